@@ -1,0 +1,79 @@
+#include "primitives/asn1_primitive.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace velt {
+
+void Asn1Primitive::allocContents(int32_t n) {
+  releaseContents();
+  if (n > kInlineContents) {
+    auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(n)));
+    if (!block) throw std::bad_alloc();
+    contents_ = block;
+  }
+}
+
+void Asn1Primitive::releaseContents() {
+  if (contents_ != inlineBuffer_) std::free(contents_);
+  contents_ = inlineBuffer_;
+}
+
+void Asn1Primitive::setContents(const uint8_t* octets, int32_t count) {
+  if (count < 0) count = 0;
+  allocContents(count);
+  if (count) std::memcpy(contents_, octets, static_cast<size_t>(count));
+  setContentLength(count);
+}
+
+int32_t Asn1Primitive::decodeContents(Asn1Value* /*context*/) {
+  const int32_t status = checkContents();
+  if (status != 0) return status;
+  const int32_t n = tag_.length;
+  allocContents(n);
+  if (n > 0) std::memcpy(contents_, readCursor_, static_cast<size_t>(n));
+  readCursor_ += n;
+  return 0;
+}
+
+void Asn1Primitive::encodeContents() {
+  const int32_t n = tag_.length;
+  if (n > 0) std::memcpy(writeCursor_, contents_, static_cast<size_t>(n));
+  writeCursor_ += n;
+}
+
+const char* Asn1Primitive::render(ByteString& text, int /*indent*/) { return renderHex(text); }
+
+const char* Asn1Primitive::copyContentsToText(ByteString& text, bool append) const {
+  if (!append) text.clear();
+  if (tag_.length > 0) text.append(contents_, static_cast<size_t>(tag_.length));
+  return text.c_str();
+}
+
+const char* Asn1Primitive::renderHex(ByteString& text) const {
+  const int32_t n = tag_.length;
+  if (n <= 0) return text.c_str();
+  char* buffer = static_cast<char*>(std::calloc(static_cast<size_t>(n) * 3, 1));
+  if (!buffer) throw std::bad_alloc();
+  hexEncode(contents_, n, buffer, true, ' ');
+  text.append(buffer);
+  std::free(buffer);
+  return text.c_str();
+}
+
+char* hexEncode(const uint8_t* octets, int32_t count, char* out, bool upperCase,
+                char separator) {
+  if (count <= 0) return out;
+  const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+  char* p = out;
+  for (int32_t i = 0; i < count; ++i) {
+    *p++ = digits[octets[i] >> 4];
+    *p++ = digits[octets[i] & 0x0F];
+    if (separator != '\0' && i + 1 < count) *p++ = separator;
+  }
+  *p = '\0';
+  return out;
+}
+
+}  // namespace velt

@@ -1,0 +1,114 @@
+#include "runtime/asn1_holder.h"
+
+namespace velt {
+
+namespace {
+constexpr char kIndentUnit[] = "   ";
+}
+
+int32_t Asn1Holder::computeLength() {
+  const int32_t r = inner_ ? inner_->computeLength() : 0;
+  if (isExplicit()) {
+    outerTag_.length = r;
+    return r + outerTag_.headerSize();
+  }
+  if (isContextTagged()) {
+    tag_.length = r;
+    return r + tag_.headerSize();
+  }
+  return r;
+}
+
+const char* Asn1Holder::render(ByteString& text, int indent) {
+  // A holder with nothing inside renders nothing.
+  if (inner_) return inner_->render(text, indent);
+  return text.c_str();
+}
+
+void Asn1Holder::encodeContents() {
+  if (inner_) writeChild(inner_);
+}
+
+Asn1Value* Asn1Holder::setInner(Asn1Value* v) {
+  Asn1Value* former = inner_;
+  inner_ = v;
+  if (v) {
+    v->setPresent(true);
+    if (isExplicit())
+      outerTag_.length = v->encodedLength(kFormatBinary, 0, 0, 64);
+    else if (isContextTagged())
+      tag_.length = v->encodedLength(kFormatBinary, 0, 0, 64);
+  }
+  return former;
+}
+
+void Asn1Choice::addAlternatives(std::initializer_list<Asn1Value*> values,
+                                 std::initializer_list<const char*> names) {
+  velt::addComponents(list_, values);
+  velt::addNames(list_, names);
+  setOptionalRange(list_, 0, list_.components.size(), false);
+}
+
+int Asn1Choice::chosenIndex() const {
+  for (size_t i = 0; i < list_.components.size(); ++i)
+    if (list_.components[i] == inner_) return static_cast<int>(i);
+  return -1;
+}
+
+const char* Asn1Choice::render(ByteString& text, int indent) {
+  if (!inner_) return text.c_str();
+  const int i = chosenIndex();
+  if (i < 0) return inner_->render(text, indent);
+  if (indent > 0) {
+    text.append('\n');
+    text.appendRepeated(kIndentUnit, indent);
+  }
+  text.append(static_cast<size_t>(i) < list_.names.size() ? list_.names[i] : "");
+  text.append(": ");
+  return inner_->render(text, indent + 1);
+}
+
+int32_t Asn1Choice::decodeContents(Asn1Value* /*context*/) {
+  Asn1Value* chosen = nullptr;
+  for (Asn1Value* alternative : list_.components) {
+    alternative->setOptional(false);
+    const int32_t status = decodeChild(alternative, nullptr);
+    if (status != 0) return status;
+    if (alternative->isPresent()) {
+      chosen = alternative;
+      break;
+    }
+  }
+  if (!chosen) return kMalformed;
+  setInner(chosen);
+  return remaining_ != 0 ? kMalformed : 0;
+}
+
+Asn1OpenType::~Asn1OpenType() { reset(); }
+
+void Asn1OpenType::reset() {
+  delete inner_;
+  inner_ = nullptr;
+}
+
+void Asn1OpenType::adopt(std::unique_ptr<Asn1Value> v) {
+  reset();
+  inner_ = v.release();
+}
+
+Asn1Value* Asn1OpenType::makeInner(Asn1Value* context) {
+  reset();
+  inner_ = newValue(context).release();
+  if (inner_ && isOptional()) setPresent(true);
+  return inner_;
+}
+
+int32_t Asn1OpenType::decodeContents(Asn1Value* context) {
+  if (remaining_ == 0) return 0;
+  if (!makeInner(context)) return kNoFactoryValue;
+  const int32_t status = decodeChild(inner_, context);
+  if (status != 0) return status;
+  return remaining_ != 0 ? kMalformed : 0;
+}
+
+}  // namespace velt

@@ -1,0 +1,65 @@
+// Holders: values without an encoding of their own that measure, encode and
+// render as the one value they hold (the inner value), unless a context tag
+// gives them a header that wraps it. Asn1Choice points at one of its own
+// alternatives; Asn1OpenType owns a value its factory created.
+#pragma once
+
+#include <memory>
+
+#include "runtime/asn1_value.h"
+#include "runtime/component_list.h"
+
+namespace velt {
+
+class Asn1Holder : public Asn1Value {
+ public:
+  Asn1Holder() { setHolder(true); }
+  int32_t computeLength() override;
+  const char* render(ByteString& text, int indent) override;
+  void encodeContents() override;
+
+  Asn1Value* inner() const { return inner_; }
+  // Makes v the inner value and returns the former one (not destroyed).
+  Asn1Value* setInner(Asn1Value* v);
+
+ protected:
+  Asn1Value* inner_ = nullptr;
+};
+
+class Asn1Choice : public Asn1Holder {
+ public:
+  Asn1Choice() { setChoice(true); }
+  const char* render(ByteString& text, int indent) override;
+  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+
+  ComponentList& componentList() { return list_; }
+  size_t alternativeCount() const { return list_.components.size(); }
+  Asn1Value* alternative(size_t i) const { return list_.components[i]; }
+  // Index of the chosen alternative, -1 when none of them is chosen.
+  int chosenIndex() const;
+
+ protected:
+  // Registers the alternatives and their names and makes every alternative
+  // optional and absent, as every generated CHOICE does.
+  void addAlternatives(std::initializer_list<Asn1Value*> values,
+                       std::initializer_list<const char*> names);
+
+  ComponentList list_;
+};
+
+class Asn1OpenType : public Asn1Holder {
+ public:
+  Asn1OpenType() = default;
+  ~Asn1OpenType() override;
+  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  // Slot 5: a new, empty value of the type that context selects, or none.
+  virtual std::unique_ptr<Asn1Value> newValue(Asn1Value* context) = 0;
+
+  // Destroys the current inner value and creates a new one from context.
+  Asn1Value* makeInner(Asn1Value* context);
+  // Destroys the current inner value and takes v in its place.
+  void adopt(std::unique_ptr<Asn1Value> v);
+  void reset();
+};
+
+}  // namespace velt

@@ -1,0 +1,40 @@
+// One identifier-and-length header, and the free header parser.
+#pragma once
+
+#include <cstdint>
+
+namespace velt {
+
+constexpr uint8_t kClassContext = 0x80;
+constexpr uint8_t kConstructed = 0x20;
+
+struct Asn1Tag {
+  int32_t number = 0;  // 0 means "not set" (the wildcard rule)
+  int32_t length = 0;  // number of content octets
+  uint8_t bits = 0;    // class (0x80 context, 0x00 universal) and 0x20 constructed
+
+  // Minimal DER size of this header: identifier octets plus length octets.
+  int headerSize() const;
+};
+
+// Identifier octets needed for a tag number, and length octets for a length.
+int identifierSize(int32_t number);
+int lengthFieldSize(int32_t length);
+
+struct ParsedHeader {
+  int32_t number = 0;
+  int32_t length = 0;
+  int32_t headerSize = 0;
+  uint8_t identifier = 0;  // the first identifier octet as read
+};
+
+// Parses the header at octets, reading nothing beyond available octets.
+// Returns 0 or kMalformed. The element's contents are not checked against
+// available here; readHeader does that.
+[[nodiscard]] int32_t parseTagLength(const uint8_t* octets, int64_t available, ParsedHeader* out);
+
+// Writes the minimal header of tag with identifier class and form taken from
+// classBits (masked to 0xE0). Returns the number of octets written.
+int writeTagHeader(uint8_t* out, int32_t number, int32_t length, uint8_t classBits);
+
+}  // namespace velt

@@ -1,0 +1,358 @@
+#include "runtime/asn1_value.h"
+
+#include <cstring>
+#include <vector>
+
+#include "runtime/asn1_holder.h"
+
+namespace velt {
+
+namespace {
+
+// Nesting depth of the decode in progress on this thread. Every decodeChild
+// counts one level, so a hostile input that nests through open types stops
+// at kMaxNestingDepth instead of exhausting the stack.
+thread_local int tDecodeDepth = 0;
+
+class DepthGuard {
+ public:
+  DepthGuard() { ++tDecodeDepth; }
+  ~DepthGuard() { --tDecodeDepth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool exceeded() const { return tDecodeDepth > kMaxNestingDepth; }
+};
+
+const char kMarker[] = "-----";
+constexpr int kMarkerLength = 5;
+
+bool isMarkerAt(const uint8_t* text, int64_t pos) {
+  return std::memcmp(text + pos, kMarker, kMarkerLength) == 0;
+}
+
+// Finds the body between the first and the last armour line. Every position
+// stays inside [0, length), whatever the text holds.
+int32_t findArmourBody(const uint8_t* text, int64_t length, int64_t* bodyStart,
+                       int64_t* bodyEnd) {
+  int64_t s = kMarkerLength;
+  int64_t e = length;
+  if (e < s) return kArmourNotFound;
+  auto stepBack = [&]() {
+    while (e > s) {
+      --e;
+      if (text[e] == '-') break;
+    }
+  };
+  stepBack();
+  e -= kMarkerLength;
+  if (e < s || !isMarkerAt(text, e)) return kArmourNotFound;
+  stepBack();
+  e -= kMarkerLength;
+  if (e < s || !isMarkerAt(text, e)) return kArmourNotFound;
+  while (s < e) {
+    ++s;
+    if (text[s] == '-') break;
+  }
+  s += kMarkerLength;
+  if (e < s || !isMarkerAt(text, s - kMarkerLength)) return kArmourNotFound;
+  *bodyStart = s;
+  *bodyEnd = e;
+  return 0;
+}
+
+}  // namespace
+
+int32_t Asn1Value::computeLength() {
+  if (isExplicit()) outerTag_.length = tag_.headerSize() + tag_.length;
+  return encodedLength(kFormatBinary, 0, 0, 64);
+}
+
+void Asn1Value::setContextTag(int32_t n, bool isExplicit) {
+  setExplicit(isExplicit);
+  if (isExplicit) {
+    outerTag_.number = n;
+    outerTag_.bits = kClassContext | kConstructed;
+    outerTag_.length = tag_.headerSize() + tag_.length;
+  } else {
+    tag_.number = n;
+    tag_.bits |= kClassContext;
+  }
+}
+
+void Asn1Value::setContentLength(int32_t n) {
+  tag_.length = n;
+  if (isExplicit()) outerTag_.length = n + tag_.headerSize();
+}
+
+int32_t Asn1Value::contentLength() const {
+  if (isHolder()) {
+    const Asn1Value* inner = static_cast<const Asn1Holder*>(this)->inner();
+    return inner ? inner->contentLength() : 0;
+  }
+  return tag_.length;
+}
+
+int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
+  if (available <= 0) return kMalformed;
+  Asn1Tag& h = outer ? outerTag_ : tag_;
+  const bool wildcard = !outer && isWildcard();
+  const uint8_t identifier = readCursor_[0];
+  if (!wildcard) {
+    const uint8_t top = identifier & 0xE0;
+    // An implicitly tagged value may arrive in constructed form as well.
+    const bool accepted =
+        top == h.bits || (!outer && isContextTagged() && top == (h.bits | kConstructed));
+    if (!accepted) return kUnexpectedTag;
+  }
+  ParsedHeader parsed;
+  const int32_t status = parseTagLength(readCursor_, available, &parsed);
+  if (status != 0) return status;
+  if (!wildcard && parsed.number != h.number) return kUnexpectedTag;
+  if (static_cast<int64_t>(parsed.headerSize) + parsed.length > available) return kMalformed;
+  if (wildcard) {
+    // The class is not kept: a wildcard re-encodes with the universal class.
+    tag_.number = parsed.number;
+    if (identifier & kConstructed) setConstructed(true);
+  }
+  if (total) *total = parsed.headerSize + parsed.length;
+  h.length = parsed.length;
+  readCursor_ += parsed.headerSize;
+  return 0;
+}
+
+void Asn1Value::writeHeader(bool outer) {
+  const Asn1Tag& h = outer ? outerTag_ : tag_;
+  writeCursor_ += writeTagHeader(writeCursor_, h.number, h.length, h.bits);
+}
+
+int32_t Asn1Value::tlvSizeAtCursor(int64_t available) const {
+  ParsedHeader parsed;
+  if (parseTagLength(readCursor_, available, &parsed) != 0) return kMalformed;
+  const int64_t size = static_cast<int64_t>(parsed.headerSize) + parsed.length;
+  if (size > available) return kMalformed;
+  return static_cast<int32_t>(size);
+}
+
+int32_t Asn1Value::encodedLength(int form, int32_t headerLength, int32_t footerLength,
+                                 int32_t lineLength) const {
+  if (form == kFormatAuto) return kNoTextDecoder;
+  if (form == kFormatArmoured || form == kFormatText) {
+    const int32_t n = encodedLength(kFormatBinary, 0, 0, 64);
+    const int32_t q = 4 * ((n + 2) / 3);
+    const int32_t breaks = lineLength >= 1 ? q / lineLength : 0;
+    return q + breaks + headerLength + footerLength + 1;
+  }
+  int32_t size;
+  if (isHolder()) {
+    const Asn1Value* inner = static_cast<const Asn1Holder*>(this)->inner();
+    size = inner ? inner->encodedLength(form, 0, 0, 64) : 0;
+    if (isContextTagged() && !isExplicit()) size += tag_.headerSize();
+  } else {
+    size = tag_.headerSize() + tag_.length;
+  }
+  if (isExplicit()) size += outerTag_.headerSize();
+  return size;
+}
+
+int32_t Asn1Value::encode(uint8_t* out, int form, TextCodec textEncoder, const char* header,
+                          const char* footer, int32_t lineLength) {
+  if (form == kFormatArmoured || form == kFormatText) {
+    if (!textEncoder) return kNoTextDecoder;
+    const int32_t n = encodedLength(kFormatBinary, 0, 0, 64);
+    std::vector<uint8_t> binary(static_cast<size_t>(n), 0);
+    encode(binary.data(), kFormatBinary);
+    const int32_t room = 4 * ((n + 2) / 3) + 1;
+    std::vector<uint8_t> work(static_cast<size_t>(room), 0);
+    int32_t produced = room;
+    (void)textEncoder(binary.data(), n, work.data(), &produced);
+    // Only whole groups of four count, and never more than the work buffer.
+    int32_t t = produced < 0 ? 0 : (produced > room ? room : produced);
+    t -= t % 4;
+    const size_t headerLength = header ? std::strlen(header) : 0;
+    const size_t footerLength = footer ? std::strlen(footer) : 0;
+    uint8_t* p = out;
+    if (headerLength) std::memcpy(p, header, headerLength);
+    p += headerLength;
+    const uint8_t* q = work.data();
+    int32_t left = t;
+    if (lineLength >= 1) {
+      while (left > lineLength) {
+        std::memcpy(p, q, static_cast<size_t>(lineLength));
+        p += lineLength;
+        q += lineLength;
+        left -= lineLength;
+        *p++ = '\n';
+      }
+    }
+    std::memcpy(p, q, static_cast<size_t>(left));
+    p += left;
+    if (footerLength) std::memcpy(p, footer, footerLength);
+    p += footerLength;
+    *p = 0;
+    return 0;
+  }
+  writeCursor_ = out;
+  if (isExplicit()) writeHeader(true);
+  if (isHolder()) {
+    if (isContextTagged()) {
+      // A tagged holder's contents are a whole element: constructed form.
+      writeCursor_ += writeTagHeader(writeCursor_, tag_.number, tag_.length,
+                                     static_cast<uint8_t>(tag_.bits | kConstructed));
+    }
+    encodeContents();
+  } else {
+    writeHeader(false);
+    encodeContents();
+  }
+  return 0;
+}
+
+int32_t Asn1Value::writeChild(Asn1Value* child) {
+  child->encode(writeCursor_, kFormatBinary);
+  const int32_t n = child->encodedLength(kFormatBinary, 0, 0, 64);
+  writeCursor_ += n;
+  return n;
+}
+
+int32_t Asn1Value::decode(const uint8_t* data, int32_t length, TextCodec textDecoder,
+                          int format) {
+  if (format == kFormatAuto) {
+    if (length > 20 && data && std::memcmp(data, kMarker, kMarkerLength) == 0) {
+      format = kFormatArmoured;
+    } else {
+      if (decode(data, length, nullptr, kFormatBinary) == 0) return 0;
+      return decode(data, length, textDecoder, kFormatText);
+    }
+  }
+  if (format != kFormatArmoured && format != kFormatText) {
+    if (!data) return kMalformed;
+    return decodeBinary(data, length);
+  }
+  const uint8_t* text = data;
+  int64_t textLength = length;
+  if (format == kFormatArmoured) {
+    if (!data || length < 0) return kArmourNotFound;
+    int64_t start = 0;
+    int64_t end = 0;
+    const int32_t status = findArmourBody(data, length, &start, &end);
+    if (status != 0) return status;
+    text = data + start;
+    textLength = end - start;
+  }
+  if (!textDecoder) return kNoTextDecoder;
+  if (!text || textLength < 0) return kMalformed;
+  std::vector<uint8_t> work(static_cast<size_t>(textLength), 0);
+  int32_t produced = static_cast<int32_t>(textLength);
+  const int32_t status =
+      textDecoder(text, static_cast<int32_t>(textLength), work.data(), &produced);
+  if (status != 0) return status;
+  if (produced < 0 || produced > textLength) return kMalformed;
+  return decodeBinary(work.data(), produced);
+}
+
+int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
+  readCursor_ = data;
+  int64_t available = length;
+  int32_t status;
+  if (isExplicit()) {
+    status = readHeader(available, true);
+    if (status != 0) return status;
+    available = outerTag_.length;
+  }
+  if (!isHolder()) {
+    status = readHeader(available, false);
+    if (status != 0) return status;
+    remaining_ = tag_.length;
+  } else {
+    const int32_t size = tlvSizeAtCursor(available);
+    if (size < 0) return kMalformed;
+    remaining_ = size;
+  }
+  return decodeContents(nullptr);
+}
+
+int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
+  if (remaining_ < 0) return kMalformed;
+  if (remaining_ == 0) {
+    if (child->isOptional()) {
+      child->setPresent(false);
+      return 0;
+    }
+    return kMalformed;
+  }
+  DepthGuard depth;
+  int32_t consumed = 0;
+  int32_t status = kMalformed;
+  if (!depth.exceeded()) {
+    child->readCursor_ = readCursor_;
+    if (child->isHolder() && !child->isExplicit() && !child->isContextTagged()) {
+      // An untagged holder reads the element itself.
+      const int32_t size = child->tlvSizeAtCursor(remaining_);
+      status = size < 0 ? kMalformed : 0;
+      child->remaining_ = consumed = size;
+    } else {
+      status = child->readHeader(remaining_, child->isExplicit(), &consumed);
+      if (status == 0) {
+        if (!child->isHolder()) {
+          if (child->isExplicit()) {
+            // The inner header is read within the wrapper's contents only.
+            status = child->readHeader(child->outerTag_.length, false);
+            if (status == 0 &&
+                child->outerTag_.length != child->tag_.length + child->tag_.headerSize())
+              status = kMalformed;
+          }
+          child->remaining_ = child->tag_.length;
+        } else if (child->isExplicit()) {
+          const int32_t size = child->tlvSizeAtCursor(child->outerTag_.length);
+          if (size != child->outerTag_.length) status = kMalformed;
+          child->remaining_ = size;
+        } else {
+          child->remaining_ = child->tag_.length;
+        }
+      }
+    }
+    if (status == 0) status = child->decodeContents(context);
+  }
+  if (status != 0) {
+    if (child->isOptional()) {
+      child->setPresent(false);
+      return 0;
+    }
+    return status;
+  }
+  if (child->isOptional()) child->setPresent(true);
+  readCursor_ += consumed;
+  remaining_ -= consumed;
+  return 0;
+}
+
+int32_t Asn1Value::copyFrom(Asn1Value* other) {
+  std::vector<uint8_t> buffer;
+  if (!other->isHolder()) {
+    const int32_t n = other->tag_.length;
+    buffer.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
+    other->encodeContentsAt(buffer.data());
+    setContentLength(n);
+    remaining_ = n;
+    readCursor_ = buffer.data();
+  } else {
+    Asn1Value* inner = static_cast<Asn1Holder*>(other)->inner();
+    if (!inner) return kEmptyHolderCopy;
+    const int32_t n = inner->encodedLength(kFormatBinary, 0, 0, 64);
+    buffer.assign(static_cast<size_t>(n), 0);
+    inner->encode(buffer.data(), kFormatBinary);
+    readCursor_ = buffer.data();
+    remaining_ = tlvSizeAtCursor(n);
+    if (remaining_ < 0) return kMalformed;
+  }
+  const bool wildcard = isWildcard();
+  const int32_t status = decodeContents(nullptr);
+  if (wildcard) {
+    tag_.number = other->tag_.number;
+    if (other->isConstructed()) setConstructed(true);
+  }
+  readCursor_ = nullptr;
+  return status;
+}
+
+}  // namespace velt

@@ -1,0 +1,138 @@
+// Asn1Value: the abstract base of every ASN.1 value. It holds the value's own
+// header, the header of an explicit context wrapper, the read and write
+// positions of a decode or encode in progress, and five flags; it implements
+// the header codec, the decoding entry and the non-virtual encoding entry.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/asn1_errors.h"
+#include "runtime/asn1_tag.h"
+#include "runtime/byte_string.h"
+#include "runtime/text_codec.h"
+
+namespace velt {
+
+// Input formats of decode and output forms of encode / encodedLength.
+constexpr int kFormatAuto = 0;
+constexpr int kFormatBinary = 1;
+constexpr int kFormatArmoured = 2;
+constexpr int kFormatText = 3;
+
+class Asn1Value {
+ public:
+  static constexpr uint8_t kPresent = 0x01;
+  static constexpr uint8_t kOptional = 0x02;
+  static constexpr uint8_t kChoice = 0x04;
+  static constexpr uint8_t kExplicit = 0x08;
+  static constexpr uint8_t kHolder = 0x10;
+
+  Asn1Value() = default;
+  Asn1Value(const Asn1Value&) = delete;
+  Asn1Value& operator=(const Asn1Value&) = delete;
+
+  // Virtual operations, in slot order.
+  virtual ~Asn1Value() = default;                                   // slot 0
+  virtual int32_t computeLength();                                  // slot 1
+  virtual const char* render(ByteString& text, int indent) = 0;     // slot 2
+  [[nodiscard]] virtual int32_t decodeContents(Asn1Value* context) = 0;  // slot 3
+  virtual void encodeContents() = 0;                                // slot 4
+
+  // Flags.
+  void setOptional(bool present) {
+    flags_ |= kOptional;
+    setPresent(present);
+  }
+  void setPresent(bool b) { setFlag(kPresent, b); }
+  void setChoice(bool b) { setFlag(kChoice, b); }
+  void setExplicit(bool b) { setFlag(kExplicit, b); }
+  void setHolder(bool b) { setFlag(kHolder, b); }
+  bool isOptional() const { return flags_ & kOptional; }
+  bool isPresent() const { return flags_ & kPresent; }
+  bool isChoice() const { return flags_ & kChoice; }
+  bool isExplicit() const { return flags_ & kExplicit; }
+  bool isHolder() const { return flags_ & kHolder; }
+  bool isContextTagged() const { return tag_.bits & kClassContext; }
+  uint8_t flags() const { return flags_; }
+
+  // Tag.
+  int32_t tagNumber() const { return tag_.number; }
+  void setTagNumber(int32_t n) { tag_.number = n; }
+  void setConstructed(bool b) {
+    if (b)
+      tag_.bits |= kConstructed;
+    else
+      tag_.bits &= static_cast<uint8_t>(~kConstructed);
+  }
+  bool isConstructed() const { return tag_.bits & kConstructed; }
+  void setContextTag(int32_t n, bool isExplicit);
+  void setContentLength(int32_t n);
+  int32_t contentLength() const;
+  const Asn1Tag& tag() const { return tag_; }
+  const Asn1Tag& outerTag() const { return outerTag_; }
+
+  // Cursors.
+  void setReadCursor(const uint8_t* p) { readCursor_ = p; }
+  void setWriteCursor(uint8_t* p) { writeCursor_ = p; }
+  const uint8_t* readCursor() const { return readCursor_; }
+  uint8_t* writeCursor() const { return writeCursor_; }
+  int32_t remaining() const { return remaining_; }
+  void setRemaining(int32_t n) { remaining_ = n; }
+
+  // Header codec.
+  [[nodiscard]] int32_t readHeader(int64_t available, bool outer, int32_t* total = nullptr);
+  void writeHeader(bool outer);
+  // Header size plus content length of the element at readCursor, parsed
+  // within available octets; kMalformed when it does not parse or does not
+  // fit in them.
+  int32_t tlvSizeAtCursor(int64_t available) const;
+
+  // Encoding. Form 1 is binary; forms 2 and 3 are text through a codec.
+  int32_t encodedLength(int form = kFormatBinary, int32_t headerLength = 0,
+                        int32_t footerLength = 0, int32_t lineLength = 64) const;
+  // Binary form: out needs encodedLength(1) octets. Text forms: out needs
+  // encodedLength(form, strlen(header), strlen(footer), lineLength) octets.
+  int32_t encode(uint8_t* out, int form = kFormatBinary, TextCodec textEncoder = nullptr,
+                 const char* header = nullptr, const char* footer = nullptr,
+                 int32_t lineLength = 64);
+  void encodeContentsAt(uint8_t* buffer) {
+    writeCursor_ = buffer;
+    encodeContents();
+  }
+  int32_t writeChild(Asn1Value* child);
+
+  // Decoding.
+  [[nodiscard]] int32_t decode(const uint8_t* data, int32_t length, TextCodec textDecoder = nullptr,
+                               int format = kFormatBinary);
+  [[nodiscard]] int32_t decodeChild(Asn1Value* child, Asn1Value* context);
+
+  // Decodes this value from the encoding of another value.
+  [[nodiscard]] int32_t copyFrom(Asn1Value* other);
+
+  // A value that takes any one element: tag number left 0, not a holder, not
+  // context-tagged.
+  bool isWildcard() const { return tag_.number == 0 && !isHolder() && !isContextTagged(); }
+
+  // A holder's inner value; none for every other value.
+  virtual Asn1Value* innerValue() const { return nullptr; }
+
+ protected:
+  [[nodiscard]] int32_t decodeBinary(const uint8_t* data, int32_t length);
+
+  Asn1Tag tag_;
+  Asn1Tag outerTag_;
+  int32_t remaining_ = 0;
+  const uint8_t* readCursor_ = nullptr;
+  uint8_t* writeCursor_ = nullptr;
+  uint8_t flags_ = kPresent;
+
+ private:
+  void setFlag(uint8_t bit, bool b) {
+    if (b)
+      flags_ |= bit;
+    else
+      flags_ &= static_cast<uint8_t>(~bit);
+  }
+};
+
+}  // namespace velt

@@ -1,0 +1,77 @@
+// ComponentList: the parallel arrays of component pointers and component
+// names that every composite value carries. Generated types register their
+// members here; lists keep their (owned) elements in the same array.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <initializer_list>
+#include <new>
+#include <utility>
+
+namespace velt {
+
+class Asn1Value;
+
+// A growable array of pointers that keeps its first kInline entries inside
+// the object, so that a generated type's fixed component list costs no heap
+// block. Lists grow past it into one heap block.
+template <typename T, size_t kInline>
+class PointerArray {
+ public:
+  PointerArray() = default;
+  PointerArray(const PointerArray&) = delete;
+  PointerArray& operator=(const PointerArray&) = delete;
+  ~PointerArray() {
+    if (data_ != inline_) std::free(data_);
+  }
+
+  void push_back(T value) {
+    if (size_ == capacity_) grow();
+    data_[size_++] = value;
+  }
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T operator[](size_t i) const { return data_[i]; }
+  T& operator[](size_t i) { return data_[i]; }
+  T* begin() const { return data_; }
+  T* end() const { return data_ + size_; }
+
+ private:
+  void grow() {
+    const size_t capacity = capacity_ * 2;
+    T* bigger = static_cast<T*>(std::malloc(capacity * sizeof(T)));
+    if (!bigger) throw std::bad_alloc();
+    for (size_t i = 0; i < size_; ++i) bigger[i] = data_[i];
+    if (data_ != inline_) std::free(data_);
+    data_ = bigger;
+    capacity_ = capacity;
+  }
+
+  T inline_[kInline] = {};
+  T* data_ = inline_;
+  size_t size_ = 0;
+  size_t capacity_ = kInline;
+};
+
+// Ten covers every generated SEQUENCE of the type library.
+constexpr size_t kInlineComponents = 10;
+
+struct ComponentList {
+  PointerArray<Asn1Value*, kInlineComponents> components;  // not owned by the list
+  PointerArray<const char*, kInlineComponents> names;      // stored without "w_"
+};
+
+// Appends each value to the list's components, in order.
+void addComponents(ComponentList& list, std::initializer_list<Asn1Value*> values);
+// Appends each name; a name whose second character is '_' is stored from its
+// third character on ("w_type" becomes "type").
+void addNames(ComponentList& list, std::initializer_list<const char*> names);
+// setOptional(present) on components [from, to).
+void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present);
+// setContextTag(firstTag + i - from, isExplicit) on components [from, to).
+void setContextTagRange(ComponentList& list, size_t from, size_t to, int firstTag,
+                        bool isExplicit);
+
+}  // namespace velt
