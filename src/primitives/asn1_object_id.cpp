@@ -1,0 +1,175 @@
+#include "primitives/asn1_object_id.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "registry/oid_registry.h"
+
+namespace velt {
+
+namespace {
+
+// Writes v in decimal at p and returns the position after it.
+char* writeDecimal(char* p, uint32_t v) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n) *p++ = digits[--n];
+  return p;
+}
+
+}  // namespace
+
+Asn1ObjectId::Asn1ObjectId() {
+  setTagNumber(6);
+  inlineBuffer_[0] = 0;
+  setContentLength(1);
+}
+
+int32_t Asn1ObjectId::checkContents() {
+  const int32_t n = tag_.length;
+  if (n <= 0) return kMalformed;
+  const uint8_t* p = readCursor_;
+  if (p[0] / 40 > 2) return kBadObjectId;
+  int32_t count = 2;
+  int octets = 0;
+  for (int32_t i = 1; i < n; ++i) {
+    ++octets;
+    if (octets > 4) return kBadObjectId;
+    if (!(p[i] & 0x80)) {
+      ++count;
+      octets = 0;
+    }
+  }
+  if (octets != 0) return kBadObjectId;
+  arcCount_ = count;
+  return 0;
+}
+
+int32_t Asn1ObjectId::decodeContents(Asn1Value* context) {
+  const int32_t status = Asn1Primitive::decodeContents(context);
+  if (status == 0) invalidateText();
+  return status;
+}
+
+void Asn1ObjectId::setArcs(const uint32_t* arcs, int count) {
+  const uint32_t a0 = count > 0 ? arcs[0] : 0;
+  const uint32_t a1 = count > 1 ? arcs[1] : 0;
+  const int total = count < 2 ? 2 : count;
+  std::vector<uint8_t> encoding;
+  encoding.reserve(static_cast<size_t>(1 + 5 * (total - 2)));
+  encoding.push_back(static_cast<uint8_t>((a0 * 40 + a1) & 0xFF));
+  for (int i = 2; i < count; ++i) {
+    uint8_t groups[5];
+    int g = 0;
+    uint32_t v = arcs[i];
+    do {
+      groups[g++] = static_cast<uint8_t>(v & 0x7F);
+      v >>= 7;
+    } while (v);
+    while (g) {
+      --g;
+      encoding.push_back(static_cast<uint8_t>(groups[g] | (g ? 0x80 : 0)));
+    }
+  }
+  setContents(encoding.data(), static_cast<int32_t>(encoding.size()));
+  arcCount_ = total;
+  invalidateText();
+}
+
+const char* Asn1ObjectId::setText(const char* text) {
+  uint32_t arcs[kMaxTextArcs];
+  int count = 0;
+  const size_t length = text ? std::strlen(text) : 0;
+  size_t pos = 0;
+  while (pos < length && count < kMaxTextArcs) {
+    uint32_t value = 0;
+    while (pos < length && text[pos] != '-' && text[pos] != '.') {
+      value = value * 10 + static_cast<uint32_t>(text[pos] - '0');
+      ++pos;
+    }
+    arcs[count++] = value;
+    ++pos;  // the separator
+  }
+  setArcs(arcs, count);
+  return text;
+}
+
+int32_t Asn1ObjectId::arc(int n) const {
+  if (tag_.length <= 0 || n < 0) return 0;
+  if (n == 0) return contents_[0] / 40;
+  if (n == 1) return contents_[0] % 40;
+  int32_t i = 1;
+  for (int skip = n - 2; skip > 0 && i < tag_.length; ++i)
+    if (!(contents_[i] & 0x80)) --skip;
+  uint32_t value = 0;
+  for (; i < tag_.length; ++i) {
+    value = value * 128 + (contents_[i] & 0x7F);
+    if (!(contents_[i] & 0x80)) break;
+  }
+  return static_cast<int32_t>(value);
+}
+
+char* Asn1ObjectId::formatText(char* buffer) const {
+  char* p = buffer;
+  if (tag_.length <= 0) {
+    *p = '\0';
+    return buffer;
+  }
+  p = writeDecimal(p, contents_[0] / 40);
+  *p++ = '-';
+  p = writeDecimal(p, contents_[0] % 40);
+  uint32_t value = 0;
+  int32_t arcs = 2;
+  for (int32_t i = 1; i < tag_.length && arcs < arcCount_; ++i) {
+    value = value * 128 + (contents_[i] & 0x7F);
+    if (!(contents_[i] & 0x80)) {
+      *p++ = '-';
+      p = writeDecimal(p, value);
+      value = 0;
+      ++arcs;
+    }
+  }
+  *p = '\0';
+  return buffer;
+}
+
+const char* Asn1ObjectId::dashedText() const {
+  if (cachedLength_ >= 0) return cachedLength_ < static_cast<int16_t>(sizeof cached_) ? cached_ : overflow_.c_str();
+  const size_t capacity = textCapacity();
+  if (capacity <= sizeof cached_) {
+    formatText(cached_);
+    cachedLength_ = static_cast<int16_t>(std::strlen(cached_));
+    return cached_;
+  }
+  std::vector<char> buffer(capacity);
+  formatText(buffer.data());
+  overflow_.clear();
+  overflow_.append(buffer.data());
+  cachedLength_ = static_cast<int16_t>(sizeof cached_);
+  return overflow_.c_str();
+}
+
+const char* Asn1ObjectId::text(ByteString& out, bool append) const {
+  if (!append) out.clear();
+  out.append(dashedText());
+  return out.c_str();
+}
+
+const char* Asn1ObjectId::render(ByteString& text, int /*indent*/) {
+  return this->text(text, true);
+}
+
+bool Asn1ObjectId::equalsText(const char* text) const {
+  return text && std::strcmp(dashedText(), text) == 0;
+}
+
+int32_t Asn1ObjectId::registryId() const {
+  return OidRegistry::instance().idForText(dashedText());
+}
+
+}  // namespace velt

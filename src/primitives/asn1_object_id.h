@@ -1,0 +1,52 @@
+// OBJECT IDENTIFIER. The value keeps its DER content octets; the system's
+// text form joins the arcs in decimal with "-" ("1-2-840-113549-1-1-1"), and
+// every comparison of identifiers in the system compares these texts.
+#pragma once
+
+#include <cstddef>
+
+#include "primitives/asn1_primitive.h"
+
+namespace velt {
+
+class Asn1ObjectId : public Asn1Primitive {
+ public:
+  static constexpr int kMaxTextArcs = 48;
+
+  Asn1ObjectId();
+  const char* render(ByteString& text, int indent) override;
+  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  // Rejects empty contents (kMalformed), a first octet of 120 or more, a
+  // subidentifier of more than four octets and an unterminated last one
+  // (kBadObjectId).
+  [[nodiscard]] int32_t checkContents() override;
+
+  void setArcs(const uint32_t* arcs, int count);
+  // Decimal arcs separated by "-" or ".".
+  const char* setText(const char* text);
+  int32_t arcCount() const { return arcCount_; }
+  int32_t arc(int n) const;
+
+  // Writes the dashed text with a terminating zero; buffer needs
+  // textCapacity() octets.
+  char* formatText(char* buffer) const;
+  size_t textCapacity() const { return 11 * static_cast<size_t>(arcCount_ + 1) + 1; }
+  const char* text(ByteString& out, bool append) const;
+  // The dashed text, valid until the contents change.
+  const char* dashedText() const;
+  bool equalsText(const char* text) const;
+  // The first registry id with this identifier's text, or -1.
+  int32_t registryId() const;
+
+ private:
+  void invalidateText() { cachedLength_ = -1; }
+
+  int32_t arcCount_ = 2;
+  // The dashed text of the current contents, made once; long texts live in
+  // overflow_.
+  mutable int16_t cachedLength_ = -1;
+  mutable char cached_[48] = {};
+  mutable ByteString overflow_;
+};
+
+}  // namespace velt

@@ -1,0 +1,38 @@
+#include "primitives/asn1_scalar.h"
+
+namespace velt {
+
+Asn1Boolean::Asn1Boolean() {
+  setTagNumber(1);
+  setContentLength(1);
+}
+
+const char* Asn1Boolean::render(ByteString& text, int /*indent*/) {
+  text.append(value_ ? "TRUE" : "FALSE");
+  return text.c_str();
+}
+
+int32_t Asn1Boolean::decodeContents(Asn1Value* /*context*/) {
+  if (tag_.length != 1) return kMalformed;
+  value_ = readCursor_[0];
+  readCursor_ += 1;
+  return 0;
+}
+
+void Asn1Boolean::encodeContents() { *writeCursor_++ = value_; }
+
+Asn1Null::Asn1Null() {
+  setTagNumber(5);
+  setContentLength(0);
+}
+
+const char* Asn1Null::render(ByteString& text, int /*indent*/) {
+  text.append("NULL");
+  return text.c_str();
+}
+
+int32_t Asn1Null::decodeContents(Asn1Value* /*context*/) {
+  return tag_.length != 0 ? kMalformed : 0;
+}
+
+}  // namespace velt

@@ -1,0 +1,32 @@
+// BOOLEAN and NULL: the two primitives that keep no run of content octets.
+#pragma once
+
+#include "runtime/asn1_value.h"
+
+namespace velt {
+
+class Asn1Boolean : public Asn1Value {
+ public:
+  Asn1Boolean();
+  const char* render(ByteString& text, int indent) override;
+  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  void encodeContents() override;
+
+  // The content octet exactly as decoded: any non-zero octet is TRUE.
+  uint8_t value() const { return value_; }
+  void setValue(bool b) { value_ = b ? 0xFF : 0x00; }
+  bool isTrue() const { return value_ != 0; }
+
+ private:
+  uint8_t value_ = 0;
+};
+
+class Asn1Null : public Asn1Value {
+ public:
+  Asn1Null();
+  const char* render(ByteString& text, int indent) override;
+  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  void encodeContents() override {}
+};
+
+}  // namespace velt
