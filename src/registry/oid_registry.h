@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace velt {
 
@@ -39,8 +41,20 @@ class OidRegistry {
 
  private:
   OidRegistry();
+
+  struct TextIndexRow {
+    std::string_view text;
+    int32_t id;
+  };
+
   int32_t idBound_ = 0;
   size_t entryCount_ = 0;
+  // The entry under each id 0 .. idBound_ - 1, null where there is none.
+  // Sized once at construction; never changed afterwards.
+  std::vector<const OidEntry*> byId_;
+  // Every entry's dashed text with its id, ordered by text and then by id,
+  // so the first row equal to a text carries the lowest id with that text.
+  std::vector<TextIndexRow> byText_;
 };
 
 // The fixed table: 312 entries in id order.
