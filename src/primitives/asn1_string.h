@@ -1,0 +1,78 @@
+// The character string types. Every variant keeps its content octets exactly
+// as decoded; they differ only in their universal tag and in how they render.
+// BMPString and UTF8String render converted to the local code page, the
+// others render their octets unchanged. Decoding never checks the character
+// set or a size constraint.
+#pragma once
+
+#include <cstdint>
+
+#include "primitives/asn1_primitive.h"
+
+namespace velt {
+
+// Abstract: slot 6 has no base version. Fresh contents are empty.
+class Asn1String : public Asn1Primitive {
+ public:
+  Asn1String();
+  // Slot 2: the octets unchanged; BMPString and UTF8String convert.
+  const char* render(ByteString& text, int indent) override;
+  // Slot 6: whether one octet is allowed in the type.
+  virtual bool isValidChar(uint8_t c) const = 0;
+};
+
+class Asn1UTF8String : public Asn1String {
+ public:
+  Asn1UTF8String();
+  const char* render(ByteString& text, int indent) override;
+  bool isValidChar(uint8_t c) const override;
+};
+
+class Asn1NumericString : public Asn1String {
+ public:
+  Asn1NumericString();
+  bool isValidChar(uint8_t c) const override;  // '0' to '9' only
+};
+
+class Asn1PrintableString : public Asn1String {
+ public:
+  Asn1PrintableString();
+  bool isValidChar(uint8_t c) const override;
+};
+
+class Asn1TeletexString : public Asn1String {
+ public:
+  Asn1TeletexString();
+  bool isValidChar(uint8_t c) const override;
+};
+
+class Asn1IA5String : public Asn1String {
+ public:
+  Asn1IA5String();
+  bool isValidChar(uint8_t c) const override;
+};
+
+// Four octets per character; renders them as they are, zero octets included.
+class Asn1UniversalString : public Asn1String {
+ public:
+  Asn1UniversalString();
+  bool isValidChar(uint8_t c) const override;
+};
+
+// UTF-16 big-endian.
+class Asn1BMPString : public Asn1String {
+ public:
+  Asn1BMPString();
+  const char* render(ByteString& text, int indent) override;
+  bool isValidChar(uint8_t c) const override;
+};
+
+constexpr int32_t kTagUtf8String = 12;
+constexpr int32_t kTagNumericString = 18;
+constexpr int32_t kTagPrintableString = 19;
+constexpr int32_t kTagTeletexString = 20;
+constexpr int32_t kTagIa5String = 22;
+constexpr int32_t kTagUniversalString = 28;
+constexpr int32_t kTagBmpString = 30;
+
+}  // namespace velt
