@@ -1,0 +1,51 @@
+// AlgorithmIdentifier and the open type that carries its parameters. The
+// parameters factory picks the parameter type from the algorithm's dashed
+// identifier text; parameter types hold AlgorithmIdentifiers of their own, so
+// the factory is used recursively.
+#pragma once
+
+#include <memory>
+
+#include "runtime/asn1_holder.h"
+#include "runtime/type_and_value.h"
+
+namespace velt {
+
+// The parameters of an algorithm: an open type whose value the preceding
+// OBJECT IDENTIFIER selects (ANY DEFINED BY algorithm).
+class AlgorithmParameters : public Asn1OpenType {
+ public:
+  AlgorithmParameters() = default;
+  // A new, empty parameter value for the identifier in context; none for an
+  // algorithm that takes no parameters here (the DSA entries) or when there
+  // is no context.
+  std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+};
+
+// A new, empty parameter value for the algorithm with this dashed text, or
+// none; exactly the factory of AlgorithmParameters.
+std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText);
+
+//   AlgorithmIdentifier ::= SEQUENCE {
+//     algorithm   OBJECT IDENTIFIER,
+//     parameters  ANY DEFINED BY algorithm OPTIONAL }
+class AlgorithmIdentifier : public TypeAndValue {
+ public:
+  AlgorithmIdentifier();
+
+  // Sets the algorithm from its dashed text and creates its (empty)
+  // parameters through the factory. With a source, the parameters become a
+  // copy of the whole source identifier (as for MGF1's hash function);
+  // kNoFactoryValue when the algorithm takes no parameters.
+  [[nodiscard]] int32_t presetAlgorithm(const char* dashedText,
+                                        AlgorithmIdentifier* source = nullptr);
+
+  Asn1ObjectId& algorithm() { return type_; }
+  AlgorithmParameters& parameters() { return parameters_; }
+  const AlgorithmParameters& parameters() const { return parameters_; }
+
+ private:
+  AlgorithmParameters parameters_;
+};
+
+}  // namespace velt
