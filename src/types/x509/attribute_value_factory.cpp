@@ -1,0 +1,61 @@
+#include "types/x509/attribute_value_factory.h"
+
+#include <cstring>
+
+#include "primitives/asn1_string.h"
+#include "types/x509/certificate.h"
+#include "types/x509/general_name.h"
+#include "types/x509/name.h"
+
+namespace velt {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<Asn1Value> make() {
+  return std::make_unique<T>();
+}
+
+using Maker = std::unique_ptr<Asn1Value> (*)();
+
+struct AttributeRow {
+  const char* dashedType;
+  Maker make;
+};
+
+// Compared in order; the first equal text decides, DirectoryString otherwise.
+// The registration controls and infos are those of certificate requests.
+const AttributeRow kAttributeRows[] = {
+    {"1-2-840-113549-1-9-1", make<EmailAddressString>},  // emailAddress
+    {"2-5-4-41", make<DirectoryString>},                 // name
+    {"2-5-4-4", make<DirectoryString>},                  // surname
+    {"2-5-4-42", make<DirectoryString>},                 // givenName
+    {"2-5-4-43", make<DirectoryString>},                 // initials
+    {"2-5-4-44", make<DirectoryString>},                 // generationQualifier
+    {"2-5-4-3", make<DirectoryString>},                  // commonName
+    {"2-5-4-7", make<DirectoryString>},                  // localityName
+    {"2-5-4-8", make<DirectoryString>},                  // stateOrProvinceName
+    {"2-5-4-10", make<DirectoryString>},                 // organizationName
+    {"2-5-4-11", make<DirectoryString>},                 // organizationalUnitName
+    {"2-5-4-12", make<DirectoryString>},                 // title
+    {"2-5-4-46", make<DirectoryString>},                 // dnQualifier
+    {"2-5-4-6", make<DirectoryString>},                  // countryName
+    {"1-3-6-1-5-5-7-5-1-1", make<Asn1UTF8String>},       // id-regCtrl-regToken
+    {"1-3-6-1-5-5-7-5-1-2", make<Asn1UTF8String>},       // id-regCtrl-authenticator
+    {"1-3-6-1-5-5-7-5-1-3", make<DirectoryString>},      // id-regCtrl-pkiPublicationInfo
+    {"1-3-6-1-5-5-7-5-1-4", make<DirectoryString>},      // id-regCtrl-pkiArchiveOptions
+    {"1-3-6-1-5-5-7-5-1-5", make<CertId>},               // id-regCtrl-oldCertID
+    {"1-3-6-1-5-5-7-5-1-6", make<SubjectPublicKeyInfo>}, // id-regCtrl-protocolEncrKey
+    {"1-3-6-1-5-5-7-5-2-1", make<Asn1UTF8String>},       // id-regInfo-utf8Pairs
+    {"1-3-6-1-5-5-7-5-2-2", make<DirectoryString>},      // id-regInfo-certReq
+};
+
+}  // namespace
+
+std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {
+  for (const AttributeRow& row : kAttributeRows)
+    if (std::strcmp(row.dashedType, dashedType) == 0) return row.make();
+  return std::make_unique<DirectoryString>();
+}
+
+}  // namespace velt

@@ -1,0 +1,71 @@
+// Distinguished names and their attribute values.
+#pragma once
+
+#include "primitives/asn1_object_id.h"
+#include "primitives/asn1_string.h"
+#include "runtime/asn1_holder.h"
+#include "runtime/asn1_list.h"
+#include "runtime/type_and_value.h"
+
+namespace velt {
+
+// DirectoryString ::= CHOICE {
+//   teletexString TeletexString, printableString PrintableString,
+//   universalString UniversalString, utf8String UTF8String,
+//   bmpString BMPString, ia5String IA5String }
+// The sixth alternative, ia5String, is ours; no size constraint is checked.
+class DirectoryString : public Asn1Choice {
+ public:
+  DirectoryString();
+
+  Asn1TeletexString teletexString;
+  Asn1PrintableString printableString;
+  Asn1UniversalString universalString;
+  Asn1UTF8String utf8String;
+  Asn1BMPString bmpString;
+  Asn1IA5String ia5String;
+};
+
+// The same alternatives; a fresh value has ia5String chosen.
+class EmailAddressString : public DirectoryString {
+ public:
+  EmailAddressString();
+};
+
+// AttributeValue ::= ANY DEFINED BY AttributeType: the factory picks the value
+// type from the attribute's identifier.
+class AttributeValue : public Asn1OpenType {
+ public:
+  std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+};
+
+// AttributeTypeAndValue ::= SEQUENCE { type AttributeType, value AttributeValue }
+class AttributeTypeAndValue : public TypeAndValue {
+ public:
+  AttributeTypeAndValue();
+  AttributeValue valueHolderMember;
+};
+
+// RelativeDistinguishedName ::= SET OF AttributeTypeAndValue (kept in arrival
+// order, no size enforced).
+class RelativeDistinguishedName : public ListOf<AttributeTypeAndValue, Asn1SetOf> {};
+
+// RDNSequence ::= SEQUENCE OF RelativeDistinguishedName
+class RDNSequence : public ListOf<RelativeDistinguishedName> {
+ public:
+  // Finds the (n+1)-th attribute of the given type in name order. With a tag
+  // output: its tag number and its content octets unconverted; without: its
+  // text rendering (BMP and UTF-8 strings in the local code page).
+  // 0, or kNotFound when there is no such attribute or it holds no value.
+  [[nodiscard]] int32_t findAttribute(const char* dashedType, ByteString& text, uint8_t* tag,
+                                      int n) const;
+};
+
+// Name ::= CHOICE { rdnSequence RDNSequence }
+class Name : public Asn1Choice {
+ public:
+  Name();
+  RDNSequence rdnSequence;
+};
+
+}  // namespace velt
