@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The whole test run, from scratch: installs what the machine lacks, then
+#   1. builds with g++ (warnings as errors) and runs every test with CTest;
+#   2. builds with clang++ under AddressSanitizer and UndefinedBehaviorSanitizer
+#      and runs the tests again;
+#   3. cross-builds the Windows DLL and its tests and runs them under wine with
+#      the Chinese ANSI code page;
+#   4. replays the fuzz corpora and runs every fuzz target for a bounded time.
+# Any failing stage fails the run. Build trees go under build/ (or $VELT_BUILD_ROOT).
+#
+#   scripts/test.sh            every stage
+#   scripts/test.sh linux      one stage: linux, sanitize, windows or fuzz
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_root=${VELT_BUILD_ROOT:-$root/build}
+jobs=${VELT_JOBS:-$(nproc)}
+stages=${*:-linux sanitize windows fuzz}
+
+if [ "${VELT_SKIP_INSTALL:-0}" != 1 ]; then
+  bash "$root/scripts/install-deps.sh"
+fi
+
+export TZ=${TZ:-UTC}
+
+stage_linux() {
+  local dir=$build_root/linux
+  rm -rf "$dir"
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVELT_WERROR=ON
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+}
+
+stage_sanitize() {
+  local dir=$build_root/sanitize
+  rm -rf "$dir"
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELT_WERROR=ON \
+    -DVELT_SANITIZE=address,undefined -DVELT_BUILD_TOOLS=ON
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --output-on-failure -j "$jobs" -LE no-sanitize)
+}
+
+stage_windows() {
+  bash "$root/scripts/test-windows.sh" "$build_root/win32"
+}
+
+stage_fuzz() {
+  if [ -x "$root/scripts/test-fuzz.sh" ] || [ -f "$root/scripts/test-fuzz.sh" ]; then
+    bash "$root/scripts/test-fuzz.sh" "$build_root/fuzz"
+  else
+    echo "fuzz: no fuzz targets yet"
+  fi
+}
+
+for stage in $stages; do
+  echo "==== stage: $stage ===="
+  "stage_$stage"
+done
+echo "==== all stages passed: $stages ===="
