@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan), replays every
+# seed and regression input once, then runs each target for a bounded time.
+# A finding fails the run, and its input is copied into
+# fuzz/regressions/<target>/ so that it is replayed from then on.
+#
+#   scripts/test-fuzz.sh [BUILD_DIR]
+#
+# VELT_FUZZ_SECONDS sets the time per target (default 60).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/fuzz}
+seconds=${VELT_FUZZ_SECONDS:-60}
+jobs=${VELT_JOBS:-$(nproc)}
+
+for tool in clang clang++; do
+  if ! command -v $tool >/dev/null 2>&1; then
+    echo "test-fuzz: $tool not found; install it with scripts/install-deps.sh" >&2
+    exit 2
+  fi
+done
+
+rm -rf "$build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELT_FUZZ=ON \
+  -DVELT_BUILD_TESTS=OFF -DVELT_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+failed=0
+targets=$(sed -n 's/^set(VELT_FUZZ_TARGETS \(.*\))$/\1/p' "$root/fuzz/CMakeLists.txt")
+for target in $targets; do
+  seeds=$root/fuzz/corpus/$target
+  regressions=$root/fuzz/regressions/$target
+  work=$build/work/$target
+  artifacts=$build/artifacts/$target/
+  mkdir -p "$seeds" "$regressions" "$work" "$artifacts"
+  echo "== $target: replaying $(ls "$seeds" | wc -l) seeds and $(ls "$regressions" | wc -l) regressions"
+  if ! "$build/fuzz/$target" -runs=0 -artifact_prefix="$artifacts" "$seeds" "$regressions" \
+      >"$build/$target.replay.log" 2>&1; then
+    echo "== $target: replay FAILED" >&2
+    tail -n 40 "$build/$target.replay.log" >&2
+    failed=1
+    continue
+  fi
+  echo "== $target: fuzzing for ${seconds}s"
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=65536 -artifact_prefix="$artifacts" -print_final_stats=1 \
+      "$work" "$seeds" >"$build/$target.fuzz.log" 2>&1; then
+    echo "== $target: finding" >&2
+    tail -n 60 "$build/$target.fuzz.log" >&2
+    for f in "$artifacts"*; do
+      [ -f "$f" ] && cp "$f" "$regressions/" && echo "   saved $(basename "$f") to fuzz/regressions/$target/" >&2
+    done
+    failed=1
+    continue
+  fi
+  grep -E "stat::number_of_executed_units|cov:" "$build/$target.fuzz.log" | tail -n 2 | sed 's/^/   /'
+done
+
+if [ $failed -ne 0 ]; then
+  echo "test-fuzz: FAILED" >&2
+  exit 1
+fi
+echo "test-fuzz: every target replayed its corpus and ran ${seconds}s without a finding"
