@@ -9,6 +9,10 @@ std::unique_ptr<Asn1Value> AlgorithmParameters::newValue(Asn1Value* context) {
   return newAlgorithmParameters(static_cast<Asn1ObjectId*>(context)->dashedText());
 }
 
+//   AlgorithmIdentifier ::= SEQUENCE {
+//     algorithm   OBJECT IDENTIFIER,
+//     parameters  ANY DEFINED BY algorithm OPTIONAL }
+// A fresh value holds the identifier 0-0 and no parameters.
 AlgorithmIdentifier::AlgorithmIdentifier() {
   attachValue(&parameters_, "w_type", "w_parameters");
   parameters_.setOptional(false);

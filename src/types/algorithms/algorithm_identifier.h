@@ -26,9 +26,7 @@ class AlgorithmParameters : public Asn1OpenType {
 // none; exactly the factory of AlgorithmParameters.
 std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText);
 
-//   AlgorithmIdentifier ::= SEQUENCE {
-//     algorithm   OBJECT IDENTIFIER,
-//     parameters  ANY DEFINED BY algorithm OPTIONAL }
+// The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {
  public:
   AlgorithmIdentifier();
