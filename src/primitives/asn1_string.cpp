@@ -1,16 +1,28 @@
 #include "primitives/asn1_string.h"
 
+#include <vector>
+
+#include "primitives/codepage_convert.h"
+
 namespace velt {
 
 Asn1String::Asn1String() { setContentLength(0); }
+
+// Octets unchanged, zero octets included.
 
 const char* Asn1String::render(ByteString& text, int /*indent*/) {
   return copyContentsToText(text, true);
 }
 
 Asn1UTF8String::Asn1UTF8String() { setTagNumber(kTagUtf8String); }
-const char* Asn1UTF8String::render(ByteString& text, int indent) {
-  return Asn1String::render(text, indent);
+// A UTF-8 sequence of k octets never needs more than k octets of the local
+// code page, so the contents' length plus the terminating zero suffices.
+const char* Asn1UTF8String::render(ByteString& text, int /*indent*/) {
+  const int32_t n = tag_.length > 0 ? tag_.length : 0;
+  std::vector<uint8_t> buffer(static_cast<size_t>(n) + 1, 0);
+  utf8ToLocal(contents_, n, buffer.data());
+  text.append(reinterpret_cast<const char*>(buffer.data()));
+  return text.c_str();
 }
 bool Asn1UTF8String::isValidChar(uint8_t) const { return true; }
 
@@ -30,8 +42,14 @@ Asn1UniversalString::Asn1UniversalString() { setTagNumber(kTagUniversalString); 
 bool Asn1UniversalString::isValidChar(uint8_t) const { return true; }
 
 Asn1BMPString::Asn1BMPString() { setTagNumber(kTagBmpString); }
-const char* Asn1BMPString::render(ByteString& text, int indent) {
-  return Asn1String::render(text, indent);
+// A UTF-16 unit becomes at most two octets of a double-byte code page, so the
+// contents' length plus the terminating zero suffices.
+const char* Asn1BMPString::render(ByteString& text, int /*indent*/) {
+  const int32_t n = tag_.length > 0 ? tag_.length : 0;
+  std::vector<uint8_t> buffer(static_cast<size_t>(n) + 1, 0);
+  convertFromWide(contents_, n, buffer.data(), true, kCodePageActive);
+  text.append(reinterpret_cast<const char*>(buffer.data()));
+  return text.c_str();
 }
 bool Asn1BMPString::isValidChar(uint8_t) const { return true; }
 

@@ -1,25 +1,249 @@
 #include "primitives/asn1_time.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "primitives/calendar.h"
+
 namespace velt {
+namespace {
+
+// The century window's year when the calendar gives no current year.
+constexpr int32_t kFallbackYear = 2050;
+
+// "%d年%02d月%02d日%02d时%02d分%02d秒" in the GB code page: 年 C4 EA, 月 D4 C2,
+// 日 C8 D5, 时 CA B1, 分 B7 D6, 秒 C3 EB.
+constexpr char kDateFormat[] =
+    "%d\xC4\xEA%02d\xD4\xC2%02d\xC8\xD5%02d\xCA\xB1%02d\xB7\xD6%02d\xC3\xEB";
+
+// The first count content octets as a zero-terminated text, so that the
+// digit scans stop at the end of the contents.
+std::string terminatedText(const uint8_t* octets, int32_t count) {
+  return std::string(reinterpret_cast<const char*>(octets), static_cast<size_t>(count));
+}
+
+// The offset written as four digits hhmm, preceded by its sign character; an
+// unreadable number counts as 0.
+int32_t readOffset(const char* sign, const char* digits) {
+  char four[5] = {digits[0], digits[1], digits[2], digits[3], '\0'};
+  int oh = 0;
+  int om = 0;
+  std::sscanf(four, "%2d%2d", &oh, &om);  // what is not read stays 0
+  const int32_t seconds = oh * 3600 + om * 60;
+  return *sign == '-' ? -seconds : seconds;
+}
+
+struct Fields {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// The instant of the text's fields (read as UTC) less the written offset,
+// broken down in UTC (toUtc) or in the local zone in force at that instant.
+bool convert(const Fields& in, int32_t offset, bool toUtc, Fields* out) {
+  const int64_t t =
+      instantFromFields(in.year, in.month, in.day, in.hour, in.minute, in.second) - offset;
+  std::tm broken{};
+  if (!(toUtc ? utcFields(t, &broken) : localFields(t, &broken))) return false;
+  const int64_t year = broken.tm_year + int64_t{1900};
+  if (year > INT32_MAX) return false;
+  out->year = static_cast<int>(year);
+  out->month = broken.tm_mon + 1;
+  out->day = broken.tm_mday;
+  out->hour = broken.tm_hour;
+  out->minute = broken.tm_min;
+  out->second = broken.tm_sec;
+  return true;
+}
+
+void store(const Fields& f, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
+           int32_t* minute, int32_t* second) {
+  *year = f.year;
+  *month = f.month;
+  *day = f.day;
+  *hour = f.hour;
+  *minute = f.minute;
+  *second = f.second;
+}
+
+// Appends "Z", or the local offset in force at the fields read as local time
+// ("+0800", "-0330"); 0 when the calendar gives none.
+void appendZone(std::string& text, bool utc, int32_t year, int32_t month, int32_t day,
+                int32_t hour, int32_t minute, int32_t second) {
+  if (utc) {
+    text += 'Z';
+    return;
+  }
+  int64_t z = 0;
+  if (!localOffsetForLocalTime(instantFromFields(year, month, day, hour, minute, second), &z))
+    z = 0;
+  const int64_t magnitude = z < 0 ? -z : z;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%c%02d%02d", z < 0 ? '-' : '+',
+                static_cast<int>(magnitude / 3600), static_cast<int>(magnitude % 3600 / 60));
+  text += buf;
+}
+
+}  // namespace
 
 Asn1Time::Asn1Time() { setContentLength(0); }
-const char* Asn1Time::render(ByteString& text, int /*indent*/) { return text.c_str(); }
-bool Asn1Time::toTm(std::tm*, bool) { return false; }
-void Asn1Time::zone() { zoneKnown_ = 1; }
+
+const char* Asn1Time::render(ByteString& text, int /*indent*/) {
+  std::tm tm{};
+  // A time that does not convert has no date to show.
+  if (!toTm(&tm, false)) return text.c_str();
+  char buf[256];
+  std::snprintf(buf, sizeof buf, kDateFormat, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  text.append(buf);
+  return text.c_str();
+}
+
+bool Asn1Time::toTm(std::tm* tm, bool keepUtc) {
+  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+  if (!parse(keepUtc, &year, &month, &day, &hour, &minute, &second, &millis)) return false;
+  std::tm out{};
+  out.tm_sec = second;
+  out.tm_min = minute;
+  out.tm_hour = hour;
+  out.tm_mday = day;
+  out.tm_mon = month - 1;
+  out.tm_year = year - 1900;
+  out.tm_wday = 0;
+  out.tm_yday = 0;
+  out.tm_isdst = 0;
+  *tm = out;
+  return true;
+}
+
+void Asn1Time::zone() {
+  if (zoneKnown_) return;
+  int64_t offset = 0;
+  if (localOffsetAt(currentInstant(), &offset)) zoneOffset_ = static_cast<int32_t>(offset);
+  zoneKnown_ = 1;
+}
 
 Asn1UtcTime::Asn1UtcTime() { setTagNumber(kTagUtcTime); }
-void Asn1UtcTime::format(bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-bool Asn1UtcTime::parse(bool, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
-                        int32_t*) {
-  return false;
+
+bool Asn1UtcTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
+                        int32_t* hour, int32_t* minute, int32_t* second, int32_t* /*millis*/) {
+  const int32_t length = contentLength();
+  const uint8_t* s = contents_;
+  // The zone form gives the end of the meaningful text; octets after it are
+  // ignored.
+  int32_t end = 0;
+  if (length < 11) return false;
+  if (s[10] == 'Z') {
+    end = 11;  // YYMMDDhhmmZ
+  } else if (length < 13) {
+    return false;
+  } else if (s[12] == 'Z') {
+    end = 13;  // YYMMDDhhmmssZ
+  } else if (length < 15) {
+    return false;
+  } else if (s[10] == '+' || s[10] == '-') {
+    end = 15;  // YYMMDDhhmm+hhmm
+  } else if (length < 17) {
+    return false;
+  } else if (s[12] == '+' || s[12] == '-') {
+    end = 17;  // YYMMDDhhmmss+hhmm
+  } else {
+    return false;
+  }
+  const std::string text = terminatedText(s, end);
+
+  Fields f;
+  int yy = 0;
+  std::sscanf(text.c_str(), "%2d%2d%2d%2d%2d", &yy, &f.month, &f.day, &f.hour, &f.minute);
+  // Two-digit years lie within 50 years either side of the current year.
+  const int32_t current = currentLocalYear(kFallbackYear);
+  f.year = 1900 + yy;
+  if (f.year < current - 50) f.year += (current - 50 - f.year + 99) / 100 * 100;
+  if (end == 13 || end == 17) std::sscanf(text.c_str() + 10, "%2d", &f.second);
+
+  const bool zulu = end == 11 || end == 13;
+  if (zulu && keepUtc) {
+    store(f, year, month, day, hour, minute, second);
+    return true;
+  }
+  if (!zulu) parsedOffset_ = readOffset(text.c_str() + end - 5, text.c_str() + end - 4);
+  Fields result;
+  if (!convert(f, zulu ? 0 : parsedOffset_, keepUtc && !zulu, &result)) return false;
+  store(result, year, month, day, hour, minute, second);
+  return true;
+}
+
+void Asn1UtcTime::format(bool utc, int32_t year, int32_t month, int32_t day, int32_t hour,
+                         int32_t minute, int32_t second, int32_t /*millis*/) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d", static_cast<int>(year % 100),
+                static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
+                static_cast<int>(minute));
+  std::string text = buf;
+  if (second != 0) {
+    std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(second));
+    text += buf;
+  }
+  appendZone(text, utc, year, month, day, hour, minute, second);
+  setContents(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
 }
 
 Asn1GeneralizedTime::Asn1GeneralizedTime() { setTagNumber(kTagGeneralizedTime); }
-void Asn1GeneralizedTime::format(bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                 int32_t) {}
-bool Asn1GeneralizedTime::parse(bool, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
-                                int32_t*, int32_t*) {
-  return false;
+
+bool Asn1GeneralizedTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
+                                int32_t* hour, int32_t* minute, int32_t* second,
+                                int32_t* millis) {
+  const int32_t length = contentLength();
+  if (length < 15) return false;
+  const std::string text = terminatedText(contents_, length);
+  const char* s = text.c_str();
+
+  Fields f;
+  std::sscanf(s, "%4d%2d%2d%2d%2d%2d", &f.year, &f.month, &f.day, &f.hour, &f.minute,
+              &f.second);
+  // The fraction, truncated to milliseconds. The digits are read as decimal
+  // digits: a single-precision scan would turn .251 into 250.
+  if (s[14] == '.' && s[15] >= '0' && s[15] <= '9') {
+    int32_t value = 0;
+    int scale = 100;
+    for (const char* p = s + 15; *p >= '0' && *p <= '9'; ++p) {
+      value += (*p - '0') * scale;
+      scale /= 10;
+    }
+    *millis = value;
+  }
+
+  const bool zulu = s[length - 1] == 'Z';
+  if (zulu && keepUtc) {
+    store(f, year, month, day, hour, minute, second);
+    return true;
+  }
+  if (!zulu) parsedOffset_ = readOffset(s + length - 5, s + length - 4);
+  Fields result;
+  if (!convert(f, zulu ? 0 : parsedOffset_, keepUtc && !zulu, &result)) return false;
+  store(result, year, month, day, hour, minute, second);
+  return true;
+}
+
+void Asn1GeneralizedTime::format(bool utc, int32_t year, int32_t month, int32_t day,
+                                 int32_t hour, int32_t minute, int32_t second, int32_t millis) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", static_cast<int>(year),
+                static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
+                static_cast<int>(minute), static_cast<int>(second));
+  std::string text = buf;
+  if (millis != 0) {
+    std::snprintf(buf, sizeof buf, ".%03d", static_cast<int>(millis));
+    text += buf;
+  }
+  appendZone(text, utc, year, month, day, hour, minute, second);
+  setContents(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
 }
 
 }  // namespace velt

@@ -1,0 +1,66 @@
+#include "primitives/calendar.h"
+
+namespace velt {
+namespace {
+
+int64_t floorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+}  // namespace
+
+// The well-known era computation: 400-year eras of 146097 days, years
+// counted from March so that the leap day falls at the end.
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+  const int64_t y = year - (month <= 2 ? 1 : 0);
+  const int64_t era = floorDiv(y, 400);
+  const int64_t yoe = y - era * 400;                                 // [0, 399]
+  const int64_t mp = (month + 9) % 12;                               // March = 0
+  const int64_t doy = (153 * mp + 2) / 5 + day - 1;                  // [0, 365]
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;         // [0, 146096]
+  return era * 146097 + doe - 719468;
+}
+
+int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
+                          int64_t second) {
+  const int64_t monthIndex = month - 1;
+  const int64_t y = year + floorDiv(monthIndex, 12);
+  const int64_t m = monthIndex - floorDiv(monthIndex, 12) * 12 + 1;
+  const int64_t days = daysFromCivil(y, m, 1) + (day - 1);
+  return days * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+bool localOffsetAt(int64_t t, int64_t* offset) {
+  std::tm local{};
+  if (!localFields(t, &local)) return false;
+  *offset = instantFromFields(local.tm_year + int64_t{1900}, local.tm_mon + int64_t{1},
+                              local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec) -
+            t;
+  return true;
+}
+
+bool localOffsetForLocalTime(int64_t localAsUtc, int64_t* offset) {
+  // No zone is more than a day from UTC, so the offsets in force a day
+  // either side of the reading are the one before and the one after any
+  // change that could touch it. An offset fits when the instant it gives
+  // reads back with that same offset.
+  int64_t before = 0;
+  int64_t after = 0;
+  if (!localOffsetAt(localAsUtc - 86400, &before) || !localOffsetAt(localAsUtc + 86400, &after))
+    return false;
+  int64_t check = 0;
+  const bool beforeFits = localOffsetAt(localAsUtc - before, &check) && check == before;
+  const bool afterFits = localOffsetAt(localAsUtc - after, &check) && check == after;
+  *offset = (!beforeFits && afterFits) ? after : before;
+  return true;
+}
+
+int32_t currentLocalYear(int32_t fallback) {
+  std::tm local{};
+  if (!localFields(currentInstant(), &local)) return fallback;
+  return local.tm_year + 1900;
+}
+
+}  // namespace velt

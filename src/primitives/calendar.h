@@ -1,0 +1,37 @@
+// The calendar: exact 64-bit instants (seconds since 1970-01-01 00:00 UTC)
+// and their broken-down forms. The platform supplies only the current time
+// and the breaking down of an instant into local and UTC fields
+// (calendar_posix.cpp, calendar_win32.cpp); the arithmetic on fields is
+// portable and lives in calendar.cpp.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+namespace velt {
+
+// Platform layer.
+int64_t currentInstant();
+// Breaks t down in the process's time zone / in UTC; false when the platform
+// cannot (out is then unchanged).
+[[nodiscard]] bool localFields(int64_t t, std::tm* out);
+[[nodiscard]] bool utcFields(int64_t t, std::tm* out);
+
+// Portable arithmetic.
+// Days from 1970-01-01 to the given proleptic Gregorian date (month 1 to 12).
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day);
+// The instant of the fields read as UTC. Out-of-range fields carry over as
+// mktime normalises them: month 13 of 2005 is January 2006, day 0 is the
+// last day of the month before, second 60 is the next minute.
+int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
+                          int64_t second);
+// Seconds to add to UTC to get the local time in force at instant t.
+[[nodiscard]] bool localOffsetAt(int64_t t, int64_t* offset);
+// The local offset in force at the local time whose fields, read as UTC,
+// give localAsUtc. Where a local time occurs twice the earlier reading
+// wins; a local time skipped by a change takes the offset before it.
+[[nodiscard]] bool localOffsetForLocalTime(int64_t localAsUtc, int64_t* offset);
+// The current year in the local zone; fallback when the platform gives none.
+int32_t currentLocalYear(int32_t fallback);
+
+}  // namespace velt

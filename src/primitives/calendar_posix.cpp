@@ -1,0 +1,38 @@
+// Calendar platform layer on POSIX systems: the reentrant C library calls on
+// a 64-bit time_t.
+#include <ctime>
+#include <limits>
+
+#include "primitives/calendar.h"
+
+namespace velt {
+namespace {
+
+bool fitsTimeT(int64_t t) {
+  return t >= static_cast<int64_t>(std::numeric_limits<time_t>::min()) &&
+         t <= static_cast<int64_t>(std::numeric_limits<time_t>::max());
+}
+
+}  // namespace
+
+int64_t currentInstant() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool localFields(int64_t t, std::tm* out) {
+  if (!fitsTimeT(t)) return false;
+  const time_t value = static_cast<time_t>(t);
+  std::tm result{};
+  if (!localtime_r(&value, &result)) return false;
+  *out = result;
+  return true;
+}
+
+bool utcFields(int64_t t, std::tm* out) {
+  if (!fitsTimeT(t)) return false;
+  const time_t value = static_cast<time_t>(t);
+  std::tm result{};
+  if (!gmtime_r(&value, &result)) return false;
+  *out = result;
+  return true;
+}
+
+}  // namespace velt

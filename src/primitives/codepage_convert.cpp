@@ -1,0 +1,70 @@
+#include "primitives/codepage_convert.h"
+
+#include <cstring>
+#include <vector>
+
+namespace velt {
+namespace {
+
+// convertFromWide with an explicit output capacity: out needs capacity + 1
+// octets.
+int32_t fromWide(const uint8_t* wide, int32_t byteCount, uint8_t* out, int32_t capacity,
+                 bool swap, uint32_t codePage) {
+  if (byteCount < 0) byteCount = 0;
+  if (capacity < 0) capacity = 0;
+  const int32_t units = byteCount / 2;
+  std::vector<uint8_t> swapped;
+  const uint8_t* source = wide;
+  if (swap && byteCount > 0) {
+    // Big-endian UTF-16 becomes the platform's order in a copy; the caller's
+    // octets stay as they are.
+    swapped.assign(wide, wide + byteCount);
+    swapBytePairs(swapped.data(), byteCount);
+    source = swapped.data();
+  }
+  int32_t n = units > 0 ? wideToMultiByte(codePage, source, units, out, capacity) : 0;
+  if (n < 0 || n > capacity) n = 0;
+  out[n] = 0;
+  return n;
+}
+
+}  // namespace
+
+void swapBytePairs(uint8_t* octets, int32_t count) {
+  for (int32_t k = 0; k + 1 < count; k += 2) {
+    const uint8_t first = octets[k];
+    octets[k] = octets[k + 1];
+    octets[k + 1] = first;
+  }
+}
+
+int32_t convertFromWide(const uint8_t* wide, int32_t byteCount, uint8_t* out, bool swap,
+                        uint32_t codePage) {
+  return fromWide(wide, byteCount, out, byteCount, swap, codePage);
+}
+
+int32_t convertToWide(const uint8_t* multiByte, int32_t count, uint8_t* out, bool swap,
+                      uint32_t codePage) {
+  if (count <= 0) return 0;
+  int32_t units = multiByteToWide(codePage, multiByte, count, out, count);
+  if (units < 0 || units > count) units = 0;
+  if (swap) swapBytePairs(out, 2 * units);
+  return 2 * units;
+}
+
+int32_t utf8ToLocal(const uint8_t* utf8, int32_t count, uint8_t* out) {
+  if (count <= 0) {
+    out[0] = 0;
+    return 0;
+  }
+  std::vector<uint8_t> work(static_cast<size_t>(count) * 2);
+  const int32_t n = convertToWide(utf8, count, work.data(), false, kCodePageUtf8);
+  // The result never needs more than count octets; bounding the conversion
+  // by the caller's buffer rather than by 2 * units keeps that a guarantee
+  // instead of an assumption about the code page.
+  const int32_t m = fromWide(work.data(), n, out, count, false, kCodePageActive);
+  out[m] = 0;
+  return m;
+}
+
+}  // namespace velt

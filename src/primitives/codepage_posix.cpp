@@ -1,0 +1,375 @@
+// Code-page services on platforms without the Windows conversions: UTF-8 and
+// UTF-16 are handled here, every other code page through glibc iconv, with
+// the GB code page (CP936, i.e. GBK) standing in for the active ANSI code
+// page. The behaviour follows what the Windows calls give the rendering:
+// '?' for characters the code page lacks, U+FFFD for invalid input,
+// composition of a base character and its combining marks where the code
+// page has the precomposed character, and failure instead of truncation.
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "primitives/codepage.h"
+
+namespace velt {
+namespace {
+
+constexpr uint32_t kReplacement = 0xFFFD;
+constexpr uint8_t kDefaultChar = '?';
+
+// A base character and a combining mark, and the precomposed character that
+// replaces them. Only characters that the GB code page encodes are listed
+// (the GB octets follow each entry): composing into a character the code page
+// lacks would turn two readable characters into one '?'. Sorted by base,
+// then mark; a precomposed result can be the base of a further pair
+// (u + U+0308 + U+0304 gives ǖ).
+struct Composition {
+  uint32_t base;
+  uint32_t mark;
+  uint32_t composed;
+};
+
+constexpr Composition kCompositions[] = {
+    {0x003C, 0x0338, 0x226E},  // ≮ (A1 DA) not less-than
+    {0x003D, 0x0338, 0x2260},  // ≠ (A1 D9) not equal to
+    {0x003E, 0x0338, 0x226F},  // ≯ (A1 DB) not greater-than
+    {0x0061, 0x0300, 0x00E0},  // à (A8 A4) latin small letter a with grave
+    {0x0061, 0x0301, 0x00E1},  // á (A8 A2) latin small letter a with acute
+    {0x0061, 0x0304, 0x0101},  // ā (A8 A1) latin small letter a with macron
+    {0x0061, 0x030C, 0x01CE},  // ǎ (A8 A3) latin small letter a with caron
+    {0x0065, 0x0300, 0x00E8},  // è (A8 A8) latin small letter e with grave
+    {0x0065, 0x0301, 0x00E9},  // é (A8 A6) latin small letter e with acute
+    {0x0065, 0x0302, 0x00EA},  // ê (A8 BA) latin small letter e with circumflex
+    {0x0065, 0x0304, 0x0113},  // ē (A8 A5) latin small letter e with macron
+    {0x0065, 0x030C, 0x011B},  // ě (A8 A7) latin small letter e with caron
+    {0x0069, 0x0300, 0x00EC},  // ì (A8 AC) latin small letter i with grave
+    {0x0069, 0x0301, 0x00ED},  // í (A8 AA) latin small letter i with acute
+    {0x0069, 0x0304, 0x012B},  // ī (A8 A9) latin small letter i with macron
+    {0x0069, 0x030C, 0x01D0},  // ǐ (A8 AB) latin small letter i with caron
+    {0x006E, 0x0301, 0x0144},  // ń (A8 BD) latin small letter n with acute
+    {0x006E, 0x030C, 0x0148},  // ň (A8 BE) latin small letter n with caron
+    {0x006F, 0x0300, 0x00F2},  // ò (A8 B0) latin small letter o with grave
+    {0x006F, 0x0301, 0x00F3},  // ó (A8 AE) latin small letter o with acute
+    {0x006F, 0x0304, 0x014D},  // ō (A8 AD) latin small letter o with macron
+    {0x006F, 0x030C, 0x01D2},  // ǒ (A8 AF) latin small letter o with caron
+    {0x0075, 0x0300, 0x00F9},  // ù (A8 B4) latin small letter u with grave
+    {0x0075, 0x0301, 0x00FA},  // ú (A8 B2) latin small letter u with acute
+    {0x0075, 0x0304, 0x016B},  // ū (A8 B1) latin small letter u with macron
+    {0x0075, 0x0308, 0x00FC},  // ü (A8 B9) latin small letter u with diaeresis
+    {0x0075, 0x030C, 0x01D4},  // ǔ (A8 B3) latin small letter u with caron
+    {0x00FC, 0x0300, 0x01DC},  // ǜ (A8 B8) latin small letter u with diaeresis and grave
+    {0x00FC, 0x0301, 0x01D8},  // ǘ (A8 B6) latin small letter u with diaeresis and acute
+    {0x00FC, 0x0304, 0x01D6},  // ǖ (A8 B5) latin small letter u with diaeresis and macron
+    {0x00FC, 0x030C, 0x01DA},  // ǚ (A8 B7) latin small letter u with diaeresis and caron
+    {0x0415, 0x0308, 0x0401},  // Ё (A7 A7) cyrillic capital letter io
+    {0x0418, 0x0306, 0x0419},  // Й (A7 AB) cyrillic capital letter short i
+    {0x0435, 0x0308, 0x0451},  // ё (A7 D7) cyrillic small letter io
+    {0x0438, 0x0306, 0x0439},  // й (A7 DB) cyrillic small letter short i
+    {0x304B, 0x3099, 0x304C},  // が (A4 AC) hiragana letter ga
+    {0x304D, 0x3099, 0x304E},  // ぎ (A4 AE) hiragana letter gi
+    {0x304F, 0x3099, 0x3050},  // ぐ (A4 B0) hiragana letter gu
+    {0x3051, 0x3099, 0x3052},  // げ (A4 B2) hiragana letter ge
+    {0x3053, 0x3099, 0x3054},  // ご (A4 B4) hiragana letter go
+    {0x3055, 0x3099, 0x3056},  // ざ (A4 B6) hiragana letter za
+    {0x3057, 0x3099, 0x3058},  // じ (A4 B8) hiragana letter zi
+    {0x3059, 0x3099, 0x305A},  // ず (A4 BA) hiragana letter zu
+    {0x305B, 0x3099, 0x305C},  // ぜ (A4 BC) hiragana letter ze
+    {0x305D, 0x3099, 0x305E},  // ぞ (A4 BE) hiragana letter zo
+    {0x305F, 0x3099, 0x3060},  // だ (A4 C0) hiragana letter da
+    {0x3061, 0x3099, 0x3062},  // ぢ (A4 C2) hiragana letter di
+    {0x3064, 0x3099, 0x3065},  // づ (A4 C5) hiragana letter du
+    {0x3066, 0x3099, 0x3067},  // で (A4 C7) hiragana letter de
+    {0x3068, 0x3099, 0x3069},  // ど (A4 C9) hiragana letter do
+    {0x306F, 0x3099, 0x3070},  // ば (A4 D0) hiragana letter ba
+    {0x306F, 0x309A, 0x3071},  // ぱ (A4 D1) hiragana letter pa
+    {0x3072, 0x3099, 0x3073},  // び (A4 D3) hiragana letter bi
+    {0x3072, 0x309A, 0x3074},  // ぴ (A4 D4) hiragana letter pi
+    {0x3075, 0x3099, 0x3076},  // ぶ (A4 D6) hiragana letter bu
+    {0x3075, 0x309A, 0x3077},  // ぷ (A4 D7) hiragana letter pu
+    {0x3078, 0x3099, 0x3079},  // べ (A4 D9) hiragana letter be
+    {0x3078, 0x309A, 0x307A},  // ぺ (A4 DA) hiragana letter pe
+    {0x307B, 0x3099, 0x307C},  // ぼ (A4 DC) hiragana letter bo
+    {0x307B, 0x309A, 0x307D},  // ぽ (A4 DD) hiragana letter po
+    {0x309D, 0x3099, 0x309E},  // ゞ (A9 67) hiragana voiced iteration mark
+    {0x30A6, 0x3099, 0x30F4},  // ヴ (A5 F4) katakana letter vu
+    {0x30AB, 0x3099, 0x30AC},  // ガ (A5 AC) katakana letter ga
+    {0x30AD, 0x3099, 0x30AE},  // ギ (A5 AE) katakana letter gi
+    {0x30AF, 0x3099, 0x30B0},  // グ (A5 B0) katakana letter gu
+    {0x30B1, 0x3099, 0x30B2},  // ゲ (A5 B2) katakana letter ge
+    {0x30B3, 0x3099, 0x30B4},  // ゴ (A5 B4) katakana letter go
+    {0x30B5, 0x3099, 0x30B6},  // ザ (A5 B6) katakana letter za
+    {0x30B7, 0x3099, 0x30B8},  // ジ (A5 B8) katakana letter zi
+    {0x30B9, 0x3099, 0x30BA},  // ズ (A5 BA) katakana letter zu
+    {0x30BB, 0x3099, 0x30BC},  // ゼ (A5 BC) katakana letter ze
+    {0x30BD, 0x3099, 0x30BE},  // ゾ (A5 BE) katakana letter zo
+    {0x30BF, 0x3099, 0x30C0},  // ダ (A5 C0) katakana letter da
+    {0x30C1, 0x3099, 0x30C2},  // ヂ (A5 C2) katakana letter di
+    {0x30C4, 0x3099, 0x30C5},  // ヅ (A5 C5) katakana letter du
+    {0x30C6, 0x3099, 0x30C7},  // デ (A5 C7) katakana letter de
+    {0x30C8, 0x3099, 0x30C9},  // ド (A5 C9) katakana letter do
+    {0x30CF, 0x3099, 0x30D0},  // バ (A5 D0) katakana letter ba
+    {0x30CF, 0x309A, 0x30D1},  // パ (A5 D1) katakana letter pa
+    {0x30D2, 0x3099, 0x30D3},  // ビ (A5 D3) katakana letter bi
+    {0x30D2, 0x309A, 0x30D4},  // ピ (A5 D4) katakana letter pi
+    {0x30D5, 0x3099, 0x30D6},  // ブ (A5 D6) katakana letter bu
+    {0x30D5, 0x309A, 0x30D7},  // プ (A5 D7) katakana letter pu
+    {0x30D8, 0x3099, 0x30D9},  // ベ (A5 D9) katakana letter be
+    {0x30D8, 0x309A, 0x30DA},  // ペ (A5 DA) katakana letter pe
+    {0x30DB, 0x3099, 0x30DC},  // ボ (A5 DC) katakana letter bo
+    {0x30DB, 0x309A, 0x30DD},  // ポ (A5 DD) katakana letter po
+    {0x30FD, 0x3099, 0x30FE},  // ヾ (A9 64) katakana voiced iteration mark
+};
+
+uint32_t compose(uint32_t base, uint32_t mark) {
+  size_t lo = 0;
+  size_t hi = sizeof(kCompositions) / sizeof(kCompositions[0]);
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    const Composition& c = kCompositions[mid];
+    if (c.base < base || (c.base == base && c.mark < mark)) {
+      lo = mid + 1;
+    } else if (c.base == base && c.mark == mark) {
+      return c.composed;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0;
+}
+
+// UTF-16 little-endian octets to code points; an unpaired surrogate becomes
+// U+FFFD.
+std::vector<uint32_t> decodeUtf16(const uint8_t* octets, int32_t units) {
+  std::vector<uint32_t> points;
+  points.reserve(static_cast<size_t>(units));
+  auto unitAt = [octets](int32_t i) {
+    return static_cast<uint32_t>(octets[2 * i]) | (static_cast<uint32_t>(octets[2 * i + 1]) << 8);
+  };
+  for (int32_t i = 0; i < units; ++i) {
+    const uint32_t u = unitAt(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+      const uint32_t low = unitAt(i + 1);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        points.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    points.push_back(u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+  }
+  return points;
+}
+
+// UTF-8 to code points. Each maximal ill-formed subsequence becomes one
+// U+FFFD (overlong forms, encoded surrogates and values above U+10FFFF are
+// ill-formed); nothing past count octets is read.
+std::vector<uint32_t> decodeUtf8(const uint8_t* s, int32_t count) {
+  std::vector<uint32_t> points;
+  points.reserve(static_cast<size_t>(count));
+  int32_t i = 0;
+  while (i < count) {
+    const uint8_t b = s[i];
+    if (b < 0x80) {
+      points.push_back(b);
+      ++i;
+      continue;
+    }
+    int need = 0;
+    uint8_t lo = 0x80;
+    uint8_t hi = 0xBF;
+    uint32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2;
+      cp = b & 0x0F;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3;
+      cp = b & 0x07;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      points.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    int32_t j = i + 1;
+    bool complete = true;
+    for (int k = 0; k < need; ++k, ++j) {
+      if (j >= count || s[j] < lo || s[j] > hi) {
+        complete = false;
+        break;
+      }
+      cp = (cp << 6) | (s[j] & 0x3F);
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    points.push_back(complete ? cp : kReplacement);
+    i = j;
+  }
+  return points;
+}
+
+// Appends one code point as UTF-8; false when it does not fit.
+bool putUtf8(uint32_t cp, uint8_t* out, int32_t capacity, int32_t* n) {
+  uint8_t buf[4];
+  int len;
+  if (cp < 0x80) {
+    buf[0] = static_cast<uint8_t>(cp);
+    len = 1;
+  } else if (cp < 0x800) {
+    buf[0] = static_cast<uint8_t>(0xC0 | (cp >> 6));
+    buf[1] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    len = 2;
+  } else if (cp < 0x10000) {
+    buf[0] = static_cast<uint8_t>(0xE0 | (cp >> 12));
+    buf[1] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+    buf[2] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    len = 3;
+  } else {
+    buf[0] = static_cast<uint8_t>(0xF0 | (cp >> 18));
+    buf[1] = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
+    buf[2] = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+    buf[3] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    len = 4;
+  }
+  if (capacity - *n < len) return false;
+  for (int k = 0; k < len; ++k) out[(*n)++] = buf[k];
+  return true;
+}
+
+// Appends one code point as UTF-16 little-endian; false when it does not fit.
+bool putUtf16(uint32_t cp, uint8_t* out, int32_t capacityUnits, int32_t* units) {
+  uint32_t u[2];
+  int len = 1;
+  if (cp >= 0x10000) {
+    u[0] = 0xD800 + ((cp - 0x10000) >> 10);
+    u[1] = 0xDC00 + ((cp - 0x10000) & 0x3FF);
+    len = 2;
+  } else {
+    u[0] = cp;
+  }
+  if (capacityUnits - *units < len) return false;
+  for (int k = 0; k < len; ++k) {
+    out[2 * *units] = static_cast<uint8_t>(u[k] & 0xFF);
+    out[2 * *units + 1] = static_cast<uint8_t>(u[k] >> 8);
+    ++*units;
+  }
+  return true;
+}
+
+// The iconv name of a code page other than UTF-8; the active code page is GB.
+std::string iconvName(uint32_t codePage) {
+  if (codePage == kCodePageActive || codePage == kCodePageGb) return "CP936";
+  return "CP" + std::to_string(codePage);
+}
+
+// One iconv descriptor for the length of a conversion; closed on every path.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {
+    // Some iconv builds know the GB code page only by its other name.
+    if (cd_ == invalid() && to == "CP936") cd_ = iconv_open("GBK", from.c_str());
+    if (cd_ == invalid() && from == "CP936") cd_ = iconv_open(to.c_str(), "GBK");
+  }
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != invalid(); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+  iconv_t cd_;
+};
+
+}  // namespace
+
+int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units, uint8_t* out,
+                        int32_t capacity) {
+  if (units <= 0 || capacity <= 0) return 0;
+  const std::vector<uint32_t> decoded = decodeUtf16(utf16le, units);
+  int32_t n = 0;
+  if (codePage == kCodePageUtf8) {
+    for (uint32_t cp : decoded)
+      if (!putUtf8(cp, out, capacity, &n)) return 0;
+    return n;
+  }
+
+  std::vector<uint32_t> points;
+  points.reserve(decoded.size());
+  for (uint32_t cp : decoded) {
+    const uint32_t composed = points.empty() ? 0 : compose(points.back(), cp);
+    if (composed)
+      points.back() = composed;
+    else
+      points.push_back(cp);
+  }
+
+  Converter converter(iconvName(codePage), "UTF-32LE");
+  if (!converter.ok()) return 0;
+  std::vector<char> input(points.size() * 4);
+  for (size_t k = 0; k < points.size(); ++k) {
+    for (int b = 0; b < 4; ++b) input[4 * k + b] = static_cast<char>((points[k] >> (8 * b)) & 0xFF);
+  }
+  char* in = input.data();
+  size_t inLeft = input.size();
+  char* outPtr = reinterpret_cast<char*>(out);
+  size_t outLeft = static_cast<size_t>(capacity);
+  while (inLeft > 0) {
+    if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
+    if (errno != EILSEQ) return 0;  // E2BIG: it does not fit
+    // A character the code page lacks: its default character instead.
+    if (outLeft == 0) return 0;
+    *outPtr++ = static_cast<char>(kDefaultChar);
+    --outLeft;
+    in += 4;
+    inLeft -= 4;
+  }
+  if (iconv(converter.get(), nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
+    return 0;
+  return static_cast<int32_t>(static_cast<size_t>(capacity) - outLeft);
+}
+
+int32_t multiByteToWide(uint32_t codePage, const uint8_t* octets, int32_t count, uint8_t* out,
+                        int32_t capacityUnits) {
+  if (count <= 0 || capacityUnits <= 0) return 0;
+  int32_t units = 0;
+  if (codePage == kCodePageUtf8) {
+    for (uint32_t cp : decodeUtf8(octets, count))
+      if (!putUtf16(cp, out, capacityUnits, &units)) return 0;
+    return units;
+  }
+
+  Converter converter("UTF-16LE", iconvName(codePage));
+  if (!converter.ok()) return 0;
+  // iconv's input pointer is not const; it only reads through it.
+  char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(octets));
+  size_t inLeft = static_cast<size_t>(count);
+  char* outPtr = reinterpret_cast<char*>(out);
+  size_t outLeft = static_cast<size_t>(capacityUnits) * 2;
+  while (inLeft > 0) {
+    if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
+    if (errno != EILSEQ && errno != EINVAL) return 0;  // E2BIG: it does not fit
+    // An invalid or truncated sequence: one replacement per octet skipped.
+    int32_t done = static_cast<int32_t>((static_cast<size_t>(capacityUnits) * 2 - outLeft) / 2);
+    if (!putUtf16(kReplacement, out, capacityUnits, &done)) return 0;
+    outPtr += 2;
+    outLeft -= 2;
+    ++in;
+    --inLeft;
+  }
+  return static_cast<int32_t>((static_cast<size_t>(capacityUnits) * 2 - outLeft) / 2);
+}
+
+}  // namespace velt
