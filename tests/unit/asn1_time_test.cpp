@@ -35,6 +35,21 @@ void setZone(const char* tz) {
 #endif
 }
 
+// Whether the C runtime applies summer time to the Eastern zone text. The
+// Windows runtime under wine stops doing so once the zone has been reset to
+// the system's; tests that need summer time skip themselves then.
+bool easternHasSummerTime() {
+  setZone(kEastern);
+  std::time_t july = 1121774400;  // 2005-07-19 12:00 UTC
+  std::tm local{};
+#ifdef _WIN32
+  if (localtime_s(&local, &july) != 0) return false;
+#else
+  if (!localtime_r(&july, &local)) return false;
+#endif
+  return local.tm_isdst > 0;
+}
+
 // Runs each test in a chosen process zone and restores the zone after it.
 class TimeZoneTest : public ::testing::Test {
  protected:
@@ -335,8 +350,10 @@ TEST_F(TimeZoneTest, FormatLocalWritesTheOffsetOfThatTime) {
       {"NST3:30", {2005, 9, 19, 8, 30, 0}, "0509190830-0330", "20050919083000-0330"},
 #endif
   };
+  const bool summerTime = easternHasSummerTime();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.generalizedTime);
+    if (row.zone == kEastern && !summerTime) continue;
     setZone(row.zone);
     const int32_t* f = row.fields;
     Asn1UtcTime utc;
@@ -354,7 +371,7 @@ TEST_F(TimeZoneTest, FormatLocalWritesTheOffsetOfThatTime) {
 }
 
 TEST_F(TimeZoneTest, DaylightSavingZoneUsesTheOffsetOfEachInstant) {
-  setZone(kEastern);
+  if (!easternHasSummerTime()) GTEST_SKIP() << "the C runtime ignores the zone's summer time";
   const ParseRow utcRows[] = {
       {"summer", "050719120000Z", false, "2005-07-19 08:00:00"},
       {"winter", "050119120000Z", false, "2005-01-19 07:00:00"},
@@ -390,7 +407,7 @@ TEST_F(TimeZoneTest, DaylightSavingZoneUsesTheOffsetOfEachInstant) {
 
 #ifndef _WIN32
 TEST_F(TimeZoneTest, LocalTimesAroundAChange) {
-  setZone(kEastern);
+  if (!easternHasSummerTime()) GTEST_SKIP() << "the C runtime ignores the zone's summer time";
   struct Row {
     const char* name;
     int32_t hour, minute;
