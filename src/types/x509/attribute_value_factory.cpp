@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "primitives/asn1_string.h"
+#include "types/crmf/cert_request.h"
+#include "types/crmf/pki_archive_options.h"
+#include "types/crmf/pki_publication_info.h"
 #include "types/x509/certificate.h"
 #include "types/x509/general_name.h"
 #include "types/x509/name.h"
@@ -42,12 +45,12 @@ const AttributeRow kAttributeRows[] = {
     {"2-5-4-6", make<DirectoryString>},                  // countryName
     {"1-3-6-1-5-5-7-5-1-1", make<Asn1UTF8String>},       // id-regCtrl-regToken
     {"1-3-6-1-5-5-7-5-1-2", make<Asn1UTF8String>},       // id-regCtrl-authenticator
-    {"1-3-6-1-5-5-7-5-1-3", make<DirectoryString>},      // id-regCtrl-pkiPublicationInfo
-    {"1-3-6-1-5-5-7-5-1-4", make<DirectoryString>},      // id-regCtrl-pkiArchiveOptions
+    {"1-3-6-1-5-5-7-5-1-3", make<PKIPublicationInfo>},   // id-regCtrl-pkiPublicationInfo
+    {"1-3-6-1-5-5-7-5-1-4", make<PKIArchiveOptions>},    // id-regCtrl-pkiArchiveOptions
     {"1-3-6-1-5-5-7-5-1-5", make<CertId>},               // id-regCtrl-oldCertID
     {"1-3-6-1-5-5-7-5-1-6", make<SubjectPublicKeyInfo>}, // id-regCtrl-protocolEncrKey
     {"1-3-6-1-5-5-7-5-2-1", make<Asn1UTF8String>},       // id-regInfo-utf8Pairs
-    {"1-3-6-1-5-5-7-5-2-2", make<DirectoryString>},      // id-regInfo-certReq
+    {"1-3-6-1-5-5-7-5-2-2", make<CertRequest>},          // id-regInfo-certReq
 };
 
 }  // namespace

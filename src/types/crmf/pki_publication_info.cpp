@@ -1,0 +1,35 @@
+#include "types/crmf/pki_publication_info.h"
+
+#include <cstddef>
+
+namespace velt {
+
+namespace {
+
+const char* const kActionNames[] = {"dontPublish", "pleasePublish"};
+const char* const kMethodNames[] = {"dontCare", "x500", "web", "ldap"};
+
+template <size_t N>
+const char* nameOf(const char* const (&names)[N], int32_t value) {
+  if (value < 0 || static_cast<size_t>(value) >= N) return nullptr;
+  return names[value];
+}
+
+}  // namespace
+
+const char* publicationActionName(int32_t value) { return nameOf(kActionNames, value); }
+const char* publicationMethodName(int32_t value) { return nameOf(kMethodNames, value); }
+
+SinglePubInfo::SinglePubInfo() : pubMethod(publicationMethodName) {
+  pubLocation.setOptional(false);
+  addComponents({&pubMethod, &pubLocation});
+  addNames({"w_pubMethod", "w_pubLocation"});
+}
+
+PKIPublicationInfo::PKIPublicationInfo() : action(publicationActionName) {
+  pubInfos.setOptional(false);
+  addComponents({&action, &pubInfos});
+  addNames({"w_action", "w_pubInfos"});
+}
+
+}  // namespace velt
