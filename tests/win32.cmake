@@ -5,7 +5,13 @@
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   set(VELT_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH
     "wine prefix the tests run in (empty: the caller's WINEPREFIX)")
-  set(VELT_WIN32_TEST_ENVIRONMENT LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+  # TZ: tests that change the process zone restore the one they found. With
+  # no TZ at all they restore "no TZ", and wine's C runtime then falls back
+  # to the system zone and keeps that zone's daylight-saving rules (none, for
+  # UTC) even after TZ is set again, so later tests in a DST zone would see
+  # no summer time. A defined zone from the start keeps every test's own
+  # zone in force, and makes runs independent of the machine's zone.
+  set(VELT_WIN32_TEST_ENVIRONMENT LC_ALL=zh_CN.UTF-8 TZ=UTC0 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
   if(VELT_WINEPREFIX)
     list(APPEND VELT_WIN32_TEST_ENVIRONMENT WINEPREFIX=${VELT_WINEPREFIX})
   endif()
