@@ -10,6 +10,8 @@
 #include "types/x509/certificate.h"
 #include "types/x509/general_name.h"
 #include "types/x509/name.h"
+#include "types/cms/enveloped_data.h"
+#include "types/crmf/cert_request.h"
 #include "types/x400/or_address.h"
 
 namespace {
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> input(data + 1, data + size);  // exactly sized
   const uint8_t* p = input.data();
   const int32_t n = static_cast<int32_t>(input.size());
-  switch (selector % 7) {
+  switch (selector % 9) {
     case 0: exercise<velt::Certificate>(p, n); break;
     case 1: exercise<velt::Name>(p, n); break;
     case 2: exercise<velt::GeneralName>(p, n); break;
@@ -37,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: exercise<velt::KeyUsageBits>(p, n); break;
     case 5: exercise<velt::BasicConstraints>(p, n); break;
     case 6: exercise<velt::ORAddress>(p, n); break;
+    case 7: exercise<velt::CertRequest>(p, n); break;
+    case 8: exercise<velt::EnvelopedData>(p, n); break;
   }
   return 0;
 }
