@@ -52,7 +52,14 @@ int32_t Asn1ObjectId::checkContents() {
 
 int32_t Asn1ObjectId::decodeContents(Asn1Value* context) {
   const int32_t status = Asn1Primitive::decodeContents(context);
-  if (status == 0) invalidateText();
+  if (status == 0) {
+    heldLength_ = tag_.length;
+    invalidateText();
+  } else {
+    // The header just read has replaced the length; the former contents
+    // stay, so their length comes back with them.
+    setContentLength(heldLength_);
+  }
   return status;
 }
 
@@ -77,6 +84,7 @@ void Asn1ObjectId::setArcs(const uint32_t* arcs, int count) {
     }
   }
   setContents(encoding.data(), static_cast<int32_t>(encoding.size()));
+  heldLength_ = tag_.length;
   arcCount_ = total;
   invalidateText();
 }

@@ -42,6 +42,9 @@ class Asn1ObjectId : public Asn1Primitive {
   void invalidateText() { cachedLength_ = -1; }
 
   int32_t arcCount_ = 2;
+  // Length of the octets held in contents: a failed decode puts it back in
+  // tag.length, which the failed element's header has overwritten.
+  int32_t heldLength_ = 1;
   // The dashed text of the current contents, made once; long texts live in
   // overflow_.
   mutable int16_t cachedLength_ = -1;

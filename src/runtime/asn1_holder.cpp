@@ -7,7 +7,13 @@ constexpr char kIndentUnit[] = "   ";
 }
 
 int32_t Asn1Holder::computeLength() {
-  const int32_t r = inner_ ? inner_->computeLength() : 0;
+  // A holder with nothing inside measures 0 whatever its tag: it writes no
+  // wrapper around nothing.
+  if (!inner_) {
+    outerTag_.length = tag_.length = 0;
+    return 0;
+  }
+  const int32_t r = inner_->computeLength();
   if (isExplicit()) {
     outerTag_.length = r;
     return r + outerTag_.headerSize();

@@ -43,12 +43,14 @@ int32_t findArmourBody(const uint8_t* text, int64_t length, int64_t* bodyStart,
       if (text[e] == '-') break;
     }
   };
+  // e stands on the last '-' of a marker; five back, the marker is the five
+  // octets after e.
   stepBack();
   e -= kMarkerLength;
-  if (e < s || !isMarkerAt(text, e)) return kArmourNotFound;
+  if (e < s || !isMarkerAt(text, e + 1)) return kArmourNotFound;
   stepBack();
   e -= kMarkerLength;
-  if (e < s || !isMarkerAt(text, e)) return kArmourNotFound;
+  if (e < s || !isMarkerAt(text, e + 1)) return kArmourNotFound;
   while (s < e) {
     ++s;
     if (text[s] == '-') break;
@@ -145,7 +147,8 @@ int32_t Asn1Value::encodedLength(int form, int32_t headerLength, int32_t footerL
   int32_t size;
   if (isHolder()) {
     const Asn1Value* inner = static_cast<const Asn1Holder*>(this)->inner();
-    size = inner ? inner->encodedLength(form, 0, 0, 64) : 0;
+    if (!inner) return 0;  // nothing inside: no header either
+    size = inner->encodedLength(form, 0, 0, 64);
     if (isContextTagged() && !isExplicit()) size += tag_.headerSize();
   } else {
     size = tag_.headerSize() + tag_.length;
@@ -192,6 +195,7 @@ int32_t Asn1Value::encode(uint8_t* out, int form, TextCodec textEncoder, const c
     return 0;
   }
   writeCursor_ = out;
+  if (isHolder() && !static_cast<const Asn1Holder*>(this)->inner()) return 0;
   if (isExplicit()) writeHeader(true);
   if (isHolder()) {
     if (isContextTagged()) {
@@ -297,9 +301,9 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
           if (child->isExplicit()) {
             // The inner header is read within the wrapper's contents only.
             status = child->readHeader(child->outerTag_.length, false);
-            if (status == 0 &&
-                child->outerTag_.length != child->tag_.length + child->tag_.headerSize())
-              status = kMalformed;
+            const int64_t element =
+                static_cast<int64_t>(child->tag_.length) + child->tag_.headerSize();
+            if (status == 0 && child->outerTag_.length != element) status = kMalformed;
           }
           child->remaining_ = child->tag_.length;
         } else if (child->isExplicit()) {
@@ -329,6 +333,9 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
 int32_t Asn1Value::copyFrom(Asn1Value* other) {
   std::vector<uint8_t> buffer;
   if (!other->isHolder()) {
+    // A value that was built rather than decoded may not have its lengths
+    // yet; the buffer must hold exactly what encodeContents writes.
+    other->computeLength();
     const int32_t n = other->tag_.length;
     buffer.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
     other->encodeContentsAt(buffer.data());
@@ -338,7 +345,10 @@ int32_t Asn1Value::copyFrom(Asn1Value* other) {
   } else {
     Asn1Value* inner = static_cast<Asn1Holder*>(other)->inner();
     if (!inner) return kEmptyHolderCopy;
-    const int32_t n = inner->encodedLength(kFormatBinary, 0, 0, 64);
+    // Only a holder decodes a whole element; any other value reads contents
+    // at its cursor, so it copies the held value itself.
+    if (!isHolder()) return copyFrom(inner);
+    const int32_t n = inner->computeLength();
     buffer.assign(static_cast<size_t>(n), 0);
     inner->encode(buffer.data(), kFormatBinary);
     readCursor_ = buffer.data();

@@ -1,0 +1,206 @@
+// Tests of OBJECT IDENTIFIER values: the validity check on decoding, the
+// dashed text, arcs, setArcs and setText, and text comparison.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "asn1_test_support.h"
+#include "primitives/asn1_object_id.h"
+#include "runtime/asn1_errors.h"
+
+namespace velt {
+namespace {
+
+using test::decodeHex;
+using test::encodeHex;
+using test::fromHex;
+using test::toHex;
+
+std::string contentsHex(const Asn1ObjectId& id) {
+  return toHex(id.contents(), static_cast<size_t>(id.contentLength()));
+}
+
+std::string dashed(const Asn1ObjectId& id) {
+  ByteString text;
+  return id.text(text, false);
+}
+
+// Contents are decoded from "06 <length> <contents>" in a block of exactly
+// that size; a failing row leaves the former identifier (2-5-29-15) alone.
+TEST(ObjectIdTest, Check) {
+  struct Row {
+    const char* contents;
+    int32_t status;
+    const char* text;
+    int32_t arcCount;
+  };
+  const Row rows[] = {
+      {"2A 86 48 86 F7 0D 01 01 01", 0, "1-2-840-113549-1-1-1", 7},
+      {"55 1D 0F", 0, "2-5-29-15", 4},
+      {"2B 06 01 05 05 07 03 01", 0, "1-3-6-1-5-5-7-3-1", 9},
+      {"00", 0, "0-0", 2},
+      {"27", 0, "0-39", 2},
+      {"28", 0, "1-0", 2},
+      {"50", 0, "2-0", 2},
+      {"77", 0, "2-39", 2},
+      {"2A 00", 0, "1-2-0", 3},
+      {"2A 80 01", 0, "1-2-1", 3},  // non-minimal subidentifier
+      {"2A 8F FF FF 7F", 0, "1-2-33554431", 3},
+      {"2A FF FF FF 7F", 0, "1-2-268435455", 3},
+      {"78", kBadObjectId, "", 0},
+      {"7F", kBadObjectId, "", 0},
+      {"80 01", kBadObjectId, "", 0},  // a first subidentifier of several octets
+      {"FF", kBadObjectId, "", 0},
+      {"", kMalformed, "", 0},
+      {"2A 81 80 80 80 00", kBadObjectId, "", 0},
+      {"2A 86", kBadObjectId, "", 0},
+      {"2A 01 86", kBadObjectId, "", 0},
+      {"2A 80 80 80 80", kBadObjectId, "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.contents);
+    Asn1ObjectId id;
+    ASSERT_EQ(decodeHex(id, "06 03 55 1D 0F"), 0);
+    const std::vector<uint8_t> contents = fromHex(row.contents);
+    std::vector<uint8_t> element = {0x06, static_cast<uint8_t>(contents.size())};
+    element.insert(element.end(), contents.begin(), contents.end());
+    EXPECT_EQ(decodeHex(id, toHex(element)), row.status);
+    if (row.status == 0) {
+      EXPECT_EQ(dashed(id), row.text);
+      EXPECT_EQ(id.arcCount(), row.arcCount);
+      EXPECT_EQ(encodeHex(id), toHex(element));
+    } else {
+      EXPECT_EQ(dashed(id), "2-5-29-15");
+      EXPECT_EQ(id.arcCount(), 4);
+      EXPECT_EQ(contentsHex(id), "55 1D 0F");
+    }
+  }
+}
+
+TEST(ObjectIdTest, FreshValue) {
+  Asn1ObjectId id;
+  EXPECT_EQ(id.tagNumber(), 6);
+  EXPECT_EQ(contentsHex(id), "00");
+  EXPECT_EQ(id.arcCount(), 2);
+  EXPECT_EQ(dashed(id), "0-0");
+}
+
+TEST(ObjectIdTest, Arcs) {
+  Asn1ObjectId id;
+  ASSERT_EQ(decodeHex(id, "06 09 2A 86 48 86 F7 0D 01 01 0B"), 0);
+  const int32_t expected[] = {1, 2, 840, 113549, 1, 1, 11};
+  ASSERT_EQ(id.arcCount(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(id.arc(i), expected[i]) << i;
+  ASSERT_EQ(decodeHex(id, "06 05 2A 8F FF FF 7F"), 0);
+  EXPECT_EQ(id.arc(2), 33554431);
+}
+
+TEST(ObjectIdTest, SetArcs) {
+  struct Row {
+    std::vector<uint32_t> arcs;
+    const char* contents;
+    const char* text;
+  };
+  const Row rows[] = {
+      {{1, 2, 840, 113549}, "2A 86 48 86 F7 0D", "1-2-840-113549"},
+      {{2, 5, 29, 15}, "55 1D 0F", "2-5-29-15"},
+      {{0, 0}, "00", "0-0"},
+      {{1, 2, 0}, "2A 00", "1-2-0"},
+      {{1, 2, 127, 128}, "2A 7F 81 00", "1-2-127-128"},
+      {{1, 2, 268435455}, "2A FF FF FF 7F", "1-2-268435455"},
+      {{1, 2, 268435456}, "2A 81 80 80 80 00", "1-2-268435456"},
+      {{1, 2, 4294967295u}, "2A 8F FF FF FF 7F", "1-2-4294967295"},
+      {{2, 999}, "37", "1-15"},  // the first octet is taken modulo 256
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    Asn1ObjectId id;
+    id.setArcs(row.arcs.data(), static_cast<int>(row.arcs.size()));
+    EXPECT_EQ(contentsHex(id), row.contents);
+    EXPECT_EQ(id.arcCount(), static_cast<int32_t>(row.arcs.size()));
+    EXPECT_EQ(dashed(id), row.text);
+  }
+}
+
+TEST(ObjectIdTest, SetText) {
+  struct Row {
+    const char* text;
+    const char* contents;
+  };
+  const Row rows[] = {
+      {"1.2.840.113549.1.1.5", "2A 86 48 86 F7 0D 01 01 05"},
+      {"1-2-840-113549-1-1-5", "2A 86 48 86 F7 0D 01 01 05"},
+      {"1-2-840.113549", "2A 86 48 86 F7 0D"},
+      {"2-5-4-", "55 04"},  // a trailing separator adds no arc
+      {"1--5", "28 05"},    // an empty arc is 0
+      {"2-5-29-15", "55 1D 0F"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    Asn1ObjectId id;
+    EXPECT_STREQ(id.setText(row.text), row.text);
+    EXPECT_EQ(contentsHex(id), row.contents);
+  }
+  // At most 48 arcs are taken from a text.
+  std::string longText = "1-2";
+  for (int i = 0; i < 60; ++i) longText += "-" + std::to_string(i);
+  Asn1ObjectId id;
+  id.setText(longText.c_str());
+  EXPECT_EQ(id.arcCount(), Asn1ObjectId::kMaxTextArcs);
+}
+
+TEST(ObjectIdTest, TextForms) {
+  Asn1ObjectId id;
+  ASSERT_EQ(decodeHex(id, "06 03 55 1D 0F"), 0);
+  ByteString text("x");
+  EXPECT_STREQ(id.text(text, true), "x2-5-29-15");
+  EXPECT_STREQ(id.text(text, false), "2-5-29-15");
+  ByteString out("y");
+  id.render(out, 3);
+  EXPECT_EQ(out.str(), "y2-5-29-15");
+  std::vector<char> buffer(id.textCapacity(), 'q');
+  EXPECT_STREQ(id.formatText(buffer.data()), "2-5-29-15");
+
+  EXPECT_TRUE(id.equalsText("2-5-29-15"));
+  EXPECT_FALSE(id.equalsText("2.5.29.15"));
+  EXPECT_FALSE(id.equalsText("2-5-29-1"));
+  EXPECT_FALSE(id.equalsText("2-5-29-150"));
+  EXPECT_FALSE(id.equalsText(""));
+}
+
+// The text follows every change of the contents, long identifiers included.
+TEST(ObjectIdTest, TextFollowsContents) {
+  Asn1ObjectId id;
+  EXPECT_EQ(dashed(id), "0-0");
+  ASSERT_EQ(decodeHex(id, "06 03 55 1D 0F"), 0);
+  EXPECT_EQ(dashed(id), "2-5-29-15");
+  id.setText("1-2-3");
+  EXPECT_EQ(dashed(id), "1-2-3");
+  std::vector<uint32_t> arcs = {1, 3};
+  std::string expected = "1-3";
+  for (uint32_t i = 0; i < 40; ++i) {
+    arcs.push_back(4000000000u - i);
+    expected += "-" + std::to_string(4000000000u - i);
+  }
+  id.setArcs(arcs.data(), static_cast<int>(arcs.size()));
+  EXPECT_EQ(dashed(id), expected);
+  EXPECT_TRUE(id.equalsText(expected.c_str()));
+  std::vector<char> buffer(id.textCapacity());
+  EXPECT_EQ(std::string(id.formatText(buffer.data())), expected);
+  ASSERT_EQ(decodeHex(id, "06 01 50"), 0);
+  EXPECT_EQ(dashed(id), "2-0");
+}
+
+TEST(ObjectIdTest, CopyFrom) {
+  Asn1ObjectId source;
+  source.setText("1-2-840-113549");
+  Asn1ObjectId copy;
+  ASSERT_EQ(copy.copyFrom(&source), 0);
+  EXPECT_EQ(dashed(copy), "1-2-840-113549");
+  EXPECT_EQ(copy.arcCount(), 4);
+}
+
+}  // namespace
+}  // namespace velt
