@@ -21,8 +21,7 @@ if [ $# -gt 0 ] && [ "$1" != "--" ]; then
 fi
 [ "${1:-}" = "--" ] && shift
 ctest_args=("$@")
-mkdir -p "$build"
-build=$(cd "$build" && pwd)
+build=$(realpath -m "$build")
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 timeout=${TEST_TIMEOUT:-900}
@@ -68,6 +67,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # ---- configure and build ---------------------------------------------------
+mkdir -p "$build"
 toolchain=$repo/cmake/toolchain-mingw-i686.cmake
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:[A-Z]*=$toolchain\$" "$build/CMakeCache.txt"; then
   echo "test-windows: $build holds a build configured without $toolchain; remove it or name another directory" >&2

@@ -1,7 +1,8 @@
 # Tests of the 32-bit Windows build. They run in the cross build only, under
-# the emulator (wine): the code page check, the binary interface of velt.dll
-# and its export table. The whole test directory runs under the zh_CN.UTF-8
-# locale, which gives wine's processes the ANSI code page 936.
+# the emulator (wine): the code page check, the binary interface of velt.dll,
+# its export table, and the absence of mingw runtime DLLs. Every test of this
+# directory gets the wine environment set below: the zh_CN.UTF-8 locale (the
+# ANSI code page 936), a defined zone, the prefix, and velt.dll on the path.
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   set(VELT_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH
     "wine prefix the tests run in (empty: the caller's WINEPREFIX)")
@@ -11,7 +12,15 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   # UTC) even after TZ is set again, so later tests in a DST zone would see
   # no summer time. A defined zone from the start keeps every test's own
   # zone in force, and makes runs independent of the machine's zone.
-  set(VELT_WIN32_TEST_ENVIRONMENT LC_ALL=zh_CN.UTF-8 TZ=UTC0 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+  # WINEDEBUG: quiet, but a DLL that cannot be loaded is still named (a
+  # test would otherwise end silently before main).
+  set(VELT_WIN32_TEST_ENVIRONMENT LC_ALL=zh_CN.UTF-8 TZ=UTC0 WINEDEBUG=-all,err+module
+    WINEDLLOVERRIDES=mscoree,mshtml=)
+  if(TARGET velt)
+    # Test programs linked with velt.dll find it through wine's search path;
+    # the DLL stays where it is built.
+    list(APPEND VELT_WIN32_TEST_ENVIRONMENT WINEPATH=$<TARGET_FILE_DIR:velt>)
+  endif()
   if(VELT_WINEPREFIX)
     list(APPEND VELT_WIN32_TEST_ENVIRONMENT WINEPREFIX=${VELT_WINEPREFIX})
   endif()
