@@ -1,0 +1,34 @@
+# Tests of the velt command-line tool: a Python script runs the binary on the
+# sample certificates of examples/ (one CTest test per group of cases), and a
+# unit test executable checks the tool's own pieces (base64, JSON, text
+# conversion, PEM extraction). Native builds only: the script runs the tool
+# as a Linux user would.
+if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    foreach(group InfoTest ExtTest DumpTest InputTest UsageTest ScanTest)
+      add_test(NAME velt_cli_${group}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cli/test_cli.py
+          $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/examples ${group})
+      set_tests_properties(velt_cli_${group} PROPERTIES
+        ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 600)
+    endforeach()
+  else()
+    message(WARNING "Python 3 not found: the velt command-line tests are not run")
+  endif()
+
+  set(VELT_TOOL_DIR ${CMAKE_SOURCE_DIR}/tools/velt)
+  add_executable(velt_tool_unit_tests
+    ${CMAKE_CURRENT_LIST_DIR}/cli/tool_pieces_test.cpp
+    ${VELT_TOOL_DIR}/base64.cpp
+    ${VELT_TOOL_DIR}/certificates.cpp
+    ${VELT_TOOL_DIR}/json_writer.cpp
+    ${VELT_TOOL_DIR}/text_convert.cpp)
+  target_include_directories(velt_tool_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+  target_link_libraries(velt_tool_unit_tests PRIVATE velt_core GTest::gtest GTest::gtest_main
+    Threads::Threads)
+  target_compile_definitions(velt_tool_unit_tests PRIVATE
+    VELT_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+  velt_set_warnings(velt_tool_unit_tests)
+  gtest_discover_tests(velt_tool_unit_tests DISCOVERY_MODE PRE_TEST)
+endif()

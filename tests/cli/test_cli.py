@@ -1,0 +1,707 @@
+#!/usr/bin/env python3
+"""Tests of the velt command-line tool on the sample certificates.
+
+    test_cli.py VELT_BINARY EXAMPLES_DIR [unittest arguments...]
+
+Runs the binary as a user would and checks its output (text and JSON), its
+messages and its exit statuses. openssl, where installed, serves as the
+oracle for the sample certificates' contents; a small DER reader and writer
+here takes apart the samples and builds the odd certificates the samples do
+not cover.
+"""
+
+import base64
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+VELT = None
+EXAMPLES = None
+
+PEM_SAMPLES = ["ca.pem", "rsa.pem", "ec.pem", "cn-bmp.pem", "cn-utf8.pem", "many-ext.pem"]
+DER_SAMPLES = ["rsa.der", "v1.der"]
+CHINESE_NAMES = {"commonName": "测试证书", "organizationName": "示例单位",
+                 "stateOrProvinceName": "北京", "countryName": "CN"}
+
+
+def run(args, stdin=None, env_extra=None):
+    env = dict(os.environ)
+    env["TZ"] = "UTC"
+    if env_extra:
+        env.update(env_extra)
+    proc = subprocess.run([VELT] + args, input=stdin, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, env=env, timeout=120)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def run_text(args, stdin=None):
+    rc, out, err = run(args, stdin)
+    # Everything the tool writes is UTF-8; a decoding error fails the test.
+    return rc, out.decode("utf-8"), err.decode("utf-8")
+
+
+def json_lines(text):
+    return [json.loads(line) for line in text.splitlines() if line.strip()]
+
+
+def sample(name):
+    return os.path.join(EXAMPLES, name)
+
+
+def read(name):
+    with open(sample(name), "rb") as f:
+        return f.read()
+
+
+# ---- a minimal DER reader and writer ---------------------------------------
+
+def der_read(data, pos=0):
+    """(tag, content, end) of the element at pos."""
+    tag = data[pos]
+    length = data[pos + 1]
+    pos += 2
+    if length & 0x80:
+        n = length & 0x7F
+        length = int.from_bytes(data[pos:pos + n], "big")
+        pos += n
+    return tag, data[pos:pos + length], pos + length
+
+
+def der_children(content):
+    pos, out = 0, []
+    while pos < len(content):
+        tag, body, end = der_read(content, pos)
+        out.append((tag, body, content[pos:end]))
+        pos = end
+    return out
+
+
+def der(tag, content):
+    n = len(content)
+    if n < 0x80:
+        length = bytes([n])
+    else:
+        octets = n.to_bytes((n.bit_length() + 7) // 8, "big")
+        length = bytes([0x80 | len(octets)]) + octets
+    return bytes([tag]) + length + content
+
+
+def seq(*items):
+    return der(0x30, b"".join(items))
+
+
+def oid(dotted):
+    arcs = [int(a) for a in dotted.split(".")]
+    out = bytearray([40 * arcs[0] + arcs[1]])
+    for arc in arcs[2:]:
+        chunk = [arc & 0x7F]
+        arc >>= 7
+        while arc:
+            chunk.append(0x80 | (arc & 0x7F))
+            arc >>= 7
+        out += bytes(reversed(chunk))
+    return der(0x06, bytes(out))
+
+
+def pem_to_der(pem_text, index=0):
+    blocks = re.findall(r"-----BEGIN CERTIFICATE-----(.*?)-----END CERTIFICATE-----",
+                        pem_text, re.S)
+    return base64.b64decode("".join(blocks[index].split()))
+
+
+def certificate_extensions(cert_der):
+    """[(dashed id, critical, value octets)] read straight from the DER."""
+    _, cert_body, _ = der_read(cert_der)
+    _, tbs_body, _ = der_read(cert_body)
+    for tag, body, _ in der_children(tbs_body):
+        if tag == 0xA3:
+            _, exts, _ = der_read(body)
+            result = []
+            for _, ext, _ in der_children(exts):
+                parts = der_children(ext)
+                ident = dashed(parts[0][1])
+                critical = len(parts) == 3 and parts[1][1] == b"\xff"
+                result.append((ident, critical, parts[-1][1]))
+            return result
+    return []
+
+
+def dashed(oid_content):
+    arcs, value = [], 0
+    for b in oid_content:
+        value = (value << 7) | (b & 0x7F)
+        if not b & 0x80:
+            arcs.append(value)
+            value = 0
+    first = min(arcs[0] // 40, 2)
+    return "-".join(str(a) for a in [first, arcs[0] - 40 * first] + arcs[1:])
+
+
+def make_certificate(subject_cn=None, extensions=(), version=2):
+    """A certificate the library accepts (it checks no signature): an RSA key
+    taken from a sample, names and extensions as given."""
+    rsa = read("rsa.der")
+    _, body, _ = der_read(rsa)
+    _, tbs_body, _ = der_read(body)
+    spki = [raw for tag, _, raw in der_children(tbs_body) if tag == 0x30][4]
+    sha256_rsa = seq(oid("1.2.840.113549.1.1.11"), der(0x05, b""))
+    cn = subject_cn if subject_cn is not None else der(0x13, b"odd")
+    name = seq(der(0x31, seq(oid("2.5.4.3"), cn)))
+    issuer = seq(der(0x31, seq(oid("2.5.4.3"), der(0x13, b"issuer"))))
+    validity = seq(der(0x17, b"250101120000Z"), der(0x17, b"450101120000Z"))
+    parts = [der(0xA0, der(0x02, bytes([version]))), der(0x02, b"\x2a"), sha256_rsa, issuer,
+             validity, name, spki]
+    if extensions:
+        parts.append(der(0xA3, seq(*extensions)))
+    tbs = seq(*parts)
+    return seq(tbs, sha256_rsa, der(0x03, b"\x00" + b"\x01" * 32))
+
+
+def extension(dotted, value, critical=False):
+    items = [oid(dotted)]
+    if critical:
+        items.append(der(0x01, b"\xff"))
+    items.append(der(0x04, value))
+    return seq(*items)
+
+
+def openssl(*args, data=None):
+    if not shutil.which("openssl"):
+        raise unittest.SkipTest("openssl is not installed")
+    return subprocess.run(["openssl"] + list(args), input=data, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, check=True).stdout.decode()
+
+
+class TempDirTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="velt-cli-")
+
+    def tearDown(self):
+        for root, dirs, _ in os.walk(self.tmp):
+            for d in dirs:
+                os.chmod(os.path.join(root, d), 0o755)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def write(self, name, data):
+        path = os.path.join(self.tmp, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+
+# ---- info -------------------------------------------------------------------
+
+class InfoTest(unittest.TestCase):
+    def test_text_summary_of_the_rsa_sample(self):
+        rc, out, err = run_text(["info", sample("rsa.der")])
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(err, "")
+        lines = out.splitlines()
+        self.assertEqual(lines[0], sample("rsa.der"))
+        expected = [
+            r"^  version: +v3$",
+            r"^  serial number: +10 01$",
+            r"^  signature algorithm: +1-2-840-113549-1-1-5 sha1WithRSAEncryption \(kind 0\)$",
+            r"^    commonName: +Velt Sample CA$",
+            r"^    commonName: +rsa\.example\.com$",
+            r"^    emailAddress: +rsa@example\.com$",
+            r"^  not before: +2025-01-01$",
+            r"^  not after: +2045-01-01$",
+            r"^  public key: +1-2-840-113549-1-1-1 rsaEncryption \(kind 3\)$",
+            r"^  key size: +270 bytes, 2048 bits$",
+        ]
+        for pattern in expected:
+            self.assertTrue(any(re.match(pattern, l) for l in lines), pattern + "\n" + out)
+
+    def test_json_agrees_with_openssl(self):
+        for name in PEM_SAMPLES + DER_SAMPLES:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["info", "--json", sample(name)])
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                form = "DER" if name.endswith(".der") else "PEM"
+                text = openssl("x509", "-inform", form, "-in", sample(name), "-noout", "-text",
+                               "-serial")
+                subject = openssl("x509", "-inform", form, "-in", sample(name), "-noout",
+                                  "-subject", "-nameopt", "multiline,utf8,-esc_msb,lname")
+                serial = re.search(r"^serial=([0-9A-F]+)$", text, re.M).group(1)
+                octets = bytes.fromhex(serial if len(serial) % 2 == 0 else "0" + serial)
+                if octets[0] & 0x80:
+                    octets = b"\x00" + octets  # the INTEGER's own leading zero
+                self.assertEqual(doc["serialNumber"], " ".join("%02X" % b for b in octets))
+                version = int(re.search(r"Version: (\d)", text).group(1))
+                self.assertEqual(doc["version"], "v%d" % version)
+                self.assertEqual(doc["versionValue"], version - 1)
+                bits = int(re.search(r"Public-Key: \((\d+) bit\)", text).group(1))
+                self.assertEqual(doc["publicKey"]["bits"], bits)
+                cn = re.search(r"commonName\s*=\s*(.+)", subject).group(1).strip()
+                self.assertEqual(doc["subject"]["commonName"], cn)
+                self.assertEqual(doc["notBefore"], "2025-01-01")
+                self.assertEqual(doc["file"], sample(name))
+                self.assertEqual(doc["index"], 0)
+
+    def test_algorithms_the_registry_lacks_come_from_the_certificate(self):
+        rc, out, err = run_text(["info", "--json", sample("ec.pem")])
+        self.assertEqual(rc, 0, err)
+        [doc] = json_lines(out)
+        key = doc["publicKey"]
+        self.assertEqual(key["algorithm"]["text"], "")
+        self.assertEqual(key["algorithm"]["kind"], 0)
+        self.assertEqual(key["algorithm"]["id"], "1-2-840-10045-2-1")
+        self.assertEqual(key["algorithm"]["parameters"], "1-2-840-10045-3-1-7")
+        self.assertEqual((key["bytes"], key["bits"]), (65, 256))
+        self.assertTrue(key["hex"].startswith("04"))
+        self.assertEqual(doc["signatureAlgorithm"]["id"], "1-2-840-10045-4-3-2")
+        self.assertEqual(doc["signatureAlgorithm"]["name"], "ecdsa-with-SHA256")
+
+        rc, out, _ = run_text(["info", "--json", sample("rsa.der")])
+        [doc] = json_lines(out)
+        self.assertEqual(doc["signatureAlgorithm"]["text"], "1-2-840-113549-1-1-5")
+        self.assertEqual(doc["publicKey"]["algorithm"]["kind"], 3)
+        self.assertEqual(doc["publicKey"]["algorithm"]["text"], "1-2-840-113549-1-1-1")
+
+    def test_chinese_names_in_bmp_and_utf8_strings(self):
+        for name in ["cn-bmp.pem", "cn-utf8.pem"]:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["info", "--json", sample(name)])
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                self.assertEqual(doc["subject"], CHINESE_NAMES)
+                rc, out, err = run_text(["info", sample(name)])
+                self.assertEqual(rc, 0, err)
+                self.assertRegex(out, r"(?m)^    commonName: +测试证书$")
+                self.assertRegex(out, r"(?m)^    organizationName: +示例单位$")
+
+    def test_version_one_serial_with_high_bit_and_generalized_time(self):
+        rc, out, _ = run_text(["info", "--json", sample("v1.der"), sample("many-ext.pem")])
+        self.assertEqual(rc, 0)
+        v1, many = json_lines(out)
+        self.assertEqual((v1["version"], v1["versionValue"]), ("v1", 0))
+        self.assertEqual(v1["publicKey"]["bits"], 1024)
+        self.assertEqual(many["serialNumber"], "00 C0 FF EE 01 23 45 67 89 AB")
+        self.assertEqual(many["notAfter"], "2051-01-01")
+        self.assertEqual(many["subject"]["organizationalUnitName"], "Extensions")
+
+    def test_pem_and_der_of_one_certificate_agree(self):
+        _, from_der, _ = run_text(["info", "--json", sample("rsa.der")])
+        _, from_pem, _ = run_text(["info", "--json", sample("rsa.pem")])
+        a, b = json_lines(from_der)[0], json_lines(from_pem)[0]
+        del a["file"], b["file"]
+        self.assertEqual(a, b)
+
+    def test_control_characters_and_odd_octets_stay_valid_json(self):
+        tmp = tempfile.mkdtemp(prefix="velt-cli-")
+        try:
+            odd = der(0x0C, 'a"b\\c\x01\x1f\x7f 北京 \U0001F600'.encode("utf-8"))
+            path = os.path.join(tmp, "odd.der")
+            with open(path, "wb") as f:
+                f.write(make_certificate(subject_cn=odd))
+            rc, out, err = run(["info", "--json", path])
+            self.assertEqual(rc, 0, err)
+            [doc] = json_lines(out.decode("utf-8"))
+            cn = doc["subject"]["commonName"]
+            self.assertTrue(cn.startswith('a"b\\c\x01\x1f\x7f 北京 '), repr(cn))
+            # The raw bytes carry no control character: they are escaped.
+            self.assertNotIn(b"\x01", out)
+            self.assertNotIn(b"\x7f", out)
+
+            # A TeletexString's octets reach the record unconverted; octets
+            # that are no GB text become U+FFFD, never invalid UTF-8.
+            with open(path, "wb") as f:
+                f.write(make_certificate(subject_cn=der(0x14, b"Caf\xe9 \xff\xfe")))
+            rc, out, err = run(["info", "--json", path])
+            self.assertEqual(rc, 0, err)
+            [doc] = json_lines(out.decode("utf-8"))
+            self.assertIn("\ufffd", doc["subject"]["commonName"])
+            self.assertTrue(doc["subject"]["commonName"].startswith("Caf"))
+            rc, out, _ = run(["info", path])
+            out.decode("utf-8")
+        finally:
+            shutil.rmtree(tmp)
+
+
+# ---- ext --------------------------------------------------------------------
+
+class ExtTest(unittest.TestCase):
+    def test_every_extension_matches_the_certificate(self):
+        for name in PEM_SAMPLES:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["ext", "--json", sample(name)])
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                with open(sample(name)) as f:
+                    expected = certificate_extensions(pem_to_der(f.read()))
+                self.assertEqual(doc["count"], len(expected))
+                got = [(e["id"], e["critical"], bytes.fromhex(e["value"]))
+                       for e in doc["extensions"]]
+                self.assertEqual(got, expected)
+                for e in doc["extensions"]:
+                    value = bytes.fromhex(e["value"])
+                    self.assertEqual(e["encodedLength"], len(der(0x04, value)))
+                self.assertEqual([e["index"] for e in doc["extensions"]],
+                                 list(range(len(expected))))
+
+    def test_ca_key_usage_and_basic_constraints(self):
+        rc, out, err = run_text(["ext", "--json", sample("ca.pem")])
+        self.assertEqual(rc, 0, err)
+        [doc] = json_lines(out)
+        self.assertEqual(doc["keyUsage"], {"value": 0x60, "names": ["keyCertSign", "cRLSign"],
+                                           "raw": "06"})
+        self.assertEqual(doc["basicConstraints"], {"cA": True, "pathLength": 1})
+        self.assertEqual([e["name"] for e in doc["extensions"]],
+                         ["basicConstraints", "keyUsage", "subjectKeyIdentifier"])
+
+    def test_key_usage_over_two_octets(self):
+        rc, out, _ = run_text(["ext", "--json", sample("many-ext.pem")])
+        self.assertEqual(rc, 0)
+        [doc] = json_lines(out)
+        self.assertEqual(doc["keyUsage"]["value"], 0x19F)
+        self.assertEqual(doc["keyUsage"]["raw"], "f980")
+        self.assertEqual(doc["keyUsage"]["names"],
+                         ["digitalSignature", "nonRepudiation", "keyEncipherment",
+                          "dataEncipherment", "keyAgreement", "encipherOnly", "decipherOnly"])
+        self.assertEqual(doc["basicConstraints"], {"cA": False, "pathLength": None})
+        private = [e for e in doc["extensions"] if e["id"] == "1-3-6-1-4-1-55555-7"]
+        self.assertEqual(len(private), 1)
+        self.assertIsNone(private[0]["name"])
+
+    def test_text_output(self):
+        rc, out, err = run_text(["ext", sample("ca.pem"), sample("v1.der"), sample("rsa.der")])
+        self.assertEqual(rc, 0, err)
+        self.assertIn(sample("ca.pem") + ": 3 extensions", out)
+        self.assertRegex(out, r"(?m)^  \[0\] 2-5-29-19 basicConstraints, critical$")
+        self.assertRegex(out, r"(?m)^      30 06 01 01 FF 02 01 01$")
+        self.assertRegex(out, r"(?m)^      cA TRUE, pathLenConstraint 1$")
+        self.assertRegex(out, r"(?m)^      usage 0x0060: keyCertSign, cRLSign \(.+\)$")
+        self.assertIn(sample("v1.der") + ": no extensions", out)
+        # The library's GB bit names, converted to UTF-8.
+        self.assertRegex(out, r"usage 0x0005: digitalSignature, keyEncipherment \(数字签名, .+\)")
+
+    def test_certificate_without_extensions(self):
+        rc, out, _ = run_text(["ext", "--json", sample("v1.der")])
+        self.assertEqual(rc, 0)
+        [doc] = json_lines(out)
+        self.assertEqual((doc["count"], doc["extensions"]), (0, []))
+        self.assertIsNone(doc["keyUsage"])
+        self.assertIsNone(doc["basicConstraints"])
+
+    def test_undecodable_key_usage_is_reported(self):
+        tmp = tempfile.mkdtemp(prefix="velt-cli-")
+        try:
+            path = os.path.join(tmp, "bad-ku.der")
+            cert = make_certificate(extensions=[
+                extension("2.5.29.15", der(0x04, b"\x05\xa0"), critical=True),
+                extension("2.5.29.19", seq(der(0x01, b"\xff"))),
+            ])
+            with open(path, "wb") as f:
+                f.write(cert)
+            rc, out, err = run_text(["ext", "--json", path])
+            self.assertEqual(rc, 1)
+            [doc] = json_lines(out)
+            self.assertEqual(doc["keyUsage"]["code"], -4004)
+            self.assertEqual(doc["basicConstraints"], {"cA": True, "pathLength": None})
+            self.assertIn("key usage not decoded: -4004", err)
+            self.assertIn(path, err)
+        finally:
+            shutil.rmtree(tmp)
+
+
+# ---- dump -------------------------------------------------------------------
+
+class DumpTest(unittest.TestCase):
+    def test_rendered_tree(self):
+        rc, out, err = run_text(["dump", sample("rsa.der")])
+        self.assertEqual(rc, 0, err)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], sample("rsa.der"))
+        self.assertEqual(lines[1].rstrip(), "signed:")
+        self.assertIn("   serialNumber: 10 01", lines)
+        self.assertIn("      type: 1-2-840-113549-1-1-5", lines)
+        self.assertIn("         utcTime: 2025年01月01日12时00分00秒", lines)
+        self.assertIn("                  printableString: rsa.example.com", lines)
+        self.assertTrue(any(l.startswith("   extensions:") for l in lines))
+        self.assertEqual([l.rstrip() for l in lines[-4:-1]],
+                         ["algorithm:", "   type: 1-2-840-113549-1-1-5", "   parameters: NULL"])
+        self.assertTrue(lines[-1].startswith("signature: 00 "), lines[-1])
+
+    def test_chinese_strings_and_generalized_time(self):
+        rc, out, _ = run_text(["dump", sample("cn-bmp.pem"), sample("cn-utf8.pem"),
+                               sample("many-ext.pem")])
+        self.assertEqual(rc, 0)
+        self.assertIn("bmpString: 测试证书", out)
+        self.assertIn("utf8String: 测试证书", out)
+        self.assertIn("generalizedTime: 2051年01月01日12时00分00秒", out)
+
+    def test_bundle_dumps_every_certificate(self):
+        rc, out, _ = run_text(["dump", sample("bundle.pem")])
+        self.assertEqual(rc, 0)
+        labels = [l for l in out.splitlines() if l.startswith(sample("bundle.pem"))]
+        self.assertEqual(labels, ["%s[%d]" % (sample("bundle.pem"), i) for i in range(6)])
+
+    def test_undecodable_input(self):
+        rc, out, err = run_text(["dump", "-"], stdin=b"\x30\x03\x02\x01")
+        self.assertEqual(rc, 1)
+        self.assertEqual(out, "")
+        self.assertRegex(err, r"^velt: <stdin>: not decoded: -\d+ \(.+\)\n$")
+
+
+# ---- inputs and errors ------------------------------------------------------
+
+class InputTest(TempDirTest):
+    def test_stdin_pem_and_der(self):
+        for name in ["ec.pem", "rsa.der"]:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["info", "--json", "-"], stdin=read(name))
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                self.assertEqual(doc["file"], "<stdin>")
+
+    def test_bundle_yields_every_certificate(self):
+        rc, out, err = run_text(["info", "--json", sample("bundle.pem")])
+        self.assertEqual(rc, 0, err)
+        docs = json_lines(out)
+        self.assertEqual([d["index"] for d in docs], list(range(6)))
+        self.assertEqual([d["serialNumber"] for d in docs],
+                         ["01", "10 01", "10 02", "10 03", "10 04",
+                          "00 C0 FF EE 01 23 45 67 89 AB"])
+
+    def test_one_bad_certificate_does_not_stop_the_others(self):
+        text = read("bundle.pem").decode()
+        blocks = text.split("-----BEGIN CERTIFICATE-----")
+        # Block 2: a character outside base64; block 4: base64 of a broken
+        # DER (one octet of the outer header changed).
+        lines = blocks[3].split("\n")
+        lines[3] = "!" + lines[3][1:]
+        blocks[3] = "\n".join(lines)
+        body = bytearray(pem_to_der("-----BEGIN CERTIFICATE-----" + blocks[5]))
+        body[0] = 0x31
+        blocks[5] = "\n" + base64.encodebytes(bytes(body)).decode() + "-----END CERTIFICATE-----\n"
+        path = self.write("broken-bundle.pem", "-----BEGIN CERTIFICATE-----".join(blocks).encode())
+
+        rc, out, err = run_text(["info", "--json", path])
+        self.assertEqual(rc, 1)
+        docs = json_lines(out)
+        self.assertEqual([d["status"] for d in docs],
+                         ["parsed", "parsed", "rejected", "parsed", "rejected", "parsed"])
+        self.assertEqual((docs[2]["code"], docs[2]["stage"]), (1, "pem"))
+        self.assertEqual(docs[4]["stage"], "pem")
+        self.assertLess(docs[4]["code"], 0)
+        self.assertIn(path + "[2]: PEM block not decoded: 1 (", err)
+        self.assertIn(path + "[4]: PEM block not decoded: %d (" % docs[4]["code"], err)
+
+        rc, out, err = run_text(["ext", path])
+        self.assertEqual(rc, 1)
+        self.assertEqual(len(re.findall(r"(?m)^\S+\[\d\]: (\d+ extensions?|no extensions)$", out)),
+                         4)
+
+    def test_crlf_and_text_around_the_blocks(self):
+        pem = read("ec.pem").replace(b"\n", b"\r\n")
+        path = self.write("crlf.pem", b"Subject: ec\r\n" + pem + b"trailing text\r\n")
+        rc, out, err = run_text(["info", "--json", path])
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(json_lines(out)[0]["serialNumber"], "10 02")
+
+    def test_missing_end_line(self):
+        pem = read("ec.pem").decode()
+        cut = pem[: pem.index("-----END")]
+        rc, out, err = run_text(["info", "-"], stdin=(cut + read("rsa.pem").decode()).encode())
+        self.assertEqual(rc, 1)
+        self.assertIn("<stdin>[0]: PEM block not decoded: -4007 (", err)
+        self.assertIn("serial number:", out)
+
+    def test_error_paths_and_exit_statuses(self):
+        big = os.path.join(self.tmp, "huge.der")
+        with open(big, "wb") as f:
+            f.truncate(65 << 20)
+        cases = [
+            ("empty", self.write("empty.der", b""), 1, r"empty\.der: empty, no certificate"),
+            ("garbage", self.write("garbage.bin", bytes(range(256)) * 8), 1,
+             r"garbage\.bin: (rejected: -4007|not decoded: -\d+) \(.+\); "
+             r"the input is neither PEM nor DER"),
+            ("truncated DER", self.write("cut.der", read("rsa.der")[:100]), 1,
+             r"cut\.der: (rejected: -4007|not decoded: -\d+) \("),
+            ("private key only", self.write("key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n"
+                                            b"-----END PRIVATE KEY-----\n"), 1,
+             r"key\.pem: no CERTIFICATE block in it \(found 'PRIVATE KEY'\)"),
+            ("missing", os.path.join(self.tmp, "missing.pem"), 2,
+             r"missing\.pem: cannot open: No such file or directory"),
+            ("directory", self.tmp, 2, r": is a directory"),
+            ("huge", big, 2, r"huge\.der: larger than 64 MiB, not read"),
+        ]
+        for label, path, status, message in cases:
+            for command in ["info", "ext", "dump"]:
+                with self.subTest(case=label, command=command):
+                    rc, out, err = run_text([command, path])
+                    self.assertEqual(rc, status, err)
+                    self.assertEqual(out, "")
+                    self.assertRegex(err, r"^velt: .*" + message)
+                    self.assertEqual(len(err.splitlines()), 1, err)
+
+    def test_unreadable_file(self):
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            self.skipTest("root reads every file")
+        path = self.write("locked.pem", read("ec.pem"))
+        os.chmod(path, 0)
+        rc, _, err = run_text(["info", path])
+        self.assertEqual(rc, 2)
+        self.assertIn("cannot open: Permission denied", err)
+
+    def test_worst_outcome_decides_the_status(self):
+        missing = os.path.join(self.tmp, "missing.der")
+        empty = self.write("empty.pem", b"")
+        rc, out, _ = run_text(["info", sample("rsa.der"), empty])
+        self.assertEqual(rc, 1)
+        self.assertIn("serial number:", out)
+        rc, out, _ = run_text(["info", sample("rsa.der"), missing, empty])
+        self.assertEqual(rc, 2)
+        self.assertIn("serial number:", out)
+
+
+# ---- usage ------------------------------------------------------------------
+
+class UsageTest(unittest.TestCase):
+    def test_help_and_version(self):
+        rc, out, _ = run_text(["--help"])
+        self.assertEqual(rc, 0)
+        self.assertTrue(out.startswith("Usage: velt COMMAND"))
+        for command in ["info", "ext", "dump", "scan"]:
+            with self.subTest(command=command):
+                rc, out, _ = run_text([command, "--help"])
+                self.assertEqual(rc, 0)
+                self.assertTrue(out.startswith("Usage: velt " + command), out)
+                self.assertIn(command, run_text(["help", command])[1])
+        rc, out, _ = run_text(["--version"])
+        self.assertEqual(rc, 0)
+        self.assertRegex(out, r"^velt \d+\.\d+\.\d+\n$")
+
+    def test_usage_errors(self):
+        cases = [
+            ([], "no command given"),
+            (["frobnicate", "x"], "unknown command 'frobnicate'"),
+            (["--frob"], "unknown option '--frob'"),
+            (["info"], "'info' needs at least one input"),
+            (["info", "--bogus", sample("rsa.der")], "unknown option '--bogus' for 'info'"),
+            (["dump", "--json", sample("rsa.der")], "unknown option '--json' for 'dump'"),
+            (["scan", "-j", "0", EXAMPLES], "needs a number of threads"),
+            (["scan", "--jobs"], "needs a number of threads"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                rc, out, err = run_text(args)
+                self.assertEqual(rc, 2)
+                self.assertEqual(out, "")
+                self.assertIn(message, err)
+                self.assertIn("velt --help", err)
+
+    def test_double_dash_ends_the_options(self):
+        rc, out, err = run_text(["info", "--", "--json"])
+        self.assertEqual(rc, 2)
+        self.assertIn("--json: cannot open", err)
+
+
+# ---- scan -------------------------------------------------------------------
+
+def expected_certificates(folder):
+    total = 0
+    for root, _, files in os.walk(folder):
+        for name in files:
+            with open(os.path.join(root, name), "rb") as f:
+                data = f.read()
+            if b"-----BEGIN CERTIFICATE-----" in data:
+                total += data.count(b"-----BEGIN CERTIFICATE-----")
+            elif data[:1] == b"\x30":
+                total += 1
+    return total
+
+
+def summary_number(text, label):
+    return int(re.search(r"(?m)^  %s: +(\d+)$" % label, text).group(1))
+
+
+class ScanTest(TempDirTest):
+    def test_scan_the_samples(self):
+        rc, out, err = run_text(["scan", EXAMPLES])
+        self.assertEqual(rc, 0, err)
+        total = expected_certificates(EXAMPLES)
+        self.assertEqual(summary_number(out, "certificates"), total)
+        self.assertEqual(summary_number(out, "parsed"), total)
+        self.assertEqual(summary_number(out, "rejected"), 0)
+        self.assertRegex(out, r"(?m)^  rate: +[\d.]+ certificates/s$")
+        self.assertEqual(err, "")
+
+    def test_json_lines_one_per_certificate(self):
+        rc, out, err = run_text(["scan", "--json", EXAMPLES])
+        self.assertEqual(rc, 0, err)
+        docs = json_lines(out)
+        self.assertEqual(len(docs), expected_certificates(EXAMPLES))
+        self.assertEqual(len({(d["file"], d["index"]) for d in docs}), len(docs))
+        self.assertTrue(all(d["status"] == "parsed" for d in docs))
+        cn = {d["subject"] for d in docs if d["file"].endswith("cn-utf8.pem")}
+        self.assertEqual(cn, {"测试证书"})
+        self.assertIn("parsed:", err)  # the summary goes to stderr
+
+    def test_mixed_tree(self):
+        self.write("a/ca.pem", read("ca.pem"))
+        self.write("a/b/bundle.pem", read("bundle.pem"))
+        self.write("a/b/c/rsa.der", read("rsa.der"))
+        self.write("a/readme.txt", b"not a certificate\n")
+        self.write("a/empty", b"")
+        self.write("a/key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")
+        self.write("a/b/bad.der", b"\x30\x82\x05\x00" + b"\x00" * 20)
+        text = read("bundle.pem").decode().replace("MII", "M!I", 1)
+        self.write("a/b/broken.pem", text.encode())
+        os.symlink("..", os.path.join(self.tmp, "a", "b", "loop"))
+
+        for jobs in ["1", "4"]:
+            with self.subTest(jobs=jobs):
+                rc, out, err = run_text(["scan", "-j", jobs, os.path.join(self.tmp, "a")])
+                self.assertEqual(rc, 1)
+                self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6)
+                self.assertEqual(summary_number(out, "parsed"), 1 + 6 + 1 + 5)
+                self.assertEqual(summary_number(out, "rejected"), 2)
+                self.assertRegex(out, r"(?m)^    -4007 \(.+\) \[library\]: 1$")
+                self.assertRegex(out, r"(?m)^    1 \(.+\) \[pem\]: 1$")
+                self.assertIn("3 without certificates skipped", out)
+                self.assertIn("bad.der: rejected: -4007", err)
+                self.assertIn("broken.pem[0]: PEM block not decoded: 1", err)
+
+        rc, out, _ = run_text(["scan", "--json", os.path.join(self.tmp, "a")])
+        docs = json_lines(out)
+        rejected = sorted((os.path.basename(d["file"]), d["code"], d["stage"])
+                          for d in docs if d["status"] == "rejected")
+        self.assertEqual(rejected, [("bad.der", -4007, "library"), ("broken.pem", 1, "pem")])
+
+    def test_named_inputs_must_hold_certificates(self):
+        empty = self.write("empty.der", b"")
+        rc, out, err = run_text(["scan", sample("rsa.der"), empty, "-"], stdin=read("ec.pem"))
+        self.assertEqual(rc, 1)
+        self.assertEqual(summary_number(out, "parsed"), 2)
+        self.assertEqual(summary_number(out, "inputs without a certificate"), 1)
+        self.assertIn("empty.der: empty, no certificate in it", err)
+
+        rc, out, err = run_text(["scan", os.path.join(self.tmp, "nothing-here")])
+        self.assertEqual(rc, 2)
+        self.assertIn("cannot open", err)
+        self.assertEqual(summary_number(out, "unreadable"), 1)
+
+    def test_progress_bar(self):
+        rc, _, err = run_text(["scan", "--progress", EXAMPLES])
+        self.assertEqual(rc, 0)
+        self.assertIn("files,", err)
+        self.assertIn("\r", err)
+        rc, _, err = run_text(["scan", "--no-progress", EXAMPLES])
+        self.assertEqual((rc, err), (0, ""))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit("usage: test_cli.py VELT_BINARY EXAMPLES_DIR [unittest arguments...]")
+    VELT = os.path.abspath(sys.argv[1])
+    EXAMPLES = os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)

@@ -1,0 +1,36 @@
+// The loop that info, ext and dump share: every certificate of every input,
+// in order. Unreadable inputs, inputs without a certificate and PEM blocks
+// that do not decode are reported here; the command reports the rest.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "velt/certificates.h"
+#include "velt/codes.h"
+
+namespace velt_tool {
+
+struct CertificateContext {
+  std::string file;  // display name of the input
+  ContentKind kind = ContentKind::kEmpty;
+  const CertificateItem* item = nullptr;
+  bool severalInFile = false;
+
+  // "file", or "file[2]" for the third certificate of a bundle.
+  std::string label() const;
+  // The message for a certificate the library rejected with code.
+  std::string rejection(const std::string& what, int32_t code, Stage stage) const;
+};
+
+// Returns false when the certificate was rejected (and reported).
+using CertificateHandler = std::function<bool(const CertificateContext&)>;
+// Told of a certificate whose PEM block did not decode, after the message.
+using PemFailureHandler = std::function<void(const CertificateContext&, int32_t code)>;
+
+// Runs handler on every certificate; returns the exit status.
+int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
+                       const PemFailureHandler& onPemFailure = nullptr);
+
+}  // namespace velt_tool

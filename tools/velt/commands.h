@@ -1,0 +1,27 @@
+// The four commands. Each returns the exit status.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "velt/batch.h"
+#include "velt/json_writer.h"
+#include "velt/options.h"
+
+namespace velt_tool {
+
+int runInfo(const Options& options);
+int runExt(const Options& options);
+int runDump(const Options& options);
+int runScan(const Options& options);
+
+// The members that every JSON line about one certificate starts with.
+void writeJsonOrigin(JsonWriter& json, const std::string& file, int index);
+
+// A JSON line for a rejected certificate: origin, code, stage, meaning.
+std::string jsonRejection(const std::string& file, int index, int32_t code, Stage stage);
+
+// Prints the JSON line for a certificate whose PEM block did not decode.
+void printJsonPemFailure(const CertificateContext& context, int32_t code);
+
+}  // namespace velt_tool

@@ -1,0 +1,28 @@
+// Reading the tool's inputs: files, or standard input for "-", never more
+// than a fixed number of octets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velt_tool {
+
+// No certificate file comes near this; anything larger is refused unread.
+constexpr size_t kMaxInputBytes = size_t{64} << 20;
+
+struct InputFile {
+  bool ok = false;
+  std::vector<uint8_t> bytes;
+  std::string error;  // why it could not be read, when !ok
+};
+
+// The whole content of path ("-" for standard input), or the reason it could
+// not be read: missing, unreadable, a directory, or larger than maxBytes.
+InputFile readInput(const std::string& path, size_t maxBytes = kMaxInputBytes);
+
+// The name shown in messages: the path as given, "<stdin>" for "-".
+std::string displayName(const std::string& path);
+
+}  // namespace velt_tool

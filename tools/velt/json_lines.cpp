@@ -1,0 +1,28 @@
+// The JSON lines the commands share.
+#include "velt/commands.h"
+#include "velt/messages.h"
+
+namespace velt_tool {
+
+void writeJsonOrigin(JsonWriter& json, const std::string& file, int index) {
+  json.key("file").string(file);
+  json.key("index").number(int64_t{index});
+}
+
+std::string jsonRejection(const std::string& file, int index, int32_t code, Stage stage) {
+  JsonWriter json;
+  json.beginObject();
+  writeJsonOrigin(json, file, index);
+  json.key("status").string("rejected");
+  json.key("code").number(int64_t{code});
+  json.key("stage").string(stageName(stage));
+  json.key("error").string(codeMeaning(code, stage));
+  json.endObject();
+  return json.text() + "\n";
+}
+
+void printJsonPemFailure(const CertificateContext& context, int32_t code) {
+  writeOut(jsonRejection(context.file, context.item->index, code, Stage::kPem));
+}
+
+}  // namespace velt_tool

@@ -1,0 +1,41 @@
+// A small writer of compact JSON: one document per line for the --json
+// outputs. Strings are taken as UTF-8; ill-formed sequences become U+FFFD and
+// control characters are escaped, so every document is valid JSON in UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velt_tool {
+
+class JsonWriter {
+ public:
+  JsonWriter& beginObject();
+  JsonWriter& endObject();
+  JsonWriter& beginArray();
+  JsonWriter& endArray();
+  // The name of the next member of the current object.
+  JsonWriter& key(std::string_view name);
+
+  JsonWriter& string(std::string_view utf8);
+  JsonWriter& number(int64_t n);
+  JsonWriter& number(double d);
+  JsonWriter& boolean(bool b);
+  JsonWriter& null();
+
+  const std::string& text() const { return out_; }
+
+ private:
+  // Writes the comma that separates this value from the one before, unless
+  // the value follows its key.
+  void beginValue();
+  void appendEscaped(std::string_view utf8);
+
+  std::string out_;
+  std::vector<bool> hasMembers_;  // one entry per open object or array
+  bool afterKey_ = false;
+};
+
+}  // namespace velt_tool

@@ -1,0 +1,45 @@
+// velt: the command-line face of the velt library.
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "velt/codes.h"
+#include "velt/commands.h"
+#include "velt/messages.h"
+#include "velt/options.h"
+
+#ifndef VELT_TOOL_VERSION
+#define VELT_TOOL_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+  using namespace velt_tool;
+  Options options;
+  std::string error;
+  if (!parseOptions(argc, argv, options, error)) {
+    printError("", error);
+    std::fputs("Try 'velt --help' for more information.\n", stderr);
+    return kExitUsageOrIo;
+  }
+  if (options.version) {
+    std::printf("velt %s\n", VELT_TOOL_VERSION);
+    return kExitOk;
+  }
+  if (options.help) {
+    std::fputs(helpText(options.command), stdout);
+    return kExitOk;
+  }
+  try {
+    switch (options.command) {
+      case Command::kInfo: return runInfo(options);
+      case Command::kExt: return runExt(options);
+      case Command::kDump: return runDump(options);
+      case Command::kScan: return runScan(options);
+      case Command::kNone: break;
+    }
+  } catch (const std::bad_alloc&) {
+    printError("", "memory exhausted");
+    return kExitUsageOrIo;
+  }
+  return kExitUsageOrIo;
+}

@@ -1,0 +1,28 @@
+// Messages on standard error, "velt: WHERE: WHAT", safe to call from several
+// threads; and the text of a library code with its meaning.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "velt/codes.h"
+
+namespace velt_tool {
+
+// Held by every writer of standard error (messages, the progress bar).
+std::mutex& stderrMutex();
+
+// A function that clears the progress bar's line before a message is
+// written; called with stderrMutex held. nullptr for none.
+void setLineEraser(void (*eraser)());
+
+void printError(const std::string& where, const std::string& message);
+
+// "-4007 (the certificate cannot be decoded)".
+std::string codeText(int32_t code, Stage stage);
+
+// Writes text to standard output as it is.
+void writeOut(const std::string& text);
+
+}  // namespace velt_tool

@@ -1,0 +1,337 @@
+// velt scan: every certificate under the given paths, parsed on all cores.
+// Each worker thread takes whole files from a shared index and works with its
+// own records and handles; the library keeps no state between calls that
+// threads would share beyond its read-only identifier registry.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "velt.h"
+#include "velt/certificates.h"
+#include "velt/commands.h"
+#include "velt/input.h"
+#include "velt/messages.h"
+#include "velt/progress.h"
+#include "velt/summary.h"
+#include "velt/text_convert.h"
+
+namespace velt_tool {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct ScanFile {
+  std::string path;
+  bool named = false;  // given on the command line, not found in a folder
+};
+
+struct Tally {
+  size_t files = 0;
+  size_t skipped = 0;             // files in folders that hold no certificate
+  size_t withoutCertificate = 0;  // named inputs that hold none
+  size_t ioErrors = 0;
+  size_t parsed = 0;
+  std::map<std::pair<Stage, int32_t>, size_t> rejected;
+
+  size_t rejectedCount() const {
+    size_t n = 0;
+    for (const auto& entry : rejected) n += entry.second;
+    return n;
+  }
+  void add(const Tally& other) {
+    files += other.files;
+    skipped += other.skipped;
+    withoutCertificate += other.withoutCertificate;
+    ioErrors += other.ioErrors;
+    parsed += other.parsed;
+    for (const auto& entry : other.rejected) rejected[entry.first] += entry.second;
+  }
+};
+
+// What a parse gives the JSON line.
+struct ParseResult {
+  int32_t status = 0;
+  std::unique_ptr<CertInfoRecord> record = std::make_unique<CertInfoRecord>();
+  int32_t extensionCount = 0;
+};
+
+struct HandleCloser {
+  void operator()(CertExtHandle* h) const { (void)VELT_GetCertExtFinal(h); }
+};
+
+// Everything the exported functions offer, as an application would use them:
+// the summary, then every extension through a handle and the two decoders.
+void parseCertificate(const std::vector<uint8_t>& der, ParseResult& result) {
+  const int32_t length = static_cast<int32_t>(der.size());
+  result.status = VELT_GetCertInfo(der.data(), length, result.record.get());
+  if (result.status != 0) return;
+
+  CertExtHandle* raw = nullptr;
+  result.status = VELT_GetCertExtInit(der.data(), length, &result.extensionCount, &raw);
+  if (result.status != 0) return;
+  std::unique_ptr<CertExtHandle, HandleCloser> handle(raw);
+  std::vector<uint8_t> value;
+  char name[1024];
+  for (int32_t i = 0; i < result.extensionCount; ++i) {
+    unsigned char critical = 0;
+    int32_t valueLength = 0;
+    result.status = VELT_GetExtAttr(handle.get(), i, sizeof name, name, &critical, &valueLength);
+    if (result.status != 0) return;
+    value.resize(static_cast<size_t>(valueLength > 0 ? valueLength : 0));
+    result.status =
+        VELT_GetExtValue(handle.get(), i, static_cast<uint32_t>(value.size()), value.data());
+    if (result.status != 0) return;
+  }
+  // An absent extension is no fault; one that does not decode is.
+  int32_t usage = 0;
+  BasicConstraintsRecord constraints{};
+  int32_t status = VELT_GetExtKeyUsage(handle.get(), &usage);
+  if (status != 0 && status != VELT_E_EXTENSION_ABSENT) result.status = status;
+  status = VELT_GetExtBasicConstrainits(handle.get(), &constraints);
+  if (status != 0 && status != VELT_E_EXTENSION_ABSENT) result.status = status;
+}
+
+std::string parsedJson(const std::string& file, int index, const ParseResult& r) {
+  const CertInfoRecord& rec = *r.record;
+  JsonWriter json;
+  json.beginObject();
+  writeJsonOrigin(json, file, index);
+  json.key("status").string("parsed");
+  json.key("version").string(versionText(rec.version));
+  json.key("serialNumber").string(slotText(rec.serialNumber));
+  json.key("subject").string(utf8Text(slotText(rec.subject.commonName)));
+  json.key("issuer").string(utf8Text(slotText(rec.issuer.commonName)));
+  json.key("notBefore").string(slotText(rec.notBefore));
+  json.key("notAfter").string(slotText(rec.notAfter));
+  json.key("publicKeyBytes").number(int64_t{rec.publicKeyLength});
+  json.key("extensions").number(int64_t{r.extensionCount});
+  json.endObject();
+  return json.text() + "\n";
+}
+
+class Scanner {
+ public:
+  Scanner(const Options& options, std::vector<ScanFile> files)
+      : json_(options.json), files_(std::move(files)) {}
+
+  void run(unsigned threads) {
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+    for (std::thread& t : workers) t.join();
+  }
+
+  // Runs the workers while the calling thread redraws the bar.
+  void runWithProgress(unsigned threads, Clock::time_point start) {
+    ProgressBar bar(files_.size());
+    std::thread runner([this, threads] {
+      run(threads);
+      std::lock_guard<std::mutex> lock(doneMutex_);
+      finished_ = true;
+      doneSignal_.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(doneMutex_);
+    while (!finished_) {
+      bar.draw(filesDone_.load(), certificatesDone_.load(),
+               std::chrono::duration<double>(Clock::now() - start).count());
+      doneSignal_.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    lock.unlock();
+    runner.join();
+  }
+
+  const Tally& tally() const { return tally_; }
+  size_t fileCount() const { return files_.size(); }
+
+ private:
+  void work() {
+    Tally local;
+    for (;;) {
+      const size_t i = next_.fetch_add(1);
+      if (i >= files_.size()) break;
+      try {
+        scanFile(files_[i], local);
+      } catch (const std::bad_alloc&) {
+        printError(displayName(files_[i].path), "memory exhausted");
+        ++local.ioErrors;
+      }
+      ++filesDone_;
+    }
+    std::lock_guard<std::mutex> lock(tallyMutex_);
+    tally_.add(local);
+  }
+
+  void scanFile(const ScanFile& file, Tally& tally) {
+    const std::string name = displayName(file.path);
+    ++tally.files;
+    const InputFile input = readInput(file.path);
+    if (!input.ok) {
+      printError(name, input.error);
+      ++tally.ioErrors;
+      return;
+    }
+    const ContentKind kind = classifyContent(input.bytes);
+    if (kind == ContentKind::kEmpty || kind == ContentKind::kPemWithoutCertificates ||
+        (kind == ContentKind::kUnknown && !file.named)) {
+      // Folders hold other files too; only named inputs must be certificates.
+      if (!file.named) {
+        ++tally.skipped;
+        return;
+      }
+      printError(name, kind == ContentKind::kEmpty ? "empty, no certificate in it"
+                                                   : "no CERTIFICATE block in it");
+      ++tally.withoutCertificate;
+      return;
+    }
+
+    const FileCertificates found = extractCertificates(input.bytes);
+    CertificateContext context;
+    context.file = name;
+    context.kind = found.kind;
+    context.severalInFile = found.items.size() > 1;
+    std::string lines;
+    ParseResult result;
+    for (const CertificateItem& item : found.items) {
+      context.item = &item;
+      ++certificatesDone_;
+      int32_t status = item.pemStatus;
+      Stage stage = Stage::kPem;
+      if (status == 0) {
+        parseCertificate(item.der, result);
+        status = result.status;
+        stage = Stage::kLibrary;
+      }
+      if (status == 0) {
+        ++tally.parsed;
+        if (json_) lines += parsedJson(name, item.index, result);
+        continue;
+      }
+      ++tally.rejected[{stage, status}];
+      if (json_) lines += jsonRejection(name, item.index, status, stage);
+      printError(context.label(),
+                 context.rejection(stage == Stage::kPem ? "PEM block not decoded" : "rejected",
+                                   status, stage));
+    }
+    if (!lines.empty()) {
+      std::lock_guard<std::mutex> lock(stdoutMutex_);
+      writeOut(lines);
+    }
+  }
+
+  const bool json_;
+  const std::vector<ScanFile> files_;
+  std::atomic<size_t> next_{0};
+  std::atomic<size_t> filesDone_{0};
+  std::atomic<size_t> certificatesDone_{0};
+  std::mutex tallyMutex_;
+  Tally tally_;
+  std::mutex stdoutMutex_;
+  std::mutex doneMutex_;
+  std::condition_variable doneSignal_;
+  bool finished_ = false;
+};
+
+// The files under the inputs: named files as they are, folders walked
+// recursively (their regular files, in name order; links to folders are not
+// followed, so a loop cannot trap the walk).
+std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs, size_t& walkErrors) {
+  std::vector<ScanFile> files;
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (input == "-" || !fs::is_directory(input, ec)) {
+      files.push_back({input, true});
+      continue;
+    }
+    std::vector<std::string> found;
+    fs::recursive_directory_iterator it(input, fs::directory_options::skip_permission_denied, ec);
+    const fs::recursive_directory_iterator end;
+    while (!ec && it != end) {
+      std::error_code typeError;
+      if (it->is_regular_file(typeError)) found.push_back(it->path().string());
+      it.increment(ec);
+    }
+    if (ec) {
+      printError(input, "cannot walk the folder: " + ec.message());
+      ++walkErrors;
+    }
+    std::sort(found.begin(), found.end());
+    for (std::string& path : found) files.push_back({std::move(path), false});
+  }
+  return files;
+}
+
+std::string rateText(size_t certificates, double seconds) {
+  char text[48];
+  if (seconds <= 0) return "n/a";
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(certificates) / seconds);
+  return text;
+}
+
+std::string summaryText(const Tally& t, double seconds) {
+  const size_t certificates = t.parsed + t.rejectedCount();
+  char elapsed[32];
+  std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
+  std::string out = "scanned " + std::to_string(t.files) + " files";
+  if (t.skipped) out += " (" + std::to_string(t.skipped) + " without certificates skipped)";
+  out += " in " + std::string(elapsed) + " s\n";
+  out += "  certificates: " + std::to_string(certificates) + "\n";
+  out += "  parsed:       " + std::to_string(t.parsed) + "\n";
+  out += "  rejected:     " + std::to_string(t.rejectedCount()) + "\n";
+  for (const auto& entry : t.rejected)
+    out += "    " + codeText(entry.first.second, entry.first.first) + " [" +
+           stageName(entry.first.first) + "]: " + std::to_string(entry.second) + "\n";
+  if (t.withoutCertificate)
+    out += "  inputs without a certificate: " + std::to_string(t.withoutCertificate) + "\n";
+  if (t.ioErrors) out += "  unreadable:   " + std::to_string(t.ioErrors) + "\n";
+  out += "  rate:         " + rateText(certificates, seconds) + " certificates/s\n";
+  return out;
+}
+
+}  // namespace
+
+int runScan(const Options& options) {
+  size_t walkErrors = 0;
+  std::vector<ScanFile> files = collectFiles(options.inputs, walkErrors);
+
+  unsigned threads = options.jobs;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads > files.size()) threads = static_cast<unsigned>(std::max<size_t>(1, files.size()));
+
+  const bool progress = options.progress == ProgressMode::kOn ||
+                        (options.progress == ProgressMode::kAuto && stderrIsTerminal());
+  const Clock::time_point start = Clock::now();
+  Scanner scanner(options, std::move(files));
+  if (progress)
+    scanner.runWithProgress(threads, start);
+  else
+    scanner.run(threads);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  Tally tally = scanner.tally();
+  tally.ioErrors += walkErrors;
+  const std::string summary = summaryText(tally, seconds);
+  if (options.json) {
+    std::lock_guard<std::mutex> lock(stderrMutex());
+    std::fflush(stdout);
+    std::fputs(summary.c_str(), stderr);
+  } else {
+    writeOut(summary);
+  }
+
+  ExitStatus status;
+  if (tally.rejectedCount() || tally.withoutCertificate) status.rejected();
+  if (tally.ioErrors) status.ioError();
+  return status.value();
+}
+
+}  // namespace velt_tool
