@@ -2,7 +2,7 @@
 # Regenerates the sample certificates in examples/ with the openssl command
 # line. The keys are fresh on every run and thrown away; the certificates keep
 # fixed serial numbers, subjects and validity (2025-01-01 to 2045-01-01, noon
-# UTC, so that the dates read the same in every zone from UTC-11 to UTC+11
+# UTC, so that the dates read the same in every zone from UTC-12 to UTC+11
 # and tests do not expire).
 #
 #   scripts/make-samples.sh [OUT_DIR]      (default: examples/ of the repository)
