@@ -6,6 +6,7 @@
 #   scripts/check-dll-exports.sh build-win32/velt.dll
 #
 # OBJDUMP names the objdump to use (default i686-w64-mingw32-objdump).
+# shellcheck disable=SC2001  # sed prefixes each line of a list
 set -euo pipefail
 
 EXPECTED=(
@@ -58,10 +59,10 @@ extra=$(comm -13 <(echo "$expected") <(echo "$actual") | sed '/^$/d')
 
 if [ -n "$missing" ] || [ -n "$extra" ]; then
   echo "check-dll-exports: export table of $dll differs from the eight query functions" >&2
-  [ -n "$missing" ] && printf '  missing: %s\n' $missing >&2
-  [ -n "$extra" ] && printf '  unexpected: %s\n' $extra >&2
+  [ -n "$missing" ] && sed 's/^/  missing: /' <<<"$missing" >&2
+  [ -n "$extra" ] && sed 's/^/  unexpected: /' <<<"$extra" >&2
   exit 1
 fi
 
 echo "check-dll-exports: $dll exports exactly the ${#EXPECTED[@]} query functions"
-printf '  %s\n' $actual
+sed 's/^/  /' <<<"$actual"

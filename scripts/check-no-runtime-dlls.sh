@@ -23,10 +23,10 @@ for f in "$@"; do
   imports=$("$objdump" -p "$f" | awk '/DLL Name:/ { print $3 }')
   bad=$(grep -iE '^(libgcc|libstdc\+\+|libwinpthread|libssp|libgomp|libatomic)' <<<"$imports" || true)
   if [ -n "$bad" ]; then
-    echo "check-no-runtime-dlls: $f imports mingw runtime DLLs:" $bad >&2
+    echo "check-no-runtime-dlls: $f imports mingw runtime DLLs: $(tr '\n' ' ' <<<"$bad")" >&2
     status=1
   else
-    echo "check-no-runtime-dlls: $(basename "$f") imports only:" $imports
+    echo "check-no-runtime-dlls: $(basename "$f") imports only: $(tr '\n' ' ' <<<"$imports")"
   fi
 done
 exit $status

@@ -67,9 +67,9 @@ if ! have_locale; then
   log "generating the $LOCALE locale"
   if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null 2>&1; then
     # Enable it in locale.gen so a later locale-gen keeps it.
-    if ! grep -qE "^[[:space:]]*$LOCALE[[:space:]]+UTF-8" /etc/locale.gen; then
-      if grep -qE "^#[[:space:]]*$LOCALE[[:space:]]+UTF-8" /etc/locale.gen; then
-        as_root sed -i -E "s/^#[[:space:]]*($LOCALE[[:space:]]+UTF-8)/\1/" /etc/locale.gen
+    if ! grep -qE "^[[:space:]]*${LOCALE}[[:space:]]+UTF-8" /etc/locale.gen; then
+      if grep -qE "^#[[:space:]]*${LOCALE}[[:space:]]+UTF-8" /etc/locale.gen; then
+        as_root sed -i -E "s/^#[[:space:]]*(${LOCALE}[[:space:]]+UTF-8)/\1/" /etc/locale.gen
       else
         echo "$LOCALE UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
       fi
