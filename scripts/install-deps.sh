@@ -10,7 +10,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ clang cmake ninja-build python3 git pkg-config
+  build-essential g++ clang libclang-rt-14-dev cmake ninja-build python3 git pkg-config
   python3-pip python3-setuptools python3-wheel valgrind
   libgtest-dev googletest libbenchmark-dev
   libssl-dev openssl libmbedtls-dev
