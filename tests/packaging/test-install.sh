@@ -30,6 +30,9 @@ cc $(pkg-config --cflags velt) "$source/tests/packaging/consumer/main.c" -o "$wo
   $(pkg-config --libs velt)
 LD_LIBRARY_PATH=$libdir "$work/pkgconfig-consumer" "$cert"
 
+# The installed tool runs without any library path set.
+"$prefix/bin/velt" info "$cert" >/dev/null
+
 # SONAME and version
 objdump -p "$libdir/libvelt.so" | grep -q 'SONAME.*libvelt.so.0'
 echo "install, find_package and pkg-config consumers: ok"
