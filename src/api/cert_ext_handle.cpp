@@ -24,6 +24,9 @@ int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
   if (!data || !handle) return velt::kNullArgument;
   std::unique_ptr<CertExtHandle> created(new (std::nothrow) CertExtHandle);
   if (!created) return velt::kOutOfMemory;
+  // Only the decoding draws from the handle's arena; later calls on the
+  // handle allocate nothing there.
+  velt::ArenaScope scope(&created->arena);
   try {
     created->certificate = std::make_unique<velt::Certificate>();
   } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 
 #include "api/worker.h"
 #include "registry/oid_registry.h"
+#include "runtime/arena.h"
 #include "types/x509/certificate.h"
 #include "velt.h"
 
@@ -120,6 +121,9 @@ class SummaryFiller : public Worker {
 };
 
 int32_t getCertInfo(const unsigned char* data, int32_t dataLength, CertInfoRecord* record) {
+  // The tree lives in an arena of its own and dies before it.
+  Arena arena;
+  ArenaScope scope(&arena);
   auto cert = std::make_unique<Certificate>();
   if (!record || !data) return kNullArgument;
   if (cert->decode(data, dataLength, nullptr, kFormatBinary) != 0) return kCertUndecodable;

@@ -4,8 +4,11 @@
 // the header codec, the decoding entry and the non-virtual encoding entry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
+#include "runtime/arena.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/asn1_tag.h"
 #include "runtime/byte_string.h"
@@ -30,6 +33,23 @@ class Asn1Value {
   Asn1Value() = default;
   Asn1Value(const Asn1Value&) = delete;
   Asn1Value& operator=(const Asn1Value&) = delete;
+
+  // Values made with new (list elements, open-type values, the trees of the
+  // exported functions) come from the thread's current arena when there is
+  // one, from the heap otherwise; delete gives heap blocks back and leaves
+  // arena blocks to their arena (runtime/arena.h).
+  static void* operator new(size_t size) { return allocateBlock(size); }
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+      return allocateBlock(size);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  static void* operator new(size_t, void* where) noexcept { return where; }
+  static void operator delete(void* p) noexcept { releaseBlock(p); }
+  static void operator delete(void* p, const std::nothrow_t&) noexcept { releaseBlock(p); }
+  static void operator delete(void*, void*) noexcept {}
 
   // Virtual operations, in slot order.
   virtual ~Asn1Value() = default;                                   // slot 0

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <initializer_list>
-#include <new>
 #include <utility>
+
+#include "runtime/arena.h"
 
 namespace velt {
 
@@ -15,7 +15,8 @@ class Asn1Value;
 
 // A growable array of pointers that keeps its first kInline entries inside
 // the object, so that a generated type's fixed component list costs no heap
-// block. Lists grow past it into one heap block.
+// block. Lists grow past it into one block, from the current arena when
+// there is one (runtime/arena.h).
 template <typename T, size_t kInline>
 class PointerArray {
  public:
@@ -23,7 +24,7 @@ class PointerArray {
   PointerArray(const PointerArray&) = delete;
   PointerArray& operator=(const PointerArray&) = delete;
   ~PointerArray() {
-    if (data_ != inline_) std::free(data_);
+    if (data_ != inline_) releaseBlock(data_);
   }
 
   void push_back(T value) {
@@ -41,10 +42,9 @@ class PointerArray {
  private:
   void grow() {
     const size_t capacity = capacity_ * 2;
-    T* bigger = static_cast<T*>(std::malloc(capacity * sizeof(T)));
-    if (!bigger) throw std::bad_alloc();
+    T* bigger = static_cast<T*>(allocateBlock(capacity * sizeof(T)));  // may throw
     for (size_t i = 0; i < size_; ++i) bigger[i] = data_[i];
-    if (data_ != inline_) std::free(data_);
+    if (data_ != inline_) releaseBlock(data_);
     data_ = bigger;
     capacity_ = capacity;
   }
