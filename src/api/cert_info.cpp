@@ -16,21 +16,50 @@ namespace velt {
 namespace {
 
 constexpr size_t kSlotBytes = 256;
+constexpr size_t kNameSlots = sizeof(NameRecord) / kSlotBytes;
 
-// Copies text into a field of size bytes, keeping its last byte zero. A text
-// that does not fit is cut after size - 1 bytes.
-void copyCut(char* field, size_t size, const char* text) {
+// Every field of a record is written exactly once, its value and then zeros
+// to its end, so that the record ends up as a zero fill followed by the
+// values would leave it without writing its ten kilobytes twice.
+
+// Copies text into a field of size bytes and zero-fills the rest; a text that
+// does not fit is cut after size - 1 bytes, so the last byte is always zero.
+// The text ends at its first zero byte.
+void putText(char* field, size_t size, const char* text) {
   size_t n = std::strlen(text);
   if (n > size - 1) n = size - 1;
   std::memcpy(field, text, n);
+  std::memset(field + n, 0, size - n);
 }
 
-// Fills one NameRecord from a Name, attribute by attribute.
+// "YYYY-MM-DD" for the years 0 to 9999; anything else as printf writes it.
+void putDate(char* field, size_t size, int year, int month, int day) {
+  if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
+    char date[11] = {static_cast<char>('0' + year / 1000),
+                     static_cast<char>('0' + year / 100 % 10),
+                     static_cast<char>('0' + year / 10 % 10),
+                     static_cast<char>('0' + year % 10),
+                     '-',
+                     static_cast<char>('0' + month / 10),
+                     static_cast<char>('0' + month % 10),
+                     '-',
+                     static_cast<char>('0' + day / 10),
+                     static_cast<char>('0' + day % 10),
+                     '\0'};
+    putText(field, size, date);
+    return;
+  }
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+  putText(field, size, date);
+}
+
+// Fills one NameRecord from a Name. Each slot holds the first attribute of
+// its type in name order: one walk over the attributes finds them all.
 class NameRecordFiller : public Worker {
  public:
   bool fill(const Name* name, NameRecord* record) const {
     if (!name || !record) return false;
-    std::memset(record, 0, sizeof *record);
     struct Slot {
       int id;
       char* field;
@@ -47,14 +76,42 @@ class NameRecordFiller : public Worker {
         {kIdTelephoneNumber, record->telephoneNumber},
         {kIdAlias, record->aliasedEntryName},
     };
+    constexpr size_t kSlots = sizeof slots / sizeof slots[0];
     const OidRegistry& registry = OidRegistry::instance();
+    const char* types[kSlots];
+    for (size_t k = 0; k < kSlots; ++k) types[k] = registry.text(slots[k].id);
+
+    char* const base = reinterpret_cast<char*>(record);
+    bool decided[kNameSlots] = {};  // the first attribute of the slot's type was seen
+    bool filled[kNameSlots] = {};   // and its text written
+    size_t found = 0;
     ByteString text;
-    for (const Slot& slot : slots) {
-      if (name->rdnSequence.findAttribute(registry.text(slot.id), text, nullptr, 0) != 0)
-        continue;
-      // A zero byte inside the value ends the text in the slot.
-      copyCut(slot.field, kSlotBytes, text.c_str());
+    const RDNSequence& rdns = name->rdnSequence;
+    for (size_t r = 0; r < rdns.count() && found < kSlots; ++r) {
+      const RelativeDistinguishedName* rdn = rdns.at(r);
+      for (size_t a = 0; a < rdn->count() && found < kSlots; ++a) {
+        const AttributeTypeAndValue* atv = rdn->at(a);
+        const char* type = atv->type().dashedText();
+        size_t k = 0;
+        while (k < kSlots && std::strcmp(type, types[k]) != 0) ++k;
+        if (k == kSlots) continue;
+        const size_t slot = static_cast<size_t>(slots[k].field - base) / kSlotBytes;
+        if (decided[slot]) continue;  // a later attribute of a type already found
+        decided[slot] = true;
+        ++found;
+        // The first attribute of the type decides, even when it holds no
+        // value (the slot then stays empty).
+        Asn1Value* value = atv->value();
+        if (!value) continue;
+        text.clear();
+        value->render(text, 0);
+        putText(slots[k].field, kSlotBytes, text.c_str());
+        filled[slot] = true;
+      }
     }
+    // The reserved slots and the attributes the name lacks are zero.
+    for (size_t slot = 0; slot < kNameSlots; ++slot)
+      if (!filled[slot]) std::memset(base + slot * kSlotBytes, 0, kSlotBytes);
     return true;
   }
 };
@@ -65,15 +122,17 @@ class SummaryFiller : public Worker {
   // 0, kBufferTooSmall when a field does not fit (that field stays zero),
   // or kCertUndecodable when a name cannot be filled.
   int32_t fill(Certificate& cert, CertInfoRecord* record) const {
-    std::memset(record, 0, sizeof *record);
     int32_t result = 0;
     TBSCertificate& tbs = cert.tbsCertificate;
     record->version = tbs.version.isPresent() ? tbs.version.toInt() : 0;
 
-    ByteString serial;
-    tbs.serialNumber.renderHex(serial);
-    if (serial.size() < sizeof record->serialNumber)
-      std::memcpy(record->serialNumber, serial.c_str(), serial.size());
+    // The serial number's octets in hexadecimal, one space between them;
+    // 21 octets take the whole field.
+    const Asn1Integer& serial = tbs.serialNumber;
+    const int32_t octets = serial.contentLength();
+    std::memset(record->serialNumber, 0, sizeof record->serialNumber);
+    if (3 * static_cast<int64_t>(octets) <= static_cast<int64_t>(sizeof record->serialNumber))
+      hexEncode(serial.contents(), octets, record->serialNumber, true, ' ');
     else
       result = kBufferTooSmall;
 
@@ -83,7 +142,7 @@ class SummaryFiller : public Worker {
 
     const OidRegistry& registry = OidRegistry::instance();
     const int32_t signatureId = cert.algorithm.type().registryId();
-    copyCut(record->signatureAlgorithm, sizeof record->signatureAlgorithm,
+    putText(record->signatureAlgorithm, sizeof record->signatureAlgorithm,
             registry.text(signatureId));
     record->signatureAlgorithmKind =
         signatureId == kIdSha1 ? 1 : (signatureId == kIdMd5 ? 2 : 0);
@@ -93,17 +152,21 @@ class SummaryFiller : public Worker {
 
     const Asn1BitString& key = tbs.subjectPublicKeyInfo.subjectPublicKey;
     const int32_t keyLength = key.contentLength() - 1;
+    record->publicKeyLength = 0;
+    size_t copied = 0;
     if (keyLength > static_cast<int32_t>(sizeof record->publicKey)) {
       result = kBufferTooSmall;
     } else if (keyLength > 0) {
       record->publicKeyLength = keyLength;
-      std::memcpy(record->publicKey, key.contents() + 1, static_cast<size_t>(keyLength));
+      copied = static_cast<size_t>(keyLength);
+      std::memcpy(record->publicKey, key.contents() + 1, copied);
     }
+    std::memset(record->publicKey + copied, 0, sizeof record->publicKey - copied);
 
     const int32_t keyId = tbs.subjectPublicKeyInfo.algorithm.type().registryId();
-    copyCut(record->publicKeyAlgorithm, sizeof record->publicKeyAlgorithm,
+    putText(record->publicKeyAlgorithm, sizeof record->publicKeyAlgorithm,
             registry.text(keyId));
-    if (keyId == kIdRsaEncryption) record->publicKeyAlgorithmKind = 3;
+    record->publicKeyAlgorithmKind = keyId == kIdRsaEncryption ? 3 : 0;
     return result;
   }
 
@@ -112,11 +175,11 @@ class SummaryFiller : public Worker {
   static void writeDate(const Time& time, char* field) {
     Asn1Time* selected = time.selected();
     std::tm tm{};
-    if (!selected || !selected->toTm(&tm, false)) return;
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday);
-    copyCut(field, 32, date);
+    if (!selected || !selected->toTm(&tm, false)) {
+      std::memset(field, 0, 32);
+      return;
+    }
+    putDate(field, 32, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   }
 };
 

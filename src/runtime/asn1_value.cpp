@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/asn1_holder.h"
+#include "runtime/fast_tls.h"
 
 namespace velt {
 
@@ -12,7 +13,7 @@ namespace {
 // Nesting depth of the decode in progress on this thread. Every decodeChild
 // counts one level, so a hostile input that nests through open types stops
 // at kMaxNestingDepth instead of exhausting the stack.
-thread_local int tDecodeDepth = 0;
+thread_local int tDecodeDepth VELT_FAST_TLS = 0;
 
 class DepthGuard {
  public:
