@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace velt {
@@ -54,11 +55,15 @@ const char* Asn1Primitive::copyContentsToText(ByteString& text, bool append) con
 const char* Asn1Primitive::renderHex(ByteString& text) const {
   const int32_t n = tag_.length;
   if (n <= 0) return text.c_str();
-  char* buffer = static_cast<char*>(std::calloc(static_cast<size_t>(n) * 3, 1));
+  // Owned until the end, also when the append below runs out of memory.
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char, Free> buffer(
+      static_cast<char*>(std::calloc(static_cast<size_t>(n) * 3, 1)));
   if (!buffer) throw std::bad_alloc();
-  hexEncode(contents_, n, buffer, true, ' ');
-  text.append(buffer);
-  std::free(buffer);
+  hexEncode(contents_, n, buffer.get(), true, ' ');
+  text.append(buffer.get());
   return text.c_str();
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -274,11 +275,10 @@ std::string iconvName(uint32_t codePage) {
 // One iconv descriptor for the length of a conversion; closed on every path.
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {
+  Converter(const std::string& to, const std::string& from) : cd_(open(to, from)) {
     // Some iconv builds know the GB code page only by its other name.
-    if (cd_ == invalid() && to == "CP936") cd_ = iconv_open("GBK", from.c_str());
-    if (cd_ == invalid() && from == "CP936") cd_ = iconv_open(to.c_str(), "GBK");
+    if (cd_ == invalid() && to == "CP936") cd_ = open("GBK", from);
+    if (cd_ == invalid() && from == "CP936") cd_ = open(to, "GBK");
   }
   ~Converter() {
     if (ok()) iconv_close(cd_);
@@ -290,6 +290,15 @@ class Converter {
 
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+  // iconv_open allocates; running out of memory there is memory exhaustion
+  // like any other, not a conversion the system lacks (which would quietly
+  // give an empty text).
+  static iconv_t open(const std::string& to, const std::string& from) {
+    errno = 0;
+    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == invalid() && errno == ENOMEM) throw std::bad_alloc();
+    return cd;
+  }
   iconv_t cd_;
 };
 
