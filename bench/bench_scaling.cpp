@@ -1,0 +1,150 @@
+// velt_bench_scaling: how time and memory grow with the input. Certificates
+// from 1 KiB to 1 MiB, grown three ways (more extensions, more name
+// attributes, one longer common name), each through VELT_GetCertInfo and
+// through a handle session (VELT_GetCertExtInit, reading every extension,
+// VELT_GetCertExtFinal). Every run reports the input size, the peak heap of
+// one call and that peak per input octet; Google Benchmark fits the times
+// against the input size (the _BigO and _RMS rows), which should read O(N)
+// with a small RMS.
+//
+//   velt_bench_scaling [--benchmark_filter=REGEX] [other Google Benchmark flags]
+//
+// The peak heap counts every live block (operator new and the malloc family)
+// between the start and the end of the call, from the allocation functions
+// that tests/hostile/heap_hooks.cpp replaces in this program.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/hostile/heap_hooks.h"
+#include "../tests/hostile/hostile_der.h"
+// The replaced allocation functions, compiled into this program only.
+#include "../tests/hostile/heap_hooks.cpp"
+#include "velt.h"
+
+namespace {
+
+using velt::hostile::Bytes;
+using velt::hostile::CertParts;
+namespace der = velt::hostile;
+namespace heap = velt::hostile::heap;
+
+constexpr int64_t kSmallest = 1 << 10;
+constexpr int64_t kLargest = 1 << 20;
+
+// Grows the builder's certificate to about target octets by repeating one
+// element; grow(parts, count) puts count elements in.
+template <typename Grow>
+Bytes grownTo(int64_t target, size_t elementSize, Grow grow) {
+  CertParts base;
+  const size_t fixed = base.build().size();
+  const size_t room = static_cast<size_t>(target) > fixed ? static_cast<size_t>(target) - fixed : 0;
+  CertParts parts;
+  grow(parts, room / elementSize);
+  return parts.build();
+}
+
+// Extensions of 24 octets each (an unregistered identifier and an 8-octet
+// value), after the usual key usage and basic constraints.
+Bytes withExtensions(int64_t target) {
+  return grownTo(target, 27, [](CertParts& p, size_t count) {
+    Bytes list = der::cat({der::extension(der::kKeyUsage, true, der::hex("03 02 05 A0")),
+                           der::extension(der::kBasicConstraints, true, der::hex("30 00"))});
+    for (size_t i = 0; i < count; ++i) {
+      const std::string id = "1.3.6.1.4.1.99999." + std::to_string(i % 100000);
+      der::append(list, der::extension(id.c_str(), false, der::octetString(Bytes(8, 0x61))));
+    }
+    p.extensions = der::extensionsField(list);
+  });
+}
+
+// Subject attributes of about 24 octets each: organizational units, each in
+// its own RDN, before the common name.
+Bytes withAttributes(int64_t target) {
+  return grownTo(target, 24, [](CertParts& p, size_t count) {
+    Bytes rdns;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string unit = "unit " + std::to_string(100000 + i % 100000);
+      der::append(rdns, der::tlv(0x31, der::attribute("2.5.4.11", der::utf8(unit))));
+    }
+    der::append(rdns, der::tlv(0x31, der::attribute(der::kCommonName, der::utf8("scaling"))));
+    p.subject = der::tlv(0x30, rdns);
+  });
+}
+
+// One UTF8String common name of about target octets (converted to the local
+// code page by the summary).
+Bytes withLongName(int64_t target) {
+  return grownTo(target, 1, [](CertParts& p, size_t count) {
+    p.subject = der::name({der::attribute(der::kCommonName, der::utf8(std::string(count, 'n')))});
+  });
+}
+
+int32_t summary(const Bytes& cert) {
+  static CertInfoRecord record;
+  return VELT_GetCertInfo(cert.data(), static_cast<int32_t>(cert.size()), &record);
+}
+
+int32_t session(const Bytes& cert) {
+  int32_t count = 0;
+  CertExtHandle* handle = nullptr;
+  int32_t status =
+      VELT_GetCertExtInit(cert.data(), static_cast<int32_t>(cert.size()), &count, &handle);
+  if (status != 0) return status;
+  static unsigned char value[256];
+  for (int32_t i = 0; i < count && status == 0; ++i) {
+    char name[64];
+    int32_t length = 0;
+    status = VELT_GetExtAttr(handle, i, sizeof name, name, nullptr, &length);
+    if (status == 0 && length <= static_cast<int32_t>(sizeof value))
+      status = VELT_GetExtValue(handle, i, sizeof value, value);
+  }
+  VELT_GetCertExtFinal(handle);
+  return status;
+}
+
+template <Bytes (*Make)(int64_t), int32_t (*Run)(const Bytes&)>
+void scaling(benchmark::State& state) {
+  const Bytes cert = Make(state.range(0));
+  // One measured call outside the timed loop: its peak heap above what was
+  // live before it.
+  const size_t before = heap::liveBytes();
+  heap::resetPeak();
+  if (Run(cert) != 0) {
+    state.SkipWithError("the certificate was refused");
+    return;
+  }
+  const size_t peak = heap::peakBytes() - before;
+
+  for (auto _ : state) benchmark::DoNotOptimize(Run(cert));
+
+  const auto n = static_cast<double>(cert.size());
+  state.SetComplexityN(static_cast<int64_t>(cert.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(cert.size()));
+  state.counters["input_bytes"] = n;
+  state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+  state.counters["heap_per_input_byte"] = static_cast<double>(peak) / n;
+}
+
+#define VELT_SCALING(make, run)          \
+  BENCHMARK_TEMPLATE(scaling, make, run) \
+      ->Name(#run "/" #make)             \
+      ->RangeMultiplier(2)               \
+      ->Range(kSmallest, kLargest)       \
+      ->Unit(benchmark::kMicrosecond)    \
+      ->Complexity(benchmark::oN)
+
+VELT_SCALING(withExtensions, summary);
+VELT_SCALING(withExtensions, session);
+VELT_SCALING(withAttributes, summary);
+VELT_SCALING(withAttributes, session);
+VELT_SCALING(withLongName, summary);
+VELT_SCALING(withLongName, session);
+
+}  // namespace
+
+BENCHMARK_MAIN();

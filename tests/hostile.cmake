@@ -1,0 +1,57 @@
+# Hostile inputs, threads and allocation failures, through the exported
+# functions of the shared library.
+#   velt_hostile_tests  the table of malformed and extreme certificates
+#   velt_thread_tests   16 threads on their own handles at once (run under
+#                       ThreadSanitizer by scripts/test-tsan.sh)
+#   velt_alloc_tests    every allocation of a full call made to fail in turn;
+#                       its own executable, since it replaces operator new
+if(TARGET velt)
+  set(VELT_HOSTILE_DIR ${CMAKE_CURRENT_LIST_DIR}/hostile)
+
+  add_executable(velt_hostile_tests ${VELT_HOSTILE_DIR}/hostile_test.cpp)
+  target_link_libraries(velt_hostile_tests PRIVATE velt GTest::gtest GTest::gtest_main
+    Threads::Threads)
+  target_include_directories(velt_hostile_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  velt_set_warnings(velt_hostile_tests)
+  # One CTest test per case, so that the long cases run side by side. The
+  # validity dates are local dates; the inputs use noon UTC, and TZ pins it.
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME velt_hostile_tests COMMAND velt_hostile_tests)
+    set_tests_properties(velt_hostile_tests PROPERTIES LABELS hostile)
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(velt_hostile_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX hostile.
+      PROPERTIES ENVIRONMENT TZ=UTC LABELS hostile)
+  endif()
+
+  # Threads: registered as a plain test, or under ThreadSanitizer (with its
+  # reports made fatal) when the build is thread-sanitized. The TSan test
+  # builds nothing of its own.
+  add_executable(velt_thread_tests ${VELT_HOSTILE_DIR}/thread_test.cpp)
+  target_link_libraries(velt_thread_tests PRIVATE velt GTest::gtest GTest::gtest_main
+    Threads::Threads)
+  target_include_directories(velt_thread_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  velt_set_warnings(velt_thread_tests)
+  if(VELT_SANITIZE MATCHES "thread")
+    add_test(NAME velt_thread_tsan COMMAND velt_thread_tests)
+    set_tests_properties(velt_thread_tsan PROPERTIES LABELS "threads;tsan"
+      ENVIRONMENT "TZ=UTC;TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1")
+  else()
+    add_test(NAME velt_thread_tests COMMAND velt_thread_tests)
+    set_tests_properties(velt_thread_tests PROPERTIES LABELS threads ENVIRONMENT TZ=UTC)
+  endif()
+
+  # Allocation failures replace the global allocation functions, so they get
+  # an executable of their own. Linux only: the malloc family is reached
+  # through glibc's __libc_ entry points when no sanitizer owns it.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    add_executable(velt_alloc_tests ${VELT_HOSTILE_DIR}/alloc_failure_test.cpp
+      ${VELT_HOSTILE_DIR}/heap_hooks.cpp)
+    target_link_libraries(velt_alloc_tests PRIVATE velt GTest::gtest GTest::gtest_main
+      Threads::Threads)
+    target_include_directories(velt_alloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+    velt_set_warnings(velt_alloc_tests)
+    add_test(NAME velt_alloc_tests COMMAND velt_alloc_tests)
+    set_tests_properties(velt_alloc_tests PROPERTIES LABELS "hostile;alloc" ENVIRONMENT TZ=UTC)
+  endif()
+endif()

@@ -1,0 +1,296 @@
+// A tiny DER builder for hostile inputs: elements from an identifier and
+// contents, headers written octet by octet where a test wants them wrong,
+// identifiers from dotted text, deep nesting built in one pass, and a
+// certificate assembled from replaceable parts so that a test changes only
+// the component it is about. Shared by the hostile, thread, allocation and
+// scaling programs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace velt {
+namespace hostile {
+
+using Bytes = std::vector<uint8_t>;
+
+// Hexadecimal digits; spaces and any other characters are skipped.
+inline Bytes hex(const char* text) {
+  Bytes out;
+  int high = -1;
+  for (const char* p = text; *p; ++p) {
+    int v;
+    if (*p >= '0' && *p <= '9')
+      v = *p - '0';
+    else if (*p >= 'a' && *p <= 'f')
+      v = *p - 'a' + 10;
+    else if (*p >= 'A' && *p <= 'F')
+      v = *p - 'A' + 10;
+    else
+      continue;
+    if (high < 0) {
+      high = v;
+    } else {
+      out.push_back(static_cast<uint8_t>(high * 16 + v));
+      high = -1;
+    }
+  }
+  return out;
+}
+
+inline Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+inline void append(Bytes& out, const Bytes& part) {
+  out.insert(out.end(), part.begin(), part.end());
+}
+
+inline Bytes cat(std::initializer_list<Bytes> parts) {
+  size_t total = 0;
+  for (const Bytes& p : parts) total += p.size();
+  Bytes out;
+  out.reserve(total);
+  for (const Bytes& p : parts) append(out, p);
+  return out;
+}
+
+// Definite length octets in their shortest form.
+inline Bytes lengthOctets(size_t n) {
+  if (n < 0x80) return {static_cast<uint8_t>(n)};
+  Bytes digits;
+  for (size_t v = n; v; v >>= 8) digits.insert(digits.begin(), static_cast<uint8_t>(v & 0xFF));
+  Bytes out{static_cast<uint8_t>(0x80 | digits.size())};
+  append(out, digits);
+  return out;
+}
+
+// One element: a one-octet identifier, the shortest length, the contents.
+inline Bytes tlv(uint8_t identifier, const Bytes& contents) {
+  Bytes out{identifier};
+  append(out, lengthOctets(contents.size()));
+  append(out, contents);
+  return out;
+}
+
+// An element whose identifier and length octets are given as they stand.
+inline Bytes rawElement(const Bytes& identifier, const Bytes& length, const Bytes& contents) {
+  return cat({identifier, length, contents});
+}
+
+// The contents of a well-formed element with a one-octet identifier.
+inline Bytes contentsOf(const Bytes& element) {
+  size_t pos = 1;
+  const uint8_t first = element[pos++];
+  if (first & 0x80) pos += first & 0x7F;
+  return Bytes(element.begin() + static_cast<std::ptrdiff_t>(pos), element.end());
+}
+
+inline Bytes seq(std::initializer_list<Bytes> parts) { return tlv(0x30, cat(parts)); }
+inline Bytes set(std::initializer_list<Bytes> parts) { return tlv(0x31, cat(parts)); }
+// [n] EXPLICIT around one element (n below 31).
+inline Bytes explicitTag(int n, const Bytes& inner) {
+  return tlv(static_cast<uint8_t>(0xA0 | n), inner);
+}
+
+// OBJECT IDENTIFIER contents from dotted text ("2.5.4.3").
+inline Bytes oidContents(const char* dotted) {
+  std::vector<unsigned long> arcs;
+  const char* p = dotted;
+  while (*p) {
+    char* end = nullptr;
+    arcs.push_back(std::strtoul(p, &end, 10));
+    p = *end ? end + 1 : end;
+  }
+  Bytes out;
+  out.push_back(static_cast<uint8_t>(arcs[0] * 40 + (arcs.size() > 1 ? arcs[1] : 0)));
+  for (size_t i = 2; i < arcs.size(); ++i) {
+    uint8_t groups[10];
+    int g = 0;
+    unsigned long v = arcs[i];
+    do {
+      groups[g++] = static_cast<uint8_t>(v & 0x7F);
+      v >>= 7;
+    } while (v);
+    while (g--) out.push_back(static_cast<uint8_t>(groups[g] | (g ? 0x80 : 0)));
+  }
+  return out;
+}
+inline Bytes oid(const char* dotted) { return tlv(0x06, oidContents(dotted)); }
+
+inline Bytes integer(const Bytes& contents) { return tlv(0x02, contents); }
+inline Bytes nullValue() { return hex("05 00"); }
+inline Bytes utf8(const std::string& s) { return tlv(0x0C, text(s)); }
+inline Bytes printable(const std::string& s) { return tlv(0x13, text(s)); }
+inline Bytes ia5(const std::string& s) { return tlv(0x16, text(s)); }
+inline Bytes utcTime(const std::string& s) { return tlv(0x17, text(s)); }
+inline Bytes octetString(const Bytes& contents) { return tlv(0x04, contents); }
+inline Bytes bitString(const Bytes& contentsWithUnusedCount) {
+  return tlv(0x03, contentsWithUnusedCount);
+}
+
+// Identifiers the hostile inputs use.
+constexpr const char* kCommonName = "2.5.4.3";
+constexpr const char* kCountryName = "2.5.4.6";
+constexpr const char* kOrganizationName = "2.5.4.10";
+constexpr const char* kRsaEncryption = "1.2.840.113549.1.1.1";
+constexpr const char* kSha256WithRsa = "1.2.840.113549.1.1.11";
+constexpr const char* kRsassaPss = "1.2.840.113549.1.1.10";
+constexpr const char* kMgf1 = "1.2.840.113549.1.1.8";
+constexpr const char* kSha1 = "1.3.14.3.2.26";
+constexpr const char* kPbes2 = "1.2.840.113549.1.5.13";
+constexpr const char* kPbkdf2 = "1.2.840.113549.1.5.12";
+constexpr const char* kDesEde3Cbc = "1.2.840.113549.3.7";
+constexpr const char* kRegInfoCertReq = "1.3.6.1.5.5.7.5.2.2";
+constexpr const char* kKeyUsage = "2.5.29.15";
+constexpr const char* kBasicConstraints = "2.5.29.19";
+constexpr const char* kSubjectKeyId = "2.5.29.14";
+
+inline Bytes algorithm(const char* dotted, const Bytes& parameters) {
+  return seq({oid(dotted), parameters});
+}
+inline Bytes attribute(const char* dotted, const Bytes& value) { return seq({oid(dotted), value}); }
+// A Name of one-attribute RDNs.
+inline Bytes name(std::initializer_list<Bytes> attributes) {
+  Bytes rdns;
+  for (const Bytes& a : attributes) append(rdns, tlv(0x31, a));
+  return tlv(0x30, rdns);
+}
+inline Bytes extension(const char* dotted, bool critical, const Bytes& value) {
+  return critical ? seq({oid(dotted), hex("01 01 FF"), octetString(value)})
+                  : seq({oid(dotted), octetString(value)});
+}
+// The [3] EXPLICIT wrapper around the SEQUENCE OF already-encoded extensions.
+inline Bytes extensionsField(const Bytes& encodedExtensions) {
+  return explicitTag(3, tlv(0x30, encodedExtensions));
+}
+
+// An RSA SubjectPublicKeyInfo whose modulus has the given number of octets
+// (top bit set, so a leading zero octet is added) and exponent 65537.
+inline Bytes rsaPublicKeyInfo(size_t modulusOctets) {
+  Bytes modulus(modulusOctets + 1, 0x5A);
+  modulus[0] = 0x00;
+  modulus[1] = 0xC3;
+  const Bytes key = seq({integer(modulus), integer(hex("01 00 01"))});
+  return seq({algorithm(kRsaEncryption, nullValue()), bitString(cat({{0x00}, key}))});
+}
+
+// A v3 certificate from its parts, each a whole encoded component; a test
+// replaces the one it is about. extensions holds the [3] wrapper or nothing.
+struct CertParts {
+  Bytes version = explicitTag(0, integer(hex("02")));
+  Bytes serial = integer(hex("12 34"));
+  Bytes signature = algorithm(kSha256WithRsa, nullValue());
+  Bytes issuer = name({attribute(kCountryName, printable("CN")),
+                       attribute(kOrganizationName, utf8("Velt Test")),
+                       attribute(kCommonName, utf8("hostile issuer"))});
+  // Noon UTC, so that the local dates are the same in every zone from
+  // UTC-12 to UTC+11.
+  Bytes validity = seq({utcTime("261222120000Z"), utcTime("361219120000Z")});
+  Bytes subject = name(
+      {attribute(kCountryName, printable("CN")), attribute(kCommonName, utf8("hostile.example"))});
+  Bytes publicKeyInfo = rsaPublicKeyInfo(128);
+  Bytes extensions =
+      extensionsField(cat({extension(kKeyUsage, true, hex("03 02 05 A0")),
+                           extension(kBasicConstraints, true, hex("30 06 01 01 FF 02 01 03"))}));
+  Bytes outerAlgorithm = algorithm(kSha256WithRsa, nullValue());
+  Bytes signatureValue = bitString(cat({{0x00}, Bytes(128, 0x3C)}));
+
+  Bytes tbs() const {
+    return tlv(0x30, cat({version, serial, signature, issuer, validity, subject, publicKeyInfo,
+                          extensions}));
+  }
+  Bytes build() const { return tlv(0x30, cat({tbs(), outerAlgorithm, signatureValue})); }
+};
+
+// One level of deep nesting: an element with this identifier whose contents
+// are before, the next level (or the core), then after.
+struct Frame {
+  uint8_t identifier;
+  Bytes before;
+  Bytes after;
+};
+
+// The number of length octets lengthOctets(n) writes, and writing them.
+inline size_t lengthOctetCount(size_t n) {
+  size_t count = 1;
+  if (n >= 0x80)
+    for (size_t v = n; v; v >>= 8) ++count;
+  return count;
+}
+inline uint8_t* writeLengthOctets(uint8_t* p, size_t n) {
+  const size_t count = lengthOctetCount(n);
+  if (count == 1) {
+    *p++ = static_cast<uint8_t>(n);
+    return p;
+  }
+  *p++ = static_cast<uint8_t>(0x80 | (count - 1));
+  for (size_t i = count - 1; i-- > 0;) *p++ = static_cast<uint8_t>(n >> (8 * i));
+  return p;
+}
+
+// The frames of unit repeated levels times around core, built in one pass
+// (lengths inside out, then octets outside in, into one block), so that a
+// hundred thousand levels cost linear time and memory even in a debug build.
+inline Bytes nested(const std::vector<Frame>& unit, size_t levels, const Bytes& core) {
+  const size_t count = unit.size() * levels;
+  std::vector<size_t> contentLength(count);
+  size_t inner = core.size();
+  for (size_t i = count; i-- > 0;) {
+    const Frame& f = unit[i % unit.size()];
+    contentLength[i] = f.before.size() + inner + f.after.size();
+    inner = 1 + lengthOctetCount(contentLength[i]) + contentLength[i];
+  }
+  Bytes out(inner);
+  uint8_t* p = out.data();
+  auto put = [&p](const Bytes& b) {
+    if (!b.empty()) std::memcpy(p, b.data(), b.size());
+    p += b.size();
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const Frame& f = unit[i % unit.size()];
+    *p++ = f.identifier;
+    p = writeLengthOctets(p, contentLength[i]);
+    put(f.before);
+  }
+  put(core);
+  for (size_t i = count; i-- > 0;) put(unit[i % unit.size()].after);
+  return out;
+}
+
+// A real certificate made with OpenSSL (RSA 1024, SHA-256, v3, subject
+// C=CN, O=Velt Test, OU=Hostile, CN=hostile.example, emailAddress
+// h@example.com; subject and authority key identifiers, critical key usage
+// digitalSignature+keyEncipherment, critical basic constraints CA:TRUE with
+// pathlen 3): 695 octets.
+inline Bytes sampleCertificate() {
+  return hex(
+      "308202b33082021ca00302010202021234300d06092a864886f70d01010b0500"
+      "306b310b300906035504061302434e31123010060355040a0c0956656c742054"
+      "6573743110300e060355040b0c07486f7374696c653118301606035504030c0f"
+      "686f7374696c652e6578616d706c65311c301a06092a864886f70d010901160d"
+      "68406578616d706c652e636f6d301e170d3236313232323138343533375a170d"
+      "3336313231393138343533375a306b310b300906035504061302434e31123010"
+      "060355040a0c0956656c7420546573743110300e060355040b0c07486f737469"
+      "6c653118301606035504030c0f686f7374696c652e6578616d706c65311c301a"
+      "06092a864886f70d010901160d68406578616d706c652e636f6d30819f300d06"
+      "092a864886f70d010101050003818d0030818902818100ca8e665e3378912353"
+      "f583ca6e735a0ccb8d6064310621fdd8900bfb297789b5181bf412326e3c0f8f"
+      "1e65dca1441881440c5fead7656180b7ad4960a39979aa7898270f9780585471"
+      "bbc0b56126f7ae978614a63f1878bd6ddd6bed4a359151167e1eb414fa50e37d"
+      "dc5ac47850a2106304f3f610fc522bbd01566dc016eb170203010001a3663064"
+      "301d0603551d0e04160414a3f8f84fdb3af0fd0ca9302ad1b759baf7fdfbc930"
+      "1f0603551d23041830168014a3f8f84fdb3af0fd0ca9302ad1b759baf7fdfbc9"
+      "300e0603551d0f0101ff0404030205a030120603551d130101ff040830060101"
+      "ff020103300d06092a864886f70d01010b0500038181008a36515eebbab5c9a6"
+      "61ac7a785d1d9c731e0dd24d6d4de5e1bd6398077093f066c00a4ae13d3072df"
+      "a7a8785044ecdcdab00f8960f4ab03025a636a029c5ba03676713672509cf3a1"
+      "cec271485719935cf27d16a842c82c29307898c39b71e39a6d2cd92840358f5e"
+      "822a7783703a2e7ac7745d3a3822be29314ba04229f2a2");
+}
+
+}  // namespace hostile
+}  // namespace velt
