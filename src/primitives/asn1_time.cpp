@@ -24,13 +24,29 @@ std::string terminatedText(const uint8_t* octets, int32_t count) {
   return std::string(reinterpret_cast<const char*>(octets), static_cast<size_t>(count));
 }
 
+// Whether the n characters at p are all decimal digits. Fields made of
+// digits only are read directly; anything else goes through sscanf, whose
+// reading of signs, blanks and short numbers the fields keep.
+bool allDigits(const char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i] < '0' || p[i] > '9') return false;
+  return true;
+}
+
+int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
 // The offset written as four digits hhmm, preceded by its sign character; an
 // unreadable number counts as 0.
 int32_t readOffset(const char* sign, const char* digits) {
   char four[5] = {digits[0], digits[1], digits[2], digits[3], '\0'};
   int oh = 0;
   int om = 0;
-  std::sscanf(four, "%2d%2d", &oh, &om);  // what is not read stays 0
+  if (allDigits(four, 4)) {
+    oh = twoDigits(four);
+    om = twoDigits(four + 2);
+  } else {
+    std::sscanf(four, "%2d%2d", &oh, &om);  // what is not read stays 0
+  }
   const int32_t seconds = oh * 3600 + om * 60;
   return *sign == '-' ? -seconds : seconds;
 }
@@ -156,23 +172,40 @@ bool Asn1UtcTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* da
   } else {
     return false;
   }
-  const std::string text = terminatedText(s, end);
+  const char* text = reinterpret_cast<const char*>(s);
 
   Fields f;
   int yy = 0;
-  std::sscanf(text.c_str(), "%2d%2d%2d%2d%2d", &yy, &f.month, &f.day, &f.hour, &f.minute);
+  if (allDigits(text, 10)) {
+    yy = twoDigits(text);
+    f.month = twoDigits(text + 2);
+    f.day = twoDigits(text + 4);
+    f.hour = twoDigits(text + 6);
+    f.minute = twoDigits(text + 8);
+  } else {
+    const std::string terminated = terminatedText(s, end);
+    std::sscanf(terminated.c_str(), "%2d%2d%2d%2d%2d", &yy, &f.month, &f.day, &f.hour,
+                &f.minute);
+  }
   // Two-digit years lie within 50 years either side of the current year.
   const int32_t current = currentLocalYear(kFallbackYear);
   f.year = 1900 + yy;
   if (f.year < current - 50) f.year += (current - 50 - f.year + 99) / 100 * 100;
-  if (end == 13 || end == 17) std::sscanf(text.c_str() + 10, "%2d", &f.second);
+  if (end == 13 || end == 17) {
+    if (allDigits(text + 10, 2)) {
+      f.second = twoDigits(text + 10);
+    } else {
+      const std::string terminated = terminatedText(s, end);
+      std::sscanf(terminated.c_str() + 10, "%2d", &f.second);
+    }
+  }
 
   const bool zulu = end == 11 || end == 13;
   if (zulu && keepUtc) {
     store(f, year, month, day, hour, minute, second);
     return true;
   }
-  if (!zulu) parsedOffset_ = readOffset(text.c_str() + end - 5, text.c_str() + end - 4);
+  if (!zulu) parsedOffset_ = readOffset(text + end - 5, text + end - 4);
   Fields result;
   if (!convert(f, zulu ? 0 : parsedOffset_, keepUtc && !zulu, &result)) return false;
   store(result, year, month, day, hour, minute, second);
@@ -205,8 +238,17 @@ bool Asn1GeneralizedTime::parse(bool keepUtc, int32_t* year, int32_t* month, int
   const char* s = text.c_str();
 
   Fields f;
-  std::sscanf(s, "%4d%2d%2d%2d%2d%2d", &f.year, &f.month, &f.day, &f.hour, &f.minute,
-              &f.second);
+  if (allDigits(s, 14)) {
+    f.year = twoDigits(s) * 100 + twoDigits(s + 2);
+    f.month = twoDigits(s + 4);
+    f.day = twoDigits(s + 6);
+    f.hour = twoDigits(s + 8);
+    f.minute = twoDigits(s + 10);
+    f.second = twoDigits(s + 12);
+  } else {
+    std::sscanf(s, "%4d%2d%2d%2d%2d%2d", &f.year, &f.month, &f.day, &f.hour, &f.minute,
+                &f.second);
+  }
   // The fraction, truncated to milliseconds. The digits are read as decimal
   // digits: a single-precision scan would turn .251 into 250.
   if (s[14] == '.' && s[15] >= '0' && s[15] <= '9') {

@@ -23,6 +23,17 @@ int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
   return era * 146097 + doe - 719468;
 }
 
+int64_t yearOfInstant(int64_t t) {
+  // The inverse of daysFromCivil, as far as the year.
+  const int64_t z = floorDiv(t, 86400) + 719468;
+  const int64_t era = floorDiv(z, 146097);
+  const int64_t doe = z - era * 146097;                                 // [0, 146096]
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);          // [0, 365]
+  const int64_t mp = (5 * doy + 2) / 153;                               // March = 0
+  return yoe + era * 400 + (mp >= 10 ? 1 : 0);
+}
+
 int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                           int64_t second) {
   const int64_t monthIndex = month - 1;
@@ -58,8 +69,16 @@ bool localOffsetForLocalTime(int64_t localAsUtc, int64_t* offset) {
 }
 
 int32_t currentLocalYear(int32_t fallback) {
+  const int64_t now = currentInstant();
+  // More than any zone's offset away from the turn of a UTC year, the local
+  // year is the UTC year, whatever the zone: the platform need not be asked.
+  constexpr int64_t kBeyondAnyOffset = 2 * 86400;
+  const int64_t year = yearOfInstant(now);
+  if (now - instantFromFields(year, 1, 1, 0, 0, 0) >= kBeyondAnyOffset &&
+      instantFromFields(year + 1, 1, 1, 0, 0, 0) - now > kBeyondAnyOffset)
+    return static_cast<int32_t>(year);
   std::tm local{};
-  if (!localFields(currentInstant(), &local)) return fallback;
+  if (!localFields(now, &local)) return fallback;
   return local.tm_year + 1900;
 }
 

@@ -20,6 +20,8 @@ int64_t currentInstant();
 // Portable arithmetic.
 // Days from 1970-01-01 to the given proleptic Gregorian date (month 1 to 12).
 int64_t daysFromCivil(int64_t year, int64_t month, int64_t day);
+// The UTC year of instant t.
+int64_t yearOfInstant(int64_t t);
 // The instant of the fields read as UTC. Out-of-range fields carry over as
 // mktime normalises them: month 13 of 2005 is January 2006, day 0 is the
 // last day of the month before, second 60 is the next minute.

@@ -1,7 +1,7 @@
 // The parameters factory: one table from the algorithm's dashed identifier
 // text to the parameter type it takes, and an exact-match lookup beside it.
 // Identifiers not in the table take any one element (Asn1AnyValue).
-#include <cstring>
+#include <string_view>
 
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
@@ -26,8 +26,10 @@ std::unique_ptr<Asn1Value> make() {
 // open type then refuses present parameters.
 std::unique_ptr<Asn1Value> makeNothing() { return nullptr; }
 
+// Each entry knows its text's length, so most entries are passed over
+// without looking at their text.
 struct FactoryEntry {
-  const char* dashedText;
+  std::string_view dashedText;
   Maker make;
 };
 
@@ -84,8 +86,9 @@ constexpr FactoryEntry kFactoryTable[] = {
 
 std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText) {
   if (!dashedText) return nullptr;
+  const std::string_view text(dashedText);
   for (const FactoryEntry& entry : kFactoryTable)
-    if (std::strcmp(entry.dashedText, dashedText) == 0) return entry.make();
+    if (entry.dashedText == text) return entry.make();
   return std::make_unique<Asn1AnyValue>();
 }
 

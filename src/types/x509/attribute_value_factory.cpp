@@ -1,6 +1,6 @@
 #include "types/x509/attribute_value_factory.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "primitives/asn1_string.h"
 #include "types/crmf/cert_request.h"
@@ -22,11 +22,13 @@ std::unique_ptr<Asn1Value> make() {
 using Maker = std::unique_ptr<Asn1Value> (*)();
 
 struct AttributeRow {
-  const char* dashedType;
+  std::string_view dashedType;
   Maker make;
 };
 
 // Compared in order; the first equal text decides, DirectoryString otherwise.
+// Each row knows its text's length, so most rows are passed over without
+// looking at their text.
 // The registration controls and infos are those of certificate requests.
 const AttributeRow kAttributeRows[] = {
     {"1-2-840-113549-1-9-1", make<EmailAddressString>},  // emailAddress
@@ -56,8 +58,9 @@ const AttributeRow kAttributeRows[] = {
 }  // namespace
 
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {
+  const std::string_view type(dashedType);
   for (const AttributeRow& row : kAttributeRows)
-    if (std::strcmp(row.dashedType, dashedType) == 0) return row.make();
+    if (row.dashedType == type) return row.make();
   return std::make_unique<DirectoryString>();
 }
 
