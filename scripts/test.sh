@@ -30,6 +30,8 @@ stage_linux() {
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVELT_WERROR=ON
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
+  # The windows stage compares velt.dll's records with this build's.
+  linux_record_dump=$dir/tests/velt_record_dump
 }
 
 stage_sanitize() {
@@ -45,7 +47,11 @@ stage_sanitize() {
 }
 
 stage_windows() {
-  bash "$root/scripts/test-windows.sh" "$build_root/win32"
+  local cmake_args=${VELT_CMAKE_ARGS:-}
+  if [ -n "${linux_record_dump:-}" ]; then
+    cmake_args="$cmake_args -DVELT_NATIVE_RECORD_DUMP=$linux_record_dump"
+  fi
+  VELT_CMAKE_ARGS=$cmake_args bash "$root/scripts/test-windows.sh" "$build_root/win32"
 }
 
 stage_fuzz() {
