@@ -2,20 +2,20 @@
 # The whole test run, from scratch: installs what the machine lacks, then
 #   1. builds with g++ (warnings as errors) and runs every test with CTest;
 #   2. builds with clang++ under AddressSanitizer and UndefinedBehaviorSanitizer
-#      and runs the tests again;
+#      and runs the tests again, then the thread test under ThreadSanitizer;
 #   3. cross-builds the Windows DLL and its tests and runs them under wine with
 #      the Chinese ANSI code page;
 #   4. replays the fuzz corpora and runs every fuzz target for a bounded time.
 # Any failing stage fails the run. Build trees go under build/ (or $VELT_BUILD_ROOT).
 #
 #   scripts/test.sh            every stage
-#   scripts/test.sh linux      one stage: linux, sanitize, windows or fuzz
+#   scripts/test.sh linux      one stage: linux, sanitize, tsan, windows or fuzz
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root=${VELT_BUILD_ROOT:-$root/build}
 jobs=${VELT_JOBS:-$(nproc)}
-stages=${*:-linux sanitize windows fuzz}
+stages=${*:-linux sanitize tsan windows fuzz}
 
 if [ "${VELT_SKIP_INSTALL:-0}" != 1 ]; then
   bash "$root/scripts/install-deps.sh"
@@ -52,6 +52,11 @@ stage_windows() {
     cmake_args="$cmake_args -DVELT_NATIVE_RECORD_DUMP=$linux_record_dump"
   fi
   VELT_CMAKE_ARGS=$cmake_args bash "$root/scripts/test-windows.sh" "$build_root/win32"
+}
+
+stage_tsan() {
+  rm -rf "$build_root/tsan"
+  bash "$root/scripts/test-tsan.sh" "$build_root/tsan"
 }
 
 stage_fuzz() {
