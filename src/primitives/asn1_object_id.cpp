@@ -148,16 +148,25 @@ char* Asn1ObjectId::formatText(char* buffer) const {
 
 const char* Asn1ObjectId::dashedText() const {
   if (cachedLength_ >= 0) return cachedLength_ < static_cast<int16_t>(sizeof cached_) ? cached_ : overflow_.c_str();
+  // The room formatText asks for is generous (eleven characters an arc);
+  // identifiers of up to twenty arcs are formatted on the stack.
+  char stackBuffer[256];
+  std::vector<char> heapBuffer;
+  char* buffer = stackBuffer;
   const size_t capacity = textCapacity();
-  if (capacity <= sizeof cached_) {
-    formatText(cached_);
-    cachedLength_ = static_cast<int16_t>(std::strlen(cached_));
+  if (capacity > sizeof stackBuffer) {
+    heapBuffer.resize(capacity);
+    buffer = heapBuffer.data();
+  }
+  formatText(buffer);
+  const size_t length = std::strlen(buffer);
+  if (length < sizeof cached_) {
+    std::memcpy(cached_, buffer, length + 1);
+    cachedLength_ = static_cast<int16_t>(length);
     return cached_;
   }
-  std::vector<char> buffer(capacity);
-  formatText(buffer.data());
   overflow_.clear();
-  overflow_.append(buffer.data());
+  overflow_.append(buffer);
   cachedLength_ = static_cast<int16_t>(sizeof cached_);
   return overflow_.c_str();
 }

@@ -9,16 +9,7 @@ namespace velt {
 
 void Asn1Primitive::allocContents(int32_t n) {
   releaseContents();
-  if (n > kInlineContents) {
-    auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(n)));
-    if (!block) throw std::bad_alloc();
-    contents_ = block;
-  }
-}
-
-void Asn1Primitive::releaseContents() {
-  if (contents_ != inlineBuffer_) std::free(contents_);
-  contents_ = inlineBuffer_;
+  if (n > kInlineContents) contents_ = static_cast<uint8_t*>(allocateBlock(static_cast<size_t>(n)));
 }
 
 void Asn1Primitive::setContents(const uint8_t* octets, int32_t count) {

@@ -1,6 +1,7 @@
 // Asn1Primitive: the base of every primitive whose value is a run of content
-// octets kept in the value itself: up to 16 octets inline, one heap block of
-// exactly the requested size above that.
+// octets kept in the value itself: up to 16 octets inline, one block of
+// exactly the requested size above that (from the current arena when there
+// is one, runtime/arena.h; from the heap otherwise).
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,13 @@ class Asn1Primitive : public Asn1Value {
   // are taken; 0 accepts.
   [[nodiscard]] virtual int32_t checkContents() { return 0; }
 
-  // Points contents at the inline buffer for n <= 16, else at a new heap
-  // block of n octets. The octets are not initialised; tag.length is not
-  // changed.
+  // Points contents at the inline buffer for n <= 16, else at a new block
+  // of n octets. The octets are not initialised; tag.length is not changed.
   void allocContents(int32_t n);
-  void releaseContents();
+  void releaseContents() {
+    if (contents_ != inlineBuffer_) releaseBlock(contents_);
+    contents_ = inlineBuffer_;
+  }
   // Replaces the contents with a copy of count octets and sets the length.
   void setContents(const uint8_t* octets, int32_t count);
 

@@ -73,6 +73,15 @@ void* Arena::allocate(size_t n) {
   return p;
 }
 
+bool Arena::owns(const void* p) const {
+  const auto* q = static_cast<const unsigned char*>(p);
+  for (const Block* b = blocks_; b; b = b->next) {
+    const auto* data = reinterpret_cast<const unsigned char*>(b) + Block::kHeader;
+    if (q >= data && q < data + b->size) return true;
+  }
+  return false;
+}
+
 Arena* currentArena() { return tCurrentArena; }
 
 ArenaScope::ArenaScope(Arena* arena) : former_(tCurrentArena) { tCurrentArena = arena; }

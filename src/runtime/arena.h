@@ -28,6 +28,8 @@ class Arena {
 
   // Bytes taken from the heap so far, block headers included.
   size_t reservedBytes() const { return reserved_; }
+  // Whether p lies in one of the arena's blocks.
+  bool owns(const void* p) const;
 
  private:
   struct Block;

@@ -82,11 +82,6 @@ void Asn1Value::setContextTag(int32_t n, bool isExplicit) {
   }
 }
 
-void Asn1Value::setContentLength(int32_t n) {
-  tag_.length = n;
-  if (isExplicit()) outerTag_.length = n + tag_.headerSize();
-}
-
 int32_t Asn1Value::contentLength() const {
   if (isHolder()) {
     const Asn1Value* inner = static_cast<const Asn1Holder*>(this)->inner();

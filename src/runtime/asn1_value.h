@@ -86,7 +86,10 @@ class Asn1Value {
   }
   bool isConstructed() const { return tag_.bits & kConstructed; }
   void setContextTag(int32_t n, bool isExplicit);
-  void setContentLength(int32_t n);
+  void setContentLength(int32_t n) {
+    tag_.length = n;
+    if (isExplicit()) outerTag_.length = n + tag_.headerSize();
+  }
   int32_t contentLength() const;
   const Asn1Tag& tag() const { return tag_; }
   const Asn1Tag& outerTag() const { return outerTag_; }

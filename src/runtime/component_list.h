@@ -28,8 +28,14 @@ class PointerArray {
   }
 
   void push_back(T value) {
-    if (size_ == capacity_) grow();
+    if (size_ == capacity_) grow(size_ + 1);
     data_[size_++] = value;
+  }
+  // Appends count values, growing at most once.
+  void append(const T* values, size_t count) {
+    if (capacity_ - size_ < count) grow(size_ + count);
+    for (size_t i = 0; i < count; ++i) data_[size_ + i] = values[i];
+    size_ += count;
   }
   void clear() { size_ = 0; }
   size_t size() const { return size_; }
@@ -40,8 +46,8 @@ class PointerArray {
   T* end() const { return data_ + size_; }
 
  private:
-  void grow() {
-    const size_t capacity = capacity_ * 2;
+  void grow(size_t needed) {
+    const size_t capacity = capacity_ * 2 > needed ? capacity_ * 2 : needed;
     T* bigger = static_cast<T*>(allocateBlock(capacity * sizeof(T)));  // may throw
     for (size_t i = 0; i < size_; ++i) bigger[i] = data_[i];
     if (data_ != inline_) releaseBlock(data_);
@@ -49,7 +55,7 @@ class PointerArray {
     capacity_ = capacity;
   }
 
-  T inline_[kInline] = {};
+  T inline_[kInline];  // entries from size_ on are never read
   T* data_ = inline_;
   size_t size_ = 0;
   size_t capacity_ = kInline;
@@ -64,10 +70,17 @@ struct ComponentList {
 };
 
 // Appends each value to the list's components, in order.
-void addComponents(ComponentList& list, std::initializer_list<Asn1Value*> values);
+inline void addComponents(ComponentList& list, std::initializer_list<Asn1Value*> values) {
+  list.components.append(values.begin(), values.size());
+}
 // Appends each name; a name whose second character is '_' is stored from its
 // third character on ("w_type" becomes "type").
-void addNames(ComponentList& list, std::initializer_list<const char*> names);
+inline void addNames(ComponentList& list, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (name && name[0] != '\0' && name[1] == '_') name += 2;
+    list.names.push_back(name);
+  }
+}
 // setOptional(present) on components [from, to).
 void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present);
 // setContextTag(firstTag + i - from, isExplicit) on components [from, to).

@@ -60,7 +60,7 @@ TEST(ArenaTest, ValuesListArraysAndLongContentsDrawFromTheCurrentArena) {
   {
     ArenaScope scope(&arena);
     auto value = std::make_unique<Asn1Integer>();
-    EXPECT_GT(arena.reservedBytes(), 0u) << "the value came from the heap";
+    EXPECT_TRUE(arena.owns(value.get()));
     const size_t afterValue = arena.reservedBytes();
     // Long contents and a grown element array, then freed: arena blocks are
     // left to the arena (the sanitizer build would report a heap free of
@@ -69,18 +69,22 @@ TEST(ArenaTest, ValuesListArraysAndLongContentsDrawFromTheCurrentArena) {
     std::vector<uint8_t> encoding = {0x04, 0x20};
     encoding.resize(34, 0xAB);
     ASSERT_EQ(octets.decode(encoding.data(), static_cast<int32_t>(encoding.size())), 0);
-    EXPECT_FALSE(octets.contentsAreInline());
+    EXPECT_TRUE(arena.owns(octets.contents()));
     ListOf<Asn1Integer> list;
     std::vector<uint8_t> many = {0x30, 3 * 12};
     for (int i = 0; i < 12; ++i) many.insert(many.end(), {0x02, 0x01, static_cast<uint8_t>(i)});
     ASSERT_EQ(list.decode(many.data(), static_cast<int32_t>(many.size())), 0);
     EXPECT_EQ(list.count(), 12u);
+    EXPECT_TRUE(arena.owns(list.element(11)));
+    EXPECT_TRUE(arena.owns(&list.componentList().components[0]));
     EXPECT_EQ(arena.reservedBytes(), afterValue) << "all of it fits the first block";
   }
   // Without a scope the same values live on the heap.
-  Arena unused;
   auto value = std::make_unique<Asn1Integer>();
-  EXPECT_EQ(unused.reservedBytes(), 0u);
+  EXPECT_FALSE(arena.owns(value.get()));
+  Asn1OctetString octets;
+  octets.setContents(std::vector<uint8_t>(40, 1).data(), 40);
+  EXPECT_FALSE(arena.owns(octets.contents()));
 }
 
 TEST(ArenaTest, EachThreadHasItsOwnCurrentArena) {
