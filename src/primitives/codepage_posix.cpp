@@ -272,34 +272,92 @@ std::string iconvName(uint32_t codePage) {
   return "CP" + std::to_string(codePage);
 }
 
-// One iconv descriptor for the length of a conversion; closed on every path.
+iconv_t invalidDescriptor() { return reinterpret_cast<iconv_t>(-1); }
+
+// iconv_open allocates; running out of memory there is memory exhaustion
+// like any other, not a conversion the system lacks (which would quietly
+// give an empty text).
+iconv_t openDescriptor(const std::string& to, const std::string& from) {
+  errno = 0;
+  const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+  if (cd == invalidDescriptor() && errno == ENOMEM) throw std::bad_alloc();
+  return cd;
+}
+
+// The descriptor from UTF-32LE into codePage, or from codePage into UTF-16LE
+// (toWide); invalid when the system has no such conversion.
+iconv_t openConversion(uint32_t codePage, bool toWide) {
+  const std::string name = iconvName(codePage);
+  const std::string to = toWide ? "UTF-16LE" : name;
+  const std::string from = toWide ? name : "UTF-32LE";
+  iconv_t cd = openDescriptor(to, from);
+  // Some iconv builds know the GB code page only by its other name.
+  if (cd == invalidDescriptor() && to == "CP936") cd = openDescriptor("GBK", from);
+  if (cd == invalidDescriptor() && from == "CP936") cd = openDescriptor(to, "GBK");
+  return cd;
+}
+
+// The descriptors a thread has opened, kept until the thread ends: opening
+// one (iconv_open finds and sets up the converter modules) costs far more
+// than converting a name. A conversion the system lacks is not kept, so it
+// is looked for again next time, as it always was.
+class ThreadConversions {
+ public:
+  ThreadConversions() = default;
+  ThreadConversions(const ThreadConversions&) = delete;
+  ThreadConversions& operator=(const ThreadConversions&) = delete;
+  ~ThreadConversions() {
+    for (size_t i = 0; i < count_; ++i) iconv_close(entries_[i].cd);
+  }
+  iconv_t find(uint32_t codePage, bool toWide) const {
+    for (size_t i = 0; i < count_; ++i)
+      if (entries_[i].codePage == codePage && entries_[i].toWide == toWide) return entries_[i].cd;
+    return invalidDescriptor();
+  }
+  // False when there is no room; the caller then owns the descriptor.
+  bool keep(uint32_t codePage, bool toWide, iconv_t cd) {
+    if (count_ == kRoom) return false;
+    entries_[count_++] = Entry{codePage, toWide, cd};
+    return true;
+  }
+
+ private:
+  struct Entry {
+    uint32_t codePage;
+    bool toWide;
+    iconv_t cd;
+  };
+  static constexpr size_t kRoom = 8;
+  Entry entries_[kRoom] = {};
+  size_t count_ = 0;
+};
+
+thread_local ThreadConversions tConversions;
+
+// The descriptor of one conversion, in its initial state: the thread's kept
+// one, or a new one, kept for later when there is room and closed at the
+// end of the conversion otherwise.
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from) : cd_(open(to, from)) {
-    // Some iconv builds know the GB code page only by its other name.
-    if (cd_ == invalid() && to == "CP936") cd_ = open("GBK", from);
-    if (cd_ == invalid() && from == "CP936") cd_ = open(to, "GBK");
+  Converter(uint32_t codePage, bool toWide) : cd_(tConversions.find(codePage, toWide)) {
+    if (ok()) {
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+      return;
+    }
+    cd_ = openConversion(codePage, toWide);
+    if (ok() && !tConversions.keep(codePage, toWide, cd_)) owned_ = true;
   }
   ~Converter() {
-    if (ok()) iconv_close(cd_);
+    if (owned_) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != invalid(); }
+  bool ok() const { return cd_ != invalidDescriptor(); }
   iconv_t get() const { return cd_; }
 
  private:
-  static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
-  // iconv_open allocates; running out of memory there is memory exhaustion
-  // like any other, not a conversion the system lacks (which would quietly
-  // give an empty text).
-  static iconv_t open(const std::string& to, const std::string& from) {
-    errno = 0;
-    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == invalid() && errno == ENOMEM) throw std::bad_alloc();
-    return cd;
-  }
   iconv_t cd_;
+  bool owned_ = false;
 };
 
 }  // namespace
@@ -325,7 +383,7 @@ int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units
       points.push_back(cp);
   }
 
-  Converter converter(iconvName(codePage), "UTF-32LE");
+  Converter converter(codePage, false);
   if (!converter.ok()) return 0;
   std::vector<char> input(points.size() * 4);
   for (size_t k = 0; k < points.size(); ++k) {
@@ -360,7 +418,7 @@ int32_t multiByteToWide(uint32_t codePage, const uint8_t* octets, int32_t count,
     return units;
   }
 
-  Converter converter("UTF-16LE", iconvName(codePage));
+  Converter converter(codePage, true);
   if (!converter.ok()) return 0;
   // iconv's input pointer is not const; it only reads through it.
   char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(octets));

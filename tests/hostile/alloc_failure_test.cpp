@@ -162,7 +162,7 @@ TEST(AllocationFailures, CertInfoSurvivesEveryFailure) {
     const long total = heap::disarm();
     ASSERT_EQ(code, 0);
     ASSERT_EQ(heap::outstanding(), 0u) << "a call without failures left blocks behind";
-    ASSERT_GT(total, 10);
+    ASSERT_GT(total, 0) << "the hooks saw none of the call's allocations";
 
     for (const bool persistent : {false, true}) {
       for (long n = 1; n <= total + 1; ++n) {

@@ -1,7 +1,9 @@
 // The short cuts of the decoding and summary paths against the general
-// paths they stand in for: time fields read directly when they are digits
-// and through sscanf otherwise, the current year from calendar arithmetic
-// away from the turn of a year, and the calendar's year of an instant.
+// paths they stand in for: ASCII text copied where the code-page conversion
+// would give the same octets, conversions on the thread's kept descriptors,
+// time fields read directly when they are digits and through sscanf
+// otherwise, the current year from calendar arithmetic away from the turn
+// of a year, and the calendar's year of an instant.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,12 +11,127 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "primitives/asn1_string.h"
 #include "primitives/asn1_time.h"
 #include "primitives/calendar.h"
+#include "primitives/codepage_convert.h"
 
 namespace velt {
 namespace {
+
+std::string hexOf(const uint8_t* p, size_t n) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    if (i) out += ' ';
+    out += kDigits[p[i] >> 4];
+    out += kDigits[p[i] & 15];
+  }
+  return out;
+}
+
+// The platform conversion of little-endian UTF-16 to the active code page.
+std::string platformFromWide(const std::vector<uint8_t>& utf16le) {
+  std::vector<uint8_t> out(utf16le.size() + 1, 0xEE);
+  const int32_t n = wideToMultiByte(kCodePageActive, utf16le.data(),
+                                    static_cast<int32_t>(utf16le.size() / 2), out.data(),
+                                    static_cast<int32_t>(utf16le.size()));
+  return hexOf(out.data(), static_cast<size_t>(n));
+}
+
+TEST(CodePageFastPathTest, PlatformKeepsEveryAsciiCharacter) {
+  // What makes copying ASCII exact: the platform itself maps it to itself.
+  for (int c = 0; c < 128; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(platformFromWide({static_cast<uint8_t>(c), 0}),
+              hexOf(std::vector<uint8_t>{static_cast<uint8_t>(c)}.data(), 1));
+  }
+}
+
+TEST(CodePageFastPathTest, AsciiTextComesOutAsThePlatformWouldWriteIt) {
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> utf8;
+  };
+  const Row rows[] = {
+      {"plain", {'h', 'o', 's', 't', '1', '.', 'e', 'x'}},
+      {"zero inside", {'a', 0, 'b', 0x7F}},
+      {"one octet", {'Z'}},
+      {"not ASCII at the end", {'a', 'b', 0xC3, 0xA9}},
+      {"not ASCII first", {0xE4, 0xB8, 0xAD, 'x'}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<uint8_t> utf16le;
+    std::vector<uint8_t> bigEndian;
+    std::vector<uint8_t> wide(2 * row.utf8.size());
+    const int32_t units = convertToWide(row.utf8.data(), static_cast<int32_t>(row.utf8.size()),
+                                        wide.data(), false, kCodePageUtf8) / 2;
+    utf16le.assign(wide.begin(), wide.begin() + 2 * units);
+    for (int32_t i = 0; i < units; ++i) {
+      bigEndian.push_back(utf16le[2 * i + 1]);
+      bigEndian.push_back(utf16le[2 * i]);
+    }
+    const std::string expected = platformFromWide(utf16le);
+
+    std::vector<uint8_t> out(row.utf8.size() + 1, 0xEE);
+    const int32_t n = utf8ToLocal(row.utf8.data(), static_cast<int32_t>(row.utf8.size()), out.data());
+    EXPECT_EQ(hexOf(out.data(), static_cast<size_t>(n)), expected);
+    EXPECT_EQ(out[static_cast<size_t>(n)], 0);
+
+    std::vector<uint8_t> fromBmp(bigEndian.size() + 1, 0xEE);
+    const int32_t m = convertFromWide(bigEndian.data(), static_cast<int32_t>(bigEndian.size()),
+                                      fromBmp.data(), true, kCodePageActive);
+    EXPECT_EQ(hexOf(fromBmp.data(), static_cast<size_t>(m)), expected);
+    EXPECT_EQ(fromBmp[static_cast<size_t>(m)], 0);
+  }
+}
+
+TEST(CodePageFastPathTest, StringRenderingsOfAsciiStopAtAZero) {
+  const uint8_t utf8[] = {'a', 'b', 0, 'c'};
+  Asn1UTF8String u;
+  u.setContents(utf8, sizeof utf8);
+  ByteString text;
+  u.render(text, 0);
+  EXPECT_EQ(text.str(), "ab");
+  const uint8_t bmp[] = {0, 'x', 0, 'y', 0, 0, 0, 'z', 0};  // the odd last octet is no unit
+  Asn1BMPString b;
+  b.setContents(bmp, sizeof bmp);
+  ByteString bmpText;
+  b.render(bmpText, 0);
+  EXPECT_EQ(bmpText.str(), "xy");
+}
+
+// Each thread keeps its own converters; a conversion that met a character
+// the code page lacks leaves nothing behind for the next one.
+TEST(CodePageFastPathTest, KeptConvertersGiveTheSameTextOnEveryThread) {
+  // "é中" then a character GB lacks (U+0E01), then "é" again.
+  const std::vector<uint8_t> mixed = {0xC3, 0xA9, 0xE4, 0xB8, 0xAD};
+  const std::vector<uint8_t> lacking = {0xE0, 0xB8, 0x81, 'a'};
+  auto convert = [](const std::vector<uint8_t>& utf8) {
+    std::vector<uint8_t> out(utf8.size() + 1);
+    const int32_t n = utf8ToLocal(utf8.data(), static_cast<int32_t>(utf8.size()), out.data());
+    return hexOf(out.data(), static_cast<size_t>(n));
+  };
+  const std::string first = convert(mixed);
+  EXPECT_EQ(first, "A8 A6 D6 D0");
+  EXPECT_EQ(convert(lacking), "3F 61");
+  EXPECT_EQ(convert(mixed), first);
+  std::vector<std::string> seen(8);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&, t]() {
+      for (int k = 0; k < 50; ++k) {
+        if (convert(lacking) != "3F 61") return;
+        seen[t] = convert(mixed);
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  for (const std::string& s : seen) EXPECT_EQ(s, first);
+}
 
 void setZone(const char* tz) {
 #ifdef _WIN32
