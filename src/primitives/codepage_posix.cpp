@@ -396,10 +396,15 @@ int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units
   while (inLeft > 0) {
     if (iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
     if (errno != EILSEQ) return 0;  // E2BIG: it does not fit
-    // A character the code page lacks: its default character instead.
-    if (outLeft == 0) return 0;
-    *outPtr++ = static_cast<char>(kDefaultChar);
-    --outLeft;
+    // A character the code page lacks: its default character instead, once
+    // per UTF-16 unit as the platform conversion gives it (a character above
+    // U+FFFF, a surrogate pair, becomes two).
+    uint32_t lacking = 0;
+    for (int b = 3; b >= 0; --b) lacking = (lacking << 8) | static_cast<uint8_t>(in[b]);
+    const size_t defaults = lacking >= 0x10000 ? 2 : 1;
+    if (outLeft < defaults) return 0;
+    for (size_t k = 0; k < defaults; ++k) *outPtr++ = static_cast<char>(kDefaultChar);
+    outLeft -= defaults;
     in += 4;
     inLeft -= 4;
   }

@@ -99,11 +99,9 @@ TEST(CodePageTest, ConvertFromWideLeavesInputAndHonoursSwapFalse) {
 }
 
 TEST(CodePageTest, SupplementaryCharacterBecomesDefaultCharacters) {
-  // U+1F600 as a surrogate pair: GB has no such character.
-  const std::string out = fromBigEndianWide(fromHex("00 41 D8 3D DE 00"), kCodePageActive);
-  ASSERT_GE(out.size(), 5u);
-  EXPECT_EQ(out.substr(0, 2), "41");
-  for (size_t i = 3; i < out.size(); i += 3) EXPECT_EQ(out.substr(i, 2), "3F") << out;
+  // U+1F600 as a surrogate pair: GB has no such character, and each of its
+  // two UTF-16 units becomes the default character, as on Windows.
+  EXPECT_EQ(fromBigEndianWide(fromHex("00 41 D8 3D DE 00"), kCodePageActive), "41 3F 3F");
 }
 
 TEST(CodePageTest, ResultThatDoesNotFitIsEmpty) {
