@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 
+#include "runtime/arena.h"
 #include "types/x509/certificate.h"
 #include "velt.h"
 
@@ -63,6 +64,16 @@ int veltExtensions(const uint8_t* der, size_t length) {
 // The certificate tree alone, as a caller of the core library builds it:
 // constructed, decoded and destroyed on the heap, without an arena.
 int veltTree(const uint8_t* der, size_t length) {
+  auto cert = std::make_unique<velt::Certificate>();
+  if (cert->decode(der, static_cast<int32_t>(length), nullptr, velt::kFormatBinary) != 0)
+    return -1;
+  return static_cast<int>(cert->extensionCount());
+}
+
+// The same inside an arena, as the exported functions build it.
+int veltTreeArena(const uint8_t* der, size_t length) {
+  velt::Arena arena;
+  velt::ArenaScope scope(&arena);
   auto cert = std::make_unique<velt::Certificate>();
   if (cert->decode(der, static_cast<int32_t>(length), nullptr, velt::kFormatBinary) != 0)
     return -1;
@@ -211,6 +222,7 @@ const Path kPaths[] = {
     {"ext", "VELT_GetCertExtInit, every extension, the 3 decoders, Final", veltExtensions,
      false},
     {"tree", "velt::Certificate decode alone (heap)", veltTree, false},
+    {"tree-arena", "velt::Certificate decode alone (arena)", veltTreeArena, false},
     {"openssl", "OpenSSL d2i_X509 + the summary fields", opensslSummary, true},
     {"mbedtls", "mbedTLS mbedtls_x509_crt_parse_der", mbedtlsParse, true},
     {"der-walk", "bare DER walk", derWalk, true},

@@ -4,8 +4,10 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "api/worker.h"
+#include "primitives/object_id_key.h"
 #include "registry/oid_registry.h"
 #include "runtime/arena.h"
 #include "types/x509/certificate.h"
@@ -77,9 +79,13 @@ class NameRecordFiller : public Worker {
         {kIdAlias, record->aliasedEntryName},
     };
     constexpr size_t kSlots = sizeof slots / sizeof slots[0];
-    const OidRegistry& registry = OidRegistry::instance();
-    const char* types[kSlots];
-    for (size_t k = 0; k < kSlots; ++k) types[k] = registry.text(slots[k].id);
+    // The slots' attribute types, from the registry, as keys made once.
+    static const std::vector<ObjectIdKey> types = [&slots] {
+      const OidRegistry& registry = OidRegistry::instance();
+      std::vector<ObjectIdKey> keys;
+      for (const Slot& slot : slots) keys.emplace_back(registry.text(slot.id));
+      return keys;
+    }();
 
     char* const base = reinterpret_cast<char*>(record);
     bool decided[kNameSlots] = {};  // the first attribute of the slot's type was seen
@@ -91,10 +97,9 @@ class NameRecordFiller : public Worker {
       const RelativeDistinguishedName* rdn = rdns.at(r);
       for (size_t a = 0; a < rdn->count() && found < kSlots; ++a) {
         const AttributeTypeAndValue* atv = rdn->at(a);
-        const char* type = atv->type().dashedText();
-        size_t k = 0;
-        while (k < kSlots && std::strcmp(type, types[k]) != 0) ++k;
-        if (k == kSlots) continue;
+        const int match = ObjectIdKey::findFirst(types.data(), kSlots, atv->type());
+        if (match < 0) continue;
+        const size_t k = static_cast<size_t>(match);
         const size_t slot = static_cast<size_t>(slots[k].field - base) / kSlotBytes;
         if (decided[slot]) continue;  // a later attribute of a type already found
         decided[slot] = true;

@@ -1,9 +1,13 @@
 #include "primitives/asn1_object_id.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "primitives/object_id_key.h"
 #include "registry/oid_registry.h"
 
 namespace velt {
@@ -185,7 +189,59 @@ bool Asn1ObjectId::equalsText(const char* text) const {
   return text && std::strcmp(dashedText(), text) == 0;
 }
 
+bool Asn1ObjectId::isCanonical() const {
+  bool atStart = true;  // the octet begins a subidentifier
+  for (int32_t i = 1; i < tag_.length; ++i) {
+    if (atStart && contents_[i] == 0x80) return false;
+    atStart = !(contents_[i] & 0x80);
+  }
+  return true;
+}
+
+namespace {
+
+// The registry's entries by the content octets their texts encode, ordered
+// by octets and then by id, made on first use. For an identifier in the
+// shortest form, the first row with its octets is the first id with its
+// text (primitives/object_id_key.h).
+struct OctetRow {
+  std::string octets;
+  int32_t id;
+};
+
+const std::vector<OctetRow>& registryByOctets() {
+  static const std::vector<OctetRow> rows = [] {
+    const OidRegistry& registry = OidRegistry::instance();
+    std::vector<OctetRow> out;
+    for (int32_t id = 0; id < registry.idBound(); ++id) {
+      const char* text = registry.text(id);
+      if (text[0] == '\0') continue;
+      const ObjectIdKey key(text);
+      if (!key.hasOctets()) continue;
+      out.push_back(OctetRow{
+          std::string(reinterpret_cast<const char*>(key.octets()),
+                      static_cast<size_t>(key.octetCount())),
+          id});
+    }
+    std::sort(out.begin(), out.end(), [](const OctetRow& a, const OctetRow& b) {
+      return a.octets != b.octets ? a.octets < b.octets : a.id < b.id;
+    });
+    return out;
+  }();
+  return rows;
+}
+
+}  // namespace
+
 int32_t Asn1ObjectId::registryId() const {
+  if (isCanonical()) {
+    const std::vector<OctetRow>& rows = registryByOctets();
+    const std::string_view key(reinterpret_cast<const char*>(contents_),
+                               static_cast<size_t>(tag_.length > 0 ? tag_.length : 0));
+    auto row = std::lower_bound(rows.begin(), rows.end(), key,
+                                [](const OctetRow& r, std::string_view k) { return r.octets < k; });
+    return row != rows.end() && row->octets == key ? row->id : -1;
+  }
   return OidRegistry::instance().idForText(dashedText());
 }
 

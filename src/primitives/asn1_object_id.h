@@ -35,6 +35,10 @@ class Asn1ObjectId : public Asn1Primitive {
   // The dashed text, valid until the contents change.
   const char* dashedText() const;
   bool equalsText(const char* text) const;
+  // Whether the contents are the shortest encoding of their arcs: no
+  // subidentifier starts with the octet 0x80. Two identifiers with such
+  // contents have the same dashed text exactly when their octets are equal.
+  bool isCanonical() const;
   // The first registry id with this identifier's text, or -1.
   int32_t registryId() const;
 

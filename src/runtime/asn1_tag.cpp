@@ -4,25 +4,6 @@
 
 namespace velt {
 
-int identifierSize(int32_t number) {
-  if (number < 31) return 1;
-  if (number <= 127) return 2;
-  if (number <= 16383) return 3;
-  // parseTagLength can produce numbers up to 127 * 128 + 255; those take a
-  // proper three-group base-128 form.
-  return 4;
-}
-
-int lengthFieldSize(int32_t length) {
-  if (length < 128) return 1;
-  if (length <= 255) return 2;
-  if (length <= 65535) return 3;
-  if (length <= 16777215) return 4;
-  return 5;
-}
-
-int Asn1Tag::headerSize() const { return identifierSize(number) + lengthFieldSize(length); }
-
 int32_t parseTagLength(const uint8_t* octets, int64_t available, ParsedHeader* out) {
   if (available < 2) return kMalformed;  // an identifier and a length octet at least
   int64_t pos = 0;

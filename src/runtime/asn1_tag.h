@@ -18,8 +18,24 @@ struct Asn1Tag {
 };
 
 // Identifier octets needed for a tag number, and length octets for a length.
-int identifierSize(int32_t number);
-int lengthFieldSize(int32_t length);
+inline int identifierSize(int32_t number) {
+  if (number < 31) return 1;
+  if (number <= 127) return 2;
+  if (number <= 16383) return 3;
+  // parseTagLength can produce numbers up to 127 * 128 + 255; those take a
+  // proper three-group base-128 form.
+  return 4;
+}
+
+inline int lengthFieldSize(int32_t length) {
+  if (length < 128) return 1;
+  if (length <= 255) return 2;
+  if (length <= 65535) return 3;
+  if (length <= 16777215) return 4;
+  return 5;
+}
+
+inline int Asn1Tag::headerSize() const { return identifierSize(number) + lengthFieldSize(length); }
 
 struct ParsedHeader {
   int32_t number = 0;

@@ -118,6 +118,42 @@ int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
   return 0;
 }
 
+inline int32_t Asn1Value::readOwnHeader(int64_t available, int32_t* total) {
+  const uint8_t* p = readCursor_;
+  if (available < 2 || (p[0] & 0x1F) == 0x1F) return readHeader(available, false, total);
+  const uint8_t identifier = p[0];
+  int32_t length = p[1];
+  int32_t header = 2;
+  if (length >= 0x80) {
+    if (length == 0x81 && available >= 3) {
+      length = p[2];
+      header = 3;
+    } else if (length == 0x82 && available >= 4) {
+      length = (p[2] << 8) | p[3];
+      header = 4;
+    } else {
+      return readHeader(available, false, total);
+    }
+  }
+  // The checks of readHeader, in its order; the header itself parsed.
+  const bool wildcard = isWildcard();
+  if (!wildcard) {
+    const uint8_t top = identifier & 0xE0;
+    if (top != tag_.bits && !(isContextTagged() && top == (tag_.bits | kConstructed)))
+      return kUnexpectedTag;
+    if ((identifier & 0x1F) != tag_.number) return kUnexpectedTag;
+  }
+  if (header + static_cast<int64_t>(length) > available) return kMalformed;
+  if (wildcard) {
+    tag_.number = identifier & 0x1F;
+    if (identifier & kConstructed) setConstructed(true);
+  }
+  *total = header + length;
+  tag_.length = length;
+  readCursor_ += header;
+  return 0;
+}
+
 void Asn1Value::writeHeader(bool outer) {
   const Asn1Tag& h = outer ? outerTag_ : tag_;
   writeCursor_ += writeTagHeader(writeCursor_, h.number, h.length, h.bits);
@@ -280,6 +316,14 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     }
     return kMalformed;
   }
+  // An optional component whose tag cannot be the element's is absent: the
+  // outcome of trying it, without the try. CHOICE alternatives mostly end
+  // here.
+  if (child->isOptional() && !child->isHolder() && !child->isExplicit() &&
+      child->tagRulesOut(readCursor_[0])) {
+    child->setPresent(false);
+    return 0;
+  }
   DepthGuard depth;
   int32_t consumed = 0;
   int32_t status = kMalformed;
@@ -291,7 +335,9 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
       status = size < 0 ? kMalformed : 0;
       child->remaining_ = consumed = size;
     } else {
-      status = child->readHeader(remaining_, child->isExplicit(), &consumed);
+      status = child->isExplicit() || child->isHolder()
+                   ? child->readHeader(remaining_, child->isExplicit(), &consumed)
+                   : child->readOwnHeader(remaining_, &consumed);
       if (status == 0) {
         if (!child->isHolder()) {
           if (child->isExplicit()) {

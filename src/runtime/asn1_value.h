@@ -136,11 +136,28 @@ class Asn1Value {
   // context-tagged.
   bool isWildcard() const { return tag_.number == 0 && !isHolder() && !isContextTagged(); }
 
+  // Whether an element whose first identifier octet is identifier certainly
+  // fails this value's own header check (readHeader with outer false): its
+  // class or form is not the value's, or its short tag number is another.
+  // A long-form identifier may still carry a small number, so it is never
+  // ruled out here.
+  bool tagRulesOut(uint8_t identifier) const {
+    if (isWildcard()) return false;
+    const uint8_t top = identifier & 0xE0;
+    if (top != tag_.bits && !(isContextTagged() && top == (tag_.bits | kConstructed))) return true;
+    const int32_t low = identifier & 0x1F;
+    return low != 0x1F && low != tag_.number;
+  }
+
   // A holder's inner value; none for every other value.
   virtual Asn1Value* innerValue() const { return nullptr; }
 
  protected:
   [[nodiscard]] int32_t decodeBinary(const uint8_t* data, int32_t length);
+  // readHeader(available, false, total) with the common headers (a
+  // one-octet identifier, a length of at most two octets) read in place;
+  // every other header goes to readHeader.
+  [[nodiscard]] int32_t readOwnHeader(int64_t available, int32_t* total);
 
   Asn1Tag tag_;
   Asn1Tag outerTag_;

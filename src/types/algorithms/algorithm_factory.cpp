@@ -2,10 +2,12 @@
 // text to the parameter type it takes, and an exact-match lookup beside it.
 // Identifiers not in the table take any one element (Asn1AnyValue).
 #include <string_view>
+#include <vector>
 
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_scalar.h"
+#include "primitives/object_id_key.h"
 #include "types/algorithms/algorithm_identifier.h"
 #include "types/algorithms/pkcs1_params.h"
 #include "types/algorithms/pkcs5_params.h"
@@ -82,7 +84,24 @@ constexpr FactoryEntry kFactoryTable[] = {
 };
 // clang-format on
 
+// The entries' texts as keys, made on first use, in table order.
+const std::vector<ObjectIdKey>& factoryKeys() {
+  static const std::vector<ObjectIdKey> keys = [] {
+    std::vector<ObjectIdKey> k;
+    for (const FactoryEntry& entry : kFactoryTable) k.emplace_back(entry.dashedText.data());
+    return k;
+  }();
+  return keys;
+}
+
 }  // namespace
+
+std::unique_ptr<Asn1Value> newAlgorithmParameters(const Asn1ObjectId& algorithm) {
+  const std::vector<ObjectIdKey>& keys = factoryKeys();
+  const int i = ObjectIdKey::findFirst(keys.data(), keys.size(), algorithm);
+  if (i >= 0) return kFactoryTable[i].make();
+  return std::make_unique<Asn1AnyValue>();
+}
 
 std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText) {
   if (!dashedText) return nullptr;

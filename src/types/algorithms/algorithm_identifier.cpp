@@ -6,7 +6,7 @@ std::unique_ptr<Asn1Value> AlgorithmParameters::newValue(Asn1Value* context) {
   // Only an OBJECT IDENTIFIER can select parameters; the SEQUENCE hands over
   // the component before the open type, which is "w_type".
   if (!context) return nullptr;
-  return newAlgorithmParameters(static_cast<Asn1ObjectId*>(context)->dashedText());
+  return newAlgorithmParameters(*static_cast<Asn1ObjectId*>(context));
 }
 
 //   AlgorithmIdentifier ::= SEQUENCE {

@@ -25,6 +25,9 @@ class AlgorithmParameters : public Asn1OpenType {
 // A new, empty parameter value for the algorithm with this dashed text, or
 // none; exactly the factory of AlgorithmParameters.
 std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText);
+// The same for a decoded identifier, compared without formatting its text
+// where its encoding allows (primitives/object_id_key.h).
+std::unique_ptr<Asn1Value> newAlgorithmParameters(const Asn1ObjectId& algorithm);
 
 // The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {

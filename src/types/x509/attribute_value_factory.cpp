@@ -1,8 +1,10 @@
 #include "types/x509/attribute_value_factory.h"
 
 #include <string_view>
+#include <vector>
 
 #include "primitives/asn1_string.h"
+#include "primitives/object_id_key.h"
 #include "types/crmf/cert_request.h"
 #include "types/crmf/pki_archive_options.h"
 #include "types/crmf/pki_publication_info.h"
@@ -55,7 +57,24 @@ const AttributeRow kAttributeRows[] = {
     {"1-3-6-1-5-5-7-5-2-2", make<CertRequest>},          // id-regInfo-certReq
 };
 
+// The rows' texts as keys, made on first use, in row order.
+const std::vector<ObjectIdKey>& attributeKeys() {
+  static const std::vector<ObjectIdKey> keys = [] {
+    std::vector<ObjectIdKey> k;
+    for (const AttributeRow& row : kAttributeRows) k.emplace_back(row.dashedType.data());
+    return k;
+  }();
+  return keys;
+}
+
 }  // namespace
+
+std::unique_ptr<Asn1Value> newAttributeValue(const Asn1ObjectId& type) {
+  const std::vector<ObjectIdKey>& keys = attributeKeys();
+  const int i = ObjectIdKey::findFirst(keys.data(), keys.size(), type);
+  if (i >= 0) return kAttributeRows[i].make();
+  return std::make_unique<DirectoryString>();
+}
 
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {
   const std::string_view type(dashedType);

@@ -4,10 +4,14 @@
 
 #include <memory>
 
+#include "primitives/asn1_object_id.h"
 #include "runtime/asn1_value.h"
 
 namespace velt {
 
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType);
+// The same for a decoded identifier, compared without formatting its text
+// where its encoding allows (primitives/object_id_key.h).
+std::unique_ptr<Asn1Value> newAttributeValue(const Asn1ObjectId& type);
 
 }  // namespace velt

@@ -22,7 +22,7 @@ EmailAddressString::EmailAddressString() {
 
 std::unique_ptr<Asn1Value> AttributeValue::newValue(Asn1Value* context) {
   if (!context) return nullptr;
-  return newAttributeValue(static_cast<Asn1ObjectId*>(context)->dashedText());
+  return newAttributeValue(*static_cast<Asn1ObjectId*>(context));
 }
 
 AttributeTypeAndValue::AttributeTypeAndValue() {

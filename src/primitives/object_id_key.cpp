@@ -1,0 +1,49 @@
+#include "primitives/object_id_key.h"
+
+#include <cstring>
+
+namespace velt {
+
+ObjectIdKey::ObjectIdKey(const char* dashedText) : text_(dashedText ? dashedText : "") {
+  Asn1ObjectId probe;
+  probe.setText(text_);
+  const int32_t n = probe.contentLength();
+  if (n > 0 && n <= kMaxOctets && probe.isCanonical() &&
+      std::strcmp(probe.dashedText(), text_) == 0) {
+    std::memcpy(octets_, probe.contents(), static_cast<size_t>(n));
+    length_ = n;
+    hasOctets_ = true;
+  }
+}
+
+bool ObjectIdKey::matches(const Asn1ObjectId& id) const {
+  return findFirst(this, 1, id) == 0;
+}
+
+namespace {
+
+// Identifiers are short and mostly differ in their last octets (2-5-4-3 and
+// 2-5-4-6 are 55 04 03 and 55 04 06), so they are compared from the end.
+bool sameOctets(const uint8_t* a, const uint8_t* b, int32_t n) {
+  for (int32_t i = n - 1; i >= 0; --i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int ObjectIdKey::findFirst(const ObjectIdKey* keys, size_t count, const Asn1ObjectId& id) {
+  const bool canonical = id.isCanonical();
+  const int32_t n = id.contentLength();
+  const uint8_t* octets = id.contents();
+  for (size_t i = 0; i < count; ++i) {
+    const ObjectIdKey& key = keys[i];
+    const bool same = canonical && key.hasOctets_
+                          ? key.length_ == n && sameOctets(octets, key.octets_, n)
+                          : id.equalsText(key.text_);
+    if (same) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace velt

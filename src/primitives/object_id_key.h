@@ -1,0 +1,49 @@
+// ObjectIdKey: a dashed identifier text that identifiers are compared with
+// again and again (a factory row, a name attribute type), together with the
+// content octets that the text encodes.
+//
+// Every comparison of identifiers in the system compares dashed texts. Two
+// identifiers whose encodings are the shortest form of their arcs have the
+// same text exactly when they have the same content octets, so a key
+// compares such an identifier's octets and formats no text; an identifier
+// with a longer form than needed (a subidentifier starting with the octet
+// 0x80) is compared by its text. The answer is always that of comparing
+// the texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "primitives/asn1_object_id.h"
+
+namespace velt {
+
+class ObjectIdKey {
+ public:
+  // dashedText must outlive the key (the system's constant texts do).
+  explicit ObjectIdKey(const char* dashedText);
+
+  // Whether id's dashed text is this key's text, byte for byte.
+  bool matches(const Asn1ObjectId& id) const;
+  // The first of count keys that id matches, or -1. The identifier's form
+  // is looked at once for all the keys.
+  static int findFirst(const ObjectIdKey* keys, size_t count, const Asn1ObjectId& id);
+  const char* text() const { return text_; }
+  // The content octets of the text, when it is the text that they format as.
+  bool hasOctets() const { return hasOctets_; }
+  const uint8_t* octets() const { return octets_; }
+  int32_t octetCount() const { return length_; }
+
+ private:
+  static constexpr int32_t kMaxOctets = 32;
+
+  const char* text_;
+  // The text's encoding, when the text is the one that encoding formats as
+  // (decimal arcs joined by "-", no leading zeros); otherwise only the text
+  // is compared.
+  bool hasOctets_ = false;
+  int32_t length_ = 0;
+  uint8_t octets_[kMaxOctets] = {};
+};
+
+}  // namespace velt
