@@ -24,7 +24,8 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
     ${VELT_TOOL_DIR}/certificates.cpp
     ${VELT_TOOL_DIR}/json_writer.cpp
     ${VELT_TOOL_DIR}/text_convert.cpp)
-  target_include_directories(velt_tool_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+  target_include_directories(velt_tool_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools
+    ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(velt_tool_unit_tests PRIVATE velt_core GTest::gtest GTest::gtest_main
     Threads::Threads)
   target_compile_definitions(velt_tool_unit_tests PRIVATE

@@ -176,7 +176,8 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     # GetProcAddress alone (no import library), the eight functions checked
     # on the sample certificates.
     add_executable(velt_dll_app_test ${CMAKE_CURRENT_LIST_DIR}/win32/dll_app_test.cpp)
-    target_include_directories(velt_dll_app_test PRIVATE ${CMAKE_SOURCE_DIR}/src/api)
+    target_include_directories(velt_dll_app_test PRIVATE ${CMAKE_SOURCE_DIR}/src/api
+      ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(velt_dll_app_test PRIVATE GTest::gtest Threads::Threads)
     velt_set_warnings(velt_dll_app_test)
     add_dependencies(velt_dll_app_test velt)

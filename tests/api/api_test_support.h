@@ -11,12 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "support/der_builder.h"
+#include "support/certificate_builder.h"
 #include "velt.h"
 
 namespace velt {
 namespace testing {
 
+namespace der = test::der;
 using der::Bytes;
 
 inline int32_t size32(const Bytes& b) { return static_cast<int32_t>(b.size()); }

@@ -9,12 +9,16 @@
 #include <string>
 
 #include "api/api_test_support.h"
+#include "support/hex.h"
 #include "support/time_zone.h"
 #include "velt.h"
 
 namespace velt {
 namespace testing {
 namespace {
+
+using test::kUtcPlus8;
+using test::ScopedTimeZone;
 
 class CertInfoTest : public ::testing::Test {
  protected:
@@ -53,7 +57,7 @@ TEST_F(CertInfoTest, WholeRecordOfAV3Certificate) {
   auto expected = expectedDefaultRecord();
   EXPECT_EQ(std::memcmp(record.get(), expected.get(), sizeof(CertInfoRecord)), 0);
   EXPECT_EQ(record->publicKeyLength, 140);
-  EXPECT_EQ(der::toHex(record->publicKey, 7), "30 81 89 02 81 81 00");
+  EXPECT_EQ(test::toHex(record->publicKey, 7), "30 81 89 02 81 81 00");
 }
 
 TEST_F(CertInfoTest, BytesAfterTheCertificateChangeNothing) {
@@ -316,7 +320,7 @@ TEST_F(CertInfoTest, NameValueTexts) {
     EXPECT_FIELD(record->subject.commonName, row.text);
   }
   for (const Bytes& empty : {der::name({}), der::name({der::rdn({})})}) {
-    SCOPED_TRACE("empty subject " + der::toHex(empty));
+    SCOPED_TRACE("empty subject " + test::toHex(empty));
     der::CertificateParts parts;
     parts.subject = empty;
     auto record = newRecord(0xAB);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "api/api_test_support.h"
+#include "support/hex.h"
 #include "support/test_files.h"
 #include "support/time_zone.h"
 #include "velt.h"
@@ -25,6 +26,12 @@
 namespace velt {
 namespace testing {
 namespace {
+
+using test::caStoreCertificates;
+using test::CorpusCertificate;
+using test::generatedCertificates;
+using test::kUtcPlus8;
+using test::ScopedTimeZone;
 
 struct X509Deleter {
   void operator()(X509* x) const { X509_free(x); }
@@ -56,7 +63,7 @@ std::string contentHex(const ASN1_INTEGER* serial) {
   int tag = 0;
   int cls = 0;
   ASN1_get_object(&p, &length, &tag, &cls, n);
-  const std::string hex = der::toHex(p, static_cast<size_t>(length));
+  const std::string hex = test::toHex(p, static_cast<size_t>(length));
   OPENSSL_free(encoded);
   return hex;
 }
@@ -220,8 +227,8 @@ void compareSummary(X509* x, const Bytes& der) {
   ASSERT_EQ(X509_PUBKEY_get0_param(&keyObject, &key, &keyLength, nullptr, X509_get_X509_PUBKEY(x)),
             1);
   ASSERT_EQ(record->publicKeyLength, keyLength);
-  EXPECT_EQ(der::toHex(record->publicKey, static_cast<size_t>(keyLength)),
-            der::toHex(key, static_cast<size_t>(keyLength)));
+  EXPECT_EQ(test::toHex(record->publicKey, static_cast<size_t>(keyLength)),
+            test::toHex(key, static_cast<size_t>(keyLength)));
   EXPECT_TRUE(allBytesAre(record->publicKey + keyLength,
                           sizeof record->publicKey - static_cast<size_t>(keyLength), 0));
   compareAlgorithm(keyObject, record->publicKeyAlgorithm, record->publicKeyAlgorithmKind, false);
@@ -269,8 +276,8 @@ void compareExtensions(X509* x, const Bytes& der) {
     ASSERT_EQ(VELT_GetExtKeyUsage(handle.get(), &usage), VELT_OK);
     EXPECT_EQ(static_cast<uint32_t>(usage), expected);
     ASSERT_EQ(VELT_GetRawKeyUsage(handle.get(), raw, &rawLength), VELT_OK);
-    EXPECT_EQ(der::toHex(raw, static_cast<size_t>(rawLength)),
-              der::toHex(bits->data, static_cast<size_t>(bits->length)));
+    EXPECT_EQ(test::toHex(raw, static_cast<size_t>(rawLength)),
+              test::toHex(bits->data, static_cast<size_t>(bits->length)));
   }
   ASN1_BIT_STRING_free(bits);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/api_test_support.h"
+#include "support/hex.h"
 #include "velt.h"
 
 namespace velt {
@@ -21,19 +22,24 @@ const Bytes kKeyUsage = der::extension("2.5.29.15", der::boolean(true), der::hex
 
 CertExtHandle* const kSentinelHandle = reinterpret_cast<CertExtHandle*>(0x1234);
 
-// ---- the handle ------------------------------------------------------------------
-
-TEST(ExtHandleTest, InitReportsTheCount) {
+// The default test certificate as v1: no version, no extensions element.
+Bytes v1Certificate() {
   der::CertificateParts v1;
   v1.version.clear();
   v1.extensions.clear();
+  return v1.build();
+}
+
+// ---- the handle ------------------------------------------------------------------
+
+TEST(ExtHandleTest, InitReportsTheCount) {
   struct Row {
     const char* name;
     Bytes input;
     int32_t count;
   };
   const Row rows[] = {
-      {"no extensions element", v1.build(), 0},
+      {"no extensions element", v1Certificate(), 0},
       {"empty extension list", certificateWith({}), 0},
       {"one", certificateWith({kKeyUsage}), 1},
       {"three",
@@ -153,11 +159,11 @@ TEST(ExtHandleTest, ValueBytes) {
   EXPECT_TRUE(allBytesAre(buffer, sizeof buffer, 0xEE));
   EXPECT_EQ(VELT_GetExtValue(handle.get(), 0, 0, buffer), VELT_E_BUFFER_TOO_SMALL);
   EXPECT_EQ(VELT_GetExtValue(handle.get(), 0, 6, buffer), VELT_OK);
-  EXPECT_EQ(der::toHex(buffer, 6), "04 04 03 02 05 A0");
+  EXPECT_EQ(test::toHex(buffer, 6), "04 04 03 02 05 A0");
   EXPECT_TRUE(allBytesAre(buffer + 6, sizeof buffer - 6, 0xEE));
   std::memset(buffer, 0xEE, sizeof buffer);
   EXPECT_EQ(VELT_GetExtValue(handle.get(), 0, sizeof buffer, buffer), VELT_OK);
-  EXPECT_EQ(der::toHex(buffer, 6), "04 04 03 02 05 A0");
+  EXPECT_EQ(test::toHex(buffer, 6), "04 04 03 02 05 A0");
   EXPECT_TRUE(allBytesAre(buffer + 6, sizeof buffer - 6, 0xEE));
 }
 
@@ -182,7 +188,7 @@ TEST(ExtHandleTest, ValueIsReencoded) {
   EXPECT_EQ(length, 6);
   std::vector<unsigned char> buffer(400, 0);
   ASSERT_EQ(VELT_GetExtValue(handle.get(), 0, 6, buffer.data()), VELT_OK);
-  EXPECT_EQ(der::toHex(buffer.data(), 6), "04 04 03 02 05 A0");
+  EXPECT_EQ(test::toHex(buffer.data(), 6), "04 04 03 02 05 A0");
 
   ASSERT_EQ(VELT_GetExtAttr(handle.get(), 1, 0, nullptr, nullptr, &length), VELT_OK);
   EXPECT_EQ(length, 304);
@@ -193,9 +199,6 @@ TEST(ExtHandleTest, ValueIsReencoded) {
 
 // Outside 0 .. count - 1 both readers report -4004 and write nothing.
 TEST(ExtHandleTest, IndexOutOfRange) {
-  der::CertificateParts v1;
-  v1.version.clear();
-  v1.extensions.clear();
   struct Row {
     const char* name;
     Bytes input;
@@ -206,7 +209,7 @@ TEST(ExtHandleTest, IndexOutOfRange) {
       {"count", certificateWith({kKeyUsage}), 1},
       {"far beyond", certificateWith({kKeyUsage}), 1000000},
       {"INT_MIN", certificateWith({kKeyUsage}), INT_MIN},
-      {"0 without extensions", v1.build(), 0},
+      {"0 without extensions", v1Certificate(), 0},
       {"0 with an empty list", certificateWith({}), 0},
   };
   for (const Row& row : rows) {
@@ -267,7 +270,7 @@ TEST(ExtHandleTest, HandleOutlivesTheInput) {
   EXPECT_STREQ(name, "2-5-29-19");
   unsigned char buffer[8];
   ASSERT_EQ(VELT_GetExtValue(first, 0, sizeof buffer, buffer), VELT_OK);
-  EXPECT_EQ(der::toHex(buffer, 6), "04 04 03 02 05 A0");
+  EXPECT_EQ(test::toHex(buffer, 6), "04 04 03 02 05 A0");
   EXPECT_EQ(VELT_GetCertExtFinal(first), VELT_OK);
   EXPECT_EQ(VELT_GetCertExtFinal(second), VELT_OK);
 }
@@ -290,7 +293,7 @@ TEST(KeyUsageTest, Values) {
       {der::hex("03 06 00 FF FF FF FF 80"), -1, der::hex("FF FF FF FF 80")},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(der::toHex(row.value));
+    SCOPED_TRACE(test::toHex(row.value));
     ScopedHandle handle;
     ASSERT_EQ(handle.open(certificateWithKeyUsage(row.value)), VELT_OK);
     int32_t usage = 12345;
@@ -319,7 +322,7 @@ TEST(KeyUsageTest, RawLengthQueryAndSmallBuffer) {
   EXPECT_TRUE(allBytesAre(buffer, sizeof buffer, 0xEE));
   length = 2;
   EXPECT_EQ(VELT_GetRawKeyUsage(handle.get(), buffer, &length), VELT_OK);
-  EXPECT_EQ(der::toHex(buffer, 3), "80 80 EE");
+  EXPECT_EQ(test::toHex(buffer, 3), "80 80 EE");
   // The room is compared as unsigned: -1 is plenty.
   length = -1;
   EXPECT_EQ(VELT_GetRawKeyUsage(handle.get(), buffer, &length), VELT_OK);
@@ -336,15 +339,12 @@ TEST(KeyUsageTest, RawLengthQueryAndSmallBuffer) {
 }
 
 TEST(KeyUsageTest, AbsentOrUndecodable) {
-  der::CertificateParts v1;
-  v1.version.clear();
-  v1.extensions.clear();
   struct Row {
     const char* name;
     Bytes input;
   };
   const Row rows[] = {
-      {"no extensions", v1.build()},
+      {"no extensions", v1Certificate()},
       {"no key usage", certificateWith({der::extension("2.5.29.19", {}, der::hex("30 00"))})},
       {"value is an OCTET STRING", certificateWithKeyUsage(der::hex("04 02 05 A0"))},
       {"BIT STRING without content octets", certificateWithKeyUsage(der::hex("03 00"))},
@@ -395,7 +395,7 @@ TEST(BasicConstraintsApiTest, Values) {
       {der::hex("30 07 01 01 FF 02 02 01 00"), 1, 256},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(der::toHex(row.value));
+    SCOPED_TRACE(test::toHex(row.value));
     ScopedHandle handle;
     ASSERT_EQ(
         handle.open(certificateWith({der::extension("2.5.29.19", der::boolean(true), row.value)})),
@@ -417,15 +417,12 @@ TEST(BasicConstraintsApiTest, Values) {
 }
 
 TEST(BasicConstraintsApiTest, AbsentOrUndecodable) {
-  der::CertificateParts v1;
-  v1.version.clear();
-  v1.extensions.clear();
   struct Row {
     const char* name;
     Bytes input;
   };
   const Row rows[] = {
-      {"no extensions", v1.build()},
+      {"no extensions", v1Certificate()},
       {"no basic constraints", certificateWith({kKeyUsage})},
       {"value is a BOOLEAN",
        certificateWith({der::extension("2.5.29.19", {}, der::hex("01 01 FF"))})},

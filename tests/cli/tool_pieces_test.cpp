@@ -3,13 +3,14 @@
 // extraction of certificates from PEM bundles.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/asn1_errors.h"
+#include "support/hex.h"
 #include "velt/base64.h"
 #include "velt/certificates.h"
 #include "velt/json_writer.h"
@@ -27,13 +28,10 @@ std::vector<uint8_t> readExample(const char* name) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// Lower-case hex without spaces, the form of the rows below.
 std::string hex(const std::vector<uint8_t>& v) {
-  std::string s;
-  char b[3];
-  for (uint8_t o : v) {
-    std::snprintf(b, sizeof b, "%02x", o);
-    s += b;
-  }
+  std::string s = velt::test::toHex(v, "");
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 

@@ -12,7 +12,7 @@
 namespace velt {
 namespace {
 
-using testing::CorpusCertificate;
+using test::CorpusCertificate;
 
 void decodeAndRoundTrip(const std::vector<CorpusCertificate>& certificates) {
   for (const CorpusCertificate& c : certificates) {
@@ -33,8 +33,8 @@ void decodeAndRoundTrip(const std::vector<CorpusCertificate>& certificates) {
 }
 
 TEST(CorpusRoundTripTest, CaStoreAndGeneratedCorpus) {
-  const std::vector<CorpusCertificate> store = testing::caStoreCertificates(VELT_CA_STORE_DIR);
-  const std::vector<CorpusCertificate> generated = testing::generatedCertificates(VELT_CORPUS_DIR);
+  const std::vector<CorpusCertificate> store = test::caStoreCertificates(VELT_CA_STORE_DIR);
+  const std::vector<CorpusCertificate> generated = test::generatedCertificates(VELT_CORPUS_DIR);
   ASSERT_FALSE(store.empty()) << "no certificates in " << VELT_CA_STORE_DIR;
   ASSERT_FALSE(generated.empty()) << "no certificates in " << VELT_CORPUS_DIR;
   {

@@ -1,80 +1,37 @@
-// A tiny DER builder for hostile inputs: elements from an identifier and
-// contents, headers written octet by octet where a test wants them wrong,
-// identifiers from dotted text, deep nesting built in one pass, and a
-// certificate assembled from replaceable parts so that a test changes only
-// the component it is about. Shared by the hostile, thread, allocation and
-// scaling programs.
+// The DER builder of the hostile inputs, over the shared element builders
+// of support/der.h: headers written octet by octet where a test wants them
+// wrong, deep nesting built in one pass, and a certificate assembled from
+// replaceable parts so that a test changes only the component it is about.
+// Shared by the hostile, thread, allocation and scaling programs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "../support/der.h"
+
 namespace velt {
 namespace hostile {
 
-using Bytes = std::vector<uint8_t>;
-
-// Hexadecimal digits; spaces and any other characters are skipped.
-inline Bytes hex(const char* text) {
-  Bytes out;
-  int high = -1;
-  for (const char* p = text; *p; ++p) {
-    int v;
-    if (*p >= '0' && *p <= '9')
-      v = *p - '0';
-    else if (*p >= 'a' && *p <= 'f')
-      v = *p - 'a' + 10;
-    else if (*p >= 'A' && *p <= 'F')
-      v = *p - 'A' + 10;
-    else
-      continue;
-    if (high < 0) {
-      high = v;
-    } else {
-      out.push_back(static_cast<uint8_t>(high * 16 + v));
-      high = -1;
-    }
-  }
-  return out;
-}
-
-inline Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-inline void append(Bytes& out, const Bytes& part) {
-  out.insert(out.end(), part.begin(), part.end());
-}
-
-inline Bytes cat(std::initializer_list<Bytes> parts) {
-  size_t total = 0;
-  for (const Bytes& p : parts) total += p.size();
-  Bytes out;
-  out.reserve(total);
-  for (const Bytes& p : parts) append(out, p);
-  return out;
-}
-
-// Definite length octets in their shortest form.
-inline Bytes lengthOctets(size_t n) {
-  if (n < 0x80) return {static_cast<uint8_t>(n)};
-  Bytes digits;
-  for (size_t v = n; v; v >>= 8) digits.insert(digits.begin(), static_cast<uint8_t>(v & 0xFF));
-  Bytes out{static_cast<uint8_t>(0x80 | digits.size())};
-  append(out, digits);
-  return out;
-}
-
-// One element: a one-octet identifier, the shortest length, the contents.
-inline Bytes tlv(uint8_t identifier, const Bytes& contents) {
-  Bytes out{identifier};
-  append(out, lengthOctets(contents.size()));
-  append(out, contents);
-  return out;
-}
+using test::der::algorithm;
+using test::der::append;
+using test::der::bytes;
+using test::der::Bytes;
+using test::der::cat;
+using test::der::explicitTag;
+using test::der::hex;
+using test::der::integer;
+using test::der::lengthOctets;
+using test::der::oid;
+using test::der::oidContents;
+using test::der::seq;
+using test::der::set;
+using test::der::tlv;
+using test::der::utcTime;
 
 // An element whose identifier and length octets are given as they stand.
 inline Bytes rawElement(const Bytes& identifier, const Bytes& length, const Bytes& contents) {
@@ -89,45 +46,11 @@ inline Bytes contentsOf(const Bytes& element) {
   return Bytes(element.begin() + static_cast<std::ptrdiff_t>(pos), element.end());
 }
 
-inline Bytes seq(std::initializer_list<Bytes> parts) { return tlv(0x30, cat(parts)); }
-inline Bytes set(std::initializer_list<Bytes> parts) { return tlv(0x31, cat(parts)); }
-// [n] EXPLICIT around one element (n below 31).
-inline Bytes explicitTag(int n, const Bytes& inner) {
-  return tlv(static_cast<uint8_t>(0xA0 | n), inner);
-}
-
-// OBJECT IDENTIFIER contents from dotted text ("2.5.4.3").
-inline Bytes oidContents(const char* dotted) {
-  std::vector<unsigned long> arcs;
-  const char* p = dotted;
-  while (*p) {
-    char* end = nullptr;
-    arcs.push_back(std::strtoul(p, &end, 10));
-    p = *end ? end + 1 : end;
-  }
-  Bytes out;
-  out.push_back(static_cast<uint8_t>(arcs[0] * 40 + (arcs.size() > 1 ? arcs[1] : 0)));
-  for (size_t i = 2; i < arcs.size(); ++i) {
-    uint8_t groups[10];
-    int g = 0;
-    unsigned long v = arcs[i];
-    do {
-      groups[g++] = static_cast<uint8_t>(v & 0x7F);
-      v >>= 7;
-    } while (v);
-    while (g--) out.push_back(static_cast<uint8_t>(groups[g] | (g ? 0x80 : 0)));
-  }
-  return out;
-}
-inline Bytes oid(const char* dotted) { return tlv(0x06, oidContents(dotted)); }
-
-inline Bytes integer(const Bytes& contents) { return tlv(0x02, contents); }
-inline Bytes nullValue() { return hex("05 00"); }
-inline Bytes utf8(const std::string& s) { return tlv(0x0C, text(s)); }
-inline Bytes printable(const std::string& s) { return tlv(0x13, text(s)); }
-inline Bytes ia5(const std::string& s) { return tlv(0x16, text(s)); }
-inline Bytes utcTime(const std::string& s) { return tlv(0x17, text(s)); }
-inline Bytes octetString(const Bytes& contents) { return tlv(0x04, contents); }
+inline Bytes nullValue() { return test::der::null(); }
+inline Bytes utf8(const std::string& s) { return tlv(0x0C, bytes(s)); }
+inline Bytes printable(const std::string& s) { return tlv(0x13, bytes(s)); }
+inline Bytes ia5(const std::string& s) { return tlv(0x16, bytes(s)); }
+inline Bytes octetString(const Bytes& contents) { return test::der::octets(contents); }
 inline Bytes bitString(const Bytes& contentsWithUnusedCount) {
   return tlv(0x03, contentsWithUnusedCount);
 }
@@ -149,9 +72,6 @@ constexpr const char* kKeyUsage = "2.5.29.15";
 constexpr const char* kBasicConstraints = "2.5.29.19";
 constexpr const char* kSubjectKeyId = "2.5.29.14";
 
-inline Bytes algorithm(const char* dotted, const Bytes& parameters) {
-  return seq({oid(dotted), parameters});
-}
 inline Bytes attribute(const char* dotted, const Bytes& value) { return seq({oid(dotted), value}); }
 // A Name of one-attribute RDNs.
 inline Bytes name(std::initializer_list<Bytes> attributes) {

@@ -596,7 +596,7 @@ std::vector<Row> hostileRows() {
   add({"GeneralizedTime with signs, spaces and NULs",
        [] {
          return certWith([](CertParts& p) {
-           p.validity = seq({tlv(0x18, text("-999+2 1 00 00 0Z")),
+           p.validity = seq({tlv(0x18, bytes("-999+2 1 00 00 0Z")),
                              tlv(0x18, hex("32 30 00 31 31 32 33 31 32 33 35 39 35 39 5A"))});
          });
        },
@@ -604,7 +604,7 @@ std::vector<Row> hostileRows() {
   add({"GeneralizedTime of year 9999",
        [] {
          return certWith([](CertParts& p) {
-           p.validity = seq({utcTime("261222120000Z"), tlv(0x18, text("99991231120000Z"))});
+           p.validity = seq({utcTime("261222120000Z"), tlv(0x18, bytes("99991231120000Z"))});
          });
        },
        kOk, kOk, [](const CertInfoRecord& r) { EXPECT_STREQ(r.notAfter, "9999-12-31"); }});
@@ -710,7 +710,7 @@ std::vector<Row> hostileRows() {
          Bytes list;
          for (int i = 0; i < 10000; ++i) {
            const std::string id = "1.3.6.1.4.1.99999." + std::to_string(i);
-           append(list, extension(id.c_str(), i % 2 == 0, octetString(text(std::to_string(i)))));
+           append(list, extension(id.c_str(), i % 2 == 0, octetString(bytes(std::to_string(i)))));
          }
          append(list, extension(kKeyUsage, true, hex("03 02 01 06")));
          return certWith([&](CertParts& p) { p.extensions = extensionsField(list); });

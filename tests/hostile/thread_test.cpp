@@ -104,7 +104,7 @@ std::vector<Bytes> inputs() {
     p.subject =
         name({attribute(kCommonName, hex("1E 04 4E 2D 65 87")),
               attribute(kOrganizationName, utf8("\xE4\xB8\xAD\xE6\x96\x87 \xC3\xA9t\xC3\xA9"))});
-    p.validity = seq({utcTime("491231235959Z"), tlv(0x18, text("20501231120000.5+0800"))});
+    p.validity = seq({utcTime("491231235959Z"), tlv(0x18, bytes("20501231120000.5+0800"))});
     out.push_back(p.build());
   }
   {
@@ -118,7 +118,7 @@ std::vector<Bytes> inputs() {
     for (int i = 0; i < 40; ++i) {
       const std::string id = "1.3.6.1.4.1.4242." + std::to_string(i);
       append(list,
-             extension(id.c_str(), i % 3 == 0, octetString(text("value " + std::to_string(i)))));
+             extension(id.c_str(), i % 3 == 0, octetString(bytes("value " + std::to_string(i)))));
     }
     append(list, extension(kKeyUsage, true, hex("03 03 07 80 80")));
     append(list, extension(kBasicConstraints, false, hex("30 00")));

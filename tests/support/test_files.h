@@ -11,8 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base64.h"
+
 namespace velt {
-namespace testing {
+namespace test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -33,38 +35,6 @@ inline bool readTextFile(const std::string& path, std::string* out) {
   Bytes bytes;
   if (!readFile(path, &bytes)) return false;
   out->assign(bytes.begin(), bytes.end());
-  return true;
-}
-
-// Decodes base64, skipping line breaks and other whitespace; false on any
-// other character outside the alphabet.
-inline bool base64Decode(const std::string& text, Bytes* out) {
-  out->clear();
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (char c : text) {
-    int v;
-    if (c >= 'A' && c <= 'Z')
-      v = c - 'A';
-    else if (c >= 'a' && c <= 'z')
-      v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9')
-      v = c - '0' + 52;
-    else if (c == '+')
-      v = 62;
-    else if (c == '/')
-      v = 63;
-    else if (c == '=' || c == '\r' || c == '\n' || c == ' ' || c == '\t')
-      continue;
-    else
-      return false;
-    buffer = (buffer << 6) | static_cast<uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out->push_back(static_cast<uint8_t>(buffer >> bits));
-    }
-  }
   return true;
 }
 
@@ -151,5 +121,5 @@ inline std::vector<CorpusCertificate> generatedCertificates(const std::string& d
   return result;
 }
 
-}  // namespace testing
+}  // namespace test
 }  // namespace velt

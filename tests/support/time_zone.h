@@ -8,7 +8,7 @@
 #include <string>
 
 namespace velt {
-namespace testing {
+namespace test {
 
 constexpr const char* kUtcPlus8 = "CST-8";
 
@@ -25,14 +25,16 @@ inline void setTimeZoneVariable(const char* value) {
 #endif
 }
 
+// Puts the former TZ setting back on destruction: after setting zone, or
+// after whatever the holder sets meanwhile (default constructor).
 class ScopedTimeZone {
  public:
-  explicit ScopedTimeZone(const char* zone) {
+  ScopedTimeZone() {
     const char* former = std::getenv("TZ");
     hadFormer_ = former != nullptr;
     if (former) former_ = former;
-    setTimeZoneVariable(zone);
   }
+  explicit ScopedTimeZone(const char* zone) : ScopedTimeZone() { setTimeZoneVariable(zone); }
   ~ScopedTimeZone() { setTimeZoneVariable(hadFormer_ ? former_.c_str() : nullptr); }
   ScopedTimeZone(const ScopedTimeZone&) = delete;
   ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
@@ -42,5 +44,5 @@ class ScopedTimeZone {
   std::string former_;
 };
 
-}  // namespace testing
+}  // namespace test
 }  // namespace velt

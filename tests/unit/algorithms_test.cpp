@@ -4,7 +4,6 @@
 // parameters that contain parameters.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -13,6 +12,9 @@
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_scalar.h"
+#include "support/asn1_hex.h"
+#include "support/der.h"
+#include "support/hex.h"
 #include "types/algorithms/algorithm_identifier.h"
 #include "types/algorithms/pkcs1_params.h"
 #include "types/algorithms/pkcs5_params.h"
@@ -22,77 +24,16 @@ namespace velt {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test::decodeHex;
+using test::fromHex;
+using test::rendered;
+using test::der::cat;
+using test::der::tlv;
 
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  int high = -1;
-  for (char c : hex) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    const int v = std::isdigit(static_cast<unsigned char>(c))
-                      ? c - '0'
-                      : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
-    if (high < 0) {
-      high = v;
-    } else {
-      out.push_back(static_cast<uint8_t>(high * 16 + v));
-      high = -1;
-    }
-  }
-  return out;
-}
-
-std::string toHex(const Bytes& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (uint8_t b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
-// Upper-case hex without spaces, for comparing with toHex.
+// Upper-case hex without spaces, the form of the vectors below.
+std::string toHex(const Bytes& bytes) { return test::toHex(bytes, ""); }
 std::string canonical(const std::string& hex) { return toHex(fromHex(hex)); }
-
-std::string encodeToHex(Asn1Value& value) {
-  const int32_t n = value.computeLength();
-  Bytes out(static_cast<size_t>(n > 0 ? n : 0), 0xEE);
-  EXPECT_EQ(value.encode(out.data()), 0);
-  return toHex(out);
-}
-
-int32_t decodeHex(Asn1Value& value, const std::string& hex) {
-  const Bytes in = fromHex(hex);
-  return value.decode(in.data(), static_cast<int32_t>(in.size()));
-}
-
-std::string renderOf(Asn1Value& value, int indent = 0) {
-  ByteString text;
-  value.render(text, indent);
-  return text.str();
-}
-
-// One element: identifier octet, minimal definite length, contents.
-Bytes tlv(uint8_t identifier, const Bytes& contents) {
-  Bytes out{identifier};
-  const size_t n = contents.size();
-  if (n < 0x80) {
-    out.push_back(static_cast<uint8_t>(n));
-  } else {
-    Bytes length;
-    for (size_t m = n; m > 0; m >>= 8) length.insert(length.begin(), static_cast<uint8_t>(m));
-    out.push_back(static_cast<uint8_t>(0x80 | length.size()));
-    out.insert(out.end(), length.begin(), length.end());
-  }
-  out.insert(out.end(), contents.begin(), contents.end());
-  return out;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+std::string encodeToHex(Asn1Value& value) { return canonical(test::encodeHex(value)); }
 
 // Identifier content octets used below.
 const char kMgf1Oid[] = "06092A864886F70D010108";
@@ -178,7 +119,7 @@ TEST(AlgorithmIdentifierTest, DecodesParametersChosenByAlgorithm) {
       EXPECT_EQ(*parameterType(id), *c.parameters);
     }
     if (c.rendering) {
-      EXPECT_EQ(renderOf(id), c.rendering);
+      EXPECT_EQ(rendered(id), c.rendering);
     }
     EXPECT_EQ(encodeToHex(id), canonical(c.reencoded ? c.reencoded : c.hex));
   }
@@ -205,13 +146,13 @@ TEST(AlgorithmIdentifierTest, FreshValueAndRendering) {
   AlgorithmIdentifier id;
   ASSERT_EQ(id.presetAlgorithm("1-2-840-113549-1-1-5"), 0);
   EXPECT_TRUE(id.parameters().isPresent());
-  EXPECT_EQ(renderOf(id), "type: 1-2-840-113549-1-1-5\nparameters: NULL");
-  EXPECT_EQ(renderOf(id, 1), "\n   type: 1-2-840-113549-1-1-5\n   parameters: NULL");
+  EXPECT_EQ(rendered(id), "type: 1-2-840-113549-1-1-5\nparameters: NULL");
+  EXPECT_EQ(rendered(id, 1), "\n   type: 1-2-840-113549-1-1-5\n   parameters: NULL");
   EXPECT_EQ(encodeToHex(id), "300D06092A864886F70D0101050500");
 
   AlgorithmIdentifier decoded;
   ASSERT_EQ(decodeHex(decoded, "300D06092A864886F70D0101050500"), 0);
-  EXPECT_EQ(renderOf(decoded), "type: 1-2-840-113549-1-1-5\nparameters: NULL");
+  EXPECT_EQ(rendered(decoded), "type: 1-2-840-113549-1-1-5\nparameters: NULL");
 }
 
 TEST(AlgorithmIdentifierTest, PresetAlgorithm) {
@@ -351,7 +292,7 @@ TEST(RsassaPssParamsTest, FreshValueEncodesAllDefaults) {
   RsassaPssParams pss;
   EXPECT_EQ(encodeToHex(pss), canonical(kFreshPss));
   expectSha1Defaults(pss.hashAlgorithm(), pss.maskGenAlgorithm());
-  EXPECT_EQ(renderOf(pss),
+  EXPECT_EQ(rendered(pss),
             "hashAlgorithm: \n"
             "   type: 1-3-14-3-2-26\n"
             "   parameters: NULL\n"
@@ -512,7 +453,7 @@ TEST(Pbes2ParamsTest, RoundTripWithDefaultPrf) {
   EXPECT_EQ(*parameterType(pbes2->encryptionScheme()), typeid(Asn1OctetString));
   EXPECT_EQ(encodeToHex(id), canonical(kPbes2Sha1));
 
-  EXPECT_EQ(renderOf(id),
+  EXPECT_EQ(rendered(id),
             "type: 1-2-840-113549-1-5-13\n"
             "parameters: \n"
             "   keyDerivationFunc: \n"
@@ -585,7 +526,7 @@ TEST(Pbkdf2ParamsTest, FreshValue) {
   EXPECT_EQ(kdf.salt().chosenIndex(), -1);
   EXPECT_FALSE(kdf.keyLength().isPresent());
   EXPECT_TRUE(kdf.prf().isPresent());
-  EXPECT_EQ(renderOf(kdf.prf()), "type: 1-2-840-113549-2-7\nparameters: NULL");
+  EXPECT_EQ(rendered(kdf.prf()), "type: 1-2-840-113549-2-7\nparameters: NULL");
 }
 
 TEST(PbeParameterTest, DecodesThroughPbes1AndPkcs12Identifiers) {
@@ -655,13 +596,13 @@ TEST(Rc2ParamsTest, BothForms) {
   Rc2Params integer;
   ASSERT_EQ(decodeHex(integer, "02013A"), 0);
   EXPECT_EQ(integer.msParameter().toInt(), 58);
-  EXPECT_EQ(renderOf(integer), "msParameter: 3A");
+  EXPECT_EQ(rendered(integer), "msParameter: 3A");
 
   Rc2Params sequence;
   ASSERT_EQ(decodeHex(sequence, "300D02013A04080102030405060708"), 0);
   EXPECT_FALSE(sequence.msParameter().isPresent());
   EXPECT_EQ(sequence.rc2CbcParameter().rc2ParameterVersion().toInt(), 58);
-  EXPECT_EQ(renderOf(sequence),
+  EXPECT_EQ(rendered(sequence),
             "rc2CBCParameter: \n"
             "   rc2ParameterVersion: 3A\n"
             "   iv: 01 02 03 04 05 06 07 08");
@@ -687,7 +628,7 @@ TEST(Rc5CbcParametersTest, VersionRendersRelativeToSixteen) {
   Rc5CbcParameters fresh;
   EXPECT_EQ(fresh.version().toInt(), 16);
   EXPECT_FALSE(fresh.iv().isPresent());
-  EXPECT_EQ(renderOf(fresh), "version: 01\nrounds: 00\nblockSizeInBits: 00");
+  EXPECT_EQ(rendered(fresh), "version: 01\nrounds: 00\nblockSizeInBits: 00");
   EXPECT_EQ(encodeToHex(fresh), "3009020110020100020100");
 
   const char* params = "3013020110020110020140040801020304050607 08";
@@ -696,7 +637,7 @@ TEST(Rc5CbcParametersTest, VersionRendersRelativeToSixteen) {
   EXPECT_EQ(rc5.rounds().toInt(), 16);
   EXPECT_EQ(rc5.blockSizeInBits().toInt(), 64);
   EXPECT_TRUE(rc5.iv().isPresent());
-  EXPECT_EQ(renderOf(rc5), "version: 01\nrounds: 10\nblockSizeInBits: 40\niv: 01 02 03 04 05 06 07 08");
+  EXPECT_EQ(rendered(rc5), "version: 01\nrounds: 10\nblockSizeInBits: 40\niv: 01 02 03 04 05 06 07 08");
   EXPECT_EQ(encodeToHex(rc5), canonical(params));
 
   // The rendering shifts every version, not only 16; encoding does not.
@@ -714,7 +655,7 @@ TEST(Rc5CbcParametersTest, VersionRendersRelativeToSixteen) {
     SCOPED_TRACE(row.hex);
     Rc5CbcParameters v;
     ASSERT_EQ(decodeHex(v, row.hex), 0);
-    EXPECT_EQ(renderOf(v).substr(0, renderOf(v).find('\n')), row.rendering);
+    EXPECT_EQ(rendered(v).substr(0, rendered(v).find('\n')), row.rendering);
     EXPECT_EQ(encodeToHex(v), canonical(row.hex));
   }
 
@@ -728,18 +669,18 @@ TEST(Rc5CbcParametersTest, VersionRendersRelativeToSixteen) {
 
 // AlgorithmIdentifier { id-RSASSA-PSS, { maskGenAlgorithm [1] { mgf1, inner } } }
 Bytes pssAround(const Bytes& inner) {
-  const Bytes mgf1 = tlv(0x30, concat({fromHex(kMgf1Oid), inner}));
+  const Bytes mgf1 = tlv(0x30, cat({fromHex(kMgf1Oid), inner}));
   const Bytes params = tlv(0x30, tlv(0xA1, mgf1));
-  return tlv(0x30, concat({fromHex(kPssOid), params}));
+  return tlv(0x30, cat({fromHex(kPssOid), params}));
 }
 
 // AlgorithmIdentifier { id-PBES2, { { id-PBKDF2, { otherSource inner, 1 } },
 //                                   { des-EDE3-CBC, IV } } }
 Bytes pbes2Around(const Bytes& inner) {
-  const Bytes kdfParams = tlv(0x30, concat({inner, fromHex("020101")}));
-  const Bytes kdf = tlv(0x30, concat({fromHex(kPbkdf2Oid), kdfParams}));
-  const Bytes enc = tlv(0x30, concat({fromHex(kDesEde3Oid), fromHex("04080102030405060708")}));
-  return tlv(0x30, concat({fromHex(kPbes2Oid), tlv(0x30, concat({kdf, enc}))}));
+  const Bytes kdfParams = tlv(0x30, cat({inner, fromHex("020101")}));
+  const Bytes kdf = tlv(0x30, cat({fromHex(kPbkdf2Oid), kdfParams}));
+  const Bytes enc = tlv(0x30, cat({fromHex(kDesEde3Oid), fromHex("04080102030405060708")}));
+  return tlv(0x30, cat({fromHex(kPbes2Oid), tlv(0x30, cat({kdf, enc}))}));
 }
 
 Bytes nest(Bytes (*around)(const Bytes&), int levels) {

@@ -14,8 +14,8 @@
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "runtime/arena.h"
+#include "support/hex.h"
 #include "types/x509/certificate.h"
-#include "unit/asn1_test_support.h"
 
 namespace velt {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "text_test_support.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {
 
-using testing_support::fromHex;
-using testing_support::toHex;
+using test::fromHex;
+using test::toHex;
 
 std::unique_ptr<Asn1String> makeString(int32_t tag) {
   switch (tag) {

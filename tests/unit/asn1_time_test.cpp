@@ -12,34 +12,23 @@
 #include <memory>
 #include <string>
 
-#include "text_test_support.h"
+#include "support/hex.h"
+#include "support/time_zone.h"
 
 namespace velt {
 namespace {
 
-using testing_support::toHex;
+using test::kUtcPlus8;
+using test::setTimeZoneVariable;
+using test::toHex;
 
-constexpr char kUtcPlus8[] = "CST-8";
 constexpr char kEastern[] = "EST5EDT,M3.2.0,M11.1.0";
-
-void setZone(const char* tz) {
-#ifdef _WIN32
-  _putenv_s("TZ", tz ? tz : "");
-  _tzset();
-#else
-  if (tz)
-    setenv("TZ", tz, 1);
-  else
-    unsetenv("TZ");
-  tzset();
-#endif
-}
 
 // Whether the C runtime applies summer time to the Eastern zone text. The
 // Windows runtime under wine stops doing so once the zone has been reset to
 // the system's; tests that need summer time skip themselves then.
 bool easternHasSummerTime() {
-  setZone(kEastern);
+  setTimeZoneVariable(kEastern);
   std::time_t july = 1121774400;  // 2005-07-19 12:00 UTC
   std::tm local{};
 #ifdef _WIN32
@@ -50,20 +39,10 @@ bool easternHasSummerTime() {
   return local.tm_isdst > 0;
 }
 
-// Runs each test in a chosen process zone and restores the zone after it.
+// Runs each test in UTC+8 and restores the process zone after it.
 class TimeZoneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadZone_ = tz != nullptr;
-    if (tz) savedZone_ = tz;
-    setZone(kUtcPlus8);
-  }
-  void TearDown() override { setZone(hadZone_ ? savedZone_.c_str() : nullptr); }
-
- private:
-  bool hadZone_ = false;
-  std::string savedZone_;
+  test::ScopedTimeZone zone_{kUtcPlus8};
 };
 
 struct Fields {
@@ -354,7 +333,7 @@ TEST_F(TimeZoneTest, FormatLocalWritesTheOffsetOfThatTime) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.generalizedTime);
     if (row.zone == kEastern && !summerTime) continue;
-    setZone(row.zone);
+    setTimeZoneVariable(row.zone);
     const int32_t* f = row.fields;
     Asn1UtcTime utc;
     utc.format(false, f[0], f[1], f[2], f[3], f[4], f[5], 0);
@@ -438,7 +417,7 @@ TEST_F(TimeZoneTest, ZoneIsComputedOncePerValue) {
   value.zone();
   EXPECT_TRUE(value.zoneKnown());
   EXPECT_EQ(value.zoneOffset(), 8 * 3600);
-  setZone(kEastern);
+  setTimeZoneVariable(kEastern);
   value.zone();
   EXPECT_EQ(value.zoneOffset(), 8 * 3600);
   Asn1UtcTime other;

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_bit_string.h"
 #include "runtime/asn1_errors.h"
+#include "support/asn1_hex.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {

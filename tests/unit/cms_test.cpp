@@ -8,10 +8,11 @@
 
 #include "primitives/asn1_scalar.h"
 #include "runtime/asn1_errors.h"
+#include "support/asn1_hex.h"
+#include "support/der.h"
+#include "support/hex.h"
 #include "types/algorithms/pkcs1_params.h"
 #include "types/cms/enveloped_data.h"
-#include "unit/asn1_test_support.h"
-#include "unit/der_builder.h"
 
 namespace velt {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using test::cat;
 using test::decodeHex;
 using test::encodeHex;
+using test::rendered;
 using test::tlv;
 
 const std::string kRsaEncryption = "06 09 2A 86 48 86 F7 0D 01 01 01";
@@ -28,12 +30,6 @@ const std::string kDesEde3Cbc = "06 08 2A 86 48 86 F7 0D 03 07";
 
 // Name with one countryName attribute, printable "CN".
 const std::string kNameCN = tlv(0x30, tlv(0x31, tlv(0x30, "06 03 55 04 06 13 02 43 4E")));
-
-std::string rendered(Asn1Value& value) {
-  ByteString text;
-  value.render(text, 0);
-  return text.str();
-}
 
 std::string recipient(const std::string& serialHex, const std::string& algorithmHex) {
   return tlv(0x30, cat({"02 01 00", tlv(0x30, cat({kNameCN, tlv(0x02, serialHex)})), algorithmHex,

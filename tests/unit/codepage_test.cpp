@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "text_test_support.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {
 
-using testing_support::fromHex;
-using testing_support::toHex;
+using test::fromHex;
+using test::toHex;
 
 struct Row {
   const char* name;

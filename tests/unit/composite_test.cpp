@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_object_id.h"
@@ -19,6 +18,8 @@
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_sequence.h"
 #include "runtime/type_and_value.h"
+#include "support/asn1_hex.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "runtime/asn1_errors.h"
+#include "support/asn1_hex.h"
+#include "support/der.h"
+#include "support/hex.h"
 #include "types/crmf/cert_request.h"
 #include "types/crmf/pki_archive_options.h"
 #include "types/crmf/pki_publication_info.h"
 #include "types/x509/general_name.h"
-#include "unit/asn1_test_support.h"
-#include "unit/der_builder.h"
 
 namespace velt {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using test::cat;
 using test::decodeHex;
 using test::encodeHex;
+using test::rendered;
 using test::tlv;
 
 const std::string kRegToken = "06 09 2B 06 01 05 05 07 05 01 01";
@@ -38,18 +40,34 @@ std::string nameOf(const std::string& type, const std::string& value) {
 }
 const std::string kNameCN = nameOf("06 03 55 04 06", "13 02 43 4E");
 
-std::string rendered(Asn1Value& value) {
-  ByteString text;
-  value.render(text, 0);
-  return text.str();
-}
-
 // Indexes of the present components of a SEQUENCE.
 std::vector<size_t> presentComponents(const Asn1Sequence& sequence) {
   std::vector<size_t> present;
   for (size_t i = 0; i < sequence.componentCount(); ++i)
     if (sequence.component(i)->isPresent()) present.push_back(i);
   return present;
+}
+
+// A row of a SEQUENCE with optional components: the status of decoding
+// and, when it decodes, the components present.
+struct PresenceRow {
+  const char* name;
+  std::string hex;
+  int32_t status;
+  std::vector<size_t> present;
+};
+
+// Each row decoded into a fresh T; one that decodes re-encodes to its octets.
+template <typename T, size_t N>
+void checkPresenceRows(const PresenceRow (&rows)[N]) {
+  for (const PresenceRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    T value;
+    ASSERT_EQ(decodeHex(value, row.hex), row.status);
+    if (row.status != 0) continue;
+    EXPECT_EQ(presentComponents(value), row.present);
+    EXPECT_EQ(encodeHex(value), test::toHex(test::fromHex(row.hex)));
+  }
 }
 
 TEST(CertRequestTest, FreshValuesStartAbsent) {
@@ -69,13 +87,7 @@ TEST(CertRequestTest, FreshValuesStartAbsent) {
 }
 
 TEST(CertRequestTest, TemplateRows) {
-  struct Row {
-    const char* name;
-    std::string hex;
-    int32_t status;
-    std::vector<size_t> present;
-  };
-  const Row rows[] = {
+  const PresenceRow rows[] = {
       {"empty", "30 00", 0, {}},
       {"serial number wrapped", "30 05 A1 03 02 01 05", 0, {1}},
       {"serial number retagged", "30 03 81 01 05", kMalformed, {}},
@@ -88,14 +100,7 @@ TEST(CertRequestTest, TemplateRows) {
       {"unique identifiers", "30 0C A7 04 03 02 00 01 A8 04 03 02 00 02", 0, {7, 8}},
       {"validity with no times", "30 04 A4 02 30 00", 0, {4}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    CertTemplate tmpl;
-    ASSERT_EQ(decodeHex(tmpl, row.hex), row.status);
-    if (row.status != 0) continue;
-    EXPECT_EQ(presentComponents(tmpl), row.present);
-    EXPECT_EQ(encodeHex(tmpl), test::toHex(test::fromHex(row.hex)));
-  }
+  checkPresenceRows<CertTemplate>(rows);
   CertTemplate tmpl;
   ASSERT_EQ(decodeHex(tmpl, "30 05 A1 03 02 01 05"), 0);
   EXPECT_EQ(tmpl.serialNumber.toInt(), 5);
@@ -123,13 +128,7 @@ TEST(CertRequestTest, RequestRows) {
 TEST(CertRequestTest, OptionalValidityRows) {
   const std::string generalized = "18 0F 32 30 32 35 30 31 30 31 30 30 30 30 30 30 5A";
   const std::string utc = "17 0D 33 30 31 32 33 31 32 33 35 39 35 39 5A";
-  struct Row {
-    const char* name;
-    std::string hex;
-    int32_t status;
-    std::vector<size_t> present;
-  };
-  const Row rows[] = {
+  const PresenceRow rows[] = {
       {"no times", "30 00", 0, {}},
       {"not before only", tlv(0x30, tlv(0xA0, generalized)), 0, {0}},
       {"not after only", tlv(0x30, tlv(0xA1, utc)), 0, {1}},
@@ -137,14 +136,7 @@ TEST(CertRequestTest, OptionalValidityRows) {
       {"time not wrapped", tlv(0x30, utc), kMalformed, {}},
       {"not a time", tlv(0x30, tlv(0xA0, "04 00")), kMalformed, {}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    OptionalValidity validity;
-    ASSERT_EQ(decodeHex(validity, row.hex), row.status);
-    if (row.status != 0) continue;
-    EXPECT_EQ(presentComponents(validity), row.present);
-    EXPECT_EQ(encodeHex(validity), row.hex);
-  }
+  checkPresenceRows<OptionalValidity>(rows);
   OptionalValidity validity;
   ASSERT_EQ(decodeHex(validity, tlv(0x30, tlv(0xA0, utc))), 0);
   EXPECT_EQ(validity.notBefore.inner(), &validity.notBefore.utcTime);
@@ -240,13 +232,7 @@ TEST(ArchiveOptionsTest, Rows) {
 }
 
 TEST(EncryptedValueTest, Rows) {
-  struct Row {
-    const char* name;
-    std::string hex;
-    int32_t status;
-    std::vector<size_t> present;
-  };
-  const Row rows[] = {
+  const PresenceRow rows[] = {
       {"value only", "30 05 03 03 00 AB CD", 0, {5}},
       {"no value", "30 00", kMalformed, {}},
       {"symmetric key wrapped", "30 0A A2 03 03 01 00 03 03 00 AB CD", 0, {2, 5}},
@@ -260,14 +246,7 @@ TEST(EncryptedValueTest, Rows) {
       {"value hint retagged", "30 08 84 01 68 03 03 00 AB CD", kUnexpectedTag, {}},
       {"stray element after the value", "30 07 03 03 00 AB CD 05 00", kMalformed, {}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EncryptedValue value;
-    ASSERT_EQ(decodeHex(value, row.hex), row.status);
-    if (row.status != 0) continue;
-    EXPECT_EQ(presentComponents(value), row.present);
-    EXPECT_EQ(encodeHex(value), row.hex);
-  }
+  checkPresenceRows<EncryptedValue>(rows);
 }
 
 template <typename T>
@@ -383,14 +362,10 @@ TEST(CertRequestTest, GoldenRendering) {
 // One level: a request whose subject name holds a request info attribute
 // whose value is the given request.
 std::vector<uint8_t> nestInSubject(const std::vector<uint8_t>& inner) {
-  using test::tlvBytes;
-  std::vector<uint8_t> attribute = test::fromHex(kCertReq);
-  attribute.insert(attribute.end(), inner.begin(), inner.end());
-  const std::vector<uint8_t> name = tlvBytes(0x30, tlvBytes(0x31, tlvBytes(0x30, attribute)));
-  std::vector<uint8_t> request = test::fromHex("02 01 01");
-  const std::vector<uint8_t> tmpl = tlvBytes(0x30, tlvBytes(0xA5, name));
-  request.insert(request.end(), tmpl.begin(), tmpl.end());
-  return tlvBytes(0x30, request);
+  namespace der = test::der;
+  const der::Bytes attribute = der::tlv(0x30, der::cat({der::hex(kCertReq), inner}));
+  const der::Bytes name = der::tlv(0x30, der::tlv(0x31, attribute));
+  return der::tlv(0x30, der::cat({der::hex("02 01 01"), der::tlv(0x30, der::tlv(0xA5, name))}));
 }
 
 int32_t decodeNested(int levels) {

@@ -1,5 +1,5 @@
-// Tests of the decoding entry: the four input formats with a base64 codec of
-// the test's own, the armour scan, decodeChild on optional, required and
+// Tests of the decoding entry: the four input formats with the tests' own
+// base64 codec, the armour scan, decodeChild on optional, required and
 // explicitly wrapped components, the text output forms and copyFrom.
 #include <gtest/gtest.h>
 
@@ -8,73 +8,48 @@
 #include <string>
 #include <vector>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_scalar.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_sequence.h"
+#include "support/asn1_hex.h"
+#include "support/base64.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {
 
 using test::ExactBlock;
+using test::base64Encode;
 using test::decodeHex;
 using test::encodeHex;
 using test::fromHex;
-using test::toHex;
 
-// ---- A base64 codec of the test's own: the library holds none. ----
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(const std::vector<uint8_t>& in) {
-  std::string out;
-  for (size_t i = 0; i < in.size(); i += 3) {
-    const uint32_t a = in[i];
-    const uint32_t b = i + 1 < in.size() ? in[i + 1] : 0;
-    const uint32_t c = i + 2 < in.size() ? in[i + 2] : 0;
-    const uint32_t v = (a << 16) | (b << 8) | c;
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += i + 1 < in.size() ? kAlphabet[(v >> 6) & 63] : '=';
-    out += i + 2 < in.size() ? kAlphabet[v & 63] : '=';
-  }
-  return out;
-}
+// ---- The library's text codecs, from the tests' own base64 codec. ----
 
 int32_t base64Encoder(const uint8_t* input, int32_t inputLength, uint8_t* output,
                       int32_t* outputLength) {
-  const std::string text = base64(std::vector<uint8_t>(input, input + inputLength));
+  const std::string text = base64Encode(std::vector<uint8_t>(input, input + inputLength));
   if (static_cast<int32_t>(text.size()) > *outputLength) return 1;
   std::memcpy(output, text.data(), text.size());
   *outputLength = static_cast<int32_t>(text.size());
   return 0;
 }
 
-// Skips line breaks and spaces; any other character outside the alphabet
-// is an error (status 2).
+// A character outside the alphabet (line breaks and spaces aside) is an
+// error (status 2), and so is more output than fits (status 3).
 int32_t base64Decoder(const uint8_t* input, int32_t inputLength, uint8_t* output,
                       int32_t* outputLength) {
-  uint32_t accumulator = 0;
-  int bits = 0;
-  int32_t produced = 0;
-  for (int32_t i = 0; i < inputLength; ++i) {
-    const char c = static_cast<char>(input[i]);
-    if (c == '\n' || c == '\r' || c == ' ') continue;
-    if (c == '=') break;
-    const char* p = std::strchr(kAlphabet, c);
-    if (!p || c == '\0') return 2;
-    accumulator = (accumulator << 6) | static_cast<uint32_t>(p - kAlphabet);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      if (produced >= *outputLength) return 3;
-      output[produced++] = static_cast<uint8_t>(accumulator >> bits);
-    }
-  }
-  *outputLength = produced;
+  std::vector<uint8_t> octets;
+  if (!test::base64Decode(
+          std::string(reinterpret_cast<const char*>(input), static_cast<size_t>(inputLength)),
+          &octets))
+    return 2;
+  if (octets.size() > static_cast<size_t>(*outputLength)) return 3;
+  if (!octets.empty()) std::memcpy(output, octets.data(), octets.size());
+  *outputLength = static_cast<int32_t>(octets.size());
   return 0;
 }
 
@@ -167,7 +142,7 @@ TEST(DecodeFormatTest, AutomaticFallsBackToText) {
   ExactBlock bad(fromHex("02 14 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13"));
   EXPECT_EQ(octets.decode(bad.data(), bad.size(), nullptr, kFormatAuto), kNoTextDecoder);
   // Base64 text fails as binary and decodes as text, also at 20 octets or fewer.
-  const std::string text = base64(fromHex(kPairHex));
+  const std::string text = base64Encode(fromHex(kPairHex));
   ASSERT_LE(text.size(), 20u);
   ExactBlock block(text);
   Pair pair;
@@ -179,7 +154,7 @@ TEST(DecodeFormatTest, AutomaticFallsBackToText) {
 }
 
 TEST(DecodeFormatTest, AutomaticArmoured) {
-  ExactBlock block(armoured(base64(fromHex(kPairHex))));
+  ExactBlock block(armoured(base64Encode(fromHex(kPairHex))));
   Pair pair;
   EXPECT_EQ(pair.decode(block.data(), block.size(), nullptr, kFormatAuto), kNoTextDecoder);
   EXPECT_EQ(pair.decode(block.data(), block.size(), base64Decoder, kFormatAuto), 0);
@@ -187,14 +162,14 @@ TEST(DecodeFormatTest, AutomaticArmoured) {
 }
 
 TEST(DecodeFormatTest, Text) {
-  ExactBlock block(base64(fromHex(kPairHex)));
+  ExactBlock block(base64Encode(fromHex(kPairHex)));
   Pair pair;
   EXPECT_EQ(pair.decode(block.data(), block.size(), nullptr, kFormatText), kNoTextDecoder);
   EXPECT_EQ(pair.decode(block.data(), block.size(), failingCodec, kFormatText), 7);
   EXPECT_EQ(pair.decode(block.data(), block.size(), base64Decoder, kFormatText), 0);
   EXPECT_EQ(pair.a.toInt(), 1);
   // Text that decodes to a malformed encoding.
-  ExactBlock truncated(base64(fromHex("30 06 02 01 01")));
+  ExactBlock truncated(base64Encode(fromHex("30 06 02 01 01")));
   EXPECT_EQ(pair.decode(truncated.data(), truncated.size(), base64Decoder, kFormatText),
             kMalformed);
   // Text that decodes to nothing at all.
@@ -203,7 +178,7 @@ TEST(DecodeFormatTest, Text) {
 }
 
 TEST(DecodeFormatTest, ArmouredBodyKeepsInnerLineBreaks) {
-  const std::string body = base64(fromHex(kPairHex));
+  const std::string body = base64Encode(fromHex(kPairHex));
   const std::string text = "-----BEGIN TEST-----\n" + body.substr(0, 8) + "\n" + body.substr(8) +
                            "\n-----END TEST-----\n";
   ExactBlock block(text);
@@ -372,7 +347,7 @@ TEST(TextOutputTest, LongValueIsCutIntoLines) {
                 nullptr, 64);
   std::vector<uint8_t> binary = fromHex("04 49");
   binary.insert(binary.end(), contents.begin(), contents.end());
-  const std::string text = base64(binary);
+  const std::string text = base64Encode(binary);
   ASSERT_EQ(text.size(), 100u);
   EXPECT_EQ(std::string(out.data()), text.substr(0, 64) + "\n" + text.substr(64));
   EXPECT_EQ(std::strlen(out.data()) + 1, 102u);
@@ -394,7 +369,7 @@ TEST(TextOutputTest, ArmouredRoundTrip) {
   const std::string text(out.data());
   EXPECT_LE(text.size() + 1, static_cast<size_t>(room));
   // 10 octets: 16 characters in lines of four.
-  const std::string body = base64(fromHex("30 08 02 01 FB 02 03 01 11 70"));
+  const std::string body = base64Encode(fromHex("30 08 02 01 FB 02 03 01 11 70"));
   ASSERT_EQ(body.size(), 16u);
   EXPECT_EQ(text, std::string(header) + body.substr(0, 4) + "\n" + body.substr(4, 4) + "\n" +
                       body.substr(8, 4) + "\n" + body.substr(12) + footer);

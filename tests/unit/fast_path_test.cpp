@@ -18,20 +18,14 @@
 #include "primitives/asn1_time.h"
 #include "primitives/calendar.h"
 #include "primitives/codepage_convert.h"
+#include "support/hex.h"
+#include "support/time_zone.h"
 
 namespace velt {
 namespace {
 
-std::string hexOf(const uint8_t* p, size_t n) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    if (i) out += ' ';
-    out += kDigits[p[i] >> 4];
-    out += kDigits[p[i] & 15];
-  }
-  return out;
-}
+using test::setTimeZoneVariable;
+using test::toHex;
 
 // The platform conversion of little-endian UTF-16 to the active code page.
 std::string platformFromWide(const std::vector<uint8_t>& utf16le) {
@@ -39,7 +33,7 @@ std::string platformFromWide(const std::vector<uint8_t>& utf16le) {
   const int32_t n = wideToMultiByte(kCodePageActive, utf16le.data(),
                                     static_cast<int32_t>(utf16le.size() / 2), out.data(),
                                     static_cast<int32_t>(utf16le.size()));
-  return hexOf(out.data(), static_cast<size_t>(n));
+  return toHex(out.data(), static_cast<size_t>(n));
 }
 
 TEST(CodePageFastPathTest, PlatformKeepsEveryAsciiCharacter) {
@@ -47,7 +41,7 @@ TEST(CodePageFastPathTest, PlatformKeepsEveryAsciiCharacter) {
   for (int c = 0; c < 128; ++c) {
     SCOPED_TRACE(c);
     EXPECT_EQ(platformFromWide({static_cast<uint8_t>(c), 0}),
-              hexOf(std::vector<uint8_t>{static_cast<uint8_t>(c)}.data(), 1));
+              toHex(std::vector<uint8_t>{static_cast<uint8_t>(c)}.data(), 1));
   }
 }
 
@@ -79,13 +73,13 @@ TEST(CodePageFastPathTest, AsciiTextComesOutAsThePlatformWouldWriteIt) {
 
     std::vector<uint8_t> out(row.utf8.size() + 1, 0xEE);
     const int32_t n = utf8ToLocal(row.utf8.data(), static_cast<int32_t>(row.utf8.size()), out.data());
-    EXPECT_EQ(hexOf(out.data(), static_cast<size_t>(n)), expected);
+    EXPECT_EQ(toHex(out.data(), static_cast<size_t>(n)), expected);
     EXPECT_EQ(out[static_cast<size_t>(n)], 0);
 
     std::vector<uint8_t> fromBmp(bigEndian.size() + 1, 0xEE);
     const int32_t m = convertFromWide(bigEndian.data(), static_cast<int32_t>(bigEndian.size()),
                                       fromBmp.data(), true, kCodePageActive);
-    EXPECT_EQ(hexOf(fromBmp.data(), static_cast<size_t>(m)), expected);
+    EXPECT_EQ(toHex(fromBmp.data(), static_cast<size_t>(m)), expected);
     EXPECT_EQ(fromBmp[static_cast<size_t>(m)], 0);
   }
 }
@@ -114,7 +108,7 @@ TEST(CodePageFastPathTest, KeptConvertersGiveTheSameTextOnEveryThread) {
   auto convert = [](const std::vector<uint8_t>& utf8) {
     std::vector<uint8_t> out(utf8.size() + 1);
     const int32_t n = utf8ToLocal(utf8.data(), static_cast<int32_t>(utf8.size()), out.data());
-    return hexOf(out.data(), static_cast<size_t>(n));
+    return toHex(out.data(), static_cast<size_t>(n));
   };
   const std::string first = convert(mixed);
   EXPECT_EQ(first, "A8 A6 D6 D0");
@@ -133,32 +127,10 @@ TEST(CodePageFastPathTest, KeptConvertersGiveTheSameTextOnEveryThread) {
   for (const std::string& s : seen) EXPECT_EQ(s, first);
 }
 
-void setZone(const char* tz) {
-#ifdef _WIN32
-  _putenv_s("TZ", tz ? tz : "");
-  _tzset();
-#else
-  if (tz)
-    setenv("TZ", tz, 1);
-  else
-    unsetenv("TZ");
-  tzset();
-#endif
-}
-
 // Runs a test in the zones it sets and restores the process zone after it.
 class ZoneRestoringTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadZone_ = tz != nullptr;
-    if (tz) savedZone_ = tz;
-  }
-  void TearDown() override { setZone(hadZone_ ? savedZone_.c_str() : nullptr); }
-
- private:
-  bool hadZone_ = false;
-  std::string savedZone_;
+  test::ScopedTimeZone zone_;
 };
 
 int localYearNow() {
@@ -210,7 +182,7 @@ std::string sscanfGeneralized(const char* text) {
 }
 
 TEST_F(ZoneRestoringTest, TimeFieldsWithOtherCharactersReadAsSscanfReadsThem) {
-  setZone("UTC0");
+  setTimeZoneVariable("UTC0");
   const char* utcTimes[] = {
       "991231235959Z", "0501020304Z",   "99 231235959Z", "9+1231235959Z", "-91231235959Z",
       "99123123595 Z", "9912312359+9Z", "991231235959Z", "1a1231235959Z", "  1231235959Z",
@@ -240,7 +212,7 @@ int32_t sscanfOffset(const char* text) {
 }
 
 TEST_F(ZoneRestoringTest, OffsetsWithOtherCharactersReadAsSscanfReadsThem) {
-  setZone("UTC0");
+  setTimeZoneVariable("UTC0");
   const char* texts[] = {
       "0501020304+0830", "0501020304-0115", "0501020304+ 830",
       "0501020304+08x0", "0501020304+x830", "050102030405-1 20",
@@ -282,7 +254,7 @@ TEST(CalendarTest, YearOfInstantMatchesTheCalendar) {
 TEST_F(ZoneRestoringTest, CurrentLocalYearIsTheZonesYear) {
   for (const char* tz : {"UTC0", "CST-8", "EST5EDT,M3.2.0,M11.1.0", "<+14>-14", "<-12>12"}) {
     SCOPED_TRACE(tz);
-    setZone(tz);
+    setTimeZoneVariable(tz);
     EXPECT_EQ(currentLocalYear(1), localYearNow());
   }
 }

@@ -6,21 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_object_id.h"
 #include "runtime/asn1_errors.h"
+#include "support/asn1_hex.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {
 
+using test::contentsHex;
 using test::decodeHex;
 using test::encodeHex;
 using test::fromHex;
 using test::toHex;
-
-std::string contentsHex(const Asn1ObjectId& id) {
-  return toHex(id.contents(), static_cast<size_t>(id.contentLength()));
-}
 
 std::string dashed(const Asn1ObjectId& id) {
   ByteString text;

@@ -9,30 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_scalar.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/asn1_sequence.h"
+#include "support/asn1_hex.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {
 
+using test::contentsHex;
 using test::decodeHex;
 using test::encodeHex;
 using test::fromHex;
-using test::toHex;
 
-std::string contentsHex(const Asn1Primitive& p) {
-  return toHex(p.contents(), static_cast<size_t>(p.contentLength()));
-}
-
-std::string rendered(Asn1Value& value) {
-  ByteString text;
-  value.render(text, 4);
-  return text.str();
-}
+// Rendered at nesting level 4.
+std::string rendered(Asn1Value& value) { return test::rendered(value, 4); }
 
 TEST(PrimitiveTest, FreshValues) {
   Asn1Integer integer;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_object_id.h"
@@ -15,6 +14,7 @@
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_sequence.h"
 #include "runtime/type_and_value.h"
+#include "support/asn1_hex.h"
 
 namespace velt {
 namespace {

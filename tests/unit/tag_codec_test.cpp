@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_scalar.h"
@@ -16,6 +15,8 @@
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_sequence.h"
 #include "runtime/asn1_tag.h"
+#include "support/asn1_hex.h"
+#include "support/hex.h"
 
 namespace velt {
 namespace {
@@ -23,7 +24,6 @@ namespace {
 using test::ExactBlock;
 using test::decodeHex;
 using test::encodeHex;
-using test::encodeStoredHex;
 using test::fromHex;
 using test::toHex;
 

@@ -3,8 +3,8 @@
 // decodes as an x400Address and renders the address.
 #include <gtest/gtest.h>
 
-#include "asn1_test_support.h"
 #include "runtime/asn1_list.h"
+#include "support/hex.h"
 #include "types/x509/certificate.h"
 #include "types/x509/general_name.h"
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "asn1_test_support.h"
 #include "primitives/asn1_string.h"
 #include "runtime/asn1_errors.h"
+#include "support/asn1_hex.h"
+#include "support/hex.h"
 #include "types/x400/extension_attributes.h"
 #include "types/x400/extension_values.h"
 #include "types/x400/or_address.h"
@@ -20,17 +21,12 @@ namespace {
 
 using test::decodeHex;
 using test::fromHex;
+using test::rendered;
 using test::toHex;
 
 // Measures and encodes a decoded value; the octets must be those it came from.
 void expectRoundTrip(Asn1Value& value, const std::string& hex) {
   EXPECT_EQ(test::encodeHex(value), toHex(fromHex(hex)));
-}
-
-std::string rendered(Asn1Value& value) {
-  ByteString text;
-  value.render(text, 0);
-  return text.str();
 }
 
 // An ExtensionAttribute whose one-octet type is type (-128 to 127) and whose

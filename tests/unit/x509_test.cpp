@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "primitives/asn1_bit_string.h"
-#include "support/der_builder.h"
+#include "support/certificate_builder.h"
+#include "support/hex.h"
 #include "support/test_files.h"
 #include "support/time_zone.h"
 #include "types/x509/certificate.h"
@@ -20,7 +21,7 @@
 namespace velt {
 namespace {
 
-namespace der = testing::der;
+namespace der = test::der;
 using der::Bytes;
 
 int32_t decodeInto(Asn1Value& value, const Bytes& bytes) {
@@ -73,7 +74,7 @@ TEST(CertificateTest, V3CertificateDecodesAndRoundTrips) {
   EXPECT_STREQ(ku->extnID.dashedText(), "2-5-29-15");
   EXPECT_TRUE(ku->isCritical());
   EXPECT_EQ(
-      der::toHex(ku->extnValue.contents(), static_cast<size_t>(ku->extnValue.contentLength())),
+      test::toHex(ku->extnValue.contents(), static_cast<size_t>(ku->extnValue.contentLength())),
       "03 02 05 A0");
   EXPECT_EQ(encodeAgain(cert), input);
 }
@@ -307,8 +308,8 @@ TEST(CertificateTest, UnknownAlgorithmParametersKeptAsWildcard) {
     // The header is the parameters element's own: 1 identifier octet and a
     // short length in every row.
     const Bytes contents(row.parameters.begin() + 2, row.parameters.end());
-    EXPECT_EQ(der::toHex(any->contents(), static_cast<size_t>(any->contentLength())),
-              der::toHex(contents));
+    EXPECT_EQ(test::toHex(any->contents(), static_cast<size_t>(any->contentLength())),
+              test::toHex(contents));
     EXPECT_EQ(encodeAgain(cert), parts.build());
   }
 }
@@ -386,7 +387,7 @@ TEST(NameTest, ConvertedAndRawStringValues) {
 
 TEST(NameTest, EmptyNameAndEmptyRdnDecode) {
   for (const Bytes& encoded : {der::name({}), der::name({der::rdn({})})}) {
-    SCOPED_TRACE(der::toHex(encoded));
+    SCOPED_TRACE(test::toHex(encoded));
     Name name;
     ASSERT_EQ(decodeInto(name, encoded), 0);
     int32_t status = 0;
@@ -447,7 +448,7 @@ TEST(GeneralNameTest, Alternatives) {
 }
 
 TEST(KeyUsageBitsTest, DecodeBitsAndNames) {
-  EXPECT_EQ(der::toHex(KeyUsageBits().contents(), 3), "07 00 00");
+  EXPECT_EQ(test::toHex(KeyUsageBits().contents(), 3), "07 00 00");
   struct Row {
     Bytes input;
     int32_t significant;
@@ -463,7 +464,7 @@ TEST(KeyUsageBitsTest, DecodeBitsAndNames) {
       {der::hex("03 01 00"), 0, 0, ""},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(der::toHex(row.input));
+    SCOPED_TRACE(test::toHex(row.input));
     KeyUsageBits bits;
     ASSERT_EQ(decodeInto(bits, row.input), 0);
     EXPECT_EQ(bits.significantBits(), row.significant);
@@ -493,7 +494,7 @@ TEST(BasicConstraintsTest, Values) {
       {der::hex("30 03 02 01 05"), false, 0, true, 5},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(der::toHex(row.input));
+    SCOPED_TRACE(test::toHex(row.input));
     BasicConstraints value;
     ASSERT_EQ(decodeInto(value, row.input), 0);
     EXPECT_EQ(value.cA.isPresent(), row.cAPresent);
@@ -514,11 +515,11 @@ TEST(BasicConstraintsTest, Values) {
 // are those of UTC+8. With VELT_UPDATE_GOLDEN set, the text is written to
 // the golden file instead, for review.
 TEST(CertificateRenderTest, SampleMatchesGolden) {
-  testing::ScopedTimeZone zone(testing::kUtcPlus8);
+  test::ScopedTimeZone zone(test::kUtcPlus8);
   const std::string data = std::string(VELT_TEST_DATA_DIR) + "/sample_v3.der";
   const std::string golden = std::string(VELT_TEST_DATA_DIR) + "/../golden/sample_v3.txt";
   Bytes input;
-  ASSERT_TRUE(testing::readFile(data, &input)) << data;
+  ASSERT_TRUE(test::readFile(data, &input)) << data;
   Certificate cert;
   ASSERT_EQ(decodeInto(cert, input), 0);
   ByteString text;
@@ -530,7 +531,7 @@ TEST(CertificateRenderTest, SampleMatchesGolden) {
     std::fclose(f);
   }
   std::string expected;
-  ASSERT_TRUE(testing::readTextFile(golden, &expected)) << golden;
+  ASSERT_TRUE(test::readTextFile(golden, &expected)) << golden;
   EXPECT_EQ(text.str(), expected);
   EXPECT_EQ(encodeAgain(cert), input);
 }

@@ -26,11 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "support/hex.h"
 #include "velt.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using velt::test::fromHex;
+using velt::test::toHex;
 
 // The eight functions as GetProcAddress gives them, typed by the header.
 struct Api {
@@ -71,37 +74,6 @@ bool loadApi(HMODULE dll) {
   ok = resolve(dll, "VELT_GetExtBasicConstrainits", &api.getExtBasicConstraints) && ok;
   return ok;
 }
-
-Bytes fromHex(const char* hex) {
-  Bytes out;
-  int high = -1;
-  for (const char* p = hex; *p; ++p) {
-    int v;
-    if (*p >= '0' && *p <= '9') v = *p - '0';
-    else if (*p >= 'a' && *p <= 'f') v = *p - 'a' + 10;
-    else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
-    else continue;  // spaces between octets
-    if (high < 0) {
-      high = v;
-    } else {
-      out.push_back(static_cast<unsigned char>(high << 4 | v));
-      high = -1;
-    }
-  }
-  return out;
-}
-
-std::string toHex(const unsigned char* bytes, size_t count) {
-  std::string out;
-  char octet[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(octet, sizeof octet, i ? " %02X" : "%02X", bytes[i]);
-    out += octet;
-  }
-  return out;
-}
-
-std::string toHex(const Bytes& bytes) { return toHex(bytes.data(), bytes.size()); }
 
 Bytes readSample(const char* name) {
   const std::string path = sampleDir + "/" + name;
