@@ -1,4 +1,5 @@
 // VELT_GetCertInfo: the one-call summary of a certificate.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,14 +25,22 @@ constexpr size_t kNameSlots = sizeof(NameRecord) / kSlotBytes;
 // to its end, so that the record ends up as a zero fill followed by the
 // values would leave it without writing its ten kilobytes twice.
 
-// Copies text into a field of size bytes and zero-fills the rest; a text that
-// does not fit is cut after size - 1 bytes, so the last byte is always zero.
-// The text ends at its first zero byte.
+// Zero-fills a text field (its size a multiple of 32) in 32-byte steps. A
+// memset of a field's size is expanded by the compiler into a string
+// instruction, whose start-up takes longer than the few stores of a field.
+void zeroField(char* p, size_t n) {
+  static const char kZero[32] = {};
+  for (size_t i = 0; i < n; i += sizeof kZero) std::memcpy(p + i, kZero, sizeof kZero);
+}
+
+// Copies text into a field of size bytes (a multiple of 32) and zero-fills
+// the rest; a text that does not fit is cut after size - 1 bytes, so the
+// last byte is always zero. The text ends at its first zero byte.
 void putText(char* field, size_t size, const char* text) {
   size_t n = std::strlen(text);
   if (n > size - 1) n = size - 1;
+  zeroField(field, size);
   std::memcpy(field, text, n);
-  std::memset(field + n, 0, size - n);
 }
 
 // "YYYY-MM-DD" for the years 0 to 9999; anything else as printf writes it.
@@ -56,34 +65,37 @@ void putDate(char* field, size_t size, int year, int month, int day) {
   putText(field, size, date);
 }
 
+// The attributes a NameRecord shows, by registry id, and their slots, in
+// the order the slots are looked up.
+struct NameSlot {
+  int id;
+  size_t slot;
+};
+constexpr NameSlot kNameSlotTable[] = {
+    {kIdCountryName, offsetof(NameRecord, countryName) / kSlotBytes},
+    {kIdOrganizationName, offsetof(NameRecord, organizationName) / kSlotBytes},
+    {kIdOrganizationalUnitName, offsetof(NameRecord, organizationalUnitName) / kSlotBytes},
+    {kIdCommonName, offsetof(NameRecord, commonName) / kSlotBytes},
+    {kIdLocalityName, offsetof(NameRecord, localityName) / kSlotBytes},
+    {kIdStateOrProvinceName, offsetof(NameRecord, stateOrProvinceName) / kSlotBytes},
+    {kIdEmailAddress, offsetof(NameRecord, emailAddress) / kSlotBytes},
+    {kIdGivenName, offsetof(NameRecord, givenName) / kSlotBytes},
+    {kIdTelephoneNumber, offsetof(NameRecord, telephoneNumber) / kSlotBytes},
+    {kIdAlias, offsetof(NameRecord, aliasedEntryName) / kSlotBytes},
+};
+
 // Fills one NameRecord from a Name. Each slot holds the first attribute of
 // its type in name order: one walk over the attributes finds them all.
 class NameRecordFiller : public Worker {
  public:
   bool fill(const Name* name, NameRecord* record) const {
     if (!name || !record) return false;
-    struct Slot {
-      int id;
-      char* field;
-    };
-    const Slot slots[] = {
-        {kIdCountryName, record->countryName},
-        {kIdOrganizationName, record->organizationName},
-        {kIdOrganizationalUnitName, record->organizationalUnitName},
-        {kIdCommonName, record->commonName},
-        {kIdLocalityName, record->localityName},
-        {kIdStateOrProvinceName, record->stateOrProvinceName},
-        {kIdEmailAddress, record->emailAddress},
-        {kIdGivenName, record->givenName},
-        {kIdTelephoneNumber, record->telephoneNumber},
-        {kIdAlias, record->aliasedEntryName},
-    };
-    constexpr size_t kSlots = sizeof slots / sizeof slots[0];
+    constexpr size_t kSlots = sizeof kNameSlotTable / sizeof kNameSlotTable[0];
     // The slots' attribute types, from the registry, as keys made once.
-    static const std::vector<ObjectIdKey> types = [&slots] {
+    static const std::vector<ObjectIdKey> types = [] {
       const OidRegistry& registry = OidRegistry::instance();
       std::vector<ObjectIdKey> keys;
-      for (const Slot& slot : slots) keys.emplace_back(registry.text(slot.id));
+      for (const NameSlot& slot : kNameSlotTable) keys.emplace_back(registry.text(slot.id));
       return keys;
     }();
 
@@ -99,8 +111,7 @@ class NameRecordFiller : public Worker {
         const AttributeTypeAndValue* atv = rdn->at(a);
         const int match = ObjectIdKey::findFirst(types.data(), kSlots, atv->type());
         if (match < 0) continue;
-        const size_t k = static_cast<size_t>(match);
-        const size_t slot = static_cast<size_t>(slots[k].field - base) / kSlotBytes;
+        const size_t slot = kNameSlotTable[match].slot;
         if (decided[slot]) continue;  // a later attribute of a type already found
         decided[slot] = true;
         ++found;
@@ -110,13 +121,13 @@ class NameRecordFiller : public Worker {
         if (!value) continue;
         text.clear();
         value->render(text, 0);
-        putText(slots[k].field, kSlotBytes, text.c_str());
+        putText(base + slot * kSlotBytes, kSlotBytes, text.c_str());
         filled[slot] = true;
       }
     }
     // The reserved slots and the attributes the name lacks are zero.
     for (size_t slot = 0; slot < kNameSlots; ++slot)
-      if (!filled[slot]) std::memset(base + slot * kSlotBytes, 0, kSlotBytes);
+      if (!filled[slot]) zeroField(base + slot * kSlotBytes, kSlotBytes);
     return true;
   }
 };
@@ -158,15 +169,13 @@ class SummaryFiller : public Worker {
     const Asn1BitString& key = tbs.subjectPublicKeyInfo.subjectPublicKey;
     const int32_t keyLength = key.contentLength() - 1;
     record->publicKeyLength = 0;
-    size_t copied = 0;
+    zeroField(reinterpret_cast<char*>(record->publicKey), sizeof record->publicKey);
     if (keyLength > static_cast<int32_t>(sizeof record->publicKey)) {
       result = kBufferTooSmall;
     } else if (keyLength > 0) {
       record->publicKeyLength = keyLength;
-      copied = static_cast<size_t>(keyLength);
-      std::memcpy(record->publicKey, key.contents() + 1, copied);
+      std::memcpy(record->publicKey, key.contents() + 1, static_cast<size_t>(keyLength));
     }
-    std::memset(record->publicKey + copied, 0, sizeof record->publicKey - copied);
 
     const int32_t keyId = tbs.subjectPublicKeyInfo.algorithm.type().registryId();
     putText(record->publicKeyAlgorithm, sizeof record->publicKeyAlgorithm,

@@ -43,7 +43,9 @@ class Asn1NamedBitString : public Asn1BitString {
 // element stands at the read position and keeps its number and contents.
 class Asn1AnyValue : public Asn1Primitive {
  public:
-  Asn1AnyValue() = default;
+  // Written out (not defaulted), so that make_unique does not zero the
+  // whole object before constructing it; every member has its initialiser.
+  Asn1AnyValue() {}
 };
 
 }  // namespace velt

@@ -52,7 +52,7 @@ class Asn1ObjectId : public Asn1Primitive {
   // The dashed text of the current contents, made once; long texts live in
   // overflow_.
   mutable int16_t cachedLength_ = -1;
-  mutable char cached_[48] = {};
+  mutable char cached_[48];  // read only once cachedLength_ says it is written
   mutable ByteString overflow_;
 };
 

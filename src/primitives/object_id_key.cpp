@@ -12,6 +12,7 @@ ObjectIdKey::ObjectIdKey(const char* dashedText) : text_(dashedText ? dashedText
       std::strcmp(probe.dashedText(), text_) == 0) {
     std::memcpy(octets_, probe.contents(), static_cast<size_t>(n));
     length_ = n;
+    fingerprint_ = fingerprint(octets_, n);
     hasOctets_ = true;
   }
 }
@@ -33,16 +34,21 @@ bool sameOctets(const uint8_t* a, const uint8_t* b, int32_t n) {
 }  // namespace
 
 int ObjectIdKey::findFirst(const ObjectIdKey* keys, size_t count, const Asn1ObjectId& id) {
-  const bool canonical = id.isCanonical();
   const int32_t n = id.contentLength();
   const uint8_t* octets = id.contents();
-  for (size_t i = 0; i < count; ++i) {
-    const ObjectIdKey& key = keys[i];
-    const bool same = canonical && key.hasOctets_
-                          ? key.length_ == n && sameOctets(octets, key.octets_, n)
-                          : id.equalsText(key.text_);
-    if (same) return static_cast<int>(i);
+  if (n > 0 && id.isCanonical()) {
+    // A key without octets has a text that no encoding formats as, so it
+    // cannot be this identifier's text.
+    const uint32_t print = fingerprint(octets, n);
+    for (size_t i = 0; i < count; ++i) {
+      const ObjectIdKey& key = keys[i];
+      if (key.hasOctets_ && key.fingerprint_ == print && sameOctets(octets, key.octets_, n))
+        return static_cast<int>(i);
+    }
+    return -1;
   }
+  for (size_t i = 0; i < count; ++i)
+    if (id.equalsText(keys[i].text_)) return static_cast<int>(i);
   return -1;
 }
 

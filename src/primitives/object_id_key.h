@@ -37,12 +37,20 @@ class ObjectIdKey {
  private:
   static constexpr int32_t kMaxOctets = 32;
 
+  // The length and the last two octets of an encoding in one word: keys
+  // are told apart by it before their octets are compared.
+  static uint32_t fingerprint(const uint8_t* octets, int32_t n) {
+    return static_cast<uint32_t>(n) | static_cast<uint32_t>(octets[n - 1]) << 8 |
+           static_cast<uint32_t>(n > 1 ? octets[n - 2] : 0) << 16;
+  }
+
   const char* text_;
   // The text's encoding, when the text is the one that encoding formats as
   // (decimal arcs joined by "-", no leading zeros); otherwise only the text
   // is compared.
   bool hasOctets_ = false;
   int32_t length_ = 0;
+  uint32_t fingerprint_ = 0;
   uint8_t octets_[kMaxOctets] = {};
 };
 

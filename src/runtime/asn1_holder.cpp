@@ -52,7 +52,9 @@ void Asn1Choice::addAlternatives(std::initializer_list<Asn1Value*> values,
                                  std::initializer_list<const char*> names) {
   velt::addComponents(list_, values);
   velt::addNames(list_, names);
-  setOptionalRange(list_, 0, list_.components.size(), false);
+  // Every alternative is optional and absent: setOptionalRange over the
+  // whole list, which holds only these.
+  for (Asn1Value* alternative : values) alternative->setOptional(false);
 }
 
 int Asn1Choice::chosenIndex() const {

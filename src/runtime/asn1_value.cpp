@@ -159,6 +159,22 @@ void Asn1Value::writeHeader(bool outer) {
   writeCursor_ += writeTagHeader(writeCursor_, h.number, h.length, h.bits);
 }
 
+inline int32_t Asn1Value::elementSizeAtCursor(int64_t available) const {
+  const uint8_t* p = readCursor_;
+  if (available < 2 || (p[0] & 0x1F) == 0x1F || p[1] > 0x82) return tlvSizeAtCursor(available);
+  int64_t size;
+  if (p[1] < 0x80) {
+    size = 2 + p[1];
+  } else if (p[1] == 0x81 && available >= 3) {
+    size = 3 + p[2];
+  } else if (p[1] == 0x82 && available >= 4) {
+    size = 4 + ((p[2] << 8) | p[3]);
+  } else {
+    return tlvSizeAtCursor(available);
+  }
+  return size > available ? kMalformed : static_cast<int32_t>(size);
+}
+
 int32_t Asn1Value::tlvSizeAtCursor(int64_t available) const {
   ParsedHeader parsed;
   if (parseTagLength(readCursor_, available, &parsed) != 0) return kMalformed;
@@ -308,19 +324,20 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
 }
 
 int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
-  if (remaining_ < 0) return kMalformed;
-  if (remaining_ == 0) {
-    if (child->isOptional()) {
-      child->setPresent(false);
-      return 0;
-    }
-    return kMalformed;
+  const bool optional = child->isOptional();
+  if (remaining_ <= 0) {
+    if (remaining_ < 0) return kMalformed;
+    if (!optional) return kMalformed;
+    child->setPresent(false);
+    return 0;
   }
+  // A plain component has a header of its own and no wrapper; holders and
+  // explicitly tagged components take the general road below.
+  const bool plain = !child->isHolder() && !child->isExplicit();
   // An optional component whose tag cannot be the element's is absent: the
   // outcome of trying it, without the try. CHOICE alternatives mostly end
   // here.
-  if (child->isOptional() && !child->isHolder() && !child->isExplicit() &&
-      child->tagRulesOut(readCursor_[0])) {
+  if (optional && plain && child->tagRulesOut(readCursor_[0])) {
     child->setPresent(false);
     return 0;
   }
@@ -329,24 +346,24 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
   int32_t status = kMalformed;
   if (!depth.exceeded()) {
     child->readCursor_ = readCursor_;
-    if (child->isHolder() && !child->isExplicit() && !child->isContextTagged()) {
+    if (plain) {
+      status = child->readOwnHeader(remaining_, &consumed);
+      if (status == 0) child->remaining_ = child->tag_.length;
+    } else if (child->isHolder() && !child->isExplicit() && !child->isContextTagged()) {
       // An untagged holder reads the element itself.
-      const int32_t size = child->tlvSizeAtCursor(remaining_);
+      const int32_t size = child->elementSizeAtCursor(remaining_);
       status = size < 0 ? kMalformed : 0;
       child->remaining_ = consumed = size;
     } else {
-      status = child->isExplicit() || child->isHolder()
-                   ? child->readHeader(remaining_, child->isExplicit(), &consumed)
-                   : child->readOwnHeader(remaining_, &consumed);
+      status = child->readHeader(remaining_, child->isExplicit(), &consumed);
       if (status == 0) {
         if (!child->isHolder()) {
-          if (child->isExplicit()) {
-            // The inner header is read within the wrapper's contents only.
-            status = child->readHeader(child->outerTag_.length, false);
-            const int64_t element =
-                static_cast<int64_t>(child->tag_.length) + child->tag_.headerSize();
-            if (status == 0 && child->outerTag_.length != element) status = kMalformed;
-          }
+          // Explicit: the inner header is read within the wrapper's
+          // contents only.
+          status = child->readHeader(child->outerTag_.length, false);
+          const int64_t element =
+              static_cast<int64_t>(child->tag_.length) + child->tag_.headerSize();
+          if (status == 0 && child->outerTag_.length != element) status = kMalformed;
           child->remaining_ = child->tag_.length;
         } else if (child->isExplicit()) {
           const int32_t size = child->tlvSizeAtCursor(child->outerTag_.length);
@@ -360,13 +377,11 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     if (status == 0) status = child->decodeContents(context);
   }
   if (status != 0) {
-    if (child->isOptional()) {
-      child->setPresent(false);
-      return 0;
-    }
-    return status;
+    if (!optional) return status;
+    child->setPresent(false);
+    return 0;
   }
-  if (child->isOptional()) child->setPresent(true);
+  if (optional) child->setPresent(true);
   readCursor_ += consumed;
   remaining_ -= consumed;
   return 0;

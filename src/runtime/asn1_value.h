@@ -158,6 +158,8 @@ class Asn1Value {
   // one-octet identifier, a length of at most two octets) read in place;
   // every other header goes to readHeader.
   [[nodiscard]] int32_t readOwnHeader(int64_t available, int32_t* total);
+  // tlvSizeAtCursor(available), with the common headers read in place.
+  int32_t elementSizeAtCursor(int64_t available) const;
 
   Asn1Tag tag_;
   Asn1Tag outerTag_;

@@ -33,9 +33,16 @@ class PointerArray {
   }
   // Appends count values, growing at most once.
   void append(const T* values, size_t count) {
+    T* out = extend(count);
+    for (size_t i = 0; i < count; ++i) out[i] = values[i];
+  }
+  // Makes room for count more entries at the end and counts them in; the
+  // caller fills them.
+  T* extend(size_t count) {
     if (capacity_ - size_ < count) grow(size_ + count);
-    for (size_t i = 0; i < count; ++i) data_[size_ + i] = values[i];
+    T* out = data_ + size_;
     size_ += count;
+    return out;
   }
   void clear() { size_ = 0; }
   size_t size() const { return size_; }
@@ -76,10 +83,8 @@ inline void addComponents(ComponentList& list, std::initializer_list<Asn1Value*>
 // Appends each name; a name whose second character is '_' is stored from its
 // third character on ("w_type" becomes "type").
 inline void addNames(ComponentList& list, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (name && name[0] != '\0' && name[1] == '_') name += 2;
-    list.names.push_back(name);
-  }
+  const char** out = list.names.extend(names.size());
+  for (const char* name : names) *out++ = name && name[0] != '\0' && name[1] == '_' ? name + 2 : name;
 }
 // setOptional(present) on components [from, to).
 void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present);

@@ -1,6 +1,8 @@
 // The short cuts of the decoding and summary paths against the general
-// paths they stand in for: ASCII text copied where the code-page conversion
-// would give the same octets, conversions on the thread's kept descriptors,
+// paths they stand in for: component headers read in place and components
+// ruled out by their first octet, identifiers compared by their octets,
+// ASCII text copied where the code-page conversion would give the same
+// octets, conversions on the thread's kept descriptors,
 // time fields read directly when they are digits and through sscanf
 // otherwise, the current year from calendar arithmetic away from the turn
 // of a year, and the calendar's year of an instant.
@@ -14,18 +16,155 @@
 #include <thread>
 #include <vector>
 
+#include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_string.h"
 #include "primitives/asn1_time.h"
 #include "primitives/calendar.h"
 #include "primitives/codepage_convert.h"
+#include "primitives/object_id_key.h"
+#include "registry/oid_registry.h"
+#include "runtime/asn1_sequence.h"
 #include "support/hex.h"
 #include "support/time_zone.h"
 
 namespace velt {
 namespace {
 
+using test::fromHex;
 using test::setTimeZoneVariable;
 using test::toHex;
+
+// What decodeChild must give for a plain component, from readHeader and
+// decodeContents themselves: the status, the octets consumed, the
+// component's presence and length.
+struct ChildOutcome {
+  int32_t status;
+  int32_t consumed;
+  bool present;
+  int32_t length;
+  bool operator==(const ChildOutcome& o) const {
+    return status == o.status && consumed == o.consumed && present == o.present &&
+           length == o.length;
+  }
+};
+
+template <typename T>
+void prepare(T& value, int kind, bool optional) {
+  if (kind == 1) value.setContextTag(1, false);  // [1] IMPLICIT
+  if (optional) value.setOptional(false);
+}
+
+template <typename T>
+ChildOutcome viaDecodeChild(const std::vector<uint8_t>& in, int kind, bool optional) {
+  T child;
+  prepare(child, kind, optional);
+  Asn1Sequence parent;
+  parent.setReadCursor(in.data());
+  parent.setRemaining(static_cast<int32_t>(in.size()));
+  const int32_t status = parent.decodeChild(&child, nullptr);
+  return {status, static_cast<int32_t>(parent.readCursor() - in.data()), child.isPresent(),
+          status == 0 ? child.contentLength() : -1};
+}
+
+template <typename T>
+ChildOutcome viaReadHeader(const std::vector<uint8_t>& in, int kind, bool optional) {
+  T child;
+  prepare(child, kind, optional);
+  int32_t total = 0;
+  child.setReadCursor(in.data());
+  int32_t status = child.readHeader(static_cast<int64_t>(in.size()), false, &total);
+  if (status == 0) {
+    child.setRemaining(child.tag().length);
+    status = child.decodeContents(nullptr);
+  }
+  if (status != 0) {
+    if (optional) return {0, 0, false, child.contentLength()};
+    return {status, 0, child.isPresent(), -1};
+  }
+  return {0, total, true, child.contentLength()};
+}
+
+TEST(HeaderFastPathTest, ComponentsDecodeAsReadHeaderSays) {
+  // Short octet strings over an alphabet of identifier and length octets.
+  const uint8_t alphabet[] = {0x04, 0x24, 0x84, 0xA4, 0x81, 0x1F, 0x9F, 0x13, 0x05, 0x00,
+                              0x01, 0x02, 0x03, 0x7F, 0x80, 0x82, 0x83, 0x84, 0xFF, 0x44};
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state]() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<uint8_t> in(1 + next() % 7);
+    for (uint8_t& b : in) b = alphabet[next() % sizeof alphabet];
+    for (int kind = 0; kind < 2; ++kind) {
+      for (bool optional : {false, true}) {
+        SCOPED_TRACE(toHex(in.data(), in.size()) + (kind ? " [1]" : "") +
+                     (optional ? " optional" : ""));
+        ASSERT_TRUE(viaDecodeChild<Asn1OctetString>(in, kind, optional) ==
+                    viaReadHeader<Asn1OctetString>(in, kind, optional));
+        if (kind == 0) {
+          ASSERT_TRUE(viaDecodeChild<Asn1AnyValue>(in, 0, optional) ==
+                      viaReadHeader<Asn1AnyValue>(in, 0, optional));
+        }
+      }
+    }
+  }
+}
+
+// An identifier in a longer form than needed (55 04 80 03 is 2-5-4-3 too) is
+// compared by its text, every other one by its octets, with the answer the
+// texts give.
+TEST(ObjectIdKeyTest, MatchesAsTheTextsCompare) {
+  struct Row {
+    const char* contents;
+    const char* key;
+  };
+  const Row rows[] = {
+      {"55 04 03", "2-5-4-3"},
+      {"55 04 06", "2-5-4-3"},
+      {"55 04 80 03", "2-5-4-3"},
+      {"55 04 80 83 03", "2-5-4-387"},
+      {"2A 86 48 86 F7 0D 01 09 01", "1-2-840-113549-1-9-1"},
+      {"2A 86 48 86 F7 0D 01 09", "1-2-840-113549-1-9-1"},
+      {"55 04 03", "2.5.4.3"},
+      {"55 04 03", "2-5-4-03"},
+      {"55 04 03", ""},
+      {"50", "2-0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.contents) + " / " + row.key);
+    std::vector<uint8_t> der = fromHex(row.contents);
+    der.insert(der.begin(), {0x06, static_cast<uint8_t>(der.size())});
+    Asn1ObjectId id;
+    ASSERT_EQ(id.decode(der.data(), static_cast<int32_t>(der.size())), 0);
+    const ObjectIdKey key(row.key);
+    EXPECT_EQ(key.matches(id), std::strcmp(id.dashedText(), row.key) == 0);
+    EXPECT_EQ(ObjectIdKey::findFirst(&key, 1, id), key.matches(id) ? 0 : -1);
+  }
+}
+
+TEST(ObjectIdKeyTest, RegistryIdByOctetsIsTheIdOfTheText) {
+  const OidRegistry& registry = OidRegistry::instance();
+  for (int32_t id = 0; id < registry.idBound(); ++id) {
+    const char* text = registry.text(id);
+    if (!text[0]) continue;
+    SCOPED_TRACE(text);
+    Asn1ObjectId value;
+    value.setText(text);
+    EXPECT_EQ(value.registryId(), registry.idForText(text));
+  }
+  // 2-5-4-3 with a padded last arc: found by its text.
+  const uint8_t padded[] = {0x06, 0x04, 0x55, 0x04, 0x80, 0x03};
+  Asn1ObjectId value;
+  ASSERT_EQ(value.decode(padded, sizeof padded), 0);
+  EXPECT_FALSE(value.isCanonical());
+  EXPECT_EQ(value.registryId(), 180);
+  const uint8_t unknown[] = {0x06, 0x03, 0x55, 0x04, 0x7F};
+  ASSERT_EQ(value.decode(unknown, sizeof unknown), 0);
+  EXPECT_EQ(value.registryId(), -1);
+}
 
 // The platform conversion of little-endian UTF-16 to the active code page.
 std::string platformFromWide(const std::vector<uint8_t>& utf16le) {

@@ -48,7 +48,12 @@ class AttributeTypeAndValue : public TypeAndValue {
 
 // RelativeDistinguishedName ::= SET OF AttributeTypeAndValue (kept in arrival
 // order, no size enforced).
-class RelativeDistinguishedName : public ListOf<AttributeTypeAndValue, Asn1SetOf> {};
+class RelativeDistinguishedName : public ListOf<AttributeTypeAndValue, Asn1SetOf> {
+ public:
+  // Written out (not defaulted), so that the list's make_unique does not
+  // zero the whole object before constructing it.
+  RelativeDistinguishedName() {}
+};
 
 // RDNSequence ::= SEQUENCE OF RelativeDistinguishedName
 class RDNSequence : public ListOf<RelativeDistinguishedName> {
