@@ -17,7 +17,7 @@ constexpr size_t kAlignment = 16;
 // a few extensions) takes about 30 KB, so one first block holds it; later
 // blocks double up to a bound, so memory grows in step with the tree.
 constexpr size_t kFirstBlock = 32 * 1024;
-constexpr size_t kLargestBlock = 256 * 1024;
+constexpr size_t kLargestBlock = 64 * 1024;
 
 constexpr size_t roundUp(size_t n) { return (n + kAlignment - 1) & ~(kAlignment - 1); }
 
