@@ -378,7 +378,15 @@ TEST(CalendarTest, YearOfInstantMatchesTheCalendar) {
     EXPECT_EQ(yearOfInstant(start - 1), year - 1);
     EXPECT_EQ(yearOfInstant(start + 86399), year);
   }
-  for (int64_t t = -12219292800; t < 32503680000; t += 7777777) {
+#ifdef _WIN32
+  // The range the Windows runtime (and wine's) breaks down correctly.
+  const int64_t first = 0;
+  const int64_t last = 4102444800;  // 2100
+#else
+  const int64_t first = -12219292800;  // 1582
+  const int64_t last = 32503680000;    // 3000
+#endif
+  for (int64_t t = first; t < last; t += 7777777) {
     const std::time_t value = static_cast<std::time_t>(t);
     std::tm utc{};
 #ifdef _WIN32
