@@ -46,10 +46,16 @@ uint64_t pass(const Path& path, const Corpus& corpus) {
 
 }  // namespace
 
-// The one function whose instructions callgrind collects.
-extern "C" __attribute__((noinline)) uint64_t velt_bench_measured_pass(const Path* path,
-                                                                       const Corpus* corpus,
-                                                                       int iterations) {
+// The one function whose instructions callgrind collects; it keeps its name
+// under link-time optimisation too (no clone, no inlining).
+#if defined(__clang__)
+#define VELT_BENCH_KEEP __attribute__((noinline, used))
+#else
+#define VELT_BENCH_KEEP __attribute__((noinline, noipa, used))
+#endif
+extern "C" VELT_BENCH_KEEP uint64_t velt_bench_measured_pass(const Path* path,
+                                                            const Corpus* corpus,
+                                                            int iterations) {
   uint64_t sum = 0;
   for (int i = 0; i < iterations; ++i) sum += pass(*path, *corpus);
   return sum;
