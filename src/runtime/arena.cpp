@@ -66,6 +66,16 @@ void Arena::grow(size_t n) {
 }
 
 void* Arena::allocate(size_t n) {
+  if (kArenaBlockPerAllocation) {
+    if (n == 0) n = 1;
+    void* raw = ::operator new(Block::kHeader + n);  // throws std::bad_alloc
+    Block* b = static_cast<Block*>(raw);
+    b->next = blocks_;
+    b->size = n;
+    blocks_ = b;
+    reserved_ += Block::kHeader + n;
+    return static_cast<unsigned char*>(raw) + Block::kHeader;
+  }
   n = roundUp(n == 0 ? 1 : n);
   if (static_cast<size_t>(end_ - cursor_) < n) grow(n);
   void* p = cursor_;

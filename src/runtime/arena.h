@@ -15,6 +15,21 @@
 
 namespace velt {
 
+// Under the address sanitizer every allocation gets a block of its own, of
+// exactly its size, so that a read or write from one value into the next is
+// caught as it is on the heap; the blocks still die with the arena.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kArenaBlockPerAllocation = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kArenaBlockPerAllocation = true;
+#else
+constexpr bool kArenaBlockPerAllocation = false;
+#endif
+#else
+constexpr bool kArenaBlockPerAllocation = false;
+#endif
+
 class Arena {
  public:
   Arena() = default;

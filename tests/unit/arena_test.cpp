@@ -77,7 +77,9 @@ TEST(ArenaTest, ValuesListArraysAndLongContentsDrawFromTheCurrentArena) {
     EXPECT_EQ(list.count(), 12u);
     EXPECT_TRUE(arena.owns(list.element(11)));
     EXPECT_TRUE(arena.owns(&list.componentList().components[0]));
-    EXPECT_EQ(arena.reservedBytes(), afterValue) << "all of it fits the first block";
+    if (!kArenaBlockPerAllocation) {
+      EXPECT_EQ(arena.reservedBytes(), afterValue) << "all of it fits the first block";
+    }
   }
   // Without a scope the same values live on the heap.
   auto value = std::make_unique<Asn1Integer>();
