@@ -140,10 +140,14 @@ class Scanner {
       finished_ = true;
       doneSignal_.notify_all();
     });
+    // The bar is drawn at least once, and last with the final counts, however
+    // quickly the workers finish.
     std::unique_lock<std::mutex> lock(doneMutex_);
-    while (!finished_) {
+    for (;;) {
+      const bool finished = finished_;
       bar.draw(filesDone_.load(), certificatesDone_.load(),
                std::chrono::duration<double>(Clock::now() - start).count());
+      if (finished) break;
       doneSignal_.wait_for(lock, std::chrono::milliseconds(100));
     }
     lock.unlock();
