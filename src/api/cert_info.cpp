@@ -22,8 +22,8 @@ constexpr size_t kSlotBytes = 256;
 constexpr size_t kNameSlots = sizeof(NameRecord) / kSlotBytes;
 
 // Every field of a record is written exactly once, its value and then zeros
-// to its end, so that the record ends up as a zero fill followed by the
-// values would leave it without writing its ten kilobytes twice.
+// to its end. The record ends up exactly as a zero fill followed by the
+// values would leave it, without its ten kilobytes being written twice.
 
 // Zero-fills a text field (its size a multiple of 32) in 32-byte steps. A
 // memset of a field's size is expanded by the compiler into a string
