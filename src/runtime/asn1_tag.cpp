@@ -51,6 +51,13 @@ int writeTagHeader(uint8_t* out, int32_t number, int32_t length, uint8_t classBi
     out[pos++] = static_cast<uint8_t>(c + 0x1F);
     out[pos++] = static_cast<uint8_t>(0x80 + number / 128);
     out[pos++] = static_cast<uint8_t>(number % 128);
+  } else if (number <= kLargestThreeOctetNumber) {
+    // Beyond 16383 the parser's own form, the one such a number was read
+    // from: 0xFF and the rest, above 127, whole in the third octet. It
+    // decodes back to the same number.
+    out[pos++] = static_cast<uint8_t>(c + 0x1F);
+    out[pos++] = 0xFF;
+    out[pos++] = static_cast<uint8_t>(number - 127 * 128);
   } else {
     out[pos++] = static_cast<uint8_t>(c + 0x1F);
     out[pos++] = static_cast<uint8_t>(0x80 + (number >> 14));

@@ -17,13 +17,17 @@ struct Asn1Tag {
   int headerSize() const;
 };
 
+// The largest tag number a three-octet identifier carries: 0x7F * 128 + 0xFF.
+constexpr int32_t kLargestThreeOctetNumber = 127 * 128 + 255;
+
 // Identifier octets needed for a tag number, and length octets for a length.
 inline int identifierSize(int32_t number) {
   if (number < 31) return 1;
   if (number <= 127) return 2;
-  if (number <= 16383) return 3;
-  // parseTagLength can produce numbers up to 127 * 128 + 255; those take a
-  // proper three-group base-128 form.
+  // parseTagLength reads three identifier octets at most, the third taken
+  // whole, so every number up to 127 * 128 + 255 has a three-octet form that
+  // reads back as itself; larger numbers take a four-octet base-128 form.
+  if (number <= kLargestThreeOctetNumber) return 3;
   return 4;
 }
 
