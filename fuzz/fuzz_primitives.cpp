@@ -46,18 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       value->render(text, 0);
       break;
     }
-    case 4: {
-      velt::Asn1BMPString bmp;
-      bmp.setContents(input.data(), n);
-      velt::ByteString text;
-      bmp.render(text, 0);
-      break;
-    }
+    case 4:
     case 5: {
-      velt::Asn1UTF8String utf8;
-      utf8.setContents(input.data(), n);
+      // The two strings that render through a code-page conversion.
+      std::unique_ptr<velt::Asn1String> value;
+      if (selector % 6 == 4)
+        value = std::make_unique<velt::Asn1BMPString>();
+      else
+        value = std::make_unique<velt::Asn1UTF8String>();
+      value->setContents(input.data(), n);
       velt::ByteString text;
-      utf8.render(text, 0);
+      value->render(text, 0);
       break;
     }
   }

@@ -19,7 +19,6 @@ class Asn1Holder : public Asn1Value {
   void encodeContents() override;
 
   Asn1Value* inner() const { return inner_; }
-  Asn1Value* innerValue() const override { return inner_; }
   // Makes v the inner value and returns the former one (not destroyed).
   Asn1Value* setInner(Asn1Value* v);
 

@@ -149,9 +149,6 @@ class Asn1Value {
     return low != 0x1F && low != tag_.number;
   }
 
-  // A holder's inner value; none for every other value.
-  virtual Asn1Value* innerValue() const { return nullptr; }
-
  protected:
   [[nodiscard]] int32_t decodeBinary(const uint8_t* data, int32_t length);
   // readHeader(available, false, total) with the common headers (a
