@@ -12,6 +12,7 @@
 #include "registry/oid_registry.h"
 #include "runtime/arena.h"
 #include "types/x509/certificate.h"
+#include "types/x509/certificate_scan.h"
 #include "velt.h"
 
 namespace velt {
@@ -84,53 +85,170 @@ constexpr NameSlot kNameSlotTable[] = {
     {kIdAlias, offsetof(NameRecord, aliasedEntryName) / kSlotBytes},
 };
 
-// Fills one NameRecord from a Name. Each slot holds the first attribute of
-// its type in name order: one walk over the attributes finds them all.
+// The slots' attribute types, from the registry, as keys made once, in
+// kNameSlotTable's order.
+const ObjectIdKey* nameSlotKeys() {
+  static const std::vector<ObjectIdKey> keys = [] {
+    const OidRegistry& registry = OidRegistry::instance();
+    std::vector<ObjectIdKey> k;
+    for (const NameSlot& slot : kNameSlotTable) k.emplace_back(registry.text(slot.id));
+    return k;
+  }();
+  return keys.data();
+}
+
+constexpr size_t kSlotTypes = sizeof kNameSlotTable / sizeof kNameSlotTable[0];
+
+// Fills one NameRecord, whatever the name is read from. Each slot holds the
+// first attribute of its type in name order: one walk over the attributes
+// finds them all. The first attribute of a type decides, even when it holds
+// no value (the slot then stays empty).
+class NameRecordWriter {
+ public:
+  explicit NameRecordWriter(NameRecord* record) : base_(reinterpret_cast<char*>(record)) {}
+  // Whether every slot type has been seen.
+  bool complete() const { return found_ == kSlotTypes; }
+  // The slot for an attribute whose type is slot type match (-1 for none),
+  // or nullptr when that type was seen before or the attribute is not shown.
+  char* claim(int match) {
+    if (match < 0) return nullptr;
+    const size_t slot = kNameSlotTable[match].slot;
+    if (decided_[slot]) return nullptr;  // a later attribute of a type already found
+    decided_[slot] = true;
+    ++found_;
+    return base_ + slot * kSlotBytes;
+  }
+  void put(char* slot, const char* text) {
+    putText(slot, kSlotBytes, text);
+    filled_[(slot - base_) / kSlotBytes] = true;
+  }
+  // The reserved slots and the attributes the name lacks are zero.
+  void finish() {
+    for (size_t slot = 0; slot < kNameSlots; ++slot)
+      if (!filled_[slot]) zeroField(base_ + slot * kSlotBytes, kSlotBytes);
+  }
+
+ private:
+  char* base_;
+  bool decided_[kNameSlots] = {};  // the first attribute of the slot's type was seen
+  bool filled_[kNameSlots] = {};   // and its text written
+  size_t found_ = 0;
+};
+
+// Fills one NameRecord from a decoded Name.
 class NameRecordFiller : public Worker {
  public:
   bool fill(const Name* name, NameRecord* record) const {
     if (!name || !record) return false;
-    constexpr size_t kSlots = sizeof kNameSlotTable / sizeof kNameSlotTable[0];
-    // The slots' attribute types, from the registry, as keys made once.
-    static const std::vector<ObjectIdKey> types = [] {
-      const OidRegistry& registry = OidRegistry::instance();
-      std::vector<ObjectIdKey> keys;
-      for (const NameSlot& slot : kNameSlotTable) keys.emplace_back(registry.text(slot.id));
-      return keys;
-    }();
-
-    char* const base = reinterpret_cast<char*>(record);
-    bool decided[kNameSlots] = {};  // the first attribute of the slot's type was seen
-    bool filled[kNameSlots] = {};   // and its text written
-    size_t found = 0;
+    const ObjectIdKey* types = nameSlotKeys();
+    NameRecordWriter writer(record);
     ByteString text;
     const RDNSequence& rdns = name->rdnSequence;
-    for (size_t r = 0; r < rdns.count() && found < kSlots; ++r) {
+    for (size_t r = 0; r < rdns.count() && !writer.complete(); ++r) {
       const RelativeDistinguishedName* rdn = rdns.at(r);
-      for (size_t a = 0; a < rdn->count() && found < kSlots; ++a) {
+      for (size_t a = 0; a < rdn->count() && !writer.complete(); ++a) {
         const AttributeTypeAndValue* atv = rdn->at(a);
-        const int match = ObjectIdKey::findFirst(types.data(), kSlots, atv->type());
-        if (match < 0) continue;
-        const size_t slot = kNameSlotTable[match].slot;
-        if (decided[slot]) continue;  // a later attribute of a type already found
-        decided[slot] = true;
-        ++found;
-        // The first attribute of the type decides, even when it holds no
-        // value (the slot then stays empty).
+        char* slot = writer.claim(ObjectIdKey::findFirst(types, kSlotTypes, atv->type()));
+        if (!slot) continue;
         Asn1Value* value = atv->value();
         if (!value) continue;
         text.clear();
         value->render(text, 0);
-        putText(base + slot * kSlotBytes, kSlotBytes, text.c_str());
-        filled[slot] = true;
+        writer.put(slot, text.c_str());
       }
     }
-    // The reserved slots and the attributes the name lacks are zero.
-    for (size_t slot = 0; slot < kNameSlots; ++slot)
-      if (!filled[slot]) zeroField(base + slot * kSlotBytes, kSlotBytes);
+    writer.finish();
     return true;
   }
 };
+
+// Fills one NameRecord from a scanned name, exactly as the decoded name
+// would fill it.
+void fillNameRecord(OctetSpan rdnSequence, NameRecord* record) {
+  const ObjectIdKey* types = nameSlotKeys();
+  NameRecordWriter writer(record);
+  ScannedAttributes attributes(rdnSequence);
+  OctetSpan type;
+  OctetSpan value;
+  uint8_t identifier = 0;
+  std::vector<uint8_t> large;
+  while (!writer.complete() && attributes.next(&type, &identifier, &value)) {
+    char* slot = writer.claim(ObjectIdKey::findFirstCanonical(types, kSlotTypes, type.data,
+                                                              type.size));
+    if (!slot) continue;
+    uint8_t small[kSlotBytes + 1];
+    uint8_t* buffer = small;
+    if (static_cast<size_t>(value.size) >= sizeof small) {
+      large.assign(static_cast<size_t>(value.size) + 1, 0);
+      buffer = large.data();
+    }
+    renderDirectoryStringOctets(identifier, value.data, value.size, buffer);
+    writer.put(slot, reinterpret_cast<const char*>(buffer));
+  }
+  writer.finish();
+}
+
+// The local calendar date of a validity time; empty when it does not convert.
+void writeDate(Asn1Time* time, char* field) {
+  std::tm tm{};
+  if (!time || !time->toTm(&tm, false)) {
+    std::memset(field, 0, 32);
+    return;
+  }
+  putDate(field, 32, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+// What the summary shows of a certificate, read from its tree or its scan.
+struct SummaryFacts {
+  bool hasVersion = false;
+  int32_t version = 0;
+  OctetSpan serialNumber;
+  int32_t signatureId = -1;
+  Asn1Time* notBefore = nullptr;
+  Asn1Time* notAfter = nullptr;
+  OctetSpan publicKey;  // BIT STRING contents
+  int32_t keyAlgorithmId = -1;
+};
+
+// Writes every field of the record but the names from the facts: 0, or
+// kBufferTooSmall when a field does not fit (that field stays zero).
+int32_t writeSummary(const SummaryFacts& facts, CertInfoRecord* record) {
+  int32_t result = 0;
+  record->version = facts.hasVersion ? facts.version : 0;
+
+  // The serial number's octets in hexadecimal, one space between them;
+  // 21 octets take the whole field.
+  const int32_t octets = facts.serialNumber.size;
+  std::memset(record->serialNumber, 0, sizeof record->serialNumber);
+  if (3 * static_cast<int64_t>(octets) <= static_cast<int64_t>(sizeof record->serialNumber))
+    hexEncode(facts.serialNumber.data, octets, record->serialNumber, true, ' ');
+  else
+    result = kBufferTooSmall;
+
+  const OidRegistry& registry = OidRegistry::instance();
+  putText(record->signatureAlgorithm, sizeof record->signatureAlgorithm,
+          registry.text(facts.signatureId));
+  record->signatureAlgorithmKind =
+      facts.signatureId == kIdSha1 ? 1 : (facts.signatureId == kIdMd5 ? 2 : 0);
+
+  writeDate(facts.notBefore, record->notBefore);
+  writeDate(facts.notAfter, record->notAfter);
+
+  const int32_t keyLength = facts.publicKey.size - 1;
+  record->publicKeyLength = 0;
+  zeroField(reinterpret_cast<char*>(record->publicKey), sizeof record->publicKey);
+  if (keyLength > static_cast<int32_t>(sizeof record->publicKey)) {
+    result = kBufferTooSmall;
+  } else if (keyLength > 0) {
+    record->publicKeyLength = keyLength;
+    std::memcpy(record->publicKey, facts.publicKey.data + 1, static_cast<size_t>(keyLength));
+  }
+
+  putText(record->publicKeyAlgorithm, sizeof record->publicKeyAlgorithm,
+          registry.text(facts.keyAlgorithmId));
+  record->publicKeyAlgorithmKind = facts.keyAlgorithmId == kIdRsaEncryption ? 3 : 0;
+  return result;
+}
 
 // Fills the whole CertInfoRecord from a decoded certificate.
 class SummaryFiller : public Worker {
@@ -138,71 +256,69 @@ class SummaryFiller : public Worker {
   // 0, kBufferTooSmall when a field does not fit (that field stays zero),
   // or kCertUndecodable when a name cannot be filled.
   int32_t fill(Certificate& cert, CertInfoRecord* record) const {
-    int32_t result = 0;
     TBSCertificate& tbs = cert.tbsCertificate;
-    record->version = tbs.version.isPresent() ? tbs.version.toInt() : 0;
-
-    // The serial number's octets in hexadecimal, one space between them;
-    // 21 octets take the whole field.
-    const Asn1Integer& serial = tbs.serialNumber;
-    const int32_t octets = serial.contentLength();
-    std::memset(record->serialNumber, 0, sizeof record->serialNumber);
-    if (3 * static_cast<int64_t>(octets) <= static_cast<int64_t>(sizeof record->serialNumber))
-      hexEncode(serial.contents(), octets, record->serialNumber, true, ' ');
-    else
-      result = kBufferTooSmall;
-
+    SummaryFacts facts;
+    facts.hasVersion = tbs.version.isPresent();
+    facts.version = facts.hasVersion ? tbs.version.toInt() : 0;
+    facts.serialNumber = {tbs.serialNumber.contents(), tbs.serialNumber.contentLength()};
     NameRecordFiller names;
     if (!names.fill(&tbs.issuer, &record->issuer)) return kCertUndecodable;
     if (!names.fill(&tbs.subject, &record->subject)) return kCertUndecodable;
-
-    const OidRegistry& registry = OidRegistry::instance();
-    const int32_t signatureId = cert.algorithm.type().registryId();
-    putText(record->signatureAlgorithm, sizeof record->signatureAlgorithm,
-            registry.text(signatureId));
-    record->signatureAlgorithmKind =
-        signatureId == kIdSha1 ? 1 : (signatureId == kIdMd5 ? 2 : 0);
-
-    writeDate(tbs.validity.notBefore, record->notBefore);
-    writeDate(tbs.validity.notAfter, record->notAfter);
-
+    facts.signatureId = cert.algorithm.type().registryId();
+    facts.notBefore = tbs.validity.notBefore.selected();
+    facts.notAfter = tbs.validity.notAfter.selected();
     const Asn1BitString& key = tbs.subjectPublicKeyInfo.subjectPublicKey;
-    const int32_t keyLength = key.contentLength() - 1;
-    record->publicKeyLength = 0;
-    zeroField(reinterpret_cast<char*>(record->publicKey), sizeof record->publicKey);
-    if (keyLength > static_cast<int32_t>(sizeof record->publicKey)) {
-      result = kBufferTooSmall;
-    } else if (keyLength > 0) {
-      record->publicKeyLength = keyLength;
-      std::memcpy(record->publicKey, key.contents() + 1, static_cast<size_t>(keyLength));
-    }
-
-    const int32_t keyId = tbs.subjectPublicKeyInfo.algorithm.type().registryId();
-    putText(record->publicKeyAlgorithm, sizeof record->publicKeyAlgorithm,
-            registry.text(keyId));
-    record->publicKeyAlgorithmKind = keyId == kIdRsaEncryption ? 3 : 0;
-    return result;
-  }
-
- private:
-  // The local calendar date of a validity time; empty when it does not convert.
-  static void writeDate(const Time& time, char* field) {
-    Asn1Time* selected = time.selected();
-    std::tm tm{};
-    if (!selected || !selected->toTm(&tm, false)) {
-      std::memset(field, 0, 32);
-      return;
-    }
-    putDate(field, 32, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    facts.publicKey = {key.contents(), key.contentLength()};
+    facts.keyAlgorithmId = tbs.subjectPublicKeyInfo.algorithm.type().registryId();
+    return writeSummary(facts, record);
   }
 };
 
+// The INTEGER value of content octets, as Asn1Integer::toInt gives it.
+int32_t integerValue(OctetSpan contents) {
+  Asn1Integer value;
+  value.setContents(contents.data, contents.size);
+  return value.toInt();
+}
+
+// The value a scanned validity time decodes into: utc or general, holding
+// its contents.
+Asn1Time* scannedTime(const ScannedTime& time, Asn1UtcTime* utc, Asn1GeneralizedTime* general) {
+  Asn1Time* value = time.identifier == 0x17 ? static_cast<Asn1Time*>(utc) : general;
+  value->setContents(time.contents.data, time.contents.size);
+  return value;
+}
+
+// Fills the whole CertInfoRecord from a scanned certificate.
+int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
+  SummaryFacts facts;
+  facts.hasVersion = scan.hasVersion;
+  facts.version = scan.hasVersion ? integerValue(scan.version) : 0;
+  facts.serialNumber = scan.serialNumber;
+  fillNameRecord(scan.issuer, &record->issuer);
+  fillNameRecord(scan.subject, &record->subject);
+  facts.signatureId = Asn1ObjectId::registryIdOfCanonical(scan.signatureAlgorithm.data,
+                                                          scan.signatureAlgorithm.size);
+  Asn1UtcTime utcBefore, utcAfter;
+  Asn1GeneralizedTime generalBefore, generalAfter;
+  facts.notBefore = scannedTime(scan.notBefore, &utcBefore, &generalBefore);
+  facts.notAfter = scannedTime(scan.notAfter, &utcAfter, &generalAfter);
+  facts.publicKey = scan.publicKey;
+  facts.keyAlgorithmId =
+      Asn1ObjectId::registryIdOfCanonical(scan.keyAlgorithm.data, scan.keyAlgorithm.size);
+  return writeSummary(facts, record);
+}
+
 int32_t getCertInfo(const unsigned char* data, int32_t dataLength, CertInfoRecord* record) {
+  if (!record || !data) return kNullArgument;
+  // Most certificates are read in place, without a tree; the scan hands
+  // every other input to the tree, which decides.
+  CertificateScan scan;
+  if (scanCertificate(data, dataLength, &scan)) return fillFromScan(scan, record);
   // The tree lives in an arena of its own and dies before it.
   Arena arena;
   ArenaScope scope(&arena);
   auto cert = std::make_unique<Certificate>();
-  if (!record || !data) return kNullArgument;
   if (cert->decode(data, dataLength, nullptr, kFormatBinary) != 0) return kCertUndecodable;
   SummaryFiller summary;
   return summary.fill(*cert, record);

@@ -34,10 +34,8 @@ Asn1ObjectId::Asn1ObjectId() {
   setContentLength(1);
 }
 
-int32_t Asn1ObjectId::checkContents() {
-  const int32_t n = tag_.length;
+int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount) {
   if (n <= 0) return kMalformed;
-  const uint8_t* p = readCursor_;
   if (p[0] / 40 > 2) return kBadObjectId;
   int32_t count = 2;
   int octets = 0;
@@ -50,8 +48,15 @@ int32_t Asn1ObjectId::checkContents() {
     }
   }
   if (octets != 0) return kBadObjectId;
-  arcCount_ = count;
+  *arcCount = count;
   return 0;
+}
+
+int32_t Asn1ObjectId::checkContents() {
+  int32_t count = 0;
+  const int32_t status = checkOctets(readCursor_, tag_.length, &count);
+  if (status == 0) arcCount_ = count;
+  return status;
 }
 
 int32_t Asn1ObjectId::decodeContents(Asn1Value* context) {
@@ -126,20 +131,21 @@ int32_t Asn1ObjectId::arc(int n) const {
   return static_cast<int32_t>(value);
 }
 
-char* Asn1ObjectId::formatText(char* buffer) const {
+char* Asn1ObjectId::formatOctets(const uint8_t* octets, int32_t n, int32_t arcCount,
+                                 char* buffer) {
   char* p = buffer;
-  if (tag_.length <= 0) {
+  if (n <= 0) {
     *p = '\0';
     return buffer;
   }
-  p = writeDecimal(p, contents_[0] / 40);
+  p = writeDecimal(p, octets[0] / 40);
   *p++ = '-';
-  p = writeDecimal(p, contents_[0] % 40);
+  p = writeDecimal(p, octets[0] % 40);
   uint32_t value = 0;
   int32_t arcs = 2;
-  for (int32_t i = 1; i < tag_.length && arcs < arcCount_; ++i) {
-    value = value * 128 + (contents_[i] & 0x7F);
-    if (!(contents_[i] & 0x80)) {
+  for (int32_t i = 1; i < n && arcs < arcCount; ++i) {
+    value = value * 128 + (octets[i] & 0x7F);
+    if (!(octets[i] & 0x80)) {
       *p++ = '-';
       p = writeDecimal(p, value);
       value = 0;
@@ -148,6 +154,10 @@ char* Asn1ObjectId::formatText(char* buffer) const {
   }
   *p = '\0';
   return buffer;
+}
+
+char* Asn1ObjectId::formatText(char* buffer) const {
+  return formatOctets(contents_, tag_.length, arcCount_, buffer);
 }
 
 const char* Asn1ObjectId::dashedText() const {
@@ -189,14 +199,16 @@ bool Asn1ObjectId::equalsText(const char* text) const {
   return text && std::strcmp(dashedText(), text) == 0;
 }
 
-bool Asn1ObjectId::isCanonical() const {
+bool Asn1ObjectId::isCanonicalOctets(const uint8_t* octets, int32_t n) {
   bool atStart = true;  // the octet begins a subidentifier
-  for (int32_t i = 1; i < tag_.length; ++i) {
-    if (atStart && contents_[i] == 0x80) return false;
-    atStart = !(contents_[i] & 0x80);
+  for (int32_t i = 1; i < n; ++i) {
+    if (atStart && octets[i] == 0x80) return false;
+    atStart = !(octets[i] & 0x80);
   }
   return true;
 }
+
+bool Asn1ObjectId::isCanonical() const { return isCanonicalOctets(contents_, tag_.length); }
 
 namespace {
 
@@ -233,15 +245,17 @@ const std::vector<OctetRow>& registryByOctets() {
 
 }  // namespace
 
+int32_t Asn1ObjectId::registryIdOfCanonical(const uint8_t* octets, int32_t n) {
+  const std::vector<OctetRow>& rows = registryByOctets();
+  const std::string_view key(reinterpret_cast<const char*>(octets),
+                             static_cast<size_t>(n > 0 ? n : 0));
+  auto row = std::lower_bound(rows.begin(), rows.end(), key,
+                              [](const OctetRow& r, std::string_view k) { return r.octets < k; });
+  return row != rows.end() && row->octets == key ? row->id : -1;
+}
+
 int32_t Asn1ObjectId::registryId() const {
-  if (isCanonical()) {
-    const std::vector<OctetRow>& rows = registryByOctets();
-    const std::string_view key(reinterpret_cast<const char*>(contents_),
-                               static_cast<size_t>(tag_.length > 0 ? tag_.length : 0));
-    auto row = std::lower_bound(rows.begin(), rows.end(), key,
-                                [](const OctetRow& r, std::string_view k) { return r.octets < k; });
-    return row != rows.end() && row->octets == key ? row->id : -1;
-  }
+  if (isCanonical()) return registryIdOfCanonical(contents_, tag_.length);
   return OidRegistry::instance().idForText(dashedText());
 }
 

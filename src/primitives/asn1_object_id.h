@@ -42,6 +42,15 @@ class Asn1ObjectId : public Asn1Primitive {
   // The first registry id with this identifier's text, or -1.
   int32_t registryId() const;
 
+  // The same operations on content octets held elsewhere (a certificate's
+  // encoding read in place). checkOctets is checkContents, giving the arc
+  // count; formatOctets needs room for 11 * (arcCount + 1) + 1 characters;
+  // registryIdOfCanonical is registryId for octets that isCanonicalOctets.
+  [[nodiscard]] static int32_t checkOctets(const uint8_t* octets, int32_t n, int32_t* arcCount);
+  static char* formatOctets(const uint8_t* octets, int32_t n, int32_t arcCount, char* buffer);
+  static bool isCanonicalOctets(const uint8_t* octets, int32_t n);
+  static int32_t registryIdOfCanonical(const uint8_t* octets, int32_t n);
+
  private:
   void invalidateText() { cachedLength_ = -1; }
 

@@ -33,20 +33,23 @@ bool sameOctets(const uint8_t* a, const uint8_t* b, int32_t n) {
 
 }  // namespace
 
+int ObjectIdKey::findFirstCanonical(const ObjectIdKey* keys, size_t count,
+                                    const uint8_t* octets, int32_t n) {
+  // A key without octets has a text that no encoding formats as, so it
+  // cannot be this identifier's text.
+  const uint32_t print = fingerprint(octets, n);
+  for (size_t i = 0; i < count; ++i) {
+    const ObjectIdKey& key = keys[i];
+    if (key.hasOctets_ && key.fingerprint_ == print && sameOctets(octets, key.octets_, n))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 int ObjectIdKey::findFirst(const ObjectIdKey* keys, size_t count, const Asn1ObjectId& id) {
   const int32_t n = id.contentLength();
   const uint8_t* octets = id.contents();
-  if (n > 0 && id.isCanonical()) {
-    // A key without octets has a text that no encoding formats as, so it
-    // cannot be this identifier's text.
-    const uint32_t print = fingerprint(octets, n);
-    for (size_t i = 0; i < count; ++i) {
-      const ObjectIdKey& key = keys[i];
-      if (key.hasOctets_ && key.fingerprint_ == print && sameOctets(octets, key.octets_, n))
-        return static_cast<int>(i);
-    }
-    return -1;
-  }
+  if (n > 0 && id.isCanonical()) return findFirstCanonical(keys, count, octets, n);
   for (size_t i = 0; i < count; ++i)
     if (id.equalsText(keys[i].text_)) return static_cast<int>(i);
   return -1;

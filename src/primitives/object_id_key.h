@@ -28,6 +28,10 @@ class ObjectIdKey {
   // The first of count keys that id matches, or -1. The identifier's form
   // is looked at once for all the keys.
   static int findFirst(const ObjectIdKey* keys, size_t count, const Asn1ObjectId& id);
+  // findFirst for the content octets of an identifier held elsewhere, which
+  // must be non-empty and in the shortest form (Asn1ObjectId::isCanonicalOctets).
+  static int findFirstCanonical(const ObjectIdKey* keys, size_t count, const uint8_t* octets,
+                                int32_t n);
   const char* text() const { return text_; }
   // The content octets of the text, when it is the text that they format as.
   bool hasOctets() const { return hasOctets_; }

@@ -26,7 +26,9 @@ constexpr int32_t kNoMemory = VELT_E_NO_MEMORY;
 // Certificates whose calls allocate on many roads: names converted from
 // UTF-8 and BMP strings, contents above the inline size (serial number, key
 // usage bits, path length), PSS parameters built with their defaults, a long
-// extension identifier, and the real certificate from OpenSSL.
+// extension identifier, and the real certificate from OpenSSL. The summary
+// reads the first one through its tree (PSS parameters), the second in place
+// (its conversions allocate), and the third in place without allocating.
 std::vector<Bytes> certificates() {
   std::vector<Bytes> out;
   CertParts p;
@@ -47,6 +49,8 @@ std::vector<Bytes> certificates() {
                      seq({hex("01 01 FF"), integer(cat({{0x00}, Bytes(19, 0x01)}))})),
            seq({tlv(0x06, longId), octetString(Bytes(40, 0x61))}),
            extension(kSubjectKeyId, false, octetString(Bytes(20, 0x14)))}));
+  out.push_back(p.build());
+  p.signature = CertParts().signature;
   out.push_back(p.build());
   out.push_back(sampleCertificate());
   return out;
@@ -152,6 +156,7 @@ std::vector<Step> session(const Bytes& der, std::vector<long>* attemptsAfter) {
 }
 
 TEST(AllocationFailures, CertInfoSurvivesEveryFailure) {
+  int allocating = 0;
   for (const Bytes& der : certificates()) {
     int32_t referenceCode = 1;
     const std::vector<uint8_t> reference = summary(der, &referenceCode);
@@ -162,7 +167,7 @@ TEST(AllocationFailures, CertInfoSurvivesEveryFailure) {
     const long total = heap::disarm();
     ASSERT_EQ(code, 0);
     ASSERT_EQ(heap::outstanding(), 0u) << "a call without failures left blocks behind";
-    ASSERT_GT(total, 0) << "the hooks saw none of the call's allocations";
+    if (total > 0) ++allocating;
 
     for (const bool persistent : {false, true}) {
       for (long n = 1; n <= total + 1; ++n) {
@@ -184,6 +189,9 @@ TEST(AllocationFailures, CertInfoSurvivesEveryFailure) {
       }
     }
   }
+  // The tree and the in-place conversions allocate; the hooks must see it.
+  EXPECT_EQ(allocating, 2) << "the hooks saw the allocations of " << allocating
+                           << " certificates' calls";
 }
 
 TEST(AllocationFailures, HandleSessionSurvivesEveryFailure) {

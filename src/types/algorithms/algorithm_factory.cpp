@@ -103,6 +103,16 @@ std::unique_ptr<Asn1Value> newAlgorithmParameters(const Asn1ObjectId& algorithm)
   return std::make_unique<Asn1AnyValue>();
 }
 
+ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n) {
+  const std::vector<ObjectIdKey>& keys = factoryKeys();
+  const int i = ObjectIdKey::findFirstCanonical(keys.data(), keys.size(), octets, n);
+  if (i < 0) return ParameterShape::kAnyElement;
+  const Maker maker = kFactoryTable[i].make;
+  if (maker == make<Asn1Null>) return ParameterShape::kNull;
+  if (maker == makeNothing) return ParameterShape::kRefused;
+  return ParameterShape::kStructured;
+}
+
 std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText) {
   if (!dashedText) return nullptr;
   const std::string_view text(dashedText);

@@ -29,6 +29,16 @@ std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText);
 // where its encoding allows (primitives/object_id_key.h).
 std::unique_ptr<Asn1Value> newAlgorithmParameters(const Asn1ObjectId& algorithm);
 
+// What the factory's value for an algorithm accepts as present parameters,
+// for identifier content octets that are non-empty and in the shortest form.
+enum class ParameterShape {
+  kAnyElement,  // not in the table: any one element (Asn1AnyValue)
+  kNull,        // NULL, length 0
+  kRefused,     // no value: present parameters do not decode
+  kStructured,  // a parameter type of its own
+};
+ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n);
+
 // The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {
  public:

@@ -76,6 +76,14 @@ std::unique_ptr<Asn1Value> newAttributeValue(const Asn1ObjectId& type) {
   return std::make_unique<DirectoryString>();
 }
 
+bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
+  const std::vector<ObjectIdKey>& keys = attributeKeys();
+  const int i = ObjectIdKey::findFirstCanonical(keys.data(), keys.size(), octets, n);
+  if (i < 0) return true;
+  const Maker maker = kAttributeRows[i].make;
+  return maker == make<DirectoryString> || maker == make<EmailAddressString>;
+}
+
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {
   const std::string_view type(dashedType);
   for (const AttributeRow& row : kAttributeRows)

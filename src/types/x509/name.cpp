@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "primitives/codepage_convert.h"
 #include "types/x509/attribute_value_factory.h"
 
 namespace velt {
@@ -13,6 +14,19 @@ DirectoryString::DirectoryString() {
                   {"w_teletexString", "w_printableString", "w_universalString", "w_utf8String",
                    "w_bmpString", "w_ia5String"});
   setInner(&printableString);
+}
+
+void renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int32_t n,
+                                 uint8_t* buffer) {
+  if (n < 0) n = 0;
+  if (identifier == 0x0C) {
+    utf8ToLocal(octets, n, buffer);
+  } else if (identifier == 0x1E) {
+    convertFromWide(octets, n, buffer, true, kCodePageActive);
+  } else {
+    if (n > 0) std::memcpy(buffer, octets, static_cast<size_t>(n));
+    buffer[n] = 0;
+  }
 }
 
 EmailAddressString::EmailAddressString() {

@@ -26,6 +26,13 @@ class DirectoryString : public Asn1Choice {
   Asn1IA5String ia5String;
 };
 
+// The text that the alternative with this identifier octet (0x0C, 0x13,
+// 0x14, 0x16, 0x1C or 0x1E) renders for these content octets, as a zero-
+// terminated string in buffer, which holds n + 1 octets: the octets as they
+// stand, BMPString and UTF8String converted to the local code page.
+void renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int32_t n,
+                                 uint8_t* buffer);
+
 // The same alternatives; a fresh value has ia5String chosen.
 class EmailAddressString : public DirectoryString {
  public:

@@ -1,0 +1,282 @@
+// Every check below is the tree's own rule for the component at hand
+// (runtime/asn1_value.cpp decodeChild and readOwnHeader, the SEQUENCE, SET
+// OF, CHOICE and open-type decoders, and the types of certificate.h and
+// name.h), restricted to the encodings the scan follows; anything else is
+// refused and left to the tree.
+#include "types/x509/certificate_scan.h"
+
+#include "primitives/asn1_object_id.h"
+#include "runtime/asn1_tag.h"
+#include "types/algorithms/algorithm_identifier.h"
+#include "types/x509/attribute_value_factory.h"
+
+namespace velt {
+
+namespace {
+
+struct Element {
+  uint8_t identifier = 0;
+  OctetSpan contents;
+  int32_t headerSize = 0;
+  const uint8_t* next = nullptr;  // the octet after the element
+};
+
+// Reads the header of the element at p, which must end by end: a one-octet
+// identifier and a definite length of up to four octets, longer than needed
+// or not, as the tree reads them. Long-form identifiers and indefinite or
+// five-octet lengths are refused.
+bool readElement(const uint8_t* p, const uint8_t* end, Element* e) {
+  const int64_t available = end - p;
+  if (available < 2) return false;
+  const uint8_t identifier = p[0];
+  if ((identifier & 0x1F) == 0x1F) return false;
+  uint32_t length = p[1];
+  int32_t header = 2;
+  if (length >= 0x80) {
+    const int32_t count = static_cast<int32_t>(length & 0x7F);
+    if (count == 0 || count > 4 || available < 2 + count) return false;
+    length = 0;
+    for (int32_t i = 0; i < count; ++i) length = (length << 8) | p[2 + i];
+    if (length > 0x7FFFFFFFu) return false;
+    header = 2 + count;
+  }
+  if (static_cast<int64_t>(length) > available - header) return false;
+  e->identifier = identifier;
+  e->contents.data = p + header;
+  e->contents.size = static_cast<int32_t>(length);
+  e->headerSize = header;
+  e->next = p + header + length;
+  return true;
+}
+
+// The elements of one constructed value's contents, in order.
+class Reader {
+ public:
+  explicit Reader(OctetSpan contents) : p_(contents.data), end_(contents.data + contents.size) {}
+  bool atEnd() const { return p_ == end_; }
+  bool nextIs(uint8_t identifier) const { return p_ < end_ && *p_ == identifier; }
+  bool readAny(Element* e) {
+    if (!readElement(p_, end_, e)) return false;
+    p_ = e->next;
+    return true;
+  }
+  bool read(uint8_t identifier, OctetSpan* contents) {
+    Element e;
+    if (!readElement(p_, end_, &e) || e.identifier != identifier) return false;
+    p_ = e.next;
+    *contents = e.contents;
+    return true;
+  }
+  // The contents of an explicit wrapper: one element with this identifier
+  // that fills them exactly, with the shortest header for its length (the
+  // tree compares the wrapper's length with the minimal size of the element
+  // it holds).
+  bool readWrapped(uint8_t identifier, OctetSpan* contents) {
+    Element e;
+    if (!readAny(&e) || e.identifier != identifier || !atEnd()) return false;
+    if (e.headerSize != 1 + lengthFieldSize(e.contents.size)) return false;
+    *contents = e.contents;
+    return true;
+  }
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* end_;
+};
+
+// An OBJECT IDENTIFIER the tree accepts; canonical also asks for the
+// shortest form, which the factories' and the registry's octet lookups need.
+bool readObjectId(Reader& r, OctetSpan* id, bool canonical) {
+  if (!r.read(0x06, id)) return false;
+  int32_t arcs = 0;
+  if (Asn1ObjectId::checkOctets(id->data, id->size, &arcs) != 0) return false;
+  return !canonical || Asn1ObjectId::isCanonicalOctets(id->data, id->size);
+}
+
+// AlgorithmIdentifier: the identifier, then parameters as the factory's
+// value for it takes them (none at all is always accepted).
+bool scanAlgorithm(Reader& r, OctetSpan* id) {
+  OctetSpan sequence;
+  if (!r.read(0x30, &sequence)) return false;
+  Reader a(sequence);
+  if (!readObjectId(a, id, true)) return false;
+  if (a.atEnd()) return true;
+  switch (algorithmParameterShape(id->data, id->size)) {
+    case ParameterShape::kNull: {
+      OctetSpan null;
+      if (!a.read(0x05, &null) || null.size != 0) return false;
+      break;
+    }
+    case ParameterShape::kAnyElement: {
+      Element any;
+      if (!a.readAny(&any)) return false;
+      break;
+    }
+    case ParameterShape::kRefused:
+    case ParameterShape::kStructured:
+      return false;
+  }
+  return a.atEnd();
+}
+
+// The identifiers of DirectoryString's six alternatives: universal,
+// primitive, exactly the alternative's tag.
+bool isDirectoryStringIdentifier(uint8_t identifier) {
+  switch (identifier) {
+    case 0x0C:  // UTF8String
+    case 0x13:  // PrintableString
+    case 0x14:  // TeletexString
+    case 0x16:  // IA5String
+    case 0x1C:  // UniversalString
+    case 0x1E:  // BMPString
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Name: an RDNSequence of SETs (empty ones too) of attributes, each an
+// identifier in the shortest form whose factory value is a DirectoryString,
+// and one of its alternatives.
+bool scanName(Reader& r, OctetSpan* rdnSequence) {
+  if (!r.read(0x30, rdnSequence)) return false;
+  Reader rdns(*rdnSequence);
+  while (!rdns.atEnd()) {
+    OctetSpan set;
+    if (!rdns.read(0x31, &set)) return false;
+    Reader attributes(set);
+    while (!attributes.atEnd()) {
+      OctetSpan attribute;
+      if (!attributes.read(0x30, &attribute)) return false;
+      Reader a(attribute);
+      OctetSpan type;
+      if (!readObjectId(a, &type, true)) return false;
+      if (!attributeTakesDirectoryString(type.data, type.size)) return false;
+      Element value;
+      if (!a.readAny(&value) || !isDirectoryStringIdentifier(value.identifier)) return false;
+      if (!a.atEnd()) return false;
+    }
+  }
+  return true;
+}
+
+bool scanTime(Reader& r, ScannedTime* time) {
+  Element e;
+  if (!r.readAny(&e) || (e.identifier != 0x17 && e.identifier != 0x18)) return false;
+  time->identifier = e.identifier;
+  time->contents = e.contents;
+  return true;
+}
+
+// Extension: identifier, critical BOOLEAN (one octet) when present, value.
+bool scanExtension(Reader& r, ScannedExtension* extension) {
+  OctetSpan sequence;
+  if (!r.read(0x30, &sequence)) return false;
+  Reader e(sequence);
+  if (!readObjectId(e, &extension->id, false)) return false;
+  extension->critical = false;
+  if (e.nextIs(0x01)) {
+    OctetSpan flag;
+    if (!e.read(0x01, &flag) || flag.size != 1) return false;
+    extension->critical = flag.data[0] != 0;
+  }
+  if (!e.read(0x04, &extension->value)) return false;
+  return e.atEnd();
+}
+
+bool scanTbsCertificate(OctetSpan contents, CertificateScan* scan) {
+  Reader r(contents);
+  scan->hasVersion = false;
+  if (r.nextIs(0xA0)) {
+    OctetSpan wrapper;
+    if (!r.read(0xA0, &wrapper)) return false;
+    Reader w(wrapper);
+    if (!w.readWrapped(0x02, &scan->version)) return false;
+    scan->hasVersion = true;
+  }
+  if (!r.read(0x02, &scan->serialNumber)) return false;
+  OctetSpan innerSignature;
+  if (!scanAlgorithm(r, &innerSignature)) return false;
+  if (!scanName(r, &scan->issuer)) return false;
+  OctetSpan validity;
+  if (!r.read(0x30, &validity)) return false;
+  Reader v(validity);
+  if (!scanTime(v, &scan->notBefore) || !scanTime(v, &scan->notAfter) || !v.atEnd()) return false;
+  if (!scanName(r, &scan->subject)) return false;
+  OctetSpan keyInfo;
+  if (!r.read(0x30, &keyInfo)) return false;
+  Reader k(keyInfo);
+  if (!scanAlgorithm(k, &scan->keyAlgorithm)) return false;
+  if (!k.read(0x03, &scan->publicKey) || !k.atEnd()) return false;
+  // The unique identifiers: [1] and [2] IMPLICIT BIT STRING, in either form.
+  Element skipped;
+  if ((r.nextIs(0x81) || r.nextIs(0xA1)) && !r.readAny(&skipped)) return false;
+  if ((r.nextIs(0x82) || r.nextIs(0xA2)) && !r.readAny(&skipped)) return false;
+  scan->hasExtensions = false;
+  scan->extensionCount = 0;
+  if (r.nextIs(0xA3)) {
+    OctetSpan wrapper;
+    if (!r.read(0xA3, &wrapper)) return false;
+    Reader w(wrapper);
+    if (!w.readWrapped(0x30, &scan->extensions)) return false;
+    Reader list(scan->extensions);
+    ScannedExtension extension;
+    while (!list.atEnd()) {
+      if (!scanExtension(list, &extension)) return false;
+      ++scan->extensionCount;
+    }
+    scan->hasExtensions = true;
+  }
+  return r.atEnd();
+}
+
+}  // namespace
+
+bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan) {
+  if (!data || length < 2 || !scan) return false;
+  Element certificate;
+  if (!readElement(data, data + length, &certificate) || certificate.identifier != 0x30)
+    return false;
+  Reader c(certificate.contents);
+  OctetSpan tbs;
+  if (!c.read(0x30, &tbs) || !scanTbsCertificate(tbs, scan)) return false;
+  if (!scanAlgorithm(c, &scan->signatureAlgorithm)) return false;
+  OctetSpan signature;
+  if (!c.read(0x03, &signature)) return false;
+  return c.atEnd();
+}
+
+ScannedAttributes::ScannedAttributes(OctetSpan rdnSequence)
+    : rdnCursor_(rdnSequence.data), rdnEnd_(rdnSequence.data + rdnSequence.size) {}
+
+bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpan* value) {
+  while (cursor_ == end_) {
+    Element set;
+    if (!readElement(rdnCursor_, rdnEnd_, &set)) return false;
+    rdnCursor_ = set.next;
+    cursor_ = set.contents.data;
+    end_ = set.contents.data + set.contents.size;
+  }
+  Element attribute;
+  if (!readElement(cursor_, end_, &attribute)) return false;
+  cursor_ = attribute.next;
+  Reader a(attribute.contents);
+  Element element;
+  if (!a.readAny(&element)) return false;
+  *type = element.contents;
+  if (!a.readAny(&element)) return false;
+  *valueIdentifier = element.identifier;
+  *value = element.contents;
+  return true;
+}
+
+bool ScannedExtensions::next(ScannedExtension* extension) {
+  if (cursor_ == end_) return false;
+  Reader r(OctetSpan{cursor_, static_cast<int32_t>(end_ - cursor_)});
+  Element e;
+  if (!readElement(cursor_, end_, &e)) return false;
+  cursor_ = e.next;
+  return scanExtension(r, extension);
+}
+
+}  // namespace velt

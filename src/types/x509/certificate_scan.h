@@ -1,0 +1,84 @@
+// CertificateScan: one pass over a certificate's encoding that checks it has
+// a shape the Certificate tree decodes, and notes where the fields that the
+// exported functions read lie, without building the tree.
+//
+// The scan only vouches for what it is sure of. When it says yes, decoding
+// the same octets into a Certificate succeeds, and every field noted here
+// holds the octets the tree's value would hold. When it says no, nothing is
+// known: the input may be malformed, or well formed in a way the scan does
+// not follow (long-form identifiers, indefinite lengths, identifiers not in
+// the shortest form, parameters or attribute values with a type of their
+// own), and the caller decodes the tree, which gives the answer.
+//
+// The spans point into the scanned octets, which must outlive them.
+#pragma once
+
+#include <cstdint>
+
+namespace velt {
+
+struct OctetSpan {
+  const uint8_t* data = nullptr;
+  int32_t size = 0;
+};
+
+struct ScannedTime {
+  uint8_t identifier = 0;  // 0x17 UTCTime or 0x18 GeneralizedTime
+  OctetSpan contents;
+};
+
+struct CertificateScan {
+  bool hasVersion = false;
+  OctetSpan version;             // the version INTEGER's contents
+  OctetSpan serialNumber;        // the serial number INTEGER's contents
+  OctetSpan issuer;              // the issuer's RDNSequence contents
+  ScannedTime notBefore;
+  ScannedTime notAfter;
+  OctetSpan subject;             // the subject's RDNSequence contents
+  OctetSpan keyAlgorithm;        // identifier contents, in the shortest form
+  OctetSpan publicKey;           // BIT STRING contents, unused-bits octet first
+  bool hasExtensions = false;
+  OctetSpan extensions;          // the Extensions list's contents
+  int32_t extensionCount = 0;
+  OctetSpan signatureAlgorithm;  // the outer algorithm's identifier contents
+};
+
+// Scans a certificate's DER encoding of length octets (octets after the
+// certificate are ignored, as decoding ignores them). True when the scan
+// vouches for it, with every field of scan set.
+[[nodiscard]] bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan);
+
+// The attributes of a scanned name, in name order.
+class ScannedAttributes {
+ public:
+  explicit ScannedAttributes(OctetSpan rdnSequence);
+  // The next attribute: its type's identifier contents (in the shortest
+  // form), its value's identifier octet (one of the six DirectoryString
+  // alternatives) and contents. False after the last one.
+  bool next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpan* value);
+
+ private:
+  const uint8_t* rdnCursor_;  // the next RDN
+  const uint8_t* rdnEnd_;
+  const uint8_t* cursor_ = nullptr;  // the next attribute of the current RDN
+  const uint8_t* end_ = nullptr;
+};
+
+struct ScannedExtension {
+  OctetSpan id;         // identifier contents, checked, in any form
+  bool critical = false;
+  OctetSpan value;      // the extnValue OCTET STRING's contents
+};
+
+// The extensions of a scanned certificate, in order.
+class ScannedExtensions {
+ public:
+  explicit ScannedExtensions(OctetSpan list) : cursor_(list.data), end_(list.data + list.size) {}
+  bool next(ScannedExtension* extension);
+
+ private:
+  const uint8_t* cursor_;
+  const uint8_t* end_;
+};
+
+}  // namespace velt
