@@ -1,40 +1,110 @@
 // The extension handle: open, read extensions one by one, release.
 #include "api/cert_ext_handle.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "primitives/object_id_key.h"
 #include "registry/oid_registry.h"
 #include "velt.h"
 
-using velt::Extension;
+using ExtensionView = CertExtHandle::ExtensionView;
 
-velt::Extension* CertExtHandle::findExtension(int registryId) const {
-  const velt::Extensions* list = certificate ? certificate->extensionList() : nullptr;
-  if (!list) return nullptr;
-  return list->findExtension(velt::OidRegistry::instance().text(registryId), 0);
+namespace {
+
+const ExtensionView* findMatching(const std::vector<ExtensionView>& extensions,
+                                  const velt::ObjectIdKey& key) {
+  for (const ExtensionView& e : extensions)
+    if (key.matchesOctets(e.id.data, e.id.size, e.idArcs)) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+const ExtensionView* CertExtHandle::findExtension(int registryId) const {
+  // The texts the decoders look for, as keys made once.
+  static const velt::ObjectIdKey keyUsage(velt::OidRegistry::instance().text(velt::kIdKeyUsage));
+  static const velt::ObjectIdKey basicConstraints(
+      velt::OidRegistry::instance().text(velt::kIdBasicConstraints));
+  if (registryId == velt::kIdKeyUsage) return findMatching(extensions, keyUsage);
+  if (registryId == velt::kIdBasicConstraints) return findMatching(extensions, basicConstraints);
+  return findMatching(extensions, velt::ObjectIdKey(velt::OidRegistry::instance().text(registryId)));
 }
 
 namespace {
 
 constexpr char kUnknownName[] = "unknown";
 
+// The size of an extension value's DER encoding, header included.
+int32_t encodedValueLength(const ExtensionView& e) {
+  velt::Asn1Tag header;
+  header.number = 4;
+  header.length = e.value.size;
+  return header.headerSize() + e.value.size;
+}
+
+// The extensions of a scanned certificate, whose octets the handle holds.
+void viewScanned(const velt::CertificateScan& scan, CertExtHandle* handle) {
+  handle->extensions.reserve(static_cast<size_t>(scan.extensionCount));
+  velt::ScannedExtensions list(scan.extensions);
+  velt::ScannedExtension e;
+  while (list.next(&e)) {
+    ExtensionView view;
+    view.id = e.id;
+    (void)velt::Asn1ObjectId::checkOctets(e.id.data, e.id.size, &view.idArcs);
+    view.critical = e.critical;
+    view.value = e.value;
+    handle->extensions.push_back(view);
+  }
+}
+
+// The extensions of a decoded certificate.
+void viewDecoded(const velt::Certificate& certificate, CertExtHandle* handle) {
+  const velt::Extensions* list = certificate.extensionList();
+  if (!list) return;
+  handle->extensions.reserve(list->count());
+  for (size_t i = 0; i < list->count(); ++i) {
+    const velt::Extension* e = list->at(i);
+    ExtensionView view;
+    view.id = {e->extnID.contents(), e->extnID.contentLength()};
+    view.idArcs = e->extnID.arcCount();
+    view.critical = e->isCritical();
+    view.value = {e->extnValue.contents(), e->extnValue.contentLength()};
+    handle->extensions.push_back(view);
+  }
+}
+
 int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
                 CertExtHandle** handle) {
   if (!data || !handle) return velt::kNullArgument;
   std::unique_ptr<CertExtHandle> created(new (std::nothrow) CertExtHandle);
   if (!created) return velt::kOutOfMemory;
-  // Only the decoding draws from the handle's arena; later calls on the
-  // handle allocate nothing there.
-  velt::ArenaScope scope(&created->arena);
   try {
-    created->certificate = std::make_unique<velt::Certificate>();
+    velt::CertificateScan scan;
+    if (velt::scanCertificate(data, dataLength, &scan)) {
+      // The handle keeps its own copy: the caller may release the input.
+      const ptrdiff_t size = scan.extensions.data + scan.extensions.size - data;
+      created->encoding.assign(data, data + (scan.hasExtensions ? size : 0));
+      const uint8_t* copy = created->encoding.data();
+      velt::OctetSpan list = scan.extensions;
+      if (scan.hasExtensions) list.data = copy + (scan.extensions.data - data);
+      scan.extensions = list;
+      viewScanned(scan, created.get());
+    } else {
+      // Only the decoding draws from the handle's arena; later calls on the
+      // handle allocate nothing there.
+      velt::ArenaScope scope(&created->arena);
+      created->certificate = std::make_unique<velt::Certificate>();
+      if (created->certificate->decode(data, dataLength, nullptr, velt::kFormatBinary) != 0)
+        return velt::kCertUndecodable;
+      viewDecoded(*created->certificate, created.get());
+    }
   } catch (const std::bad_alloc&) {
     return velt::kOutOfMemory;
   }
-  if (created->certificate->decode(data, dataLength, nullptr, velt::kFormatBinary) != 0)
-    return velt::kCertUndecodable;
-  if (count) *count = static_cast<int32_t>(created->certificate->extensionCount());
+  if (count) *count = static_cast<int32_t>(created->extensions.size());
   *handle = created.release();
   return 0;
 }
@@ -42,10 +112,19 @@ int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
 int32_t extAttr(CertExtHandle* handle, int32_t index, uint32_t nameSize, char* name,
                 unsigned char* critical, int32_t* valueLength) {
   if (!handle) return velt::kNullArgument;
-  Extension* e = handle->extension(index);
+  const ExtensionView* e = handle->extension(index);
   if (!e) return velt::kExtensionAbsent;
   if (name) {
-    const char* text = e->extnID.dashedText();
+    // The dashed text: eleven characters an arc are room enough.
+    char small[256];
+    std::vector<char> large;
+    char* text = small;
+    const size_t room = 11 * static_cast<size_t>(e->idArcs + 1) + 1;
+    if (room > sizeof small) {
+      large.resize(room);
+      text = large.data();
+    }
+    velt::Asn1ObjectId::formatOctets(e->id.data, e->id.size, e->idArcs, text);
     const size_t length = std::strlen(text);
     if (nameSize > length) {
       std::memcpy(name, text, length + 1);
@@ -57,19 +136,22 @@ int32_t extAttr(CertExtHandle* handle, int32_t index, uint32_t nameSize, char* n
       name[n] = '\0';
     }
   }
-  if (critical) *critical = e->isCritical() ? 1 : 0;
-  if (valueLength) *valueLength = e->extnValue.encodedLength(velt::kFormatBinary, 0, 0, 64);
+  if (critical) *critical = e->critical ? 1 : 0;
+  if (valueLength) *valueLength = encodedValueLength(*e);
   return 0;
 }
 
 int32_t extValue(CertExtHandle* handle, int32_t index, uint32_t bufferSize,
                  unsigned char* buffer) {
   if (!handle || !buffer) return velt::kNullArgument;
-  Extension* e = handle->extension(index);
+  const ExtensionView* e = handle->extension(index);
   if (!e) return velt::kExtensionAbsent;
-  const int32_t length = e->extnValue.encodedLength(velt::kFormatBinary, 0, 0, 64);
+  const int32_t length = encodedValueLength(*e);
   if (bufferSize < static_cast<uint32_t>(length)) return velt::kBufferTooSmall;
-  e->extnValue.encode(buffer, velt::kFormatBinary);
+  // The OCTET STRING in DER: its shortest header, then its contents.
+  const int header = velt::writeTagHeader(buffer, 4, e->value.size, 0);
+  if (e->value.size > 0)
+    std::memcpy(buffer + header, e->value.data, static_cast<size_t>(e->value.size));
   return 0;
 }
 

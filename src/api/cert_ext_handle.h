@@ -1,24 +1,38 @@
 // The opaque handle callers hold between VELT_GetCertExtInit and
-// VELT_GetCertExtFinal: it owns one decoded certificate and the arena that
-// holds the certificate's values (declared first, so it dies last).
+// VELT_GetCertExtFinal. It holds the certificate's extensions as views of
+// their identifier and value octets, which live in the handle: in its copy
+// of the certificate's encoding when the scan vouched for it, or in the
+// decoded certificate (drawn from the handle's arena, declared first so that
+// it dies last) otherwise.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "api/worker.h"
 #include "runtime/arena.h"
 #include "types/x509/certificate.h"
+#include "types/x509/certificate_scan.h"
 
 struct CertExtHandle : public velt::Worker {
+  struct ExtensionView {
+    velt::OctetSpan id;      // identifier contents
+    int32_t idArcs = 0;      // the identifier's arc count
+    bool critical = false;
+    velt::OctetSpan value;   // the extnValue OCTET STRING's contents
+  };
+
   velt::Arena arena;
   std::unique_ptr<velt::Certificate> certificate;
+  std::vector<uint8_t> encoding;
+  std::vector<ExtensionView> extensions;
 
   // Extension number index, or nullptr outside 0 .. count - 1.
-  velt::Extension* extension(int32_t index) const {
-    const velt::Extensions* list = certificate ? certificate->extensionList() : nullptr;
-    if (!list || index < 0 || static_cast<size_t>(index) >= list->count()) return nullptr;
-    return list->at(static_cast<size_t>(index));
+  const ExtensionView* extension(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= extensions.size()) return nullptr;
+    return &extensions[static_cast<size_t>(index)];
   }
   // The first extension with this registry id, or nullptr.
-  velt::Extension* findExtension(int registryId) const;
+  const ExtensionView* findExtension(int registryId) const;
 };

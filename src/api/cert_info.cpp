@@ -99,6 +99,31 @@ const ObjectIdKey* nameSlotKeys() {
 
 constexpr size_t kSlotTypes = sizeof kNameSlotTable / sizeof kNameSlotTable[0];
 
+// The slot type (index into kNameSlotTable) of an attribute type's content
+// octets in the shortest form, or -1: findFirstCanonical over the slot keys.
+// The types under 2.5.4 (55 04 xx), all slots but one, are looked up by
+// their last octet.
+int slotTypeOf(const uint8_t* octets, int32_t n) {
+  struct Index {
+    int8_t byLastOctet[128];
+  };
+  static const Index index = [] {
+    Index built;
+    std::memset(built.byLastOctet, -1, sizeof built.byLastOctet);
+    const ObjectIdKey* keys = nameSlotKeys();
+    for (size_t i = kSlotTypes; i-- > 0;) {  // backwards: the first key wins
+      const ObjectIdKey& key = keys[i];
+      const uint8_t* o = key.octets();
+      if (key.hasOctets() && key.octetCount() == 3 && o[0] == 0x55 && o[1] == 0x04 && o[2] < 0x80)
+        built.byLastOctet[o[2]] = static_cast<int8_t>(i);
+    }
+    return built;
+  }();
+  if (n == 3 && octets[0] == 0x55 && octets[1] == 0x04 && octets[2] < 0x80)
+    return index.byLastOctet[octets[2]];
+  return ObjectIdKey::findFirstCanonical(nameSlotKeys(), kSlotTypes, octets, n);
+}
+
 // Fills one NameRecord, whatever the name is read from. Each slot holds the
 // first attribute of its type in name order: one walk over the attributes
 // finds them all. The first attribute of a type decides, even when it holds
@@ -165,7 +190,6 @@ class NameRecordFiller : public Worker {
 // Fills one NameRecord from a scanned name, exactly as the decoded name
 // would fill it.
 void fillNameRecord(OctetSpan rdnSequence, NameRecord* record) {
-  const ObjectIdKey* types = nameSlotKeys();
   NameRecordWriter writer(record);
   ScannedAttributes attributes(rdnSequence);
   OctetSpan type;
@@ -173,8 +197,7 @@ void fillNameRecord(OctetSpan rdnSequence, NameRecord* record) {
   uint8_t identifier = 0;
   std::vector<uint8_t> large;
   while (!writer.complete() && attributes.next(&type, &identifier, &value)) {
-    char* slot = writer.claim(ObjectIdKey::findFirstCanonical(types, kSlotTypes, type.data,
-                                                              type.size));
+    char* slot = writer.claim(slotTypeOf(type.data, type.size));
     if (!slot) continue;
     uint8_t small[kSlotBytes + 1];
     uint8_t* buffer = small;

@@ -48,8 +48,19 @@ int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount
     }
   }
   if (octets != 0) return kBadObjectId;
-  *arcCount = count;
+  if (arcCount) *arcCount = count;
   return 0;
+}
+
+bool Asn1ObjectId::isValidCanonicalOctets(const uint8_t* p, int32_t n) {
+  if (n <= 0 || p[0] / 40 > 2) return false;
+  int octets = 0;  // of the subidentifier in progress
+  for (int32_t i = 1; i < n; ++i) {
+    if (octets == 0 && p[i] == 0x80) return false;
+    if (++octets > 4) return false;
+    if (!(p[i] & 0x80)) octets = 0;
+  }
+  return octets == 0;
 }
 
 int32_t Asn1ObjectId::checkContents() {

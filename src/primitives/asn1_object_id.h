@@ -46,9 +46,12 @@ class Asn1ObjectId : public Asn1Primitive {
   // encoding read in place). checkOctets is checkContents, giving the arc
   // count; formatOctets needs room for 11 * (arcCount + 1) + 1 characters;
   // registryIdOfCanonical is registryId for octets that isCanonicalOctets.
+  // checkOctets takes a null arcCount.
   [[nodiscard]] static int32_t checkOctets(const uint8_t* octets, int32_t n, int32_t* arcCount);
   static char* formatOctets(const uint8_t* octets, int32_t n, int32_t arcCount, char* buffer);
   static bool isCanonicalOctets(const uint8_t* octets, int32_t n);
+  // checkOctets gives 0 and isCanonicalOctets true, in one pass.
+  static bool isValidCanonicalOctets(const uint8_t* octets, int32_t n);
   static int32_t registryIdOfCanonical(const uint8_t* octets, int32_t n);
 
  private:

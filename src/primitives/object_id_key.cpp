@@ -1,6 +1,7 @@
 #include "primitives/object_id_key.h"
 
 #include <cstring>
+#include <vector>
 
 namespace velt {
 
@@ -44,6 +45,14 @@ int ObjectIdKey::findFirstCanonical(const ObjectIdKey* keys, size_t count,
       return static_cast<int>(i);
   }
   return -1;
+}
+
+bool ObjectIdKey::matchesOctets(const uint8_t* octets, int32_t n, int32_t arcCount) const {
+  if (n > 0 && Asn1ObjectId::isCanonicalOctets(octets, n))
+    return findFirstCanonical(this, 1, octets, n) == 0;
+  std::vector<char> text(11 * static_cast<size_t>(arcCount + 1) + 1);
+  Asn1ObjectId::formatOctets(octets, n, arcCount, text.data());
+  return std::strcmp(text.data(), text_) == 0;
 }
 
 int ObjectIdKey::findFirst(const ObjectIdKey* keys, size_t count, const Asn1ObjectId& id) {

@@ -32,6 +32,9 @@ class ObjectIdKey {
   // must be non-empty and in the shortest form (Asn1ObjectId::isCanonicalOctets).
   static int findFirstCanonical(const ObjectIdKey* keys, size_t count, const uint8_t* octets,
                                 int32_t n);
+  // matches for the content octets of an identifier held elsewhere, which
+  // checkOctets accepts (with arcCount arcs).
+  bool matchesOctets(const uint8_t* octets, int32_t n, int32_t arcCount) const;
   const char* text() const { return text_; }
   // The content octets of the text, when it is the text that they format as.
   bool hasOctets() const { return hasOctets_; }

@@ -77,11 +77,25 @@ std::unique_ptr<Asn1Value> newAttributeValue(const Asn1ObjectId& type) {
 }
 
 bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
-  const std::vector<ObjectIdKey>& keys = attributeKeys();
-  const int i = ObjectIdKey::findFirstCanonical(keys.data(), keys.size(), octets, n);
-  if (i < 0) return true;
-  const Maker maker = kAttributeRows[i].make;
-  return maker == make<DirectoryString> || maker == make<EmailAddressString>;
+  // Only the rows of other types are looked at: row texts differ, so an
+  // identifier matches at most one row. Their encodings' lengths are noted
+  // too: an identifier of another length (every 2.5.4 type) matches none.
+  struct OtherRows {
+    std::vector<ObjectIdKey> keys;
+    uint64_t lengths = 0;  // bit n set: some row's encoding has n octets
+  };
+  static const OtherRows others = [] {
+    OtherRows o;
+    for (const AttributeRow& row : kAttributeRows) {
+      if (row.make == make<DirectoryString> || row.make == make<EmailAddressString>) continue;
+      o.keys.emplace_back(row.dashedType.data());
+      const ObjectIdKey& key = o.keys.back();
+      if (key.hasOctets() && key.octetCount() < 64) o.lengths |= uint64_t{1} << key.octetCount();
+    }
+    return o;
+  }();
+  if (n < 64 && !(others.lengths >> n & 1)) return true;
+  return ObjectIdKey::findFirstCanonical(others.keys.data(), others.keys.size(), octets, n) < 0;
 }
 
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {

@@ -25,7 +25,7 @@ struct Element {
 // identifier and a definite length of up to four octets, longer than needed
 // or not, as the tree reads them. Long-form identifiers and indefinite or
 // five-octet lengths are refused.
-bool readElement(const uint8_t* p, const uint8_t* end, Element* e) {
+inline bool readElement(const uint8_t* p, const uint8_t* end, Element* e) {
   const int64_t available = end - p;
   if (available < 2) return false;
   const uint8_t identifier = p[0];
@@ -88,9 +88,8 @@ class Reader {
 // shortest form, which the factories' and the registry's octet lookups need.
 bool readObjectId(Reader& r, OctetSpan* id, bool canonical) {
   if (!r.read(0x06, id)) return false;
-  int32_t arcs = 0;
-  if (Asn1ObjectId::checkOctets(id->data, id->size, &arcs) != 0) return false;
-  return !canonical || Asn1ObjectId::isCanonicalOctets(id->data, id->size);
+  return canonical ? Asn1ObjectId::isValidCanonicalOctets(id->data, id->size)
+                   : Asn1ObjectId::checkOctets(id->data, id->size, nullptr) == 0;
 }
 
 // AlgorithmIdentifier: the identifier, then parameters as the factory's
