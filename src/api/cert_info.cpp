@@ -22,25 +22,26 @@ namespace {
 constexpr size_t kSlotBytes = 256;
 constexpr size_t kNameSlots = sizeof(NameRecord) / kSlotBytes;
 
-// Every field of a record is written exactly once, its value and then zeros
-// to its end. The record ends up exactly as a zero fill followed by the
-// values would leave it, without its ten kilobytes being written twice.
+// A record is zero-filled in one go and its values are then written over
+// the zeros.
 
-// Zero-fills a text field (its size a multiple of 32) in 32-byte steps. A
-// memset of a field's size is expanded by the compiler into a string
-// instruction, whose start-up takes longer than the few stores of a field.
-void zeroField(char* p, size_t n) {
-  static const char kZero[32] = {};
-  for (size_t i = 0; i < n; i += sizeof kZero) std::memcpy(p + i, kZero, sizeof kZero);
+// Zero-fills n bytes, 128 at a time. A memset of a record's ten kilobytes
+// becomes a string instruction, whose start-up and byte-wise progress cost
+// more than these plain stores.
+void zeroBytes(void* p, size_t n) {
+  static const unsigned char kZero[128] = {};
+  unsigned char* q = static_cast<unsigned char*>(p);
+  size_t i = 0;
+  for (; i + sizeof kZero <= n; i += sizeof kZero) std::memcpy(q + i, kZero, sizeof kZero);
+  for (; i < n; ++i) q[i] = 0;
 }
 
-// Copies text into a field of size bytes (a multiple of 32) and zero-fills
-// the rest; a text that does not fit is cut after size - 1 bytes, so the
-// last byte is always zero. The text ends at its first zero byte.
+// Copies text into a zero-filled field of size bytes; a text that does not
+// fit is cut after size - 1 bytes, so the last byte stays zero. The text
+// ends at its first zero byte.
 void putText(char* field, size_t size, const char* text) {
   size_t n = std::strlen(text);
   if (n > size - 1) n = size - 1;
-  zeroField(field, size);
   std::memcpy(field, text, n);
 }
 
@@ -143,20 +144,13 @@ class NameRecordWriter {
     ++found_;
     return base_ + slot * kSlotBytes;
   }
-  void put(char* slot, const char* text) {
-    putText(slot, kSlotBytes, text);
-    filled_[(slot - base_) / kSlotBytes] = true;
-  }
-  // The reserved slots and the attributes the name lacks are zero.
-  void finish() {
-    for (size_t slot = 0; slot < kNameSlots; ++slot)
-      if (!filled_[slot]) zeroField(base_ + slot * kSlotBytes, kSlotBytes);
-  }
+  // The record is zero-filled: the reserved slots and the attributes the
+  // name lacks stay zero.
+  void put(char* slot, const char* text) { putText(slot, kSlotBytes, text); }
 
  private:
   char* base_;
   bool decided_[kNameSlots] = {};  // the first attribute of the slot's type was seen
-  bool filled_[kNameSlots] = {};   // and its text written
   size_t found_ = 0;
 };
 
@@ -182,7 +176,6 @@ class NameRecordFiller : public Worker {
         writer.put(slot, text.c_str());
       }
     }
-    writer.finish();
     return true;
   }
 };
@@ -208,16 +201,12 @@ void fillNameRecord(OctetSpan rdnSequence, NameRecord* record) {
     renderDirectoryStringOctets(identifier, value.data, value.size, buffer);
     writer.put(slot, reinterpret_cast<const char*>(buffer));
   }
-  writer.finish();
 }
 
 // The local calendar date of a validity time; empty when it does not convert.
 void writeDate(Asn1Time* time, char* field) {
   std::tm tm{};
-  if (!time || !time->toTm(&tm, false)) {
-    std::memset(field, 0, 32);
-    return;
-  }
+  if (!time || !time->toTm(&tm, false)) return;  // the field stays zero
   putDate(field, 32, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
@@ -233,8 +222,8 @@ struct SummaryFacts {
   int32_t keyAlgorithmId = -1;
 };
 
-// Writes every field of the record but the names from the facts: 0, or
-// kBufferTooSmall when a field does not fit (that field stays zero).
+// Writes every field of the zero-filled record but the names from the facts:
+// 0, or kBufferTooSmall when a field does not fit (that field stays zero).
 int32_t writeSummary(const SummaryFacts& facts, CertInfoRecord* record) {
   int32_t result = 0;
   record->version = facts.hasVersion ? facts.version : 0;
@@ -242,7 +231,6 @@ int32_t writeSummary(const SummaryFacts& facts, CertInfoRecord* record) {
   // The serial number's octets in hexadecimal, one space between them;
   // 21 octets take the whole field.
   const int32_t octets = facts.serialNumber.size;
-  std::memset(record->serialNumber, 0, sizeof record->serialNumber);
   if (3 * static_cast<int64_t>(octets) <= static_cast<int64_t>(sizeof record->serialNumber))
     hexEncode(facts.serialNumber.data, octets, record->serialNumber, true, ' ');
   else
@@ -258,8 +246,6 @@ int32_t writeSummary(const SummaryFacts& facts, CertInfoRecord* record) {
   writeDate(facts.notAfter, record->notAfter);
 
   const int32_t keyLength = facts.publicKey.size - 1;
-  record->publicKeyLength = 0;
-  zeroField(reinterpret_cast<char*>(record->publicKey), sizeof record->publicKey);
   if (keyLength > static_cast<int32_t>(sizeof record->publicKey)) {
     result = kBufferTooSmall;
   } else if (keyLength > 0) {
@@ -337,13 +323,17 @@ int32_t getCertInfo(const unsigned char* data, int32_t dataLength, CertInfoRecor
   // Most certificates are read in place, without a tree; the scan hands
   // every other input to the tree, which decides.
   CertificateScan scan;
-  if (scanCertificate(data, dataLength, &scan)) return fillFromScan(scan, record);
+  if (scanCertificate(data, dataLength, &scan)) {
+    zeroBytes(record, sizeof *record);
+    return fillFromScan(scan, record);
+  }
   // The tree lives in an arena of its own and dies before it.
   Arena arena;
   ArenaScope scope(&arena);
   auto cert = std::make_unique<Certificate>();
   if (cert->decode(data, dataLength, nullptr, kFormatBinary) != 0) return kCertUndecodable;
   SummaryFiller summary;
+  zeroBytes(record, sizeof *record);
   return summary.fill(*cert, record);
 }
 
