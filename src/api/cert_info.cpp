@@ -180,27 +180,40 @@ class NameRecordFiller : public Worker {
   }
 };
 
+// Writes one scanned attribute into its slot, if it has one.
+void putScannedAttribute(NameRecordWriter& writer, const uint8_t* type, int32_t typeSize,
+                         uint8_t identifier, const uint8_t* value, int32_t valueSize) {
+  char* slot = writer.claim(slotTypeOf(type, typeSize));
+  if (!slot) return;
+  uint8_t small[kSlotBytes + 1];
+  std::vector<uint8_t> large;
+  uint8_t* buffer = small;
+  if (static_cast<size_t>(valueSize) >= sizeof small) {
+    large.assign(static_cast<size_t>(valueSize) + 1, 0);
+    buffer = large.data();
+  }
+  renderDirectoryStringOctets(identifier, value, valueSize, buffer);
+  writer.put(slot, reinterpret_cast<const char*>(buffer));
+}
+
 // Fills one NameRecord from a scanned name, exactly as the decoded name
-// would fill it.
-void fillNameRecord(OctetSpan rdnSequence, NameRecord* record) {
+// would fill it: from the attributes the scan noted, or by reading the name
+// again when it has more.
+void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, NameRecord* record) {
   NameRecordWriter writer(record);
+  if (noted.complete) {
+    for (int32_t i = 0; i < noted.count && !writer.complete(); ++i) {
+      const ScannedAttribute& a = noted.items[i];
+      putScannedAttribute(writer, a.type, a.typeSize, a.valueIdentifier, a.value, a.valueSize);
+    }
+    return;
+  }
   ScannedAttributes attributes(rdnSequence);
   OctetSpan type;
   OctetSpan value;
   uint8_t identifier = 0;
-  std::vector<uint8_t> large;
-  while (!writer.complete() && attributes.next(&type, &identifier, &value)) {
-    char* slot = writer.claim(slotTypeOf(type.data, type.size));
-    if (!slot) continue;
-    uint8_t small[kSlotBytes + 1];
-    uint8_t* buffer = small;
-    if (static_cast<size_t>(value.size) >= sizeof small) {
-      large.assign(static_cast<size_t>(value.size) + 1, 0);
-      buffer = large.data();
-    }
-    renderDirectoryStringOctets(identifier, value.data, value.size, buffer);
-    writer.put(slot, reinterpret_cast<const char*>(buffer));
-  }
+  while (!writer.complete() && attributes.next(&type, &identifier, &value))
+    putScannedAttribute(writer, type.data, type.size, identifier, value.data, value.size);
 }
 
 // The local calendar date of a validity time; empty when it does not convert.
@@ -304,8 +317,8 @@ int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
   facts.hasVersion = scan.hasVersion;
   facts.version = scan.hasVersion ? integerValue(scan.version) : 0;
   facts.serialNumber = scan.serialNumber;
-  fillNameRecord(scan.issuer, &record->issuer);
-  fillNameRecord(scan.subject, &record->subject);
+  fillNameRecord(scan.issuer, scan.issuerAttributes, &record->issuer);
+  fillNameRecord(scan.subject, scan.subjectAttributes, &record->subject);
   facts.signatureId = Asn1ObjectId::registryIdOfCanonical(scan.signatureAlgorithm.data,
                                                           scan.signatureAlgorithm.size);
   Asn1UtcTime utcBefore, utcAfter;

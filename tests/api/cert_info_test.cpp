@@ -277,6 +277,25 @@ TEST_F(CertInfoTest, NameSlots) {
   EXPECT_TRUE(allBytesAre(i.organizationalUnitName, sizeof(NameRecord) - 512, 0));
 }
 
+// A long name: the slots' attributes come after twenty others, one of them
+// a second commonName after the first.
+TEST_F(CertInfoTest, NameSlotsOfALongName) {
+  Bytes rdns;
+  for (int k = 0; k < 20; ++k)
+    der::append(rdns, der::rdn({der::attr("2.5.4.5", der::kPrintable, "serial " + std::to_string(k))}));
+  der::append(rdns, der::rdn({der::attr("2.5.4.3", der::kUtf8, "first")}));
+  der::append(rdns, der::rdn({der::attr("2.5.4.6", der::kPrintable, "CN"),
+                         der::attr("2.5.4.3", der::kPrintable, "second")}));
+  der::CertificateParts parts;
+  parts.subject = der::tlv(0x30, rdns);
+  auto record = newRecord(0xAB);
+  ASSERT_EQ(getInfo(parts.build(), record.get()), VELT_OK);
+  const NameRecord& s = record->subject;
+  EXPECT_FIELD(s.commonName, "first");
+  EXPECT_FIELD(s.countryName, "CN");
+  EXPECT_TRUE(allBytesAre(s.organizationName, 2 * 256, 0));
+}
+
 // Value texts: BMPString and UTF8String in the GB code page, the others as
 // their octets; 255 bytes at most (a cut may split a character); a zero
 // byte ends the text; a name that is empty or has an empty RDN decodes.

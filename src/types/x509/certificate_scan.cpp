@@ -137,7 +137,9 @@ bool isDirectoryStringIdentifier(uint8_t identifier) {
 // Name: an RDNSequence of SETs (empty ones too) of attributes, each an
 // identifier in the shortest form whose factory value is a DirectoryString,
 // and one of its alternatives.
-bool scanName(Reader& r, OctetSpan* rdnSequence) {
+bool scanName(Reader& r, OctetSpan* rdnSequence, NameAttributes* noted) {
+  noted->count = 0;
+  noted->complete = true;
   if (!r.read(0x30, rdnSequence)) return false;
   Reader rdns(*rdnSequence);
   while (!rdns.atEnd()) {
@@ -154,6 +156,12 @@ bool scanName(Reader& r, OctetSpan* rdnSequence) {
       Element value;
       if (!a.readAny(&value) || !isDirectoryStringIdentifier(value.identifier)) return false;
       if (!a.atEnd()) return false;
+      if (noted->count < NameAttributes::kCapacity) {
+        noted->items[noted->count++] = {type.data, type.size, value.identifier,
+                                        value.contents.data, value.contents.size};
+      } else {
+        noted->complete = false;
+      }
     }
   }
   return true;
@@ -196,12 +204,12 @@ bool scanTbsCertificate(OctetSpan contents, CertificateScan* scan) {
   if (!r.read(0x02, &scan->serialNumber)) return false;
   OctetSpan innerSignature;
   if (!scanAlgorithm(r, &innerSignature)) return false;
-  if (!scanName(r, &scan->issuer)) return false;
+  if (!scanName(r, &scan->issuer, &scan->issuerAttributes)) return false;
   OctetSpan validity;
   if (!r.read(0x30, &validity)) return false;
   Reader v(validity);
   if (!scanTime(v, &scan->notBefore) || !scanTime(v, &scan->notAfter) || !v.atEnd()) return false;
-  if (!scanName(r, &scan->subject)) return false;
+  if (!scanName(r, &scan->subject, &scan->subjectAttributes)) return false;
   OctetSpan keyInfo;
   if (!r.read(0x30, &keyInfo)) return false;
   Reader k(keyInfo);

@@ -27,6 +27,27 @@ struct ScannedTime {
   OctetSpan contents;
 };
 
+// One attribute of a scanned name: its type's identifier contents (in the
+// shortest form), its value's identifier octet (one of the six
+// DirectoryString alternatives) and contents. Plain, so that a scan's
+// lists cost nothing until filled.
+struct ScannedAttribute {
+  const uint8_t* type;
+  int32_t typeSize;
+  uint8_t valueIdentifier;
+  const uint8_t* value;
+  int32_t valueSize;
+};
+
+// The attributes of a scanned name in name order, noted while scanning as
+// far as they fit; a longer name is read again with ScannedAttributes.
+struct NameAttributes {
+  static constexpr int32_t kCapacity = 16;
+  int32_t count = 0;
+  bool complete = true;  // every attribute of the name is in items
+  ScannedAttribute items[kCapacity];
+};
+
 struct CertificateScan {
   bool hasVersion = false;
   OctetSpan version;             // the version INTEGER's contents
@@ -41,6 +62,8 @@ struct CertificateScan {
   OctetSpan extensions;          // the Extensions list's contents
   int32_t extensionCount = 0;
   OctetSpan signatureAlgorithm;  // the outer algorithm's identifier contents
+  NameAttributes issuerAttributes;
+  NameAttributes subjectAttributes;
 };
 
 // Scans a certificate's DER encoding of length octets (octets after the
