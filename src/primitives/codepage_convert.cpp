@@ -1,7 +1,8 @@
 #include "primitives/codepage_convert.h"
 
 #include <cstring>
-#include <vector>
+
+#include "primitives/scratch_buffer.h"
 
 namespace velt {
 namespace {
@@ -57,12 +58,12 @@ int32_t fromWide(const uint8_t* wide, int32_t byteCount, uint8_t* out, int32_t c
     out[units] = 0;
     return units;
   }
-  std::vector<uint8_t> swapped;
+  ScratchBuffer<uint8_t, 512> swapped(swap ? static_cast<size_t>(byteCount) : 0);
   const uint8_t* source = wide;
   if (swap && byteCount > 0) {
     // Big-endian UTF-16 becomes the platform's order in a copy; the caller's
     // octets stay as they are.
-    swapped.assign(wide, wide + byteCount);
+    std::memcpy(swapped.data(), wide, static_cast<size_t>(byteCount));
     swapBytePairs(swapped.data(), byteCount);
     source = swapped.data();
   }
@@ -108,7 +109,7 @@ int32_t utf8ToLocal(const uint8_t* utf8, int32_t count, uint8_t* out) {
     out[count] = 0;
     return count;
   }
-  std::vector<uint8_t> work(static_cast<size_t>(count) * 2);
+  ScratchBuffer<uint8_t, 512> work(static_cast<size_t>(count) * 2, true);
   const int32_t n = convertToWide(utf8, count, work.data(), false, kCodePageUtf8);
   // The result never needs more than count octets; bounding the conversion
   // by the caller's buffer rather than by 2 * units keeps that a guarantee

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "primitives/codepage.h"
+#include "primitives/scratch_buffer.h"
 
 namespace velt {
 namespace {
@@ -142,11 +143,10 @@ uint32_t compose(uint32_t base, uint32_t mark) {
   return 0;
 }
 
-// UTF-16 little-endian octets to code points; an unpaired surrogate becomes
-// U+FFFD.
-std::vector<uint32_t> decodeUtf16(const uint8_t* octets, int32_t units) {
-  std::vector<uint32_t> points;
-  points.reserve(static_cast<size_t>(units));
+// UTF-16 little-endian octets to code points, written to points (room for
+// units of them); an unpaired surrogate becomes U+FFFD. Returns the count.
+size_t decodeUtf16(const uint8_t* octets, int32_t units, uint32_t* points) {
+  size_t n = 0;
   auto unitAt = [octets](int32_t i) {
     return static_cast<uint32_t>(octets[2 * i]) | (static_cast<uint32_t>(octets[2 * i + 1]) << 8);
   };
@@ -155,27 +155,27 @@ std::vector<uint32_t> decodeUtf16(const uint8_t* octets, int32_t units) {
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
       const uint32_t low = unitAt(i + 1);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        points.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        points[n++] = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
         ++i;
         continue;
       }
     }
-    points.push_back(u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+    points[n++] = u >= 0xD800 && u <= 0xDFFF ? kReplacement : u;
   }
-  return points;
+  return n;
 }
 
-// UTF-8 to code points. Each maximal ill-formed subsequence becomes one
-// U+FFFD (overlong forms, encoded surrogates and values above U+10FFFF are
-// ill-formed); nothing past count octets is read.
-std::vector<uint32_t> decodeUtf8(const uint8_t* s, int32_t count) {
-  std::vector<uint32_t> points;
-  points.reserve(static_cast<size_t>(count));
+// UTF-8 to code points, written to points (room for count of them). Each
+// maximal ill-formed subsequence becomes one U+FFFD (overlong forms, encoded
+// surrogates and values above U+10FFFF are ill-formed); nothing past count
+// octets is read. Returns the count.
+size_t decodeUtf8(const uint8_t* s, int32_t count, uint32_t* points) {
+  size_t n = 0;
   int32_t i = 0;
   while (i < count) {
     const uint8_t b = s[i];
     if (b < 0x80) {
-      points.push_back(b);
+      points[n++] = b;
       ++i;
       continue;
     }
@@ -197,7 +197,7 @@ std::vector<uint32_t> decodeUtf8(const uint8_t* s, int32_t count) {
       if (b == 0xF0) lo = 0x90;
       if (b == 0xF4) hi = 0x8F;
     } else {
-      points.push_back(kReplacement);
+      points[n++] = kReplacement;
       ++i;
       continue;
     }
@@ -212,10 +212,10 @@ std::vector<uint32_t> decodeUtf8(const uint8_t* s, int32_t count) {
       lo = 0x80;
       hi = 0xBF;
     }
-    points.push_back(complete ? cp : kReplacement);
+    points[n++] = complete ? cp : kReplacement;
     i = j;
   }
-  return points;
+  return n;
 }
 
 // Appends one code point as UTF-8; false when it does not fit.
@@ -365,32 +365,38 @@ class Converter {
 int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units, uint8_t* out,
                         int32_t capacity) {
   if (units <= 0 || capacity <= 0) return 0;
-  const std::vector<uint32_t> decoded = decodeUtf16(utf16le, units);
+  ScratchBuffer<uint32_t, 256> decoded(static_cast<size_t>(units));
+  uint32_t* points = decoded.data();
+  const size_t count = decodeUtf16(utf16le, units, points);
   int32_t n = 0;
   if (codePage == kCodePageUtf8) {
-    for (uint32_t cp : decoded)
-      if (!putUtf8(cp, out, capacity, &n)) return 0;
+    for (size_t k = 0; k < count; ++k)
+      if (!putUtf8(points[k], out, capacity, &n)) return 0;
     return n;
   }
 
-  std::vector<uint32_t> points;
-  points.reserve(decoded.size());
-  for (uint32_t cp : decoded) {
-    const uint32_t composed = points.empty() ? 0 : compose(points.back(), cp);
+  // Base characters and their marks composed, in place: the composed text
+  // is never longer.
+  size_t composedCount = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t cp = points[k];
+    const uint32_t composed = composedCount == 0 ? 0 : compose(points[composedCount - 1], cp);
     if (composed)
-      points.back() = composed;
+      points[composedCount - 1] = composed;
     else
-      points.push_back(cp);
+      points[composedCount++] = cp;
   }
 
   Converter converter(codePage, false);
   if (!converter.ok()) return 0;
-  std::vector<char> input(points.size() * 4);
-  for (size_t k = 0; k < points.size(); ++k) {
-    for (int b = 0; b < 4; ++b) input[4 * k + b] = static_cast<char>((points[k] >> (8 * b)) & 0xFF);
+  const size_t inputSize = composedCount * 4;
+  ScratchBuffer<char, 1024> input(inputSize);
+  for (size_t k = 0; k < composedCount; ++k) {
+    for (int b = 0; b < 4; ++b)
+      input.data()[4 * k + b] = static_cast<char>((points[k] >> (8 * b)) & 0xFF);
   }
   char* in = input.data();
-  size_t inLeft = input.size();
+  size_t inLeft = inputSize;
   char* outPtr = reinterpret_cast<char*>(out);
   size_t outLeft = static_cast<size_t>(capacity);
   while (inLeft > 0) {
@@ -418,8 +424,10 @@ int32_t multiByteToWide(uint32_t codePage, const uint8_t* octets, int32_t count,
   if (count <= 0 || capacityUnits <= 0) return 0;
   int32_t units = 0;
   if (codePage == kCodePageUtf8) {
-    for (uint32_t cp : decodeUtf8(octets, count))
-      if (!putUtf16(cp, out, capacityUnits, &units)) return 0;
+    ScratchBuffer<uint32_t, 256> decoded(static_cast<size_t>(count));
+    const size_t n = decodeUtf8(octets, count, decoded.data());
+    for (size_t k = 0; k < n; ++k)
+      if (!putUtf16(decoded.data()[k], out, capacityUnits, &units)) return 0;
     return units;
   }
 

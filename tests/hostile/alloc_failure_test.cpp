@@ -28,7 +28,8 @@ constexpr int32_t kNoMemory = VELT_E_NO_MEMORY;
 // usage bits, path length), PSS parameters built with their defaults, a long
 // extension identifier, and the real certificate from OpenSSL. The summary
 // reads the first one through its tree (PSS parameters), the second in place
-// (its conversions allocate), and the third in place without allocating.
+// (its long UTF-8 and BMP names need more room than the stack gives), and
+// the third in place without allocating.
 std::vector<Bytes> certificates() {
   std::vector<Bytes> out;
   CertParts p;
@@ -51,6 +52,12 @@ std::vector<Bytes> certificates() {
            extension(kSubjectKeyId, false, octetString(Bytes(20, 0x14)))}));
   out.push_back(p.build());
   p.signature = CertParts().signature;
+  std::string longText;
+  for (int i = 0; i < 200; ++i) longText += "\xE4\xB8\xAD";
+  Bytes longBmp{0x1E, 0x82, 0x02, 0x58};
+  for (int i = 0; i < 300; ++i) append(longBmp, hex("4E 2D"));
+  p.subject = name({attribute(kCountryName, printable("CN")),
+                    attribute(kOrganizationName, utf8(longText)), attribute(kCommonName, longBmp)});
   out.push_back(p.build());
   out.push_back(sampleCertificate());
   return out;
