@@ -1,0 +1,482 @@
+// The certificate scan against the Certificate tree: whenever the scan
+// vouches for an input, the tree decodes it and holds the same octets in
+// every field the scan notes. Refusing is always allowed; the table pins
+// where the scan must refuse and where it must follow the tree.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hostile/hostile_der.h"
+#include "support/hex.h"
+#include "support/scan_agreement.h"
+#include "support/test_files.h"
+#include "types/x509/certificate.h"
+#include "types/x509/certificate_scan.h"
+
+namespace velt {
+namespace {
+
+using test::Bytes;
+namespace h = hostile;
+
+// Scans der (from a block of exactly its size), and when the scan says yes,
+// expects the tree to decode it with every noted field equal. Returns the
+// scan's answer.
+bool expectScanAgreesWithTree(const Bytes& der) {
+  const Bytes exact(der);
+  const test::ScanAgreement a =
+      test::checkScanAgainstTree(exact.data(), static_cast<int32_t>(exact.size()));
+  EXPECT_EQ(a.disagreement, "") << "input " << test::toHex(der);
+  return a.vouched;
+}
+
+bool treeDecodes(const Bytes& der) {
+  auto cert = std::make_unique<Certificate>();
+  return cert->decode(der.data(), static_cast<int32_t>(der.size()), nullptr, kFormatBinary) == 0;
+}
+
+Bytes sampleCertificate() {
+  Bytes der;
+  EXPECT_TRUE(test::readFile(VELT_TEST_DATA_DIR "/sample_v3.der", &der));
+  return der;
+}
+
+TEST(CertificateScanTest, SampleIsScannedAndAgrees) {
+  const Bytes der = sampleCertificate();
+  ASSERT_FALSE(der.empty());
+  EXPECT_TRUE(expectScanAgreesWithTree(der));
+  // A few fields pinned, so that the agreement is not between two empty
+  // walks: GeneralizedTime notAfter, a BMPString and a two-attribute RDN.
+  CertificateScan scan;
+  ASSERT_TRUE(scanCertificate(der.data(), static_cast<int32_t>(der.size()), &scan));
+  EXPECT_TRUE(scan.hasVersion);
+  EXPECT_EQ(test::toHex(scan.serialNumber.data, static_cast<size_t>(scan.serialNumber.size)),
+            "00 8A 2B 3C 4D 5E 6F 70 81");
+  EXPECT_EQ(scan.notBefore.identifier, 0x17);
+  EXPECT_EQ(scan.notAfter.identifier, 0x18);
+  EXPECT_TRUE(scan.hasExtensions);
+  EXPECT_GT(scan.extensionCount, 0);
+  ScannedAttributes subject(scan.subject);
+  OctetSpan type;
+  OctetSpan value;
+  uint8_t identifier = 0;
+  std::vector<uint8_t> identifiers;
+  while (subject.next(&type, &identifier, &value)) identifiers.push_back(identifier);
+  EXPECT_EQ(identifiers, (std::vector<uint8_t>{0x13, 0x1E, 0x13, 0x13, 0x13, 0x13, 0x16}));
+}
+
+TEST(CertificateScanTest, BuiltCertificatesAreScannedAndAgree) {
+  EXPECT_TRUE(expectScanAgreesWithTree(h::CertParts().build()));
+  EXPECT_TRUE(expectScanAgreesWithTree(h::sampleCertificate()));
+}
+
+// The check itself reports a field the scan got wrong.
+TEST(CertificateScanTest, CheckReportsAWrongField) {
+  const Bytes der = sampleCertificate();
+  ASSERT_FALSE(der.empty());
+  const int32_t n = static_cast<int32_t>(der.size());
+  CertificateScan scan;
+  ASSERT_TRUE(scanCertificate(der.data(), n, &scan));
+  Certificate cert;
+  ASSERT_EQ(cert.decode(der.data(), n, nullptr, kFormatBinary), 0);
+  ASSERT_EQ(test::compareScanWithTree(scan, cert, der.data(), n), "");
+  CertificateScan wrong = scan;
+  --wrong.serialNumber.size;
+  wrong.notAfter.identifier = 0x17;
+  ++wrong.extensionCount;
+  wrong.subject.size = n;                                  // past the end of the input
+  wrong.issuerAttributes.items[1].valueIdentifier = 0x13;  // a UTF8String in the sample
+  wrong.issuerAttributes.complete = false;
+  const std::string report = test::compareScanWithTree(wrong, cert, der.data(), n);
+  EXPECT_NE(report.find("serialNumber"), std::string::npos) << report;
+  EXPECT_NE(report.find("notAfter identifier"), std::string::npos) << report;
+  EXPECT_NE(report.find("extensionCount"), std::string::npos) << report;
+  EXPECT_NE(report.find("subject: span outside"), std::string::npos) << report;
+  EXPECT_NE(report.find("issuer attribute 1 (noted) identifier"), std::string::npos) << report;
+  EXPECT_NE(report.find("issuer noted complete"), std::string::npos) << report;
+}
+
+// Every truncation and every octet changed four ways: the scan may refuse
+// any of them, but what it vouches for must agree.
+void expectMutationsAgree(const Bytes& der) {
+  int failures = 0;
+  int vouched = 0;
+  auto check = [&](const Bytes& input, const std::string& what) {
+    const Bytes exact(input);
+    const test::ScanAgreement a =
+        test::checkScanAgainstTree(exact.data(), static_cast<int32_t>(exact.size()));
+    if (a.vouched) ++vouched;
+    if (a.disagreement.empty() || failures >= 10) return;
+    ++failures;
+    ADD_FAILURE() << what << ":\n" << a.disagreement << "input " << test::toHex(input);
+  };
+  for (size_t n = 0; n < der.size(); ++n)
+    check(Bytes(der.begin(), der.begin() + static_cast<std::ptrdiff_t>(n)),
+          "truncated to " + std::to_string(n));
+  struct Change {
+    const char* name;
+    std::function<uint8_t(uint8_t)> apply;
+  };
+  const Change changes[] = {{"low bit flipped", [](uint8_t o) { return o ^ 0x01; }},
+                            {"top bit flipped", [](uint8_t o) { return o ^ 0x80; }},
+                            {"all bits flipped", [](uint8_t o) { return o ^ 0xFF; }},
+                            {"zeroed", [](uint8_t) { return uint8_t{0}; }}};
+  for (const Change& change : changes) {
+    for (size_t i = 0; i < der.size(); ++i) {
+      Bytes m(der);
+      m[i] = change.apply(m[i]);
+      if (m[i] == der[i]) continue;
+      check(m, std::string(change.name) + " at octet " + std::to_string(i));
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  // Most single-octet changes inside contents leave a shape the scan follows.
+  EXPECT_GT(vouched, 0);
+}
+
+TEST(CertificateScanTest, MutationsOfTheSampleAgree) {
+  const Bytes der = sampleCertificate();
+  ASSERT_FALSE(der.empty());
+  expectMutationsAgree(der);
+}
+
+TEST(CertificateScanTest, MutationsOfABuiltCertificateAgree) {
+  h::CertParts parts;
+  // Unique identifiers and a multi-valued RDN give the mutations more shapes.
+  parts.publicKeyInfo =
+      h::cat({h::rsaPublicKeyInfo(64), h::hex("81 02 00 AA"), h::hex("82 02 00 BB")});
+  parts.subject = h::tlv(0x30, h::set({h::attribute(h::kCountryName, h::printable("CN")),
+                                       h::attribute(h::kCommonName, h::utf8("two"))}));
+  parts.signatureValue = h::bitString(h::hex("00 3C 3C"));
+  expectMutationsAgree(parts.build());
+}
+
+// The table. Each row is a certificate from CertParts with the component at
+// issue written out in hex.
+
+using Parts = h::CertParts;
+using Part = Bytes Parts::*;
+
+// CertParts with a short key and signature, so that a failing row prints
+// a short input.
+Parts smallParts() {
+  Parts parts;
+  parts.publicKeyInfo = h::rsaPublicKeyInfo(16);
+  parts.signatureValue = h::bitString(h::hex("00 3C 3C"));
+  return parts;
+}
+
+Bytes certificateWith(const std::function<void(Parts&)>& change) {
+  Parts parts = smallParts();
+  change(parts);
+  return parts.build();
+}
+
+// A certificate with one component replaced.
+Bytes with(Part part, const Bytes& value) {
+  return certificateWith([&](Parts& p) { p.*part = value; });
+}
+Bytes with(Part part, const char* hex) { return with(part, h::hex(hex)); }
+
+// Elements after the key info, where the unique identifiers go.
+Bytes afterKeyInfo(const char* hex) {
+  return certificateWith([&](Parts& p) {
+    p.publicKeyInfo = h::cat({p.publicKeyInfo, h::hex(hex)});
+  });
+}
+
+Bytes withSubject(std::initializer_list<Bytes> attributes) {
+  return with(&Parts::subject, h::name(attributes));
+}
+Bytes commonName(const char* valueHex) { return h::attribute(h::kCommonName, h::hex(valueHex)); }
+
+Bytes withKeyAlgorithm(const Bytes& algorithm) {
+  return with(&Parts::publicKeyInfo,
+              h::seq({algorithm, h::bitString(h::hex("00 04 11 22 33 44"))}));
+}
+
+// One extension, its SEQUENCE's contents in hex.
+Bytes withExtension(const char* contentsHex) {
+  return with(&Parts::extensions, h::extensionsField(h::tlv(0x30, h::hex(contentsHex))));
+}
+
+// The certificate SEQUENCE around a TBS given whole.
+Bytes certificateAround(const Bytes& tbs) {
+  const Parts parts = smallParts();
+  return h::tlv(0x30, h::cat({tbs, parts.outerAlgorithm, parts.signatureValue}));
+}
+
+// The contents of the TBS from its parts, with extra appended.
+Bytes tbsContents(const Parts& p, const Bytes& extra = {}) {
+  return h::cat({p.version, p.serial, p.signature, p.issuer, p.validity, p.subject, p.publicKeyInfo,
+                 p.extensions, extra});
+}
+
+// Length octets of a given count for a length that fits in fewer.
+Bytes longLength(size_t count, size_t n) {
+  Bytes out{static_cast<uint8_t>(0x80 | count)};
+  for (size_t i = count; i-- > 0;) out.push_back(static_cast<uint8_t>(i < 4 ? n >> (8 * i) : 0));
+  return out;
+}
+
+// A Name of n one-attribute RDNs, each value different.
+Bytes nameOf(int n) {
+  Bytes rdns;
+  for (int i = 0; i < n; ++i)
+    h::append(rdns, h::set({h::attribute(i % 2 ? h::kCommonName : h::kOrganizationName,
+                                         h::utf8("attribute " + std::to_string(i)))}));
+  return h::tlv(0x30, rdns);
+}
+
+// Two RDNs of twenty attributes each.
+Bytes twoLongRdns() {
+  Bytes first;
+  Bytes second;
+  for (int i = 0; i < 20; ++i) {
+    h::append(first, h::attribute(h::kCommonName, h::utf8("a" + std::to_string(i))));
+    h::append(second, h::attribute(h::kOrganizationName, h::printable("b" + std::to_string(i))));
+  }
+  return h::tlv(0x30, h::cat({h::tlv(0x31, first), h::tlv(0x31, second)}));
+}
+
+constexpr const char* kRsa = h::kRsaEncryption;
+constexpr const char* kEcPublicKey = "1.2.840.10045.2.1";
+constexpr const char* kPrime256v1 = "1.2.840.10045.3.1.7";
+constexpr const char* kDsa = "1.2.840.10040.4.1";
+constexpr const char* kRegToken = "1.3.6.1.5.5.7.5.1.1";
+constexpr const char* kEmailAddress = "1.2.840.113549.1.9.1";
+
+struct Row {
+  const char* what;
+  Bytes der;
+  bool scanSaysYes;
+  bool treeDecodes;
+};
+
+std::vector<Row> subtleShapes() {
+  using h::cat;
+  using h::hex;
+  using h::tlv;
+  const Parts base = smallParts();
+  const Bytes certificate = h::contentsOf(base.build());
+  const Bytes tbs = tbsContents(base);
+  const Bytes issuer = h::contentsOf(base.issuer);
+  const Bytes list = h::contentsOf(h::contentsOf(base.extensions));  // the two extensions
+  const Bytes listElement = tlv(0x30, list);
+  const Bytes dsaParameters = h::seq({h::integer("05"), h::integer("03"), h::integer("02")});
+  const Bytes pss = h::algorithm(h::kRsassaPss, hex("30 00"));
+  const Bytes pssWithout = h::algorithm(h::kRsassaPss);
+  return {
+      // Lengths of one to four octets, in the shortest form or not: the tree
+      // reads them all.
+      {"serial, length 81 02", with(&Parts::serial, "02 81 02 12 34"), true, true},
+      {"serial, length 82 00 02", with(&Parts::serial, "02 82 00 02 12 34"), true, true},
+      {"serial, length 83 00 00 02", with(&Parts::serial, "02 83 00 00 02 12 34"), true, true},
+      {"serial, length 84 00 00 00 02", with(&Parts::serial, "02 84 00 00 00 02 12 34"), true,
+       true},
+      {"certificate, length 84", cat({{0x30}, longLength(4, certificate.size()), certificate}),
+       true, true},
+      {"TBS, length 83", certificateAround(cat({{0x30}, longLength(3, tbs.size()), tbs})), true,
+       true},
+      {"issuer, length 81 for a short one",
+       with(&Parts::issuer, cat({{0x30}, longLength(1, issuer.size()), issuer})), true, true},
+      {"attribute value, length 82 00 03", withSubject({commonName("0C 82 00 03 61 62 63")}), true,
+       true},
+      {"public key, length 84",
+       with(&Parts::publicKeyInfo,
+            h::seq({h::algorithm(kRsa, h::nullValue()), hex("03 84 00 00 00 03 00 AB CD")})),
+       true, true},
+      {"extension value, length 83", withExtension("06 03 55 1D 0E 04 83 00 00 02 AB CD"), true,
+       true},
+      {"version wrapper, length 81 03", with(&Parts::version, "A0 81 03 02 01 02"), true, true},
+      {"extensions wrapper, length 82",
+       with(&Parts::extensions, cat({{0xA3}, longLength(2, listElement.size()), listElement})),
+       true, true},
+      {"extension list of 200-odd octets, 81 its shortest length",
+       with(&Parts::extensions,
+            h::extensionsField(h::extension(h::kSubjectKeyId, false, Bytes(200, 0x5A)))),
+       true, true},
+
+      // Indefinite and five-octet lengths: the tree reads 80 as the length 0
+      // and keeps the last four of five length octets; the scan refuses both.
+      {"serial, indefinite length (read as empty)", with(&Parts::serial, "02 80"), false, true},
+      {"serial, length 85 00 00 00 00 02", with(&Parts::serial, "02 85 00 00 00 00 02 12 34"),
+       false, true},
+      {"certificate, indefinite length", cat({hex("30 80"), certificate, hex("00 00")}), false,
+       false},
+      {"extension list, indefinite length",
+       with(&Parts::extensions, h::explicitTag(3, cat({hex("30 80"), list, hex("00 00")}))), false,
+       false},
+
+      // Identifiers in the long form.
+      {"serial, identifier 1F 02", with(&Parts::serial, "1F 02 02 12 34"), false, true},
+      {"attribute value, identifier 1F 0C", withSubject({commonName("1F 0C 03 61 62 63")}), false,
+       true},
+
+      // Version [0] EXPLICIT: the wrapper's length must be the inner
+      // element's with its shortest header.
+      {"version absent", with(&Parts::version, Bytes{}), true, true},
+      {"version INTEGER, length 81 01", with(&Parts::version, "A0 04 02 81 01 02"), false, false},
+      {"version INTEGER, length 82 00 01", with(&Parts::version, "A0 05 02 82 00 01 02"), false,
+       false},
+      {"version wrapper, an octet after the INTEGER", with(&Parts::version, "A0 04 02 01 02 00"),
+       false, false},
+      {"version in primitive [0]", with(&Parts::version, "80 01 02"), false, false},
+      {"version INTEGER, identifier 1F 02", with(&Parts::version, "A0 04 1F 02 01 02"), false,
+       false},
+
+      // Extensions [3] EXPLICIT: the same rule for the list inside.
+      {"extension list, length 81 for a short one",
+       with(&Parts::extensions, h::explicitTag(3, cat({{0x30}, longLength(1, list.size()), list}))),
+       false, false},
+      {"extension list, length 82 for a short one",
+       with(&Parts::extensions, h::explicitTag(3, cat({{0x30}, longLength(2, list.size()), list}))),
+       false, false},
+      {"extension list empty", with(&Parts::extensions, "A3 02 30 00"), true, true},
+      {"extensions absent", with(&Parts::extensions, Bytes{}), true, true},
+      {"extensions wrapper holding two lists", with(&Parts::extensions, "A3 04 30 00 30 00"), false,
+       false},
+      {"extensions in primitive [3]", with(&Parts::extensions, "83 02 30 00"), false, false},
+
+      // issuerUniqueID [1] and subjectUniqueID [2] IMPLICIT BIT STRING, in
+      // either form.
+      {"issuerUniqueID primitive", afterKeyInfo("81 02 00 AA"), true, true},
+      {"issuerUniqueID constructed", afterKeyInfo("A1 04 03 02 00 AA"), true, true},
+      {"subjectUniqueID primitive", afterKeyInfo("82 02 00 BB"), true, true},
+      {"subjectUniqueID constructed", afterKeyInfo("A2 04 03 02 00 BB"), true, true},
+      {"both unique identifiers, empty", afterKeyInfo("81 00 82 00"), true, true},
+      {"unique identifiers in the wrong order", afterKeyInfo("82 02 00 BB 81 02 00 AA"), false,
+       false},
+      {"issuerUniqueID twice", afterKeyInfo("81 01 00 81 01 00"), false, false},
+      {"unique identifier after the extensions",
+       with(&Parts::extensions, cat({base.extensions, hex("81 01 00")})), false, false},
+
+      // Extension: critical is a BOOLEAN of one octet, any non-zero one TRUE.
+      {"critical, length 2", withExtension("06 03 55 1D 0F 01 02 00 FF 04 04 03 02 05 A0"), false,
+       false},
+      {"critical, length 0", withExtension("06 03 55 1D 0F 01 00 04 04 03 02 05 A0"), false, false},
+      {"critical 01 (TRUE, not DER)", withExtension("06 03 55 1D 0F 01 01 01 04 04 03 02 05 A0"),
+       true, true},
+      {"critical FALSE written out", withExtension("06 03 55 1D 0F 01 01 00 04 04 03 02 05 A0"),
+       true, true},
+      {"extension without a value", withExtension("06 03 55 1D 0F 01 01 FF"), false, false},
+      {"extension, an element after the value", withExtension("06 03 55 1D 0F 04 00 05 00"), false,
+       false},
+      {"extension identifier not in the shortest form", withExtension("06 04 55 1D 80 0F 04 00"),
+       true, true},
+      {"extension identifier empty", withExtension("06 00 04 00"), false, false},
+      {"extension value constructed", withExtension("06 03 55 1D 0F 24 02 04 00"), false, false},
+
+      // Names.
+      {"empty RDN in the issuer",
+       with(&Parts::issuer,
+            tlv(0x30, cat({h::set({h::attribute(h::kCountryName, hex("13 02 43 4E"))}),
+                           hex("31 00"), h::set({commonName("0C 01 61")})}))),
+       true, true},
+      {"empty RDNSequence as the subject", with(&Parts::subject, "30 00"), true, true},
+      {"multi-valued RDN",
+       with(&Parts::subject, tlv(0x30, h::set({commonName("13 01 61"), commonName("0C 01 62")}))),
+       true, true},
+      {"the six DirectoryString alternatives",
+       withSubject({commonName("14 03 61 62 63"), commonName("13 03 61 62 63"),
+                    commonName("1C 08 00 00 00 61 00 00 4E 2D"),
+                    commonName("0C 06 E7 BB B4 E5 B0 94"), commonName("1E 04 00 61 4E 2D"),
+                    commonName("16 03 61 62 63")}),
+       true, true},
+      {"subject of 16 attributes, all noted", with(&Parts::subject, nameOf(16)), true, true},
+      {"subject of 17 attributes, one past the noted ones", with(&Parts::subject, nameOf(17)), true,
+       true},
+      {"issuer of 40 attributes in two RDNs", with(&Parts::issuer, twoLongRdns()), true, true},
+      {"empty UTF8String value", withSubject({commonName("0C 00")}), true, true},
+      {"emailAddress as a PrintableString",
+       withSubject({h::attribute(kEmailAddress, hex("13 01 61"))}), true, true},
+      {"unknown attribute type", withSubject({h::attribute("1.2.3.4", hex("0C 01 61"))}), true,
+       true},
+      {"attribute value a constructed UTF8String",
+       withSubject({commonName("2C 05 0C 03 61 62 63")}), false, false},
+      {"attribute value a NumericString", withSubject({commonName("12 03 31 32 33")}), false,
+       false},
+      {"attribute of a certificate-request type (regToken)",
+       withSubject({h::attribute(kRegToken, hex("0C 01 61"))}), false, true},
+      {"attribute type not in the shortest form",
+       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), false, true},
+      {"attribute type empty", withSubject({hex("30 05 06 00 0C 01 61")}), false, false},
+      {"attribute without a value", withSubject({hex("30 05 06 03 55 04 03")}), false, false},
+      {"attribute with two values", withSubject({hex("30 0B 06 03 55 04 03 0C 01 61 0C 01 62")}),
+       false, false},
+      {"RDN a SEQUENCE", with(&Parts::subject, "30 0C 30 0A 30 08 06 03 55 04 03 0C 01 61"), false,
+       false},
+
+      // Algorithm parameters, as the parameter factory takes them.
+      {"RSA key, NULL", withKeyAlgorithm(h::algorithm(kRsa, hex("05 00"))), true, true},
+      {"RSA key, no parameters", withKeyAlgorithm(h::algorithm(kRsa)), true, true},
+      {"RSA key, NULL of length 1", withKeyAlgorithm(h::algorithm(kRsa, hex("05 01 00"))), false,
+       false},
+      {"RSA key, an OID", withKeyAlgorithm(h::algorithm(kRsa, h::oid(kPrime256v1))), false, false},
+      {"RSA key, two NULLs", withKeyAlgorithm(h::algorithm(kRsa, hex("05 00 05 00"))), false,
+       false},
+      {"ecPublicKey, named curve",
+       withKeyAlgorithm(h::algorithm(kEcPublicKey, h::oid(kPrime256v1))), true, true},
+      {"ecPublicKey, a SEQUENCE",
+       withKeyAlgorithm(h::algorithm(kEcPublicKey, hex("30 03 02 01 01"))), true, true},
+      {"ecPublicKey, a context-tagged element",
+       withKeyAlgorithm(h::algorithm(kEcPublicKey, hex("A0 00"))), true, true},
+      {"ecPublicKey, a long-form identifier",
+       withKeyAlgorithm(h::algorithm(kEcPublicKey, hex("1F 06 01 00"))), false, true},
+      {"DSA key, no parameters", withKeyAlgorithm(h::algorithm(kDsa)), true, true},
+      {"DSA key with parameters", withKeyAlgorithm(h::algorithm(kDsa, dsaParameters)), false,
+       false},
+      {"RSA-PSS signature with parameters",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pss; }), false, true},
+      {"RSA-PSS signature without parameters",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssWithout; }), true, true},
+      {"signature algorithm not in the shortest form",
+       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"), false,
+       true},
+      {"key algorithm identifier empty", withKeyAlgorithm(hex("30 02 06 00")), false, false},
+
+      // Validity.
+      {"GeneralizedTime in both",
+       with(&Parts::validity, h::seq({tlv(0x18, h::bytes("20261222120000Z")),
+                                      tlv(0x18, h::bytes("20361219120000Z"))})),
+       true, true},
+      {"time text checked by neither", with(&Parts::validity, "30 07 17 03 41 42 43 18 00"), true,
+       true},
+      {"time an OCTET STRING", with(&Parts::validity, "30 05 04 01 00 18 00"), false, false},
+      {"time constructed", with(&Parts::validity, "30 06 37 02 04 00 18 00"), false, false},
+      {"validity with one time", with(&Parts::validity, "30 02 18 00"), false, false},
+
+      // Contents the tree takes as they stand.
+      {"serial empty", with(&Parts::serial, "02 00"), true, true},
+      {"public key empty",
+       with(&Parts::publicKeyInfo, h::seq({h::algorithm(kRsa, h::nullValue()), hex("03 00")})),
+       true, true},
+
+      // Octets after an element.
+      {"octets after the certificate", cat({base.build(), hex("00 00 FF 30 00")}), true, true},
+      {"octets in the TBS after the extensions",
+       certificateAround(tlv(0x30, tbsContents(base, hex("05 00")))), false, false},
+      {"octets in the certificate after the signature", tlv(0x30, cat({certificate, hex("00")})),
+       false, false},
+      {"octets in the validity", with(&Parts::validity, "30 06 18 00 18 00 05 00"), false, false},
+      {"octets in the key info",
+       with(&Parts::publicKeyInfo,
+            h::seq({h::algorithm(kRsa, h::nullValue()), hex("03 02 00 AA 05 00")})),
+       false, false},
+      {"signature value missing", tlv(0x30, cat({base.tbs(), base.outerAlgorithm})), false, false},
+  };
+}
+
+TEST(CertificateScanTest, SubtleShapes) {
+  for (const Row& row : subtleShapes()) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(treeDecodes(row.der), row.treeDecodes) << test::toHex(row.der);
+    EXPECT_EQ(expectScanAgreesWithTree(row.der), row.scanSaysYes) << test::toHex(row.der);
+  }
+}
+
+}  // namespace
+}  // namespace velt
