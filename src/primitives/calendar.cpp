@@ -1,5 +1,7 @@
 #include "primitives/calendar.h"
 
+#include "runtime/fast_tls.h"
+
 namespace velt {
 namespace {
 
@@ -72,11 +74,22 @@ int32_t currentLocalYear(int32_t fallback) {
   const int64_t now = currentInstant();
   // More than any zone's offset away from the turn of a UTC year, the local
   // year is the UTC year, whatever the zone: the platform need not be asked.
+  // The span of such instants found last is kept per thread.
   constexpr int64_t kBeyondAnyOffset = 2 * 86400;
+  struct SafeSpan {
+    int64_t from = 0;
+    int64_t to = 0;  // empty until first found
+    int32_t year = 0;
+  };
+  thread_local SafeSpan span VELT_FAST_TLS;
+  if (now >= span.from && now < span.to) return span.year;
   const int64_t year = yearOfInstant(now);
-  if (now - instantFromFields(year, 1, 1, 0, 0, 0) >= kBeyondAnyOffset &&
-      instantFromFields(year + 1, 1, 1, 0, 0, 0) - now > kBeyondAnyOffset)
+  const int64_t from = instantFromFields(year, 1, 1, 0, 0, 0) + kBeyondAnyOffset;
+  const int64_t to = instantFromFields(year + 1, 1, 1, 0, 0, 0) - kBeyondAnyOffset;
+  if (now >= from && now < to) {
+    span = SafeSpan{from, to, static_cast<int32_t>(year)};
     return static_cast<int32_t>(year);
+  }
   std::tm local{};
   if (!localFields(now, &local)) return fallback;
   return local.tm_year + 1900;
