@@ -45,10 +45,28 @@ int32_t encodedValueLength(const ExtensionView& e) {
   return header.headerSize() + e.value.size;
 }
 
-// The extensions of a scanned certificate, whose octets the handle holds.
-void viewScanned(const velt::CertificateScan& scan, CertExtHandle* handle) {
+// The extensions of a scanned certificate: the noted ones, or the list read
+// again when it is longer. The spans point into the caller's input, which
+// starts at input; the views point to the same octets in the handle's copy.
+void viewScanned(const velt::CertificateScan& scan, const uint8_t* input,
+                 CertExtHandle* handle) {
+  const uint8_t* copy = handle->encoding.data();
+  auto inCopy = [input, copy](const uint8_t* p) { return copy + (p - input); };
   handle->extensions.reserve(static_cast<size_t>(scan.extensionCount));
-  velt::ScannedExtensions list(scan.extensions);
+  const velt::NotedExtensions& noted = scan.notedExtensions;
+  if (noted.complete) {
+    for (int32_t i = 0; i < scan.extensionCount; ++i) {
+      const velt::NotedExtension& e = noted.items[i];
+      ExtensionView view;
+      view.id = {inCopy(e.id), e.idSize};
+      view.idArcs = e.idArcs;
+      view.critical = e.critical;
+      view.value = {inCopy(e.value), e.valueSize};
+      handle->extensions.push_back(view);
+    }
+    return;
+  }
+  velt::ScannedExtensions list({inCopy(scan.extensions.data), scan.extensions.size});
   velt::ScannedExtension e;
   while (list.next(&e)) {
     ExtensionView view;
@@ -84,14 +102,12 @@ int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
   try {
     velt::CertificateScan scan;
     if (velt::scanCertificate(data, dataLength, &scan)) {
-      // The handle keeps its own copy: the caller may release the input.
-      const ptrdiff_t size = scan.extensions.data + scan.extensions.size - data;
-      created->encoding.assign(data, data + (scan.hasExtensions ? size : 0));
-      const uint8_t* copy = created->encoding.data();
-      velt::OctetSpan list = scan.extensions;
-      if (scan.hasExtensions) list.data = copy + (scan.extensions.data - data);
-      scan.extensions = list;
-      viewScanned(scan, created.get());
+      if (scan.hasExtensions) {
+        // The handle keeps its own copy of the octets up to the end of the
+        // extensions: the caller may release the input.
+        created->encoding.assign(data, scan.extensions.data + scan.extensions.size);
+        viewScanned(scan, data, created.get());
+      }
     } else {
       // Only the decoding draws from the handle's arena; later calls on the
       // handle allocate nothing there.

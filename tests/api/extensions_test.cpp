@@ -198,6 +198,48 @@ TEST(ExtHandleTest, ValueIsReencoded) {
 }
 
 // Outside 0 .. count - 1 both readers report -4004 and write nothing.
+// A long list: 28 private extensions, then key usage and basic constraints;
+// every one is read, and the decoders find the last two.
+TEST(ExtHandleTest, LongExtensionList) {
+  Bytes contents;
+  for (int k = 0; k < 28; ++k) {
+    const std::string id = "1.3.6.1.4.1." + std::to_string(1000 + k);
+    der::append(contents, der::extension(id.c_str(), k % 2 ? der::boolean(true) : Bytes{},
+                                         der::hex("05 00")));
+  }
+  der::append(contents, kKeyUsage);
+  der::append(contents, der::extension("2.5.29.19", {}, der::hex("30 06 01 01 FF 02 01 07")));
+  der::CertificateParts parts;
+  parts.extensions = der::explicitTag(3, der::tlv(0x30, contents));
+  ScopedHandle handle;
+  int32_t count = -1;
+  ASSERT_EQ(handle.open(parts.build(), &count), VELT_OK);
+  ASSERT_EQ(count, 30);
+  for (int32_t i = 0; i < count; ++i) {
+    SCOPED_TRACE("extension " + std::to_string(i));
+    char name[64];
+    unsigned char critical = 7;
+    int32_t length = -1;
+    ASSERT_EQ(VELT_GetExtAttr(handle.get(), i, sizeof name, name, &critical, &length), VELT_OK);
+    if (i < 28) {
+      EXPECT_EQ(std::string(name), "1-3-6-1-4-1-" + std::to_string(1000 + i));
+      EXPECT_EQ(critical, i % 2 ? 1 : 0);
+      EXPECT_EQ(length, 4);
+    } else {
+      EXPECT_EQ(std::string(name), i == 28 ? "2-5-29-15" : "2-5-29-19");
+    }
+  }
+  int32_t usage = 0;
+  ASSERT_EQ(VELT_GetExtKeyUsage(handle.get(), &usage), VELT_OK);
+  EXPECT_EQ(usage, 0x05);
+  BasicConstraintsRecord constraints;
+  ASSERT_EQ(VELT_GetExtBasicConstrainits(handle.get(), &constraints), VELT_OK);
+  EXPECT_EQ(constraints.cA, 1);
+  int32_t pathLength = 0;
+  std::memcpy(&pathLength, reinterpret_cast<const char*>(&constraints) + 1, 4);
+  EXPECT_EQ(pathLength, 7);
+}
+
 TEST(ExtHandleTest, IndexOutOfRange) {
   struct Row {
     const char* name;

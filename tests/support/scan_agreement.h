@@ -186,10 +186,22 @@ class Comparison {
       octets(where + " id", e.id, tree->extnID);
       flag(where + " critical", e.critical, tree->isCritical());
       octets(where + " value", e.value, tree->extnValue);
+      // As the scan noted it (the first kCapacity).
+      if (i < static_cast<size_t>(NotedExtensions::kCapacity)) {
+        const NotedExtension& item = scan.notedExtensions.items[i];
+        octets(where + " id (noted)", OctetSpan{item.id, item.idSize}, tree->extnID);
+        if (item.idArcs != tree->extnID.arcCount())
+          fail(where + " arcs (noted)", "scan " + std::to_string(item.idArcs) + ", tree " +
+                                            std::to_string(tree->extnID.arcCount()));
+        flag(where + " critical (noted)", item.critical, tree->isCritical());
+        octets(where + " value (noted)", OctetSpan{item.value, item.valueSize}, tree->extnValue);
+      }
     }
     ScannedExtension extra;
     if (scanned.next(&extra))
       fail("extension " + std::to_string(count), "in the scan, not in the tree");
+    flag("extensions noted complete", scan.notedExtensions.complete,
+         count <= static_cast<size_t>(NotedExtensions::kCapacity));
   }
 
   std::string report() const { return report_; }

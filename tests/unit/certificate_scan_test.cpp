@@ -73,6 +73,24 @@ TEST(CertificateScanTest, BuiltCertificatesAreScannedAndAgree) {
   EXPECT_TRUE(expectScanAgreesWithTree(h::sampleCertificate()));
 }
 
+// Lists longer than the scan notes: 30 extensions, and the noted ones the
+// first 24.
+TEST(CertificateScanTest, LongExtensionListAgrees) {
+  Bytes list;
+  for (int k = 0; k < 30; ++k) {
+    const std::string id = "1.3.6.1.4.1." + std::to_string(1000 + k);
+    h::append(list, h::extension(id.c_str(), k % 3 == 0, h::hex("05 00")));
+  }
+  h::CertParts parts;
+  parts.extensions = h::extensionsField(list);
+  const Bytes der = parts.build();
+  EXPECT_TRUE(expectScanAgreesWithTree(der));
+  CertificateScan scan;
+  ASSERT_TRUE(scanCertificate(der.data(), static_cast<int32_t>(der.size()), &scan));
+  EXPECT_EQ(scan.extensionCount, 30);
+  EXPECT_FALSE(scan.notedExtensions.complete);
+}
+
 // The check itself reports a field the scan got wrong.
 TEST(CertificateScanTest, CheckReportsAWrongField) {
   const Bytes der = sampleCertificate();

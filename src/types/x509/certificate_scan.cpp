@@ -176,11 +176,13 @@ bool scanTime(Reader& r, ScannedTime* time) {
 }
 
 // Extension: identifier, critical BOOLEAN (one octet) when present, value.
-bool scanExtension(Reader& r, ScannedExtension* extension) {
+// arcs, when given, receives the identifier's arc count.
+bool scanExtension(Reader& r, ScannedExtension* extension, int32_t* arcs = nullptr) {
   OctetSpan sequence;
   if (!r.read(0x30, &sequence)) return false;
   Reader e(sequence);
-  if (!readObjectId(e, &extension->id, false)) return false;
+  if (!e.read(0x06, &extension->id)) return false;
+  if (Asn1ObjectId::checkOctets(extension->id.data, extension->id.size, arcs) != 0) return false;
   extension->critical = false;
   if (e.nextIs(0x01)) {
     OctetSpan flag;
@@ -228,8 +230,18 @@ bool scanTbsCertificate(OctetSpan contents, CertificateScan* scan) {
     if (!w.readWrapped(0x30, &scan->extensions)) return false;
     Reader list(scan->extensions);
     ScannedExtension extension;
+    NotedExtensions& noted = scan->notedExtensions;
+    noted.complete = true;
     while (!list.atEnd()) {
-      if (!scanExtension(list, &extension)) return false;
+      int32_t arcs = 0;
+      if (!scanExtension(list, &extension, &arcs)) return false;
+      if (scan->extensionCount < NotedExtensions::kCapacity) {
+        noted.items[scan->extensionCount] = {extension.id.data,    extension.id.size,
+                                             arcs,                 extension.critical,
+                                             extension.value.data, extension.value.size};
+      } else {
+        noted.complete = false;
+      }
       ++scan->extensionCount;
     }
     scan->hasExtensions = true;

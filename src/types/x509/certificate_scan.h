@@ -48,6 +48,26 @@ struct NameAttributes {
   ScannedAttribute items[kCapacity];
 };
 
+// One extension of a scanned certificate, noted while scanning: its
+// identifier's contents (checked, in any form) and arc count, its
+// criticality and its value's contents. Plain, like ScannedAttribute.
+struct NotedExtension {
+  const uint8_t* id;
+  int32_t idSize;
+  int32_t idArcs;
+  bool critical;
+  const uint8_t* value;
+  int32_t valueSize;
+};
+
+// The extensions of a scanned certificate in order, noted as far as they
+// fit; a longer list is read again with ScannedExtensions.
+struct NotedExtensions {
+  static constexpr int32_t kCapacity = 24;
+  bool complete = true;  // every extension is in items
+  NotedExtension items[kCapacity];
+};
+
 struct CertificateScan {
   bool hasVersion = false;
   OctetSpan version;             // the version INTEGER's contents
@@ -64,6 +84,7 @@ struct CertificateScan {
   OctetSpan signatureAlgorithm;  // the outer algorithm's identifier contents
   NameAttributes issuerAttributes;
   NameAttributes subjectAttributes;
+  NotedExtensions notedExtensions;  // extensionCount of them when complete
 };
 
 // Scans a certificate's DER encoding of length octets (octets after the
