@@ -14,11 +14,13 @@ using ExtensionView = CertExtHandle::ExtensionView;
 
 namespace {
 
-const ExtensionView* findMatching(const std::vector<ExtensionView>& extensions,
-                                  const velt::ObjectIdKey& key) {
-  for (const ExtensionView& e : extensions)
-    if (key.matchesOctets(e.id.data, e.id.size, e.idArcs)) return &e;
-  return nullptr;
+// The index of the first extension whose identifier has the key's text, or -1.
+int32_t findMatching(const std::vector<ExtensionView>& extensions, const velt::ObjectIdKey& key) {
+  for (size_t i = 0; i < extensions.size(); ++i) {
+    const ExtensionView& e = extensions[i];
+    if (key.matchesOctets(e.id.data, e.id.size, e.idArcs)) return static_cast<int32_t>(i);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -28,9 +30,19 @@ const ExtensionView* CertExtHandle::findExtension(int registryId) const {
   static const velt::ObjectIdKey keyUsage(velt::OidRegistry::instance().text(velt::kIdKeyUsage));
   static const velt::ObjectIdKey basicConstraints(
       velt::OidRegistry::instance().text(velt::kIdBasicConstraints));
-  if (registryId == velt::kIdKeyUsage) return findMatching(extensions, keyUsage);
-  if (registryId == velt::kIdBasicConstraints) return findMatching(extensions, basicConstraints);
-  return findMatching(extensions, velt::ObjectIdKey(velt::OidRegistry::instance().text(registryId)));
+  int32_t index;
+  if (registryId == velt::kIdKeyUsage) {
+    if (keyUsageIndex_ == kNotLookedUp) keyUsageIndex_ = findMatching(extensions, keyUsage);
+    index = keyUsageIndex_;
+  } else if (registryId == velt::kIdBasicConstraints) {
+    if (basicConstraintsIndex_ == kNotLookedUp)
+      basicConstraintsIndex_ = findMatching(extensions, basicConstraints);
+    index = basicConstraintsIndex_;
+  } else {
+    index = findMatching(extensions,
+                         velt::ObjectIdKey(velt::OidRegistry::instance().text(registryId)));
+  }
+  return extension(index);
 }
 
 namespace {

@@ -35,4 +35,11 @@ struct CertExtHandle : public velt::Worker {
   }
   // The first extension with this registry id, or nullptr.
   const ExtensionView* findExtension(int registryId) const;
+
+ private:
+  // Where the decoders' extensions are, found on first use (the views do
+  // not change): kNotLookedUp, -1 for none, or the index.
+  static constexpr int32_t kNotLookedUp = -2;
+  mutable int32_t keyUsageIndex_ = kNotLookedUp;
+  mutable int32_t basicConstraintsIndex_ = kNotLookedUp;
 };

@@ -16,6 +16,16 @@ namespace {
 
 // Writes v in decimal at p and returns the position after it.
 char* writeDecimal(char* p, uint32_t v) {
+  // Most arcs have one or two digits.
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
+  }
   char digits[10];
   int n = 0;
   do {
