@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "primitives/object_id_key.h"
+#include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
 #include "velt.h"
 
@@ -83,7 +84,7 @@ void viewScanned(const velt::CertificateScan& scan, const uint8_t* input,
   while (list.next(&e)) {
     ExtensionView view;
     view.id = e.id;
-    (void)velt::Asn1ObjectId::checkOctets(e.id.data, e.id.size, &view.idArcs);
+    view.idArcs = e.idArcs;
     view.critical = e.critical;
     view.value = e.value;
     handle->extensions.push_back(view);
@@ -143,15 +144,8 @@ int32_t extAttr(CertExtHandle* handle, int32_t index, uint32_t nameSize, char* n
   const ExtensionView* e = handle->extension(index);
   if (!e) return velt::kExtensionAbsent;
   if (name) {
-    // The dashed text: eleven characters an arc are room enough.
-    char small[256];
-    std::vector<char> large;
-    char* text = small;
-    const size_t room = 11 * static_cast<size_t>(e->idArcs + 1) + 1;
-    if (room > sizeof small) {
-      large.resize(room);
-      text = large.data();
-    }
+    velt::ScratchBuffer<char, 256> room(velt::Asn1ObjectId::textCapacityFor(e->idArcs));
+    char* text = room.data();
     velt::Asn1ObjectId::formatOctets(e->id.data, e->id.size, e->idArcs, text);
     const size_t length = std::strlen(text);
     if (nameSize > length) {

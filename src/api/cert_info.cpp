@@ -9,6 +9,7 @@
 
 #include "api/worker.h"
 #include "primitives/object_id_key.h"
+#include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
 #include "runtime/arena.h"
 #include "types/x509/certificate.h"
@@ -185,13 +186,8 @@ void putScannedAttribute(NameRecordWriter& writer, const uint8_t* type, int32_t 
                          uint8_t identifier, const uint8_t* value, int32_t valueSize) {
   char* slot = writer.claim(slotTypeOf(type, typeSize));
   if (!slot) return;
-  uint8_t small[kSlotBytes + 1];
-  std::vector<uint8_t> large;
-  uint8_t* buffer = small;
-  if (static_cast<size_t>(valueSize) >= sizeof small) {
-    large.assign(static_cast<size_t>(valueSize) + 1, 0);
-    buffer = large.data();
-  }
+  ScratchBuffer<uint8_t, kSlotBytes + 1> room(static_cast<size_t>(valueSize) + 1);
+  uint8_t* buffer = room.data();
   renderDirectoryStringOctets(identifier, value, valueSize, buffer);
   writer.put(slot, reinterpret_cast<const char*>(buffer));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "primitives/object_id_key.h"
+#include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
 
 namespace velt {
@@ -58,7 +59,7 @@ int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount
     }
   }
   if (octets != 0) return kBadObjectId;
-  if (arcCount) *arcCount = count;
+  *arcCount = count;
   return 0;
 }
 
@@ -185,14 +186,8 @@ const char* Asn1ObjectId::dashedText() const {
   if (cachedLength_ >= 0) return cachedLength_ < static_cast<int16_t>(sizeof cached_) ? cached_ : overflow_.c_str();
   // The room formatText asks for is generous (eleven characters an arc);
   // identifiers of up to twenty arcs are formatted on the stack.
-  char stackBuffer[256];
-  std::vector<char> heapBuffer;
-  char* buffer = stackBuffer;
-  const size_t capacity = textCapacity();
-  if (capacity > sizeof stackBuffer) {
-    heapBuffer.resize(capacity);
-    buffer = heapBuffer.data();
-  }
+  ScratchBuffer<char, 256> room(textCapacity());
+  char* buffer = room.data();
   formatText(buffer);
   const size_t length = std::strlen(buffer);
   if (length < sizeof cached_) {

@@ -30,7 +30,11 @@ class Asn1ObjectId : public Asn1Primitive {
   // Writes the dashed text with a terminating zero; buffer needs
   // textCapacity() octets.
   char* formatText(char* buffer) const;
-  size_t textCapacity() const { return 11 * static_cast<size_t>(arcCount_ + 1) + 1; }
+  size_t textCapacity() const { return textCapacityFor(arcCount_); }
+  // The room formatText and formatOctets ask for: eleven characters an arc.
+  static size_t textCapacityFor(int32_t arcCount) {
+    return 11 * static_cast<size_t>(arcCount + 1) + 1;
+  }
   const char* text(ByteString& out, bool append) const;
   // The dashed text, valid until the contents change.
   const char* dashedText() const;
@@ -44,9 +48,8 @@ class Asn1ObjectId : public Asn1Primitive {
 
   // The same operations on content octets held elsewhere (a certificate's
   // encoding read in place). checkOctets is checkContents, giving the arc
-  // count; formatOctets needs room for 11 * (arcCount + 1) + 1 characters;
+  // count; formatOctets needs textCapacityFor(arcCount) characters;
   // registryIdOfCanonical is registryId for octets that isCanonicalOctets.
-  // checkOctets takes a null arcCount.
   [[nodiscard]] static int32_t checkOctets(const uint8_t* octets, int32_t n, int32_t* arcCount);
   static char* formatOctets(const uint8_t* octets, int32_t n, int32_t arcCount, char* buffer);
   static bool isCanonicalOctets(const uint8_t* octets, int32_t n);

@@ -1,35 +1,9 @@
 #include "primitives/asn1_string.h"
 
-#include <cstring>
-#include <vector>
-
 #include "primitives/codepage_convert.h"
+#include "primitives/scratch_buffer.h"
 
 namespace velt {
-
-namespace {
-
-// The zero-filled room a conversion writes into: on the stack for the
-// common short strings, on the heap for long ones.
-class ConversionBuffer {
- public:
-  explicit ConversionBuffer(size_t n) {
-    if (n > sizeof small_) {
-      large_.assign(n, 0);
-      data_ = large_.data();
-    } else {
-      std::memset(small_, 0, n);
-    }
-  }
-  uint8_t* data() { return data_; }
-
- private:
-  uint8_t small_[256];
-  std::vector<uint8_t> large_;
-  uint8_t* data_ = small_;
-};
-
-}  // namespace
 
 Asn1String::Asn1String() { setContentLength(0); }
 
@@ -44,7 +18,7 @@ Asn1UTF8String::Asn1UTF8String() { setTagNumber(kTagUtf8String); }
 // code page, so the contents' length plus the terminating zero suffices.
 const char* Asn1UTF8String::render(ByteString& text, int /*indent*/) {
   const int32_t n = tag_.length > 0 ? tag_.length : 0;
-  ConversionBuffer buffer(static_cast<size_t>(n) + 1);
+  ScratchBuffer<uint8_t, 256> buffer(static_cast<size_t>(n) + 1, true);
   utf8ToLocal(contents_, n, buffer.data());
   text.append(reinterpret_cast<const char*>(buffer.data()));
   return text.c_str();
@@ -71,7 +45,7 @@ Asn1BMPString::Asn1BMPString() { setTagNumber(kTagBmpString); }
 // contents' length plus the terminating zero suffices.
 const char* Asn1BMPString::render(ByteString& text, int /*indent*/) {
   const int32_t n = tag_.length > 0 ? tag_.length : 0;
-  ConversionBuffer buffer(static_cast<size_t>(n) + 1);
+  ScratchBuffer<uint8_t, 256> buffer(static_cast<size_t>(n) + 1, true);
   convertFromWide(contents_, n, buffer.data(), true, kCodePageActive);
   text.append(reinterpret_cast<const char*>(buffer.data()));
   return text.c_str();

@@ -1,7 +1,8 @@
 #include "primitives/object_id_key.h"
 
 #include <cstring>
-#include <vector>
+
+#include "primitives/scratch_buffer.h"
 
 namespace velt {
 
@@ -50,7 +51,7 @@ int ObjectIdKey::findFirstCanonical(const ObjectIdKey* keys, size_t count,
 bool ObjectIdKey::matchesOctets(const uint8_t* octets, int32_t n, int32_t arcCount) const {
   if (n > 0 && Asn1ObjectId::isCanonicalOctets(octets, n))
     return findFirstCanonical(this, 1, octets, n) == 0;
-  std::vector<char> text(11 * static_cast<size_t>(arcCount + 1) + 1);
+  ScratchBuffer<char, 256> text(Asn1ObjectId::textCapacityFor(arcCount));
   Asn1ObjectId::formatOctets(octets, n, arcCount, text.data());
   return std::strcmp(text.data(), text_) == 0;
 }

@@ -1,7 +1,8 @@
-// ScratchBuffer: working room for one conversion, on the stack for the
-// short texts certificates carry and on the heap beyond. Conversions run once
-// per name attribute, so a heap block for each would cost more than the
-// conversion of a short text itself.
+// ScratchBuffer: working room for one text (a conversion, a rendering, an
+// identifier's dashed text), on the stack for the short texts certificates
+// carry and on the heap beyond. Such texts are made once per attribute or
+// extension, so a heap block for each would cost more than the work on a
+// short text itself.
 #pragma once
 
 #include <cstddef>

@@ -54,6 +54,7 @@ class Reader {
  public:
   explicit Reader(OctetSpan contents) : p_(contents.data), end_(contents.data + contents.size) {}
   bool atEnd() const { return p_ == end_; }
+  const uint8_t* position() const { return p_; }
   bool nextIs(uint8_t identifier) const { return p_ < end_ && *p_ == identifier; }
   bool readAny(Element* e) {
     if (!readElement(p_, end_, e)) return false;
@@ -84,12 +85,10 @@ class Reader {
   const uint8_t* end_;
 };
 
-// An OBJECT IDENTIFIER the tree accepts; canonical also asks for the
-// shortest form, which the factories' and the registry's octet lookups need.
-bool readObjectId(Reader& r, OctetSpan* id, bool canonical) {
-  if (!r.read(0x06, id)) return false;
-  return canonical ? Asn1ObjectId::isValidCanonicalOctets(id->data, id->size)
-                   : Asn1ObjectId::checkOctets(id->data, id->size, nullptr) == 0;
+// An OBJECT IDENTIFIER the tree accepts, in the shortest form, which the
+// factories' and the registry's octet lookups need.
+bool readCanonicalObjectId(Reader& r, OctetSpan* id) {
+  return r.read(0x06, id) && Asn1ObjectId::isValidCanonicalOctets(id->data, id->size);
 }
 
 // AlgorithmIdentifier: the identifier, then parameters as the factory's
@@ -98,7 +97,7 @@ bool scanAlgorithm(Reader& r, OctetSpan* id) {
   OctetSpan sequence;
   if (!r.read(0x30, &sequence)) return false;
   Reader a(sequence);
-  if (!readObjectId(a, id, true)) return false;
+  if (!readCanonicalObjectId(a, id)) return false;
   if (a.atEnd()) return true;
   switch (algorithmParameterShape(id->data, id->size)) {
     case ParameterShape::kNull: {
@@ -151,7 +150,7 @@ bool scanName(Reader& r, OctetSpan* rdnSequence, NameAttributes* noted) {
       if (!attributes.read(0x30, &attribute)) return false;
       Reader a(attribute);
       OctetSpan type;
-      if (!readObjectId(a, &type, true)) return false;
+      if (!readCanonicalObjectId(a, &type)) return false;
       if (!attributeTakesDirectoryString(type.data, type.size)) return false;
       Element value;
       if (!a.readAny(&value) || !isDirectoryStringIdentifier(value.identifier)) return false;
@@ -176,13 +175,13 @@ bool scanTime(Reader& r, ScannedTime* time) {
 }
 
 // Extension: identifier, critical BOOLEAN (one octet) when present, value.
-// arcs, when given, receives the identifier's arc count.
-bool scanExtension(Reader& r, ScannedExtension* extension, int32_t* arcs = nullptr) {
+bool scanExtension(Reader& r, ScannedExtension* extension) {
   OctetSpan sequence;
   if (!r.read(0x30, &sequence)) return false;
   Reader e(sequence);
   if (!e.read(0x06, &extension->id)) return false;
-  if (Asn1ObjectId::checkOctets(extension->id.data, extension->id.size, arcs) != 0) return false;
+  if (Asn1ObjectId::checkOctets(extension->id.data, extension->id.size, &extension->idArcs) != 0)
+    return false;
   extension->critical = false;
   if (e.nextIs(0x01)) {
     OctetSpan flag;
@@ -233,11 +232,10 @@ bool scanTbsCertificate(OctetSpan contents, CertificateScan* scan) {
     NotedExtensions& noted = scan->notedExtensions;
     noted.complete = true;
     while (!list.atEnd()) {
-      int32_t arcs = 0;
-      if (!scanExtension(list, &extension, &arcs)) return false;
+      if (!scanExtension(list, &extension)) return false;
       if (scan->extensionCount < NotedExtensions::kCapacity) {
         noted.items[scan->extensionCount] = {extension.id.data,    extension.id.size,
-                                             arcs,                 extension.critical,
+                                             extension.idArcs,     extension.critical,
                                              extension.value.data, extension.value.size};
       } else {
         noted.complete = false;
@@ -292,10 +290,9 @@ bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpa
 bool ScannedExtensions::next(ScannedExtension* extension) {
   if (cursor_ == end_) return false;
   Reader r(OctetSpan{cursor_, static_cast<int32_t>(end_ - cursor_)});
-  Element e;
-  if (!readElement(cursor_, end_, &e)) return false;
-  cursor_ = e.next;
-  return scanExtension(r, extension);
+  if (!scanExtension(r, extension)) return false;
+  cursor_ = r.position();
+  return true;
 }
 
 }  // namespace velt

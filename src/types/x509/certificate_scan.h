@@ -110,6 +110,7 @@ class ScannedAttributes {
 
 struct ScannedExtension {
   OctetSpan id;         // identifier contents, checked, in any form
+  int32_t idArcs = 0;   // the identifier's arc count
   bool critical = false;
   OctetSpan value;      // the extnValue OCTET STRING's contents
 };
