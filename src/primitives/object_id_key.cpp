@@ -42,7 +42,8 @@ int ObjectIdKey::findFirstCanonical(const ObjectIdKey* keys, size_t count,
   const uint32_t print = fingerprint(octets, n);
   for (size_t i = 0; i < count; ++i) {
     const ObjectIdKey& key = keys[i];
-    if (key.hasOctets_ && key.fingerprint_ == print && sameOctets(octets, key.octets_, n))
+    if (key.hasOctets_ && key.fingerprint_ == print && key.length_ == n &&
+        sameOctets(octets, key.octets_, n))
       return static_cast<int>(i);
   }
   return -1;

@@ -44,10 +44,12 @@ class ObjectIdKey {
  private:
   static constexpr int32_t kMaxOctets = 32;
 
-  // The length and the last two octets of an encoding in one word: keys
-  // are told apart by it before their octets are compared.
+  // The low octet of the length and the last two octets of an encoding in
+  // one word: keys are told apart by it before their lengths and octets are
+  // compared. It is only a quick "no": an identifier longer than 255 octets
+  // can share a key's fingerprint, so a match also needs equal lengths.
   static uint32_t fingerprint(const uint8_t* octets, int32_t n) {
-    return static_cast<uint32_t>(n) | static_cast<uint32_t>(octets[n - 1]) << 8 |
+    return (static_cast<uint32_t>(n) & 0xFF) | static_cast<uint32_t>(octets[n - 1]) << 8 |
            static_cast<uint32_t>(n > 1 ? octets[n - 2] : 0) << 16;
   }
 

@@ -145,6 +145,28 @@ TEST(ObjectIdKeyTest, MatchesAsTheTextsCompare) {
   }
 }
 
+// A key is told apart by its length and last octets before its octets are
+// compared. Identifiers longer than any key whose length agrees with a key's
+// in the low bits and that end like it (55 01 ... 01 04 03 ends like
+// 2-5-4-3) must not match it, nor read past the key's octets.
+TEST(ObjectIdKeyTest, LongIdentifierEndingLikeAKeyMatchesNoKey) {
+  const ObjectIdKey keys[] = {ObjectIdKey("2-5-4-3"), ObjectIdKey("2-5-29-15")};
+  for (size_t n : {size_t{259}, size_t{3 + 0x10000}, size_t{3 + 0x40000}, size_t{3 + 0x1000000}}) {
+    SCOPED_TRACE(n);
+    for (const ObjectIdKey& key : keys) {
+      std::vector<uint8_t> octets(n, 0x01);
+      octets[0] = key.octets()[0];
+      octets[n - 2] = key.octets()[key.octetCount() - 2];
+      octets[n - 1] = key.octets()[key.octetCount() - 1];
+      ASSERT_TRUE(Asn1ObjectId::isCanonicalOctets(octets.data(), static_cast<int32_t>(n)));
+      EXPECT_EQ(ObjectIdKey::findFirstCanonical(&key, 1, octets.data(), static_cast<int32_t>(n)),
+                -1);
+      EXPECT_FALSE(key.matchesOctets(octets.data(), static_cast<int32_t>(n),
+                                     static_cast<int32_t>(n + 1)));
+    }
+  }
+}
+
 TEST(ObjectIdKeyTest, RegistryIdByOctetsIsTheIdOfTheText) {
   const OidRegistry& registry = OidRegistry::instance();
   for (int32_t id = 0; id < registry.idBound(); ++id) {
