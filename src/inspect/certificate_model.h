@@ -1,0 +1,334 @@
+// The inspection model: a certificate decoded completely, as plain C++
+// values, for people, scripts and bindings. Every value in it comes from the
+// input's own octets: texts are converted to UTF-8 from the string types'
+// contents, octet fields hold the encoding as it stood, and nothing is
+// re-encoded. Identifiers are dotted ("2.5.29.15"); a name is empty when the
+// identifier has none in the core's name table.
+//
+// The model is filled by inspectCertificate (inspect/inspector.h) and written
+// as the JSON contract by inspect/certificate_json.h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velt::inspect {
+
+using Bytes = std::vector<uint8_t>;
+
+// An INTEGER: hex is its content octets in lower case without separators,
+// decimal its signed value in base ten.
+struct Integer {
+  std::string hex;
+  std::string decimal;
+};
+
+// An identifier with its name ("" when the table has none).
+struct NamedOid {
+  std::string oid;
+  std::string name;
+};
+
+struct Algorithm;
+
+// RSASSA-PSS-params (RFC 4055), defaults filled in: sha1, mgf1 with sha1,
+// salt length 20, trailer field 1.
+struct PssParameters {
+  NamedOid hashAlgorithm;
+  NamedOid maskGenAlgorithm;
+  NamedOid maskGenHashAlgorithm;
+  int64_t saltLength = 20;
+  int64_t trailerField = 1;
+};
+
+// Dss-Parms ::= SEQUENCE { p INTEGER, q INTEGER, g INTEGER }
+struct DsaParameters {
+  Integer p;
+  Integer q;
+  Integer g;
+};
+
+// Parameters of any other shape: the element as it stood (class and tag
+// kept), in hex through the JSON.
+struct RawParameters {
+  Bytes der;
+};
+
+// An EC public key's parameters when they name a curve.
+struct NamedCurveParameters {
+  NamedOid curve;
+};
+
+// Absent parameters are std::monostate; an ASN.1 NULL is RawParameters
+// {05 00}.
+using AlgorithmParameters = std::variant<std::monostate, PssParameters, DsaParameters,
+                                         NamedCurveParameters, RawParameters>;
+
+struct Algorithm {
+  std::string oid;
+  std::string name;
+  AlgorithmParameters parameters;
+};
+
+// One AttributeTypeAndValue of a name.
+struct Attribute {
+  std::string oid;
+  std::string name;  // the short name (CN, O, OU, C, ST, L, ...), "" when none
+  // The value's ASN.1 type ("UTF8String", "PrintableString", "BMPString",
+  // ...; for a value that is no string, the universal type's name or
+  // "[class number]"), and its UTF-8 text when it is a string type.
+  std::string type;
+  std::optional<std::string> value;
+  Bytes der;  // the value's whole encoding
+};
+
+using RelativeDistinguishedName = std::vector<Attribute>;
+
+struct Name {
+  std::vector<RelativeDistinguishedName> rdns;  // in encoding order
+  std::string rfc4514;                          // RFC 4514 text, last RDN first
+  Bytes der;                                    // the whole Name's encoding
+};
+
+// An instant in UTC. fraction holds the digits after the decimal point as
+// encoded (GeneralizedTime only), "" when none.
+struct Time {
+  int64_t unixSeconds = 0;
+  std::string fraction;
+  bool generalized = false;  // GeneralizedTime rather than UTCTime
+};
+
+struct PublicKeyInfo {
+  Algorithm algorithm;
+  std::optional<int32_t> bits;  // RSA modulus, EC curve, Edwards and Montgomery keys
+  std::string curve;            // the named curve's name (or dotted identifier), "" when none
+  Bytes publicKey;              // the BIT STRING's octets after its unused-bits octet
+};
+
+// One GeneralName. Which members are used depends on the kind.
+struct GeneralName {
+  enum class Kind {
+    kOtherName,
+    kRfc822Name,
+    kDnsName,
+    kX400Address,
+    kDirectoryName,
+    kEdiPartyName,
+    kUniformResourceIdentifier,
+    kIpAddress,
+    kRegisteredId,
+  };
+  Kind kind = Kind::kDnsName;
+  // rfc822Name, dNSName, uniformResourceIdentifier: the IA5 text;
+  // iPAddress: the address as text (IPv6 as RFC 5952 says; in name
+  // constraints "address/prefix"); registeredID and otherName: the dotted
+  // identifier (for otherName its type-id).
+  std::string text;
+  // otherName: the inner value's encoding; x400Address: the ORAddress's.
+  Bytes der;
+  Name directoryName;                      // directoryName
+  std::optional<std::string> nameAssigner;  // ediPartyName
+  std::string partyName;                    // ediPartyName
+  // x400Address: the address's components in encoding order, each a name
+  // ("country-name", "organization-name", "surname", ...) and its text.
+  struct Component {
+    std::string name;
+    std::string value;
+  };
+  std::vector<Component> x400Components;
+};
+
+using GeneralNames = std::vector<GeneralName>;
+
+// subjectAltName, issuerAltName
+struct AltNames {
+  GeneralNames names;
+};
+
+// extKeyUsage
+struct ExtendedKeyUsage {
+  std::vector<NamedOid> purposes;
+};
+
+// subjectKeyIdentifier
+struct SubjectKeyIdentifier {
+  Bytes keyIdentifier;
+};
+
+struct AuthorityKeyIdentifier {
+  std::optional<Bytes> keyIdentifier;
+  std::optional<GeneralNames> authorityCertIssuer;
+  std::optional<Integer> authorityCertSerialNumber;
+};
+
+struct BasicConstraints {
+  bool cA = false;
+  std::optional<int64_t> pathLenConstraint;
+};
+
+// keyUsage: the bits set, and the RFC 5280 names of those from 0 to 8.
+struct KeyUsage {
+  uint32_t bits = 0;  // bit i of the BIT STRING is 1 << i
+  std::vector<std::string> names;
+};
+
+struct DistributionPoint {
+  std::optional<GeneralNames> fullName;
+  std::optional<RelativeDistinguishedName> nameRelativeToCRLIssuer;
+  std::optional<std::vector<std::string>> reasons;  // RFC 5280 reason names
+  std::optional<GeneralNames> cRLIssuer;
+};
+
+// cRLDistributionPoints, freshestCRL
+struct DistributionPoints {
+  std::vector<DistributionPoint> points;
+};
+
+struct AccessDescription {
+  NamedOid method;
+  GeneralName location;
+};
+
+// authorityInfoAccess, subjectInfoAccess
+struct InformationAccess {
+  std::vector<AccessDescription> descriptions;
+};
+
+struct UserNotice {
+  std::optional<std::string> organization;
+  std::vector<int64_t> noticeNumbers;
+  std::optional<std::string> explicitText;
+};
+
+struct PolicyQualifier {
+  std::string oid;
+  std::optional<std::string> cps;         // id-qt-cps
+  std::optional<UserNotice> userNotice;   // id-qt-unotice
+  std::optional<Bytes> der;               // any other qualifier's encoding
+};
+
+struct PolicyInformation {
+  std::string oid;
+  std::string name;
+  std::vector<PolicyQualifier> qualifiers;
+};
+
+struct CertificatePolicies {
+  std::vector<PolicyInformation> policies;
+};
+
+struct PolicyMapping {
+  std::string issuerDomainPolicy;
+  std::string subjectDomainPolicy;
+};
+
+struct PolicyMappings {
+  std::vector<PolicyMapping> mappings;
+};
+
+struct PolicyConstraints {
+  std::optional<int64_t> requireExplicitPolicy;
+  std::optional<int64_t> inhibitPolicyMapping;
+};
+
+struct InhibitAnyPolicy {
+  int64_t skipCerts = 0;
+};
+
+struct GeneralSubtree {
+  GeneralName base;
+  int64_t minimum = 0;
+  std::optional<int64_t> maximum;
+};
+
+struct NameConstraints {
+  std::optional<std::vector<GeneralSubtree>> permitted;
+  std::optional<std::vector<GeneralSubtree>> excluded;
+};
+
+struct PrivateKeyUsagePeriod {
+  std::optional<Time> notBefore;
+  std::optional<Time> notAfter;
+};
+
+// One SignedCertificateTimestamp (RFC 6962, section 3.2).
+struct SignedCertificateTimestamp {
+  int32_t version = 0;
+  Bytes logId;
+  uint64_t timestampMilliseconds = 0;
+  std::string hashAlgorithm;       // "sha256", ... or the number as text
+  std::string signatureAlgorithm;  // "ecdsa", "rsa", ... or the number as text
+  Bytes signature;
+};
+
+struct SignedCertificateTimestamps {
+  std::vector<SignedCertificateTimestamp> timestamps;
+};
+
+// The precertificate poison (RFC 6962): an ASN.1 NULL.
+struct PrecertificatePoison {};
+
+// TLS feature (RFC 7633): the feature numbers.
+struct TlsFeature {
+  std::vector<int64_t> features;
+};
+
+// std::monostate: an extension the inspection does not know, or a known one
+// whose value did not decode (then Extension::error says why).
+using ExtensionValue =
+    std::variant<std::monostate, AltNames, ExtendedKeyUsage, SubjectKeyIdentifier,
+                 AuthorityKeyIdentifier, BasicConstraints, KeyUsage, DistributionPoints,
+                 InformationAccess, CertificatePolicies, PolicyMappings, PolicyConstraints,
+                 InhibitAnyPolicy, NameConstraints, PrivateKeyUsagePeriod,
+                 SignedCertificateTimestamps, PrecertificatePoison, TlsFeature>;
+
+struct Extension {
+  std::string oid;
+  std::string name;
+  bool critical = false;
+  Bytes der;  // the extnValue's contents
+  ExtensionValue value;
+  std::optional<std::string> error;  // a known extension whose value did not decode
+};
+
+// Where and why a certificate did not decode: the component path from the
+// certificate down to the element that failed
+// ("tbsCertificate.subjectPublicKeyInfo.algorithm.parameters"), the byte
+// offset of that element in the input, and the code with its meaning.
+struct DecodeError {
+  int32_t code = 0;
+  std::string message;
+  std::string path;
+  int64_t offset = 0;
+};
+
+struct Certificate {
+  int32_t version = 1;  // 1 to 3
+  Integer serialNumber;
+  Algorithm signatureAlgorithm;  // the outer one
+  // The one inside the to-be-signed part, when its encoding differs from
+  // the outer one's.
+  std::optional<Algorithm> innerSignatureAlgorithm;
+  Bytes signatureValue;  // the BIT STRING's octets after its unused-bits octet
+  Name issuer;
+  Name subject;
+  Time notBefore;
+  Time notAfter;
+  PublicKeyInfo subjectPublicKeyInfo;
+  std::optional<Bytes> issuerUniqueId;
+  std::optional<Bytes> subjectUniqueId;
+  std::vector<Extension> extensions;  // every one, in order, duplicates included
+  Bytes der;  // the certificate's own octets (its outer element)
+};
+
+// SHA-1 and SHA-256 of Certificate::der. The core computes no digests; the
+// caller (the tool, the Python module) fills them in.
+struct Fingerprints {
+  Bytes sha1;
+  Bytes sha256;
+};
+
+}  // namespace velt::inspect
