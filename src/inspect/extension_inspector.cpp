@@ -6,6 +6,8 @@
 #include "inspect/inspector.h"
 #include "inspect/value_text.h"
 #include "registry/oid_names.h"
+#include "runtime/decode_diagnostics.h"
+#include "runtime/decode_profile.h"
 #include "types/x509/alt_names.h"
 #include "types/x509/certificate.h"
 #include "types/x509/certificate_policies.h"
@@ -30,11 +32,15 @@ using Failure = ConversionError;
 // Each reader decodes one extension's value from its octets into the model.
 using Reader = bool (*)(const Bytes& der, ExtensionValue& value, Failure& failure);
 
+// Decodes the whole value; on failure the diagnostics name the component
+// and the offset where the decode stopped.
 template <typename T>
 bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
+  DiagnosticScope diagnostics(der.data(), der.size());
   const int32_t status = decodeComplete(tree, der.data(), der.size());
   if (status == 0) return true;
-  failure = {status, ""};
+  const DecodeFailure where = diagnostics.failure(tree, status);
+  failure = {where.code, where.path, where.offset};
   return false;
 }
 
@@ -57,7 +63,7 @@ bool namesOf(velt::GeneralNames& tree, const std::string& where, GeneralNames& o
 bool countOf(const Asn1Integer& tree, const std::string& where, int64_t& out,
              Failure& failure) {
   if (integerToInt64(tree, &out) && out >= 0) return true;
-  failure = {kMalformed, where};
+  failure = {kMalformed, where, -1};
   return false;
 }
 
@@ -469,11 +475,12 @@ const KnownExtension* findKnown(std::string_view oid) {
   return nullptr;
 }
 
+// "<code> <meaning> at value.<path> (offset n)": the code, what it means,
+// and where in the extension's value.
 std::string errorText(const Failure& failure) {
-  const char* meaning = codeMeaning(failure.code);
-  std::string text = meaning ? meaning : "undecodable";
-  text += " (" + std::to_string(failure.code) + ") at value";
+  std::string text = std::to_string(failure.code) + " " + codeMeaning(failure.code) + " at value";
   if (!failure.where.empty()) text += (failure.where[0] == '[' ? "" : ".") + failure.where;
+  if (failure.offset >= 0) text += " (offset " + std::to_string(failure.offset) + ")";
   return text;
 }
 
@@ -486,6 +493,9 @@ void inspectExtensionValue(Extension& e) {
   e.error.reset();
   const KnownExtension* known = findKnown(e.oid);
   if (!known) return;
+  // Extension values are read as the rest of the inspection reads: what
+  // RFC 5280 allows, wildcards keeping their class.
+  DecodeProfileScope profile(DecodeProfile::kFull);
   ExtensionValue value;
   Failure failure;
   if (known->read(e.der, value, failure)) {

@@ -21,11 +21,13 @@ namespace velt::inspect {
 // constraints, an address and its mask (8 or 32 octets).
 enum class IpForm { kAddress, kSubnet };
 
-// Where a GeneralName did not convert, beyond what the decode checks: the
-// code and the component path below the GeneralName ("iPAddress").
+// Where a value did not convert: the code, the component path inside the
+// value ("iPAddress", "[2].fullName[0]"; "" for the value itself) and, when
+// the decode found it, the failing element's offset in the value's octets.
 struct ConversionError {
   int32_t code = 0;
   std::string where;
+  int64_t offset = -1;  // -1: the check came after the decode
 };
 
 // Fills out from a decoded name. False (with error set) when the name holds
