@@ -70,15 +70,9 @@ bool countOf(const Asn1Integer& tree, const std::string& where, int64_t& out,
 // The text of a DisplayText or CPSuri (a string, or a CHOICE of strings).
 bool displayTextOf(Asn1Value* value, const std::string& where, std::string& out,
                    Failure& failure) {
-  if (value && value->isHolder()) value = static_cast<Asn1Holder*>(value)->inner();
-  const auto* text = dynamic_cast<const Asn1String*>(value);
-  if (!text || !stringTypeName(text->tagNumber())) {
-    failure = {kUnexpectedTag, where};
-    return false;
-  }
-  out = stringToUtf8(text->tagNumber(), text->contents(),
-                     static_cast<size_t>(text->contentLength()));
-  return true;
+  if (stringText(value, out)) return true;
+  failure = {kUnexpectedTag, where, -1};
+  return false;
 }
 
 // ---- the readers, one per syntax ------------------------------------------
@@ -371,20 +365,25 @@ bool readNameConstraints(const Bytes& der, ExtensionValue& value, Failure& failu
   return true;
 }
 
+// A GeneralizedTime that may carry a context tag in place of its own.
+bool generalizedTimeOf(const Asn1GeneralizedTime& tree, Time& out) {
+  return timeOf(tree.contents(), static_cast<size_t>(tree.contentLength()), true, out);
+}
+
 bool readPrivateKeyUsagePeriod(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::PrivateKeyUsagePeriod tree;
   if (!decodeValue(tree, der, failure)) return false;
   PrivateKeyUsagePeriod out;
   Time time;
   if (tree.notBefore.isPresent()) {
-    if (!timeOf(tree.notBefore, time)) {
+    if (!generalizedTimeOf(tree.notBefore, time)) {
       failure = {kMalformed, "notBefore"};
       return false;
     }
     out.notBefore = time;
   }
   if (tree.notAfter.isPresent()) {
-    if (!timeOf(tree.notAfter, time)) {
+    if (!generalizedTimeOf(tree.notAfter, time)) {
       failure = {kMalformed, "notAfter"};
       return false;
     }

@@ -89,17 +89,6 @@ int prefixLength(const uint8_t* mask, size_t n) {
   return length;
 }
 
-// The text of a string element (a CHOICE's chosen alternative or a string
-// itself), or false when it is no string type.
-bool stringText(const Asn1Value* value, std::string& out) {
-  if (value && value->isHolder()) value = static_cast<const Asn1Holder*>(value)->inner();
-  const auto* text = dynamic_cast<const Asn1String*>(value);
-  if (!text || !stringTypeName(text->tagNumber())) return false;
-  out = stringToUtf8(text->tagNumber(), text->contents(),
-                     static_cast<size_t>(text->contentLength()));
-  return true;
-}
-
 std::string ia5Text(const Asn1Value& value) {
   const auto& text = static_cast<const Asn1Primitive&>(value);
   return stringToUtf8(kTagIa5String, text.contents(), static_cast<size_t>(text.contentLength()));
@@ -189,6 +178,29 @@ void x400AddressOf(ORAddress& address, GeneralName& out) {
 }
 
 }  // namespace
+
+int32_t stringTypeTag(const Asn1String& value) {
+  // The class says the type: an implicitly tagged string carries its
+  // context tag in place of the universal one.
+  if (dynamic_cast<const Asn1UTF8String*>(&value)) return kTagUtf8String;
+  if (dynamic_cast<const Asn1PrintableString*>(&value)) return kTagPrintableString;
+  if (dynamic_cast<const Asn1IA5String*>(&value)) return kTagIa5String;
+  if (dynamic_cast<const Asn1BMPString*>(&value)) return kTagBmpString;
+  if (dynamic_cast<const Asn1TeletexString*>(&value)) return kTagTeletexString;
+  if (dynamic_cast<const Asn1NumericString*>(&value)) return kTagNumericString;
+  if (dynamic_cast<const Asn1VisibleString*>(&value)) return kTagVisibleString;
+  if (dynamic_cast<const Asn1UniversalString*>(&value)) return kTagUniversalString;
+  return 0;
+}
+
+bool stringText(const Asn1Value* value, std::string& out) {
+  while (value && value->isHolder()) value = static_cast<const Asn1Holder*>(value)->inner();
+  const auto* text = dynamic_cast<const Asn1String*>(value);
+  const int32_t tag = text ? stringTypeTag(*text) : 0;
+  if (tag == 0) return false;
+  out = stringToUtf8(tag, text->contents(), static_cast<size_t>(text->contentLength()));
+  return true;
+}
 
 std::string ipAddressText(const uint8_t* octets, size_t n) {
   if (n == 4) return ipv4Text(octets);

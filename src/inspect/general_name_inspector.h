@@ -11,6 +11,8 @@
 #include "inspect/certificate_model.h"
 
 namespace velt {
+class Asn1String;
+class Asn1Value;
 class GeneralName;
 class GeneralNames;
 }  // namespace velt
@@ -39,6 +41,13 @@ struct ConversionError {
 // ("[2].iPAddress").
 [[nodiscard]] bool generalNamesOf(velt::GeneralNames& names, GeneralNames& out,
                                   ConversionError& error);
+
+// The universal tag of a string value's type, read from its class (an
+// implicitly tagged string holds its context tag); 0 for none.
+int32_t stringTypeTag(const Asn1String& value);
+// The UTF-8 text of a string value, or of the string a CHOICE (or an open
+// type) holds; false when it holds no string.
+[[nodiscard]] bool stringText(const Asn1Value* value, std::string& out);
 
 // "192.0.2.1" for 4 octets, RFC 5952 text for 16 ("2001:db8::1",
 // "::ffff:192.0.2.1"); "" for any other length.
