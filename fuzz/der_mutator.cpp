@@ -1,6 +1,7 @@
 #include "der_mutator.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace velt {
@@ -42,12 +43,13 @@ bool readList(const uint8_t* p, const uint8_t* end, int depth, ParseState& state
 // are (an extension value, a public key), after skip octets.
 void openEncapsulated(DerNode* node, size_t skip, int depth, ParseState& state) {
   if (node->contents.size() <= skip + 1) return;
+  // A string that merely reads as elements is opened too; it is written
+  // back the same.
   const uint8_t* p = node->contents.data() + skip;
   const uint8_t* end = node->contents.data() + node->contents.size();
-  if (!(*p & 0x20)) return;  // only constructed elements: a string is rarely one
   std::vector<DerNode> children;
   if (!readList(p, end, depth + 1, state, &children)) return;
-  node->prefix.assign(node->contents.begin(), node->contents.begin() + static_cast<long>(skip));
+  node->prefix.assign(node->contents.begin(), node->contents.begin() + static_cast<std::ptrdiff_t>(skip));
   node->children = std::move(children);
   node->hasChildren = true;
   node->contents.clear();
@@ -402,11 +404,11 @@ bool DerMutator::edit(DerTree& tree, size_t budget) {
       size_t count = oneIn(16) ? most : kCounts[below(sizeof kCounts / sizeof kCounts[0])];
       count = std::min(count, most);
       const DerNode copy = node;
-      any.siblings->insert(any.siblings->begin() + static_cast<long>(any.index + 1), count, copy);
+      any.siblings->insert(any.siblings->begin() + static_cast<std::ptrdiff_t>(any.index + 1), count, copy);
       return true;
     }
     case 4:  // drop
-      any.siblings->erase(any.siblings->begin() + static_cast<long>(any.index));
+      any.siblings->erase(any.siblings->begin() + static_cast<std::ptrdiff_t>(any.index));
       return true;
     case 5: {  // swap with a sibling
       if (any.siblings->size() < 2) return false;
@@ -434,7 +436,7 @@ bool DerMutator::edit(DerTree& tree, size_t budget) {
     default: {  // a known identifier inserted among the siblings
       DerNode id;
       replaceIdentifier(id);
-      any.siblings->insert(any.siblings->begin() + static_cast<long>(below(any.siblings->size() + 1)),
+      any.siblings->insert(any.siblings->begin() + static_cast<std::ptrdiff_t>(below(any.siblings->size() + 1)),
                            std::move(id));
       return true;
     }
@@ -481,7 +483,7 @@ size_t DerMutator::crossOver(const uint8_t* a, size_t aSize, const uint8_t* b, s
   if (oneIn(2))
     target.node() = graft;
   else
-    target.siblings->insert(target.siblings->begin() + static_cast<long>(target.index), graft);
+    target.siblings->insert(target.siblings->begin() + static_cast<std::ptrdiff_t>(target.index), graft);
   const Bytes written = writeDer(into);
   if (written.empty() || written.size() > maxOut) return 0;
   std::memcpy(out, written.data(), written.size());

@@ -114,7 +114,8 @@ class DerMutator {
   bool lengthenIdentifier(DerNode& node, size_t budget);
   bool lengthenValue(DerNode& node, size_t budget);
 
-  std::minstd_rand random_;
+  // Seeded afresh for every call; its state mixes even small seeds well.
+  std::mt19937 random_;
   ByteMutator bytes_;
 };
 
