@@ -12,7 +12,9 @@ if(TARGET velt)
   add_executable(velt_hostile_tests ${VELT_HOSTILE_DIR}/hostile_test.cpp)
   target_link_libraries(velt_hostile_tests PRIVATE velt GTest::gtest GTest::gtest_main
     Threads::Threads)
-  target_include_directories(velt_hostile_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  # The looked-up identifiers come from the fuzzers' table of them.
+  target_include_directories(velt_hostile_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+    ${CMAKE_SOURCE_DIR}/fuzz)
   velt_set_warnings(velt_hostile_tests)
   # One CTest test per case, so that the long cases run side by side. The
   # validity dates are local dates; the inputs use noon UTC, and TZ pins it.
