@@ -726,6 +726,50 @@ std::vector<Row> hostileRows() {
          ASSERT_EQ(VELT_GetExtKeyUsage(h, &usage), 0);
          EXPECT_EQ(usage, 0x60);
        }});
+  add({"100000 extensions before the key usage and basic constraints",
+       [] {
+         Bytes list;
+         const Bytes unknown = extension("1.3.6.1.4.1.99999.7", false, hex("05 00"));
+         for (int i = 0; i < 100000; ++i) append(list, unknown);
+         append(list, extension(kKeyUsage, true, hex("03 02 01 06")));
+         append(list, extension(kBasicConstraints, true, hex("30 03 01 01 FF")));
+         return certWith([&](CertParts& p) { p.extensions = extensionsField(list); });
+       },
+       kOk, kOk, nullptr,
+       [](CertExtHandle* h, int32_t count) {
+         ASSERT_EQ(count, 100002);
+         int32_t usage = 0;
+         ASSERT_EQ(VELT_GetExtKeyUsage(h, &usage), 0);
+         EXPECT_EQ(usage, 0x60);
+         BasicConstraintsRecord bc;
+         ASSERT_EQ(VELT_GetExtBasicConstrainits(h, &bc), 0);
+         EXPECT_EQ(bc.cA, 1);
+       }});
+  add({"issuer of 100000 RDNs before its common name",
+       [] {
+         Bytes rdns;
+         const Bytes unknown = tlv(0x31, attribute("1.3.6.1.4.1.99999.8", utf8("u")));
+         for (int i = 0; i < 100000; ++i) append(rdns, unknown);
+         append(rdns, tlv(0x31, attribute(kCommonName, utf8("last"))));
+         return certWith([&](CertParts& p) { p.issuer = tlv(0x30, rdns); });
+       },
+       kOk, kOk,
+       [](const CertInfoRecord& r) { EXPECT_STREQ(r.issuer.commonName, "last"); }});
+  add({"serial number of a megabyte",
+       [] { return certWith([](CertParts& p) { p.serial = integer(Bytes(1 << 20, 0x11)); }); },
+       kTooSmall, kOk,
+       [](const CertInfoRecord& r) { expectCommonName(r, "hostile.example"); }});
+  add({"RSA modulus of a megabyte",
+       [] { return certWith([](CertParts& p) { p.publicKeyInfo = rsaPublicKeyInfo(1 << 20); }); },
+       kTooSmall, kOk, [](const CertInfoRecord& r) { EXPECT_EQ(r.publicKeyLength, 0); }});
+  add({"common name BMPString of a megabyte",
+       [] {
+         Bytes bmp;
+         for (int i = 0; i < (1 << 19); ++i) append(bmp, hex("4E 2D"));
+         return certWith([&](CertParts& p) { p.subject = cnName(tlv(0x1E, bmp)); });
+       },
+       kOk, kOk,
+       [](const CertInfoRecord& r) { EXPECT_EQ(std::strlen(r.subject.commonName), 255u); }});
   add({"extension value of 2^24 + 1 octets",
        [] {
          return certWith([](CertParts& p) {
