@@ -55,11 +55,19 @@ for target in $targets; do
     failed=1
     continue
   fi
+  # The certificate targets run every exported function on each input and
+  # their mutator grows inputs towards the limit: certificates are a few
+  # kilobytes, and at 64 KiB they run three times slower for no new paths
+  # (the hostile tests cover the long components).
+  case $target in
+    fuzz_cert_api | fuzz_scan) max_len=4096 ;;
+    *) max_len=65536 ;;
+  esac
   echo "== $target: fuzzing for ${seconds}s"
   # Every target takes the identifier dictionary; the certificate targets
   # also edit their inputs as element trees (fuzz/der_mutator.h).
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -dict="$dictionary" -artifact_prefix="$artifacts" -print_final_stats=1 \
+      -max_len=$max_len -dict="$dictionary" -artifact_prefix="$artifacts" -print_final_stats=1 \
       "$work" "$seeds" >"$build/$target.fuzz.log" 2>&1; then
     echo "== $target: finding" >&2
     tail -n 60 "$build/$target.fuzz.log" >&2
