@@ -5,10 +5,15 @@
  * aligned variants stay glibc's: nothing measured here uses them, and their
  * blocks are freed through the same heap. The entry points are exported
  * explicitly: the build hides symbols by default, and a hidden malloc would
- * count only the executable's own calls. */
+ * count only the executable's own calls.
+ *
+ * The count is kept per thread, in the executable's own thread-local block
+ * (reached at a fixed offset from the thread pointer): a count shared by all
+ * threads would bounce one cache line between the cores on every allocation
+ * and slow down most the libraries that allocate most, which is what the
+ * threaded runs compare. */
 #include "alloc_counter.h"
 
-#include <stdatomic.h>
 #include <stddef.h>
 
 void* __libc_malloc(size_t size);
@@ -18,25 +23,23 @@ void __libc_free(void* p);
 
 #define EXPORTED __attribute__((visibility("default")))
 
-static atomic_uint_fast64_t allocations;
+static _Thread_local uint64_t allocations;
 
-uint64_t velt_bench_allocation_count(void) {
-  return atomic_load_explicit(&allocations, memory_order_relaxed);
-}
+uint64_t velt_bench_allocation_count(void) { return allocations; }
 
 EXPORTED void* malloc(size_t size) {
-  atomic_fetch_add_explicit(&allocations, 1, memory_order_relaxed);
+  ++allocations;
   return __libc_malloc(size);
 }
 
 EXPORTED void* calloc(size_t count, size_t size) {
-  atomic_fetch_add_explicit(&allocations, 1, memory_order_relaxed);
+  ++allocations;
   return __libc_calloc(count, size);
 }
 
 /* Every call counts as one allocation, as a moved block would. */
 EXPORTED void* realloc(void* p, size_t size) {
-  atomic_fetch_add_explicit(&allocations, 1, memory_order_relaxed);
+  ++allocations;
   return __libc_realloc(p, size);
 }
 
