@@ -2,7 +2,8 @@
 # Installs what a Debian 12 machine needs for the whole build and test run:
 # the native build (g++/clang, CMake, Ninja, GoogleTest, benchmark), the test
 # oracles (OpenSSL, mbedTLS), the 32-bit Windows cross build (mingw-w64) and
-# its test runner (wine with the 32-bit loader), and the zh_CN.UTF-8 locale
+# its test runner (wine with the 32-bit loader), the time zone database (the
+# local-date tests sweep several zones), and the zh_CN.UTF-8 locale
 # under which wine's ANSI code page is 936.
 #
 # Idempotent and quick on a prepared machine: packages already installed are
@@ -14,7 +15,7 @@ PACKAGES=(
   python3-pip python3-setuptools python3-wheel valgrind
   libgtest-dev googletest libbenchmark-dev
   libssl-dev openssl libmbedtls-dev
-  locales
+  locales tzdata
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
 )

@@ -1,5 +1,7 @@
 #include "primitives/calendar.h"
 
+#include <cstdint>
+
 #include "runtime/fast_tls.h"
 
 namespace velt {
@@ -25,15 +27,48 @@ int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
   return era * 146097 + doe - 719468;
 }
 
-int64_t yearOfInstant(int64_t t) {
-  // The inverse of daysFromCivil, as far as the year.
-  const int64_t z = floorDiv(t, 86400) + 719468;
+namespace {
+
+struct CivilDate {
+  int64_t year;
+  int64_t month;  // 1 to 12
+  int64_t day;    // 1 to 31
+};
+
+// The inverse of daysFromCivil.
+CivilDate civilFromDays(int64_t days) {
+  const int64_t z = days + 719468;
   const int64_t era = floorDiv(z, 146097);
   const int64_t doe = z - era * 146097;                                 // [0, 146096]
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
   const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);          // [0, 365]
   const int64_t mp = (5 * doy + 2) / 153;                               // March = 0
-  return yoe + era * 400 + (mp >= 10 ? 1 : 0);
+  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  return CivilDate{yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+}  // namespace
+
+int64_t yearOfInstant(int64_t t) { return civilFromDays(floorDiv(t, 86400)).year; }
+
+bool fieldsFromInstant(int64_t t, std::tm* out) {
+  const int64_t days = floorDiv(t, 86400);
+  const int64_t second = t - days * 86400;
+  const CivilDate date = civilFromDays(days);
+  const int64_t tmYear = date.year - 1900;
+  if (tmYear < INT32_MIN || tmYear > INT32_MAX) return false;
+  out->tm_sec = static_cast<int>(second % 60);
+  out->tm_min = static_cast<int>(second / 60 % 60);
+  out->tm_hour = static_cast<int>(second / 3600);
+  out->tm_mday = static_cast<int>(date.day);
+  out->tm_mon = static_cast<int>(date.month - 1);
+  out->tm_year = static_cast<int>(tmYear);
+  // 1970-01-01 was a Thursday.
+  out->tm_wday = static_cast<int>(days + 4 - floorDiv(days + 4, 7) * 7);
+  out->tm_yday = static_cast<int>(days - daysFromCivil(date.year, 1, 1));
+  out->tm_isdst = 0;
+  return true;
 }
 
 int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,

@@ -22,6 +22,11 @@ int64_t currentInstant();
 int64_t daysFromCivil(int64_t year, int64_t month, int64_t day);
 // The UTC year of instant t.
 int64_t yearOfInstant(int64_t t);
+// The fields of t on the proleptic Gregorian calendar without leap seconds
+// (what the C library's UTC breaking down gives outside leap-second zones),
+// weekday and day of the year included, tm_isdst 0; the other members of
+// out are left as they are. False when the year does not fit tm_year.
+[[nodiscard]] bool fieldsFromInstant(int64_t t, std::tm* out);
 // The instant of the fields read as UTC. Out-of-range fields carry over as
 // mktime normalises them: month 13 of 2005 is January 2006, day 0 is the
 // last day of the month before, second 60 is the next minute.

@@ -1,9 +1,11 @@
 // Calendar platform layer on POSIX systems: the reentrant C library calls on
-// a 64-bit time_t.
+// a 64-bit time_t. Local dates go through the per-thread spans of
+// calendar_zone_cache_posix.cpp, which learn from platformLocalFields.
 #include <ctime>
 #include <limits>
 
 #include "primitives/calendar.h"
+#include "primitives/calendar_zone_cache.h"
 
 namespace velt {
 namespace {
@@ -17,7 +19,7 @@ bool fitsTimeT(int64_t t) {
 
 int64_t currentInstant() { return static_cast<int64_t>(std::time(nullptr)); }
 
-bool localFields(int64_t t, std::tm* out) {
+bool platformLocalFields(int64_t t, std::tm* out) {
   if (!fitsTimeT(t)) return false;
   const time_t value = static_cast<time_t>(t);
   std::tm result{};
@@ -25,6 +27,8 @@ bool localFields(int64_t t, std::tm* out) {
   *out = result;
   return true;
 }
+
+bool localFields(int64_t t, std::tm* out) { return cachedLocalFields(t, out); }
 
 bool utcFields(int64_t t, std::tm* out) {
   if (!fitsTimeT(t)) return false;
