@@ -18,6 +18,7 @@
 // Only certificates that velt, OpenSSL and mbedTLS all accept are measured;
 // the others are named in the report.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,7 @@ namespace {
 struct Options {
   std::string corpusDir = VELT_BENCH_CORPUS_DIR;
   int reps = 21;
+  bool repsGiven = false;
   int iterations = 3;
   int threads = 0;
   std::string callgrindOne;
@@ -94,6 +96,7 @@ Options parse(int argc, char** argv) {
       o.corpusDir = value();
     } else if (a == "--reps") {
       o.reps = std::max(1, std::atoi(value().c_str()));
+      o.repsGiven = true;
     } else if (a == "--iterations") {
       o.iterations = std::max(1, std::atoi(value().c_str()));
     } else if (a == "--threads") {
@@ -222,32 +225,60 @@ int compare(const Options& o, const Corpus& corpus) {
   return 0;
 }
 
+// Certificates per second of path on t threads, each parsing the corpus
+// rounds times. The threads start together at a signal once all are
+// running, so thread creation stays out of the time; the slowest thread
+// sets it.
+double threadedRate(const Path& path, const Corpus& corpus, int t, int rounds) {
+  std::vector<std::thread> pool;
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  for (int k = 0; k < t; ++k)
+    pool.emplace_back([&]() {
+      ready.fetch_add(1);
+      while (!go.load()) std::this_thread::yield();
+      for (int r = 0; r < rounds; ++r) pass(path, corpus);
+    });
+  while (ready.load() < t) std::this_thread::yield();
+  const auto start = std::chrono::steady_clock::now();
+  go.store(true);
+  for (std::thread& th : pool) th.join();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return static_cast<double>(corpus.certs.size()) * rounds * t / seconds;
+}
+
 int threads(const Options& o, const Corpus& corpus) {
   std::vector<const Path*> chosen = selectedPaths(o);
   if (o.only.empty()) chosen = {velt_bench::findPath("info"), velt_bench::findPath("ext")};
   std::vector<int> counts;
   for (int t = 1; t < o.threads; t *= 2) counts.push_back(t);
   counts.push_back(o.threads);
-  std::printf("%-11s %8s %14s %10s\n", "path", "threads", "certs/second", "speed-up");
+  const int reps = o.repsGiven ? o.reps : 5;
+  std::printf("%-11s %8s %14s %22s %10s\n", "path", "threads", "certs/second", "lowest - highest",
+              "speed-up");
   for (const Path* p : chosen) {
+    // Rounds enough for about half a second on one thread, after a warm-up
+    // pass on this thread (the others warm up in their first round).
+    pass(*p, corpus);
+    const double once = secondsOf(*p, corpus);
+    const int rounds = std::max(1, static_cast<int>(0.5 / std::max(once, 1e-6)));
     double single = 0;
     for (int t : counts) {
-      // Every thread parses the whole corpus; the slowest one sets the time.
-      std::vector<std::thread> pool;
-      const int rounds = 5;
-      const auto start = std::chrono::steady_clock::now();
-      for (int k = 0; k < t; ++k)
-        pool.emplace_back([&]() {
-          for (int r = 0; r < rounds; ++r) pass(*p, corpus);
-        });
-      for (std::thread& th : pool) th.join();
-      const double seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const double rate = static_cast<double>(corpus.certs.size()) * rounds * t / seconds;
+      std::vector<double> rates;
+      for (int r = 0; r < reps; ++r) rates.push_back(threadedRate(*p, corpus, t, rounds));
+      const double rate = median(rates);
       if (t == 1) single = rate;
-      std::printf("%-11s %8d %14.0f %10.2f\n", p->name, t, rate, single > 0 ? rate / single : 0);
+      char spread[64];
+      std::snprintf(spread, sizeof spread, "%.0f - %.0f", *std::min_element(rates.begin(), rates.end()),
+                    *std::max_element(rates.begin(), rates.end()));
+      std::printf("%-11s %8d %14.0f %22s %10.2f\n", p->name, t, rate, spread,
+                  single > 0 ? rate / single : 0);
+      std::fflush(stdout);
     }
   }
+  std::printf("\nmedian of %d runs per thread count, each thread parsing the corpus %s\n", reps,
+              "repeatedly for about half a second");
   return 0;
 }
 

@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
 
 #include "primitives/calendar.h"
@@ -223,7 +224,15 @@ bool stampHolds(const ZoneStamp& s, const char* tz) {
 // Brings the C library's zone state and the thread's stamp up to date with
 // TZ; false when the TZ value is too long to keep.
 bool refreshStamp(ThreadZoneCache& c) {
-  tzset();
+  {
+    // The C library serialises tzset with a lock of its own that thread
+    // checkers do not see; this one, taken only here, shows them that the
+    // threads refreshing at once do not race on the zone state it frees
+    // and rebuilds.
+    static std::mutex refreshing;
+    std::lock_guard<std::mutex> hold(refreshing);
+    tzset();
+  }
   const char* tz = std::getenv("TZ");
   ZoneStamp& s = c.stamp;
   s.known = false;

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "hostile/hostile_der.h"
+#include "support/time_zone.h"
 #include "velt.h"
 
 namespace velt {
@@ -191,6 +195,72 @@ TEST(ThreadedCalls, SixteenThreadsAgreeWithOneThread) {
   EXPECT_EQ(many.usage, 0x101);
   EXPECT_EQ(observe(certs[4]).info, VELT_E_UNDECODABLE);
   EXPECT_EQ(observe(certs[5]).init, VELT_E_UNDECODABLE);
+}
+
+// Validity dates at 04:30 UTC, which is the day before in New York in
+// standard time and the same day in daylight time, on days spread over one
+// and a half centuries and round the year: each thread learns its own spans
+// of the zone's offsets while the others do, and every local date must be
+// the one localtime_r gives.
+TEST(ThreadedCalls, SixteenThreadsAgreeOnLocalDatesInAZoneWithDaylightTime) {
+#if !defined(_WIN32)
+  test::ScopedTimeZone zone("America/New_York");
+  std::vector<Bytes> certs;
+  std::vector<std::string> expected;
+  std::vector<int> utcDays;
+  for (int i = 0; i < 48; ++i) {
+    const int year = 1951 + i * 3;
+    const int month = 1 + (i * 5) % 12;
+    const int day = 1 + (i * 7) % 28;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02d%02d043000Z", year, month, day);
+    CertParts p;
+    p.validity = seq({test::der::generalizedTime(text), test::der::generalizedTime(text)});
+    certs.push_back(p.build());
+    utcDays.push_back(day);
+    std::tm utc{};
+    utc.tm_year = year - 1900;
+    utc.tm_mon = month - 1;
+    utc.tm_mday = day;
+    utc.tm_hour = 4;
+    utc.tm_min = 30;
+    const time_t t = timegm(&utc);
+    std::tm local{};
+    ASSERT_NE(localtime_r(&t, &local), nullptr);
+    char date[48];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    expected.push_back(date);
+  }
+
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      auto record = std::make_unique<CertInfoRecord>();
+      for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < certs.size(); ++k) {
+          const size_t i = (k * 7 + static_cast<size_t>(t)) % certs.size();
+          const int32_t code = VELT_GetCertInfo(
+              certs[i].data(), static_cast<int32_t>(certs[i].size()), record.get());
+          if (code != 0 || expected[i] != record->notBefore || expected[i] != record->notAfter)
+            ++mismatches[static_cast<size_t>(t)];
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t)
+    EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << "thread " << t;
+  // The dates do fall on both sides of midnight.
+  int dayBefore = 0;
+  for (size_t i = 0; i < certs.size(); ++i)
+    if (std::atoi(expected[i].c_str() + 8) != utcDays[i]) ++dayBefore;
+  EXPECT_GT(dayBefore, 5);
+  EXPECT_LT(dayBefore, 43);
+#else
+  GTEST_SKIP() << "the Windows calendar layer calls the C runtime directly";
+#endif
 }
 
 }  // namespace
