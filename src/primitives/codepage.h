@@ -29,6 +29,13 @@ constexpr uint32_t kCodePageUtf8 = 65001;
 int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units, uint8_t* out,
                         int32_t capacity);
 
+// Converts count octets of UTF-8 to codePage, writing at most capacity
+// octets to out: what multiByteToWide from UTF-8 and then wideToMultiByte
+// give, without the UTF-16 between them where the platform can. Returns the
+// octets written, 0 when the conversion fails or does not fit.
+int32_t utf8ToMultiByte(uint32_t codePage, const uint8_t* utf8, int32_t count, uint8_t* out,
+                        int32_t capacity);
+
 // Converts count octets of codePage text to UTF-16, writing at most
 // capacityUnits units (2 * capacityUnits octets, little-endian) to out.
 // Returns the units written, 0 when the conversion fails or does not fit.

@@ -109,12 +109,11 @@ int32_t utf8ToLocal(const uint8_t* utf8, int32_t count, uint8_t* out) {
     out[count] = 0;
     return count;
   }
-  ScratchBuffer<uint8_t, 512> work(static_cast<size_t>(count) * 2, true);
-  const int32_t n = convertToWide(utf8, count, work.data(), false, kCodePageUtf8);
   // The result never needs more than count octets; bounding the conversion
-  // by the caller's buffer rather than by 2 * units keeps that a guarantee
-  // instead of an assumption about the code page.
-  const int32_t m = fromWide(work.data(), n, out, count, false, kCodePageActive);
+  // by the caller's buffer rather than by the text's characters keeps that a
+  // guarantee instead of an assumption about the code page.
+  int32_t m = utf8ToMultiByte(kCodePageActive, utf8, count, out, count);
+  if (m < 0 || m > count) m = 0;
   out[m] = 0;
   return m;
 }

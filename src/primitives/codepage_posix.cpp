@@ -360,14 +360,93 @@ class Converter {
   bool owned_ = false;
 };
 
-}  // namespace
+// Every character of the Basic Multilingual Plane in the GB code page, as
+// glibc's converter gives it, asked once per process character by
+// character: the code page is stateless, so a text converts to the
+// concatenation of its characters' octets, and a name then converts in one
+// pass over its characters instead of going through iconv (about 2,000
+// instructions for a short name). One octet is held as its value, two as
+// lead * 256 + trail (a lead octet is at least 0x81), a character the code
+// page lacks as kLacking. 128 KB, filled on the first text that needs it.
+class GbTable {
+ public:
+  static constexpr uint16_t kLacking = 0xFFFF;  // no GB sequence is FF FF
 
-int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units, uint8_t* out,
-                        int32_t capacity) {
-  if (units <= 0 || capacity <= 0) return 0;
-  ScratchBuffer<uint32_t, 256> decoded(static_cast<size_t>(units));
-  uint32_t* points = decoded.data();
-  const size_t count = decodeUtf16(utf16le, units, points);
+  // The table, or null when the system's converter does not give one or
+  // two octets for every character it has.
+  static const GbTable* get() {
+    static const GbTable* const table = build();
+    return table;
+  }
+
+  uint16_t code(uint32_t cp) const { return codes_[cp]; }
+
+ private:
+  static const GbTable* build() {
+    static GbTable storage;
+    Converter converter(kCodePageGb, false);
+    if (!converter.ok()) return nullptr;
+    for (uint32_t cp = 0; cp <= 0xFFFF; ++cp) {
+      storage.codes_[cp] = kLacking;
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;  // never reaches the table
+      char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8), 0, 0};
+      unsigned char out[8];
+      char* inPtr = in;
+      size_t inLeft = sizeof in;
+      char* outPtr = reinterpret_cast<char*>(out);
+      size_t outLeft = sizeof out;
+      iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+      if (iconv(converter.get(), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+        if (errno != EILSEQ) return nullptr;
+        continue;  // lacking
+      }
+      const size_t n = sizeof out - outLeft;
+      if (n == 1)
+        storage.codes_[cp] = out[0];
+      else if (n == 2 && out[0] >= 0x81)
+        storage.codes_[cp] = static_cast<uint16_t>(out[0] << 8 | out[1]);
+      else
+        return nullptr;
+    }
+    return &storage;
+  }
+
+  uint16_t codes_[0x10000];
+};
+
+// The composed code points in the GB code page through the table: what the
+// iconv loop below gives, without it. False when the table cannot say (no
+// table, or a character beyond the Basic Multilingual Plane); *n is then
+// meaningless.
+bool encodeGb(const uint32_t* points, size_t count, uint8_t* out, int32_t capacity, int32_t* n,
+              bool* fits) {
+  const GbTable* table = GbTable::get();
+  if (!table) return false;
+  *n = 0;
+  *fits = true;
+  for (size_t k = 0; k < count; ++k) {
+    if (points[k] > 0xFFFF) return false;
+    const uint16_t code = table->code(points[k]);
+    const int32_t room = capacity - *n;
+    if (code == GbTable::kLacking || code < 0x100) {
+      if (room < 1) *fits = false;
+      if (!*fits) continue;
+      out[(*n)++] = code == GbTable::kLacking ? kDefaultChar : static_cast<uint8_t>(code);
+    } else {
+      if (room < 2) *fits = false;
+      if (!*fits) continue;
+      out[(*n)++] = static_cast<uint8_t>(code >> 8);
+      out[(*n)++] = static_cast<uint8_t>(code & 0xFF);
+    }
+  }
+  return true;
+}
+
+// Code points (room for count of them at points, which are changed) to
+// codePage: composition, then the table for the GB code page, iconv for
+// others. Returns the octets written, 0 when they do not fit.
+int32_t encodePoints(uint32_t codePage, uint32_t* points, size_t count, uint8_t* out,
+                     int32_t capacity) {
   int32_t n = 0;
   if (codePage == kCodePageUtf8) {
     for (size_t k = 0; k < count; ++k)
@@ -385,6 +464,11 @@ int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units
       points[composedCount - 1] = composed;
     else
       points[composedCount++] = cp;
+  }
+
+  if (codePage == kCodePageActive || codePage == kCodePageGb) {
+    bool fits = true;
+    if (encodeGb(points, composedCount, out, capacity, &n, &fits)) return fits ? n : 0;
   }
 
   Converter converter(codePage, false);
@@ -417,6 +501,24 @@ int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units
   if (iconv(converter.get(), nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
     return 0;
   return static_cast<int32_t>(static_cast<size_t>(capacity) - outLeft);
+}
+
+}  // namespace
+
+int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units, uint8_t* out,
+                        int32_t capacity) {
+  if (units <= 0 || capacity <= 0) return 0;
+  ScratchBuffer<uint32_t, 256> decoded(static_cast<size_t>(units));
+  const size_t count = decodeUtf16(utf16le, units, decoded.data());
+  return encodePoints(codePage, decoded.data(), count, out, capacity);
+}
+
+int32_t utf8ToMultiByte(uint32_t codePage, const uint8_t* utf8, int32_t count, uint8_t* out,
+                        int32_t capacity) {
+  if (count <= 0 || capacity <= 0) return 0;
+  ScratchBuffer<uint32_t, 256> decoded(static_cast<size_t>(count));
+  const size_t n = decodeUtf8(utf8, count, decoded.data());
+  return encodePoints(codePage, decoded.data(), n, out, capacity);
 }
 
 int32_t multiByteToWide(uint32_t codePage, const uint8_t* octets, int32_t count, uint8_t* out,

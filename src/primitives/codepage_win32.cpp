@@ -45,4 +45,13 @@ int32_t multiByteToWide(uint32_t codePage, const uint8_t* octets, int32_t count,
   return n;
 }
 
+// The system converts UTF-8 to another code page through UTF-16 only.
+int32_t utf8ToMultiByte(uint32_t codePage, const uint8_t* utf8, int32_t count, uint8_t* out,
+                        int32_t capacity) {
+  if (count <= 0 || capacity <= 0) return 0;
+  std::vector<uint8_t> wide(2 * static_cast<size_t>(count));
+  const int32_t units = multiByteToWide(kCodePageUtf8, utf8, count, wide.data(), count);
+  return units > 0 ? wideToMultiByte(codePage, wide.data(), units, out, capacity) : 0;
+}
+
 }  // namespace velt
