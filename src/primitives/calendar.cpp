@@ -31,9 +31,12 @@ namespace {
 
 struct CivilDate {
   int64_t year;
-  int64_t month;  // 1 to 12
-  int64_t day;    // 1 to 31
+  int64_t month;      // 1 to 12
+  int64_t day;        // 1 to 31
+  int64_t dayOfYear;  // 0 to 365, from 1 January
 };
+
+bool isLeapYear(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 // The inverse of daysFromCivil.
 CivilDate civilFromDays(int64_t days) {
@@ -45,7 +48,11 @@ CivilDate civilFromDays(int64_t days) {
   const int64_t mp = (5 * doy + 2) / 153;                               // March = 0
   const int64_t day = doy - (153 * mp + 2) / 5 + 1;
   const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  return CivilDate{yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
+  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  // January and February end the year counted from March (306 days of
+  // March to December before them); March follows them.
+  const int64_t dayOfYear = mp >= 10 ? doy - 306 : doy + 59 + (isLeapYear(year) ? 1 : 0);
+  return CivilDate{year, month, day, dayOfYear};
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ bool fieldsFromInstant(int64_t t, std::tm* out) {
   out->tm_year = static_cast<int>(tmYear);
   // 1970-01-01 was a Thursday.
   out->tm_wday = static_cast<int>(days + 4 - floorDiv(days + 4, 7) * 7);
-  out->tm_yday = static_cast<int>(days - daysFromCivil(date.year, 1, 1));
+  out->tm_yday = static_cast<int>(date.dayOfYear);
   out->tm_isdst = 0;
   return true;
 }

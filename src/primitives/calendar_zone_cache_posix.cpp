@@ -26,8 +26,7 @@
 // state changes only when tzset runs (called by the program, or by
 // localtime, mktime and their kin) and finds TZ different from the value it
 // last read. Each thread keeps, beside its spans, the TZ value (or its
-// absence) they were learnt under, and every call compares it with the
-// present one: getenv and one short string comparison. When it differs the
+// absence) they were learnt under. When the present value differs the
 // thread calls tzset itself, so that the C library's state follows the
 // present TZ, forgets its spans and learns anew; localtime_r then gives the
 // same zone as the spans. The globals tzset sets (tzname, timezone,
@@ -36,6 +35,22 @@
 // is a zone state that no longer matches TZ: a program that sets TZ, calls
 // tzset, and puts the former value back without calling tzset again; the
 // thread's spans then keep giving the former zone, as the next tzset would.
+//
+// getenv walks the whole environment (about 350 instructions in a usual
+// one, more than the rest of a cached breakdown), so every call first
+// checks that the environment still has the shape it had when TZ was last
+// read: the same array, the same number of entries (its terminating null
+// where it was), the same last entry, the same TZ entry at the same place
+// and with the same text. The C library's setenv, unsetenv and putenv
+// cannot change TZ without changing one of these: a new or replaced TZ
+// entry is a new pointer, in its slot or at the end; a removal moves the
+// later entries down, so the slot of the last entry holds another one
+// unless entries were also added, which go after it; an array that grows
+// may move. Only a program that writes into the array itself, or into
+// another entry's text to make it a TZ entry, gets past it; such a program
+// must call tzset, and local dates through velt then follow on the next
+// change of shape. When the shape has changed TZ is read with getenv and
+// compared with the stamp as above; an unchanged value keeps the spans.
 // A TZ value longer than kMaxZoneText, and instants beyond kCachedRange, go
 // to the platform on every call.
 #include <cstdlib>
@@ -43,6 +58,8 @@
 #include <ctime>
 #include <mutex>
 #include <new>
+
+#include <unistd.h>
 
 #include "primitives/calendar.h"
 #include "primitives/calendar_zone_cache.h"
@@ -67,6 +84,16 @@ struct ZoneStamp {
   char tz[kMaxZoneText] = {};
 };
 
+// The environment as it was when TZ was last read (see above).
+struct EnvironmentShape {
+  bool known = false;
+  char** array = nullptr;  // environ
+  size_t count = 0;        // entries before its terminating null
+  const char* last = nullptr;
+  const char* tzEntry = nullptr;  // "TZ=...", or null
+  size_t tzIndex = 0;
+};
+
 struct Span {
   int64_t from = 0;
   int64_t to = 0;  // exclusive
@@ -77,6 +104,7 @@ struct Span {
 
 struct ThreadZoneCache {
   ZoneStamp stamp;
+  EnvironmentShape shape;
   Span spans[kMaxSpans];  // sorted by from, not overlapping
   int count = 0;
   int hint = 0;  // the span that answered last
@@ -221,6 +249,37 @@ bool stampHolds(const ZoneStamp& s, const char* tz) {
   return !tz || std::strcmp(tz, s.tz) == 0;
 }
 
+EnvironmentShape shapeNow() {
+  EnvironmentShape shape;
+  shape.known = true;
+  shape.array = environ;
+  if (!shape.array) return shape;
+  size_t n = 0;
+  for (; shape.array[n]; ++n) {
+    const char* e = shape.array[n];
+    if (!shape.tzEntry && e[0] == 'T' && e[1] == 'Z' && e[2] == '=') {
+      shape.tzEntry = e;
+      shape.tzIndex = n;
+    }
+  }
+  shape.count = n;
+  shape.last = n > 0 ? shape.array[n - 1] : nullptr;
+  return shape;
+}
+
+// Whether TZ is as the stamp has it without asking getenv: the environment
+// has its former shape and the TZ entry its former text.
+bool shapeHolds(const EnvironmentShape& shape, const ZoneStamp& stamp) {
+  char** const array = environ;
+  if (!shape.known || !stamp.known || array != shape.array) return false;
+  if (!array) return !stamp.hasTz;
+  if (array[shape.count] != nullptr) return false;
+  if (shape.count > 0 && array[shape.count - 1] != shape.last) return false;
+  if (!shape.tzEntry) return !stamp.hasTz;
+  return array[shape.tzIndex] == shape.tzEntry && stamp.hasTz &&
+         std::strcmp(shape.tzEntry + 3, stamp.tz) == 0;
+}
+
 // Brings the C library's zone state and the thread's stamp up to date with
 // TZ; false when the TZ value is too long to keep.
 bool refreshStamp(ThreadZoneCache& c) {
@@ -244,6 +303,17 @@ bool refreshStamp(ThreadZoneCache& c) {
   if (tz) std::strcpy(s.tz, tz);
   s.known = true;
   return true;
+}
+
+// Makes sure the thread's spans belong to the present TZ; false when they
+// cannot be kept for it.
+bool zoneSettingChecked(ThreadZoneCache& c) {
+  if (shapeHolds(c.shape, c.stamp)) return true;
+  c.shape = shapeNow();
+  if (stampHolds(c.stamp, std::getenv("TZ"))) return true;
+  if (refreshStamp(c)) return true;
+  c.shape.known = false;  // a TZ too long to keep: read it every time
+  return false;
 }
 
 // Learns the span around t from the platform, keeps it when it passes its
@@ -275,7 +345,7 @@ bool cachedLocalFields(int64_t t, std::tm* out) {
   ThreadZoneCache* cache = threadCache();
   if (!cache) return platformLocalFields(t, out);  // no memory for it
   ThreadZoneCache& c = *cache;
-  if (!stampHolds(c.stamp, std::getenv("TZ")) && !refreshStamp(c)) return platformLocalFields(t, out);
+  if (!zoneSettingChecked(c)) return platformLocalFields(t, out);
   if (t <= -kCachedRange || t >= kCachedRange) return platformLocalFields(t, out);
   if (const Span* s = findSpan(c, t)) {
     if (render(*s, t, out)) {

@@ -220,6 +220,68 @@ TEST(CalendarZoneCache, FollowsChangesOfTheZoneSetting) {
   EXPECT_EQ(mismatches(instants), 0);
 }
 
+// The hour at the epoch in the system's default zone.
+int defaultZoneEpochHour() {
+  const time_t zero = 0;
+  std::tm theirs{};
+  tzset();
+  EXPECT_NE(localtime_r(&zero, &theirs), nullptr);
+  return theirs.tm_hour;
+}
+
+// The hour at the epoch in the zone velt sees now, and that the platform
+// agrees on a few instants.
+int epochHour() {
+  std::tm mine{};
+  EXPECT_TRUE(localFields(0, &mine));
+  EXPECT_EQ(mismatches({0, 1000000000, 1700000000}), 0);
+  return mine.tm_hour;
+}
+
+// Every way the environment can change TZ between two local dates is seen,
+// also where the environment keeps its array and its number of entries.
+TEST(CalendarZoneCache, SeesEveryWayTheEnvironmentChangesTz) {
+  ScopedTimeZone scoped;
+  unsetenv("VELT_TEST_FILLER");
+  setTimeZoneVariable("XXX-3");
+  EXPECT_EQ(epochHour(), 3);
+
+  setenv("TZ", "XXX-4", 1);  // replaced in its slot
+  EXPECT_EQ(epochHour(), 4);
+
+  unsetenv("TZ");  // removed: the later entries move down
+  EXPECT_EQ(epochHour(), defaultZoneEpochHour());
+
+  setenv("TZ", "XXX-5", 1);  // added at the end
+  EXPECT_EQ(epochHour(), 5);
+
+  // One entry removed and TZ added back between two dates: the count and
+  // the terminator's place stay as they were.
+  setenv("VELT_TEST_FILLER", "1", 1);
+  unsetenv("TZ");
+  EXPECT_EQ(epochHour(), defaultZoneEpochHour());
+  unsetenv("VELT_TEST_FILLER");
+  setenv("TZ", "XXX-6", 1);
+  EXPECT_EQ(epochHour(), 6);
+
+  // An entry the program owns (putenv), its text then changed in place.
+  static char entry[] = "TZ=XXX-7";
+  putenv(entry);
+  EXPECT_EQ(epochHour(), 7);
+  entry[7] = '9';
+  EXPECT_EQ(epochHour(), 9);
+  setenv("TZ", "XXX-2", 1);  // the program's buffer leaves the environment
+  EXPECT_EQ(epochHour(), 2);
+
+  // Other variables come and go: the spans stay.
+  const LocalSpanStats before = localSpanStats();
+  setenv("VELT_TEST_FILLER", "2", 1);
+  EXPECT_EQ(epochHour(), 2);
+  unsetenv("VELT_TEST_FILLER");
+  EXPECT_EQ(epochHour(), 2);
+  EXPECT_EQ(localSpanStats().refreshed, before.refreshed);
+}
+
 // Instants beyond the cached range and at the ends of time_t go straight
 // to the platform and agree with it, failures included.
 TEST(CalendarZoneCache, FarInstantsAgreeWithThePlatform) {
