@@ -10,7 +10,9 @@
 // Learning a span around t: the platform is probed at t and then at steps of
 // kProbeStep outward, up to kReach either way, until a probe reads another
 // zone reading; between the last probe that agrees and the first that does
-// not, the change is found by bisection. The one assumption is that the zone
+// not, the change is found by bisection. Learning a span costs up to about
+// 830 calls of localtime_r (some 0.2 to 1 ms), once per span and thread;
+// a span then answers for up to 800 days. The one assumption is that the zone
 // never changes and changes back within kProbeStep: two probes a step apart
 // that agree have no change between them. The closest pair of changes in the
 // time zone database is about four days apart (Africa/Freetown in 1939, most
