@@ -3,10 +3,14 @@
 #include <pybind11/pybind11.h>
 
 #include "certificate_files.h"
+#include "inspect_binding.h"
 #include "record_binding.h"
+#include "scan.h"
 
 PYBIND11_MODULE(_velt, m) {
   m.doc() = "velt's native module: the inspection layer, the scan, the exported functions.";
   velt_python::defineRecordFunctions(m);
   velt_python::defineCertificateFileFunctions(m);
+  velt_python::defineInspectFunctions(m);
+  velt_python::defineScan(m);
 }

@@ -13,6 +13,18 @@ record's view of the eight exported functions stays available:
 velt.record(data), velt.cert_info(data), velt.extensions(data).
 """
 
+from ._certificate import (
+    Algorithm,
+    Attribute,
+    Certificate,
+    Extension,
+    Extensions,
+    Name,
+    PublicKey,
+    load,
+    load_der,
+    load_pem,
+)
 from ._errors import DecodeError, VeltError, describe_code
 from ._input import split_certificates
 from ._record import (
@@ -28,9 +40,21 @@ from ._record import (
     records,
     to_der,
 )
+from ._scan import scan
 
 __all__ = [
+    "Algorithm",
+    "Attribute",
     "BasicConstraints",
+    "Certificate",
+    "Extension",
+    "Extensions",
+    "Name",
+    "PublicKey",
+    "load",
+    "load_der",
+    "load_pem",
+    "scan",
     "CertInfo",
     "DecodeError",
     "NameInfo",
