@@ -4,6 +4,7 @@
 
 #include "certificate_files.h"
 #include "inspect_binding.h"
+#include "json_to_python.h"
 #include "record_binding.h"
 #include "scan.h"
 
@@ -12,5 +13,6 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineRecordFunctions(m);
   velt_python::defineCertificateFileFunctions(m);
   velt_python::defineInspectFunctions(m);
+  velt_python::defineJsonFunctions(m);
   velt_python::defineScan(m);
 }

@@ -18,6 +18,7 @@
 
 #include "certificate_document.h"
 #include "certificate_files.h"
+#include "json_to_python.h"
 #include "runtime/asn1_errors.h"
 
 namespace py = pybind11;
@@ -88,6 +89,8 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& e
   return true;
 }
 
+using Documents = std::vector<std::string>;
+
 void beginEntry(velt::inspect::JsonWriter& json, const std::string& file, int index,
                 const char* status) {
   json.beginObject();
@@ -96,23 +99,25 @@ void beginEntry(velt::inspect::JsonWriter& json, const std::string& file, int in
   json.key("status").string(status);
 }
 
-void writeRejection(velt::inspect::JsonWriter& json, const std::string& file, int index,
-                    const velt::inspect::DecodeError& error) {
+void addRejection(Documents& out, const std::string& file, int index,
+                  const velt::inspect::DecodeError& error) {
+  velt::inspect::JsonWriter json;
   beginEntry(json, file, index, "rejected");
   json.key("error");
   velt::inspect::writeDecodeError(json, error);
   json.endObject();
+  out.push_back(json.text());
 }
 
-// The documents of one file, each a JSON object, into json (an open array).
-void scanFile(const ScanFile& file, velt::inspect::JsonWriter& json) {
+// The documents of one file, each a JSON object.
+void scanFile(const ScanFile& file, Documents& out) {
   std::vector<uint8_t> data;
   std::string ioError;
   if (!readFile(file.path, data, ioError)) {
     velt::inspect::DecodeError error;
     error.code = velt::kCertUndecodable;
     error.message = "cannot read the file: " + ioError;
-    writeRejection(json, file.path, 0, error);
+    addRejection(out, file.path, 0, error);
     return;
   }
   const FileCertificates found = findCertificates(data);
@@ -124,7 +129,7 @@ void scanFile(const ScanFile& file, velt::inspect::JsonWriter& json) {
     error.code = velt::kCertUndecodable;
     error.message = found.kind == ContentKind::kEmpty ? "empty, no certificate in it"
                                                       : "no CERTIFICATE block in it";
-    writeRejection(json, file.path, 0, error);
+    addRejection(out, file.path, 0, error);
     return;
   }
   for (const CertificateItem& item : found.items) {
@@ -132,18 +137,20 @@ void scanFile(const ScanFile& file, velt::inspect::JsonWriter& json) {
       velt::inspect::DecodeError error;
       error.code = item.pemStatus;
       error.message = pemStatusMessage(item.pemStatus);
-      writeRejection(json, file.path, item.index, error);
+      addRejection(out, file.path, item.index, error);
       continue;
     }
     velt::inspect::Certificate certificate;
     velt::inspect::DecodeError error;
     if (inspectDer(item.der.data(), item.der.size(), certificate, error) != 0) {
-      writeRejection(json, file.path, item.index, error);
+      addRejection(out, file.path, item.index, error);
       continue;
     }
+    velt::inspect::JsonWriter json;
     beginEntry(json, file.path, item.index, "parsed");
     writeDocumentMembers(json, certificate);
     json.endObject();
+    out.push_back(json.text());
   }
 }
 
@@ -167,59 +174,61 @@ class Scan {
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
 
-  ~Scan() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    workerSignal_.notify_all();
-    py::gil_scoped_release unlocked;
-    for (std::thread& t : threads_) t.join();
-  }
+  ~Scan() { close(); }
 
   Scan(const Scan&) = delete;
   Scan& operator=(const Scan&) = delete;
 
-  // The documents of the next files that are done, in file order, as one
-  // JSON array text; StopIteration after the last.
-  py::str next() {
-    std::string batch;
+  // Stops the workers (those inside a file finish it) and ends the iteration.
+  void close() {
     {
-      py::gil_scoped_release unlocked;
-      std::unique_lock<std::mutex> lock(mutex_);
-      resultSignal_.wait(lock, [this] { return front_ >= files_.size() || ready_[front_]; });
-      if (front_ >= files_.size()) {
-        lock.unlock();
-        batch.clear();
-      } else {
-        batch.push_back('[');
-        bool first = true;
-        while (front_ < files_.size() && ready_[front_]) {
-          std::string& text = results_[front_];
-          if (!text.empty()) {
-            if (!first) batch.push_back(',');
-            batch.append(text);
-            first = false;
-          }
-          std::string().swap(text);
-          ++front_;
-        }
-        batch.push_back(']');
-        lock.unlock();
-        workerSignal_.notify_all();
-      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      front_ = files_.size();
     }
-    if (batch.empty()) throw py::stop_iteration();
-    auto text = py::reinterpret_steal<py::str>(
-        PyUnicode_DecodeUTF8(batch.data(), static_cast<Py_ssize_t>(batch.size()), "replace"));
-    if (!text) throw py::error_already_set();
-    return text;
+    workerSignal_.notify_all();
+    py::gil_scoped_release unlocked;
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+  // The next document, in file order, as a dict; StopIteration after the last.
+  py::object next() {
+    while (pendingAt_ >= pending_.size()) {
+      pending_.clear();
+      pendingAt_ = 0;
+      if (!takeNextFile()) throw py::stop_iteration();
+    }
+    const std::string& text = pending_[pendingAt_++];
+    py::object document = jsonToPython(text);
+    std::string().swap(pending_[pendingAt_ - 1]);
+    return document;
   }
 
   size_t fileCount() const { return files_.size(); }
   const std::vector<std::string>& walkErrors() const { return walkErrors_; }
 
  private:
+  // Moves the next file's documents into pending_, waiting (without the
+  // GIL) until a worker has done it; false after the last file.
+  bool takeNextFile() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (front_ >= files_.size()) return false;
+    if (!ready_[front_]) {
+      lock.unlock();
+      py::gil_scoped_release unlocked;
+      lock.lock();
+      resultSignal_.wait(lock, [this] { return front_ >= files_.size() || ready_[front_]; });
+    }
+    if (front_ >= files_.size()) return false;
+    pending_ = std::move(results_[front_]);
+    Documents().swap(results_[front_]);
+    ++front_;
+    lock.unlock();
+    workerSignal_.notify_all();
+    return true;
+  }
+
   void work() {
     for (;;) {
       size_t i;
@@ -231,23 +240,20 @@ class Scan {
         if (stopping_ || next_ >= files_.size()) return;
         i = next_++;
       }
-      velt::inspect::JsonWriter json;
+      Documents documents;
       try {
-        json.beginArray();
-        scanFile(files_[i], json);
-        json.endArray();
+        scanFile(files_[i], documents);
       } catch (const std::bad_alloc&) {
-        json = velt::inspect::JsonWriter();
-        json.beginArray();
+        documents.clear();
         velt::inspect::DecodeError error;
         error.code = velt::kOutOfMemory;
         error.message = "memory exhausted";
-        writeRejection(json, files_[i].path, 0, error);
-        json.endArray();
+        try {
+          addRejection(documents, files_[i].path, 0, error);
+        } catch (const std::bad_alloc&) {
+          documents.clear();
+        }
       }
-      // The array's brackets come off: the batch joins the files' documents.
-      const std::string& text = json.text();
-      std::string documents = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         results_[i] = std::move(documents);
@@ -259,7 +265,9 @@ class Scan {
 
   std::vector<ScanFile> files_;
   std::vector<std::string> walkErrors_;
-  std::vector<std::string> results_;
+  std::vector<Documents> results_;
+  Documents pending_;     // the documents of the file Python reads now
+  size_t pendingAt_ = 0;  // the next of them
   std::vector<char> ready_;
   size_t window_ = 0;
   size_t next_ = 0;   // the next file a worker takes
@@ -290,12 +298,13 @@ void defineScan(py::module_& m) {
   m.def("collect_files", &collect, py::arg("paths"),
         "The files a scan of paths reads, in its order: ([(path, named)], walk errors).");
   py::class_<Scan>(m, "Scan",
-                   "A running scan of files and folders; iterating gives JSON array texts of "
-                   "the next files' documents, in file order.")
+                   "A running scan of files and folders; iterating gives each certificate's "
+                   "document as a dict, in file order.")
       .def(py::init<std::vector<std::string>, unsigned, std::optional<std::vector<bool>>>(),
            py::arg("paths"), py::arg("workers") = 0, py::arg("named") = py::none())
       .def("__iter__", [](py::object self) { return self; })
       .def("__next__", &Scan::next)
+      .def("close", &Scan::close, "Stops the scan's threads; the iteration ends.")
       .def_property_readonly("file_count", &Scan::fileCount)
       .def_property_readonly("walk_errors", &Scan::walkErrors);
 }

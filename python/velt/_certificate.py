@@ -7,7 +7,6 @@ its members, made when first read.
 """
 
 import hashlib
-import json
 from collections.abc import Sequence
 from datetime import datetime, timezone
 from functools import cached_property
@@ -181,12 +180,12 @@ class Certificate:
 
     @cached_property
     def _members(self):
-        return json.loads(self._document)
+        return _velt.json_loads(self._document)
 
     def to_dict(self):
         """The JSON contract's object (without file, index and status): the
         same object as `velt info --json`. A new dict on every call."""
-        return json.loads(self._document)
+        return _velt.json_loads(self._document)
 
     def to_json(self):
         """to_dict() as compact JSON text."""

@@ -1,6 +1,5 @@
 """velt.scan: every certificate under files and folders, parsed on C++ threads."""
 
-import json
 import os
 import warnings
 
@@ -27,15 +26,17 @@ def scan(paths, workers=None):
     running = _velt.Scan(_paths(paths), workers or 0)
     for error in running.walk_errors:
         warnings.warn("velt.scan: " + error, RuntimeWarning, stacklevel=2)
-    loads = json.loads
-    for batch in running:
-        yield from loads(batch)
+    try:
+        yield from running
+    finally:
+        running.close()
 
 
 def scan_files(files, workers=None):
     """velt.scan over files already listed by the scan's walk: (path, named)
     pairs, named False for a file found in a folder."""
     running = _velt.Scan([path for path, _ in files], workers or 0, [named for _, named in files])
-    loads = json.loads
-    for batch in running:
-        yield from loads(batch)
+    try:
+        yield from running
+    finally:
+        running.close()

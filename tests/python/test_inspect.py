@@ -245,6 +245,39 @@ class DecodeErrors(unittest.TestCase):
                     self.assertEqual(error.offset, not_before)
 
 
+class DocumentConversion(unittest.TestCase):
+    """The module turns the writer's JSON into Python objects itself; it must
+    give what json.loads gives, and refuse what json.loads refuses."""
+
+    def test_agrees_with_json_loads(self):
+        cases = [
+            '"plain"', '"esc\\"aped\\\\ \\/ \\b\\f\\n\\r\\t"', '"\\u00e9\\u6d4b \\ud83d\\ude00"',
+            '"ü測"', '""', '[]', '{}', '{"":1}', '[1,-2,0,-0,3.5,-1e3,2E-2]',
+            '123456789012345678901234567890', '-9223372036854775809', '[true,false,null]',
+            ' { "a" : [ {"b":null} , "c" ] } ', '{"a":1,"a":2}',
+        ]
+        cases += [velt.load_der(der).to_json() for _, der in sample_ders()]
+        for text in cases:
+            with self.subTest(text=text[:40]):
+                self.assertEqual(velt._velt.json_loads(text), json.loads(text))
+                self.assertEqual(type(velt._velt.json_loads(text)), type(json.loads(text)))
+
+    def test_refuses_what_is_not_json(self):
+        for text in ('', '[1,', '{"a"1}', '"open', 'nul', '1 2', '{1:2}', '"\\x"', '-', '[' * 200 + ']' * 200):
+            with self.subTest(text=text[:20]):
+                with self.assertRaises(ValueError):
+                    velt._velt.json_loads(text)
+
+    def test_the_stub_names_what_the_package_has(self):
+        import ast
+        stub = os.path.join(os.path.dirname(velt.__file__), "__init__.pyi")
+        tree = ast.parse(open(stub).read())
+        names = [n.name for n in tree.body if isinstance(n, (ast.FunctionDef, ast.ClassDef))]
+        self.assertIn("load_pem", names)
+        for name in names:
+            self.assertTrue(hasattr(velt, name), name)
+
+
 class ParsingReleasesTheGil(unittest.TestCase):
     """While one thread is inside a parse, another runs Python code: with the
     GIL held across the parse it could not. Checked by counting, not timing:
