@@ -9,7 +9,6 @@ its members, made when first read.
 import hashlib
 from collections.abc import Sequence
 from datetime import datetime, timezone
-from functools import cached_property
 
 from . import _velt
 from ._errors import DecodeError
@@ -20,16 +19,30 @@ _UNDECODABLE = -4007
 
 def _time(text):
     """A contract time ("YYYY-MM-DDTHH:MM:SS[.fff]Z") as an aware UTC datetime;
-    digits of a fraction beyond microseconds are dropped."""
-    main, _, fraction = text.rstrip("Z").partition(".")
-    value = datetime.strptime(main, "%Y-%m-%dT%H:%M:%S").replace(tzinfo=timezone.utc)
-    if fraction:
-        value = value.replace(microsecond=int((fraction + "000000")[:6]))
-    return value
+    digits of a fraction beyond microseconds are dropped. Read by position:
+    the writer gives every field its fixed width."""
+    if len(text) < 20 or text[4] != "-" or text[10] != "T" or text[-1] != "Z":
+        raise ValueError("not a contract time: %r" % text)
+    microsecond = int((text[20:-1] + "000000")[:6]) if text[19] == "." else 0
+    return datetime(int(text[0:4]), int(text[5:7]), int(text[8:10]), int(text[11:13]),
+                    int(text[14:16]), int(text[17:19]), microsecond, tzinfo=timezone.utc)
 
 
-def _hex(text):
-    return bytes.fromhex(text) if text is not None else None
+class cached_property:
+    """A value computed on first read and kept in the instance (without the
+    lock functools.cached_property takes on every read before Python 3.12)."""
+
+    def __init__(self, function):
+        self.function = function
+        self.name = function.__name__
+        self.__doc__ = function.__doc__
+
+    def __get__(self, instance, owner=None):
+        if instance is None:
+            return self
+        value = self.function(instance)
+        instance.__dict__[self.name] = value
+        return value
 
 
 class Algorithm:
@@ -77,6 +90,9 @@ class Name(Sequence):
 
     def __getitem__(self, index):
         return self._rdns[index]
+
+    def __iter__(self):
+        return iter(self._rdns)
 
     def __len__(self):
         return len(self._rdns)
@@ -150,6 +166,9 @@ class Extensions(Sequence):
                     return e
             raise KeyError(key)
         return self._items[key]
+
+    def __iter__(self):
+        return iter(self._items)
 
     def __len__(self):
         return len(self._items)
