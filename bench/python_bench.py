@@ -5,8 +5,10 @@
      both names attribute by attribute, the times, the public key, every
      extension's value, the SHA-256 fingerprint): velt beside
      pyca/cryptography on the same certificates, time per certificate;
-  2. velt.load_der in 1 and 8 Python threads: the GIL is released while
-     parsing, so throughput grows with the threads;
+  2. parsing in 1 and 8 Python threads: the GIL is released while parsing,
+     so throughput grows with the threads, as far as CPython's hand-overs of
+     the GIL allow: velt.load_der of one certificate per call (one hand-over
+     per certificate), and velt.load of PEM bundles of 50 (one per bundle);
   3. velt.scan over the corpus written as bundles, on 1 and 8 workers,
      certificates per second, dicts taken by the caller included.
 
@@ -101,11 +103,15 @@ def per_certificate(ders, reader, rounds):
     return low / len(ders), median / len(ders)
 
 
-def threaded(ders, threads, rounds, repeat):
+def threaded(inputs, load, threads, rounds, repeat):
+    """Certificates per second when `threads` Python threads each run load
+    over inputs `repeat` times."""
+    count = sum(len(load(x)) if isinstance(x, str) else 1 for x in inputs)
+
     def work():
         for _ in range(repeat):
-            for der in ders:
-                velt.load_der(der)
+            for x in inputs:
+                load(x)
 
     def run():
         pool = [threading.Thread(target=work) for _ in range(threads)]
@@ -114,7 +120,7 @@ def threaded(ders, threads, rounds, repeat):
         for t in pool:
             t.join()
     low, _ = best(rounds, run)
-    return threads * repeat * len(ders) / low
+    return threads * repeat * count / low
 
 
 def scan_rate(folder, count, workers, rounds):
@@ -162,11 +168,16 @@ def main():
         print("  pyca/cryptography %-10s  %7.1f us  %7.1f us" % (cryptography.__version__, pyca_low * 1e6, pyca_median * 1e6))
         print("  velt is %.1f times as fast" % (pyca_low / velt_low))
 
-        one = threaded(ders, 1, args.rounds, 8)
-        eight = threaded(ders, 8, args.rounds, 1)
-        print("\nvelt.load_der in Python threads:")
-        print("  1 thread   %9.0f certificates/s" % one)
-        print("  8 threads  %9.0f certificates/s  (%.1f times one)" % (eight, eight / one))
+        pems = [ssl.DER_cert_to_PEM_cert(der) for der in ders]
+        bundles_of_50 = ["".join(pems[i:i + 50]) for i in range(0, len(pems), 50)]
+        print("\nparsing in Python threads (the GIL released while parsing):")
+        for label, inputs, load in (("velt.load_der, one certificate a call", ders, velt.load_der),
+                                    ("velt.load, PEM bundles of 50", bundles_of_50, velt.load)):
+            one = threaded(inputs, load, 1, args.rounds, 8)
+            eight = threaded(inputs, load, 8, args.rounds, 1)
+            print("  %s:" % label)
+            print("    1 thread   %9.0f certificates/s" % one)
+            print("    8 threads  %9.0f certificates/s  (%.1f times one)" % (eight, eight / one))
 
         bundles = os.path.join(scratch, "bundles")
         os.makedirs(bundles)

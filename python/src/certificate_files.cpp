@@ -5,9 +5,8 @@
 namespace py = pybind11;
 
 namespace velt_python {
-namespace {
 
-const char* kindName(ContentKind kind) {
+const char* contentKindName(ContentKind kind) {
   switch (kind) {
     case ContentKind::kEmpty: return "empty";
     case ContentKind::kPem: return "pem";
@@ -17,6 +16,8 @@ const char* kindName(ContentKind kind) {
   }
   return "unknown";
 }
+
+namespace {
 
 // (kind, [(index, der or None, status)]): status is the PEM block's decoding
 // status, 0 when der holds the block's certificate.
@@ -34,7 +35,7 @@ py::tuple splitCertificates(const py::bytes& data) {
       der = py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size());
     items.append(py::make_tuple(item.index, der, item.pemStatus));
   }
-  return py::make_tuple(kindName(found.kind), items);
+  return py::make_tuple(contentKindName(found.kind), items);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ inline FileCertificates findCertificates(const std::vector<uint8_t>& data) {
   return velt_tool::extractCertificates(data);
 }
 
+// "empty", "pem", "pem-without-certificates", "der" or "unknown".
+const char* contentKindName(ContentKind kind);
+
 void defineCertificateFileFunctions(pybind11::module_& m);
 
 }  // namespace velt_python

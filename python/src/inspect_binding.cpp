@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "certificate_document.h"
+#include "certificate_files.h"
 #include "runtime/asn1_errors.h"
 
 namespace py = pybind11;
@@ -12,39 +13,85 @@ namespace py = pybind11;
 namespace velt_python {
 namespace {
 
-// (0, json, length) with the document (every member but file, index and
-// status) and the length of the certificate's own octets; or
-// (code, (message, path, offset), 0) when it does not decode.
+struct Outcome {
+  int32_t code = 0;
+  velt::inspect::DecodeError error;
+  std::string document;          // when code is 0
+  size_t certificateLength = 0;  // the certificate's own octets
+};
+
+// Needs no GIL.
+void inspectOne(std::string_view der, Outcome& out) {
+  try {
+    velt::inspect::Certificate certificate;
+    out.code = inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), certificate,
+                          out.error);
+    if (out.code != 0) return;
+    out.certificateLength = certificate.der.size();
+    velt::inspect::JsonWriter json;
+    json.beginObject();
+    writeDocumentMembers(json, certificate);
+    json.endObject();
+    out.document = json.text();
+  } catch (const std::bad_alloc&) {
+    out.code = velt::kOutOfMemory;
+    out.error.code = out.code;
+    out.error.message = "memory exhausted";
+  }
+}
+
+// (0, document, length) or (code, (message, path, offset), 0).
+py::tuple outcomeTuple(const Outcome& out) {
+  if (out.code != 0) {
+    const velt::inspect::DecodeError& e = out.error;
+    return py::make_tuple(out.code, py::make_tuple(e.message, e.path, e.offset), 0);
+  }
+  auto document = py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
+      out.document.data(), static_cast<Py_ssize_t>(out.document.size()), "replace"));
+  if (!document) throw py::error_already_set();
+  return py::make_tuple(0, document, out.certificateLength);
+}
+
 py::tuple inspect(const py::bytes& data) {
   const std::string_view view = data;
-  velt::inspect::JsonWriter json;
-  velt::inspect::DecodeError error;
-  int32_t code = 0;
-  size_t certificateLength = 0;
+  Outcome out;
   {
     py::gil_scoped_release unlocked;
-    try {
-      velt::inspect::Certificate certificate;
-      code = inspectDer(reinterpret_cast<const uint8_t*>(view.data()), view.size(), certificate,
-                        error);
-      if (code == 0) {
-        certificateLength = certificate.der.size();
-        json.beginObject();
-        writeDocumentMembers(json, certificate);
-        json.endObject();
-      }
-    } catch (const std::bad_alloc&) {
-      code = velt::kOutOfMemory;
-      error.code = code;
-      error.message = "memory exhausted";
+    inspectOne(view, out);
+  }
+  return outcomeTuple(out);
+}
+
+// Every certificate of a file's octets, found and inspected in one release
+// of the GIL: (kind, [(index, der or None, status, outcome or None)]), status
+// the PEM block's (0 when it decoded), outcome inspect()'s.
+py::tuple inspectData(const py::bytes& data) {
+  const std::string_view view = data;
+  FileCertificates found;
+  std::vector<Outcome> outcomes;
+  {
+    py::gil_scoped_release unlocked;
+    found = findCertificates(std::vector<uint8_t>(view.begin(), view.end()));
+    outcomes.resize(found.items.size());
+    for (size_t i = 0; i < found.items.size(); ++i) {
+      const CertificateItem& item = found.items[i];
+      if (item.pemStatus == 0)
+        inspectOne(std::string_view(reinterpret_cast<const char*>(item.der.data()), item.der.size()),
+                   outcomes[i]);
     }
   }
-  if (code != 0) return py::make_tuple(code, py::make_tuple(error.message, error.path, error.offset), 0);
-  const std::string& text = json.text();
-  auto document = py::reinterpret_steal<py::str>(
-      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
-  if (!document) throw py::error_already_set();
-  return py::make_tuple(0, document, certificateLength);
+  py::list items;
+  for (size_t i = 0; i < found.items.size(); ++i) {
+    const CertificateItem& item = found.items[i];
+    if (item.pemStatus != 0) {
+      items.append(py::make_tuple(item.index, py::none(), item.pemStatus, py::none()));
+      continue;
+    }
+    items.append(py::make_tuple(
+        item.index, py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size()), 0,
+        outcomeTuple(outcomes[i])));
+  }
+  return py::make_tuple(contentKindName(found.kind), items);
 }
 
 }  // namespace
@@ -53,6 +100,9 @@ void defineInspectFunctions(py::module_& m) {
   m.def("inspect", &inspect, py::arg("der"),
         "Inspects one DER certificate: (0, JSON document, certificate length) or "
         "(code, (message, path, offset), 0).");
+  m.def("inspect_data", &inspectData, py::arg("data"),
+        "Every certificate of a file's octets (DER, or each certificate block of PEM), found "
+        "and inspected: (kind, [(index, der or None, status, outcome or None)]).");
 }
 
 }  // namespace velt_python

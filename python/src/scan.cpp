@@ -197,7 +197,7 @@ class Scan {
     while (pendingAt_ >= pending_.size()) {
       pending_.clear();
       pendingAt_ = 0;
-      if (!takeNextFile()) throw py::stop_iteration();
+      if (!takeNextFiles()) throw py::stop_iteration();
     }
     const std::string& text = pending_[pendingAt_++];
     py::object document = jsonToPython(text);
@@ -209,23 +209,30 @@ class Scan {
   const std::vector<std::string>& walkErrors() const { return walkErrors_; }
 
  private:
-  // Moves the next file's documents into pending_, waiting (without the
-  // GIL) until a worker has done it; false after the last file.
-  bool takeNextFile() {
+  // Moves the documents of the next files that are done into pending_,
+  // waiting (without the GIL) until a worker has done the first of them;
+  // false after the last file.
+  bool takeNextFiles() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (front_ >= files_.size()) return false;
     if (!ready_[front_]) {
       lock.unlock();
       py::gil_scoped_release unlocked;
       lock.lock();
+      consumerWaiting_ = true;
       resultSignal_.wait(lock, [this] { return front_ >= files_.size() || ready_[front_]; });
+      consumerWaiting_ = false;
     }
     if (front_ >= files_.size()) return false;
-    pending_ = std::move(results_[front_]);
-    Documents().swap(results_[front_]);
-    ++front_;
+    while (front_ < files_.size() && ready_[front_]) {
+      Documents& done = results_[front_];
+      for (std::string& d : done) pending_.push_back(std::move(d));
+      Documents().swap(done);
+      ++front_;
+    }
+    const bool wake = waitingWorkers_ > 0;
     lock.unlock();
-    workerSignal_.notify_all();
+    if (wake) workerSignal_.notify_all();
     return true;
   }
 
@@ -234,9 +241,11 @@ class Scan {
       size_t i;
       {
         std::unique_lock<std::mutex> lock(mutex_);
+        ++waitingWorkers_;
         workerSignal_.wait(lock, [this] {
           return stopping_ || next_ >= files_.size() || next_ < front_ + window_;
         });
+        --waitingWorkers_;
         if (stopping_ || next_ >= files_.size()) return;
         i = next_++;
       }
@@ -254,25 +263,30 @@ class Scan {
           documents.clear();
         }
       }
+      bool wake;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         results_[i] = std::move(documents);
         ready_[i] = 1;
+        // Python waits for the file at the front only.
+        wake = consumerWaiting_ && i == front_;
       }
-      resultSignal_.notify_all();
+      if (wake) resultSignal_.notify_one();
     }
   }
 
   std::vector<ScanFile> files_;
   std::vector<std::string> walkErrors_;
   std::vector<Documents> results_;
-  Documents pending_;     // the documents of the file Python reads now
+  Documents pending_;     // documents of done files that Python reads now
   size_t pendingAt_ = 0;  // the next of them
   std::vector<char> ready_;
   size_t window_ = 0;
   size_t next_ = 0;   // the next file a worker takes
   size_t front_ = 0;  // the next file Python takes
   bool stopping_ = false;
+  bool consumerWaiting_ = false;
+  int waitingWorkers_ = 0;
   std::mutex mutex_;
   std::condition_variable workerSignal_;
   std::condition_variable resultSignal_;

@@ -12,7 +12,6 @@ from datetime import datetime, timezone
 
 from . import _velt
 from ._errors import DecodeError
-from ._input import split
 
 _UNDECODABLE = -4007
 
@@ -277,8 +276,8 @@ class Certificate:
                                                      self.serial_number)
 
 
-def _load_one(data, index=0):
-    code, payload, length = _velt.inspect(data)
+def _certificate(data, outcome, index):
+    code, payload, length = outcome
     if code != 0:
         message, path, offset = payload
         raise DecodeError(code, message, path, offset, index)
@@ -299,15 +298,18 @@ def load_der(data):
     Raises DecodeError (a ValueError) with code, path and offset when it does
     not decode.
     """
-    return _load_one(_as_bytes(data))
+    data = _as_bytes(data)
+    return _certificate(data, _velt.inspect(data), 0)
 
 
-def _load_items(items):
+def _load_found(items):
+    """Certificates of inspect_data's items; DecodeError at the first that
+    does not decode."""
     certificates = []
-    for index, der, status in items:
+    for index, der, status, outcome in items:
         if der is None:
             raise DecodeError(status, "PEM certificate block %d does not decode" % index, index=index)
-        certificates.append(_load_one(der, index))
+        certificates.append(_certificate(der, outcome, index))
     return certificates
 
 
@@ -317,17 +319,15 @@ def load_pem(data):
     Raises DecodeError when the text holds no certificate block or a block does
     not decode (its index says which).
     """
-    data = _as_bytes(data)
-    kind, items = _velt.split_certificates(data)
+    kind, items = _velt.inspect_data(_as_bytes(data))
     if not kind.startswith("pem") or not items:
         raise DecodeError(_UNDECODABLE, "no CERTIFICATE block in the PEM text")
-    return _load_items(items)
+    return _load_found(items)
 
 
 def load(data):
     """Every certificate in data, DER or PEM (told from the content)."""
-    data = _as_bytes(data)
-    items = split(data)
+    kind, items = _velt.inspect_data(_as_bytes(data))
     if not items:
         raise DecodeError(_UNDECODABLE, "no certificate in the data")
-    return _load_items(items)
+    return _load_found(items)

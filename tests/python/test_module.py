@@ -44,8 +44,20 @@ def certificates():
             yield path, i, block
 
 
+def _tool_has_record_command():
+    usage = subprocess.run([TOOL, "--help"], capture_output=True, check=False).stdout
+    return b"\n  record " in usage
+
+
+# The record's JSON: `velt record` where the tool has it (its info and ext
+# then give the inspection's view), else the former `velt info` and `velt ext`.
+RECORD_COMMANDS = ({"info": ["record"], "ext": ["record", "--ext"]} if _tool_has_record_command()
+                   else {"info": ["info"], "ext": ["ext"]})
+
+
 def tool_json(command, path):
-    out = subprocess.run([TOOL, command, "--json", path], capture_output=True, check=False).stdout
+    out = subprocess.run([TOOL] + RECORD_COMMANDS[command] + ["--json", path],
+                         capture_output=True, check=False).stdout
     return [json.loads(line) for line in out.decode("utf-8").splitlines() if line.strip()]
 
 
