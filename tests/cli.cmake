@@ -6,12 +6,18 @@
 if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
-    foreach(group InfoTest ExtTest DumpTest InputTest UsageTest ScanTest)
+    # The hostile inputs' group runs under a short timeout: it guards the
+    # PEM split against growing faster than its input.
+    foreach(group InfoTest ExtTest DumpTest InputTest UsageTest ScanTest HostileInputTest)
       add_test(NAME velt_cli_${group}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cli/test_cli.py
           $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/examples ${group})
+      set(timeout 600)
+      if(group STREQUAL "HostileInputTest")
+        set(timeout 60)
+      endif()
       set_tests_properties(velt_cli_${group} PROPERTIES
-        ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 600)
+        ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT ${timeout})
     endforeach()
   else()
     message(WARNING "Python 3 not found: the velt command-line tests are not run")
@@ -23,6 +29,7 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
     ${VELT_TOOL_DIR}/base64.cpp
     ${VELT_TOOL_DIR}/certificates.cpp
     ${VELT_TOOL_DIR}/json_writer.cpp
+    ${VELT_TOOL_DIR}/pem_blocks.cpp
     ${VELT_TOOL_DIR}/text_convert.cpp)
   target_include_directories(velt_tool_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools
     ${CMAKE_CURRENT_SOURCE_DIR})

@@ -15,6 +15,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -34,8 +35,8 @@ def run(args, stdin=None, env_extra=None):
     env["TZ"] = "UTC"
     if env_extra:
         env.update(env_extra)
-    proc = subprocess.run([VELT] + args, input=stdin, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, env=env, timeout=120)
+    proc = subprocess.run([VELT] + args, input=stdin if stdin is not None else b"",
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=120)
     return proc.returncode, proc.stdout, proc.stderr
 
 
@@ -184,7 +185,10 @@ class TempDirTest(unittest.TestCase):
     def tearDown(self):
         for root, dirs, _ in os.walk(self.tmp):
             for d in dirs:
-                os.chmod(os.path.join(root, d), 0o755)
+                try:
+                    os.chmod(os.path.join(root, d), 0o755)
+                except OSError:  # a path longer than the system takes
+                    pass
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def write(self, name, data):
@@ -552,6 +556,35 @@ class InputTest(TempDirTest):
         self.assertEqual(rc, 2)
         self.assertIn("cannot open: Permission denied", err)
 
+    def test_what_is_no_regular_file_is_refused_unopened(self):
+        fifo = os.path.join(self.tmp, "fifo")
+        os.mkfifo(fifo)
+        sock_path = os.path.join(self.tmp, "sock")
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(sock_path)
+        self.addCleanup(server.close)
+        cases = [("FIFO", fifo, "a FIFO"), ("socket", sock_path, "a socket"),
+                 ("character device", "/dev/null", "a character device")]
+        for label, path, kind in cases:
+            for command in ["info", "ext", "dump", "scan"]:
+                with self.subTest(case=label, command=command):
+                    # A read of the FIFO would wait for a writer for ever;
+                    # the timeout turns that into a failure.
+                    rc, out, err = run_text([command, "--no-progress", path] if command == "scan"
+                                            else [command, path])
+                    self.assertEqual(rc, 2, err)
+                    self.assertIn("velt: %s: not a regular file (%s), not read" % (path, kind), err)
+                    if command != "scan":
+                        self.assertEqual(out, "")
+                    else:
+                        self.assertEqual(summary_number(out, "unreadable files"), 1)
+        # A FIFO in a folder is no certificate file: the walk passes it over.
+        self.write("folder/rsa.der", read("rsa.der"))
+        os.mkfifo(os.path.join(self.tmp, "folder", "fifo"))
+        rc, out, err = run_text(["scan", "--no-progress", os.path.join(self.tmp, "folder")])
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(summary_number(out, "parsed"), 1)
+
     def test_worst_outcome_decides_the_status(self):
         missing = os.path.join(self.tmp, "missing.der")
         empty = self.write("empty.pem", b"")
@@ -561,6 +594,40 @@ class InputTest(TempDirTest):
         rc, out, _ = run_text(["info", sample("rsa.der"), missing, empty])
         self.assertEqual(rc, 2)
         self.assertIn("serial number:", out)
+
+
+# ---- hostile inputs ----------------------------------------------------------
+
+class HostileInputTest(TempDirTest):
+    """Inputs shaped to make the PEM split slow. CTest gives this group a
+    timeout that a split quadratic in the number of armour lines cannot meet
+    on these 5 MB texts; a linear one takes a fraction of it."""
+
+    SIZE = 5 << 20
+
+    def repeated(self, unit):
+        return unit * (self.SIZE // len(unit))
+
+    def test_begin_lines_without_newlines(self):
+        unit = b"-----BEGIN CERTIFICATE-----"
+        path = self.write("begins.pem", self.repeated(unit))
+        count = self.SIZE // len(unit)
+        rc, out, err = run_text(["info", path])
+        self.assertEqual(rc, 1)
+        self.assertEqual(out, "")
+        lines = err.splitlines()
+        self.assertEqual(len(lines), count)
+        self.assertIn("begins.pem[%d]: PEM block not decoded: -4007 (" % (count - 1), lines[-1])
+
+    def test_blocks_without_end_lines_and_other_labels(self):
+        for name, unit, status in [
+                ("no-end.pem", b"-----BEGIN CERTIFICATE-----\nMIIB\n", 1),
+                ("other.pem", b"-----BEGIN X-----", 1),
+                ("open.pem", b"-----BEGIN CERTIFICATE\n", 1)]:
+            with self.subTest(name=name):
+                path = self.write(name, self.repeated(unit))
+                rc, _, err = run_text(["scan", "--no-progress", path])
+                self.assertEqual(rc, status, err[-300:])
 
 
 # ---- usage ------------------------------------------------------------------
@@ -621,7 +688,10 @@ def expected_certificates(folder):
 
 
 def summary_number(text, label):
-    return int(re.search(r"(?m)^  %s: +(\d+)$" % label, text).group(1))
+    match = re.search(r"(?m)^  %s: +(\d+)$" % label, text)
+    if not match:
+        raise AssertionError("no '%s' in the summary:\n%s" % (label, text))
+    return int(match.group(1))
 
 
 class ScanTest(TempDirTest):
@@ -644,7 +714,10 @@ class ScanTest(TempDirTest):
         self.assertTrue(all(d["status"] == "parsed" for d in docs))
         cn = {d["subject"] for d in docs if d["file"].endswith("cn-utf8.pem")}
         self.assertEqual(cn, {"测试证书"})
-        self.assertIn("parsed:", err)  # the summary goes to stderr
+        # The summary is the last line on stderr, in JSON.
+        summary = json.loads(err.splitlines()[-1])["summary"]
+        self.assertEqual(summary["parsed"], len(docs))
+        self.assertEqual((summary["rejected"], summary["unreadableFolders"]), (0, 0))
 
     def test_mixed_tree(self):
         self.write("a/ca.pem", read("ca.pem"))
@@ -688,7 +761,52 @@ class ScanTest(TempDirTest):
         rc, out, err = run_text(["scan", os.path.join(self.tmp, "nothing-here")])
         self.assertEqual(rc, 2)
         self.assertIn("cannot open", err)
-        self.assertEqual(summary_number(out, "unreadable"), 1)
+        self.assertEqual(summary_number(out, "unreadable files"), 1)
+
+    def deep_folder(self, top):
+        """A folder under top whose path is longer than the system takes, so
+        that listing it fails even for root; made through relative steps."""
+        os.makedirs(top)
+        self.write(os.path.join(top, "rsa.der"), read("rsa.der"))
+        step = "d" * 200
+        fd = os.open(top, os.O_RDONLY)
+        try:
+            for _ in range(24):
+                os.mkdir(step, dir_fd=fd)
+                inner = os.open(step, os.O_RDONLY, dir_fd=fd)
+                os.close(fd)
+                fd = inner
+            with open(os.open("ec.der", os.O_WRONLY | os.O_CREAT, dir_fd=fd), "wb") as f:
+                f.write(pem_to_der(read("ec.pem").decode()))
+        finally:
+            os.close(fd)
+
+    def test_unreadable_folders_are_reported_and_counted(self):
+        top = os.path.join(self.tmp, "top")
+        self.deep_folder(top)
+        rc, out, err = run_text(["scan", "--no-progress", top])
+        self.assertEqual(rc, 2, err)
+        self.assertEqual(summary_number(out, "parsed"), 1)
+        self.assertGreaterEqual(summary_number(out, "unreadable folders"), 1)
+        self.assertRegex(err, r"velt: %s/d+(/d+)*: cannot read the folder: " % re.escape(top))
+
+        rc, out, err = run_text(["scan", "--json", top])
+        self.assertEqual(rc, 2)
+        self.assertEqual(len(json_lines(out)), 1)
+        summary = json.loads(err.splitlines()[-1])["summary"]
+        self.assertGreaterEqual(summary["unreadableFolders"], 1)
+        self.assertEqual((summary["parsed"], summary["unreadableFiles"]), (1, 0))
+
+    def test_folder_without_permission(self):
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            self.skipTest("root lists every folder")
+        self.write("a/rsa.der", read("rsa.der"))
+        self.write("a/locked/ec.pem", read("ec.pem"))
+        os.chmod(os.path.join(self.tmp, "a", "locked"), 0)
+        rc, out, err = run_text(["scan", "--no-progress", os.path.join(self.tmp, "a")])
+        self.assertEqual(rc, 2)
+        self.assertIn("locked: cannot read the folder: Permission denied", err)
+        self.assertEqual(summary_number(out, "unreadable folders"), 1)
 
     def test_progress_bar(self):
         rc, _, err = run_text(["scan", "--progress", EXAMPLES])

@@ -14,6 +14,7 @@
 #include "velt/base64.h"
 #include "velt/certificates.h"
 #include "velt/json_writer.h"
+#include "velt/pem_blocks.h"
 #include "velt/text_convert.h"
 
 namespace velt_tool {
@@ -199,6 +200,70 @@ TEST(ExtractCertificates, BundleWithOtherBlocksAndAMissingEnd) {
   EXPECT_EQ(found.items[2].index, 2);
   // The text path gives back the very DER of the certificate.
   EXPECT_EQ(found.items[2].der, rsaDer);
+}
+
+// ---- PEM splitting --------------------------------------------------------
+
+TEST(SplitPem, FindsBlocksLabelsAndEndLines) {
+  const std::string text =
+      "text before\n"
+      "-----BEGIN CERTIFICATE-----\nQUJD\n-----END CERTIFICATE-----\n"
+      "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"
+      "-----BEGIN CERTIFICATE-----\nQUJD\n"  // no END line: runs to the next BEGIN
+      "-----BEGIN TRUSTED CERTIFICATE-----\r\nQUJD\r\n-----END TRUSTED CERTIFICATE-----\r\n"
+      "-----BEGIN CERTIFICATE\n"  // no closing dashes: no armour line
+      "-----BEGIN CERTIFICATE-----QUJD-----END X509 CERTIFICATE-----";  // the wrong END
+  const std::vector<PemBlock> blocks = splitPem(text);
+  ASSERT_EQ(blocks.size(), 5u);
+  const char* labels[] = {"CERTIFICATE", "PRIVATE KEY", "CERTIFICATE", "TRUSTED CERTIFICATE",
+                          "CERTIFICATE"};
+  const bool ends[] = {true, false, false, true, false};
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(blocks[i].label, labels[i]);
+    EXPECT_EQ(blocks[i].hasEnd, ends[i]);
+    EXPECT_EQ(text.compare(blocks[i].begin, 11, "-----BEGIN "), 0);
+  }
+  EXPECT_EQ(text.substr(blocks[0].bodyStart, blocks[0].bodyEnd - blocks[0].bodyStart),
+            "\nQUJD\n");
+  EXPECT_EQ(text.substr(blocks[0].end - 5, 6), "-----\n");
+  // A block without END line ends where the next one begins.
+  EXPECT_EQ(blocks[2].end, blocks[3].begin);
+  EXPECT_EQ(blocks[2].bodyEnd, blocks[3].begin);
+  EXPECT_EQ(blocks[4].end, text.size());
+  EXPECT_TRUE(splitPem("").empty());
+  EXPECT_TRUE(splitPem("-----BEGIN ").empty());
+  EXPECT_TRUE(splitPem("-----BEGIN CERTIFICATE").empty());
+}
+
+// Hostile texts made of many armour-like lines: the split examines every
+// octet a bounded number of times, so its work grows with the text and not
+// with the square of its number of lines.
+TEST(SplitPem, ExaminesEachOctetABoundedNumberOfTimes) {
+  struct Row {
+    const char* name;
+    std::string unit;  // repeated to make the text
+  };
+  const Row rows[] = {
+      {"BEGIN lines without newlines", "-----BEGIN CERTIFICATE-----"},
+      {"BEGIN lines of other labels", "-----BEGIN X-----"},
+      {"certificate blocks without END lines", "-----BEGIN CERTIFICATE-----\nQUJD\n"},
+      {"BEGIN markers without closing dashes", "-----BEGIN CERTIFICATE "},
+      {"BEGIN markers, one per line", "-----BEGIN CERTIFICATE\n"},
+      {"END lines of another label", "-----BEGIN CERTIFICATE-----\n-----END X-----\n"},
+      {"dashes only", "-----"},
+      {"blocks with END lines", "-----BEGIN CERTIFICATE-----\nQUJD\n-----END CERTIFICATE-----\n"},
+  };
+  constexpr size_t kRepeats = 20000;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string text;
+    text.reserve(row.unit.size() * kRepeats);
+    for (size_t i = 0; i < kRepeats; ++i) text += row.unit;
+    ScanCounter counter;
+    (void)splitPem(text, &counter);
+    EXPECT_LE(counter.octets, 4 * text.size());
+  }
 }
 
 TEST(ExtractCertificates, DerIsTakenAsItIs) {

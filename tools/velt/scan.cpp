@@ -40,7 +40,8 @@ struct Tally {
   size_t files = 0;
   size_t skipped = 0;             // files in folders that hold no certificate
   size_t withoutCertificate = 0;  // named inputs that hold none
-  size_t ioErrors = 0;
+  size_t unreadableFiles = 0;    // files that could not be read (or are no regular files)
+  size_t unreadableFolders = 0;  // folders that could not be listed, never walked
   size_t parsed = 0;
   std::map<std::pair<Stage, int32_t>, size_t> rejected;
 
@@ -53,7 +54,8 @@ struct Tally {
     files += other.files;
     skipped += other.skipped;
     withoutCertificate += other.withoutCertificate;
-    ioErrors += other.ioErrors;
+    unreadableFiles += other.unreadableFiles;
+    unreadableFolders += other.unreadableFolders;
     parsed += other.parsed;
     for (const auto& entry : other.rejected) rejected[entry.first] += entry.second;
   }
@@ -167,7 +169,7 @@ class Scanner {
         scanFile(files_[i], local);
       } catch (const std::bad_alloc&) {
         printError(displayName(files_[i].path), "memory exhausted");
-        ++local.ioErrors;
+        ++local.unreadableFiles;
       }
       ++filesDone_;
     }
@@ -181,10 +183,11 @@ class Scanner {
     const InputFile input = readInput(file.path);
     if (!input.ok) {
       printError(name, input.error);
-      ++tally.ioErrors;
+      ++tally.unreadableFiles;
       return;
     }
-    const ContentKind kind = classifyContent(input.bytes);
+    const FileCertificates found = extractCertificates(input.bytes);
+    const ContentKind kind = found.kind;
     if (kind == ContentKind::kEmpty || kind == ContentKind::kPemWithoutCertificates ||
         (kind == ContentKind::kUnknown && !file.named)) {
       // Folders hold other files too; only named inputs must be certificates.
@@ -198,7 +201,6 @@ class Scanner {
       return;
     }
 
-    const FileCertificates found = extractCertificates(input.bytes);
     CertificateContext context;
     context.file = name;
     context.kind = found.kind;
@@ -245,10 +247,43 @@ class Scanner {
   bool finished_ = false;
 };
 
+// Lists one folder: its regular files (links to them included) and its
+// subfolders (links to folders are not followed, so a loop cannot trap the
+// walk); other kinds of files (FIFOs, devices, sockets) are passed over.
+// False, with the folder reported, when it cannot be listed; an entry whose
+// kind cannot be told is reported and counted as an unreadable file.
+bool listFolder(const fs::path& folder, std::vector<std::string>& files,
+                std::vector<fs::path>& subfolders, size_t& unreadableFiles) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  std::vector<fs::directory_entry> entries;
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  if (ec) {
+    printError(folder.string(), "cannot read the folder: " + ec.message());
+    return false;
+  }
+  for (const fs::directory_entry& entry : entries) {
+    // The listing tells most entries' kinds without a further look.
+    std::error_code kindError;
+    const bool link = entry.is_symlink(kindError);
+    const bool folderEntry = !kindError && !link && entry.is_directory(kindError);
+    const bool regular = !kindError && !folderEntry && entry.is_regular_file(kindError);
+    if (kindError && kindError != std::errc::no_such_file_or_directory) {
+      printError(entry.path().string(), "cannot tell what it is: " + kindError.message());
+      ++unreadableFiles;
+    } else if (folderEntry) {
+      subfolders.push_back(entry.path());
+    } else if (regular) {
+      files.push_back(entry.path().string());
+    }
+  }
+  return true;
+}
+
 // The files under the inputs: named files as they are, folders walked
-// recursively (their regular files, in name order; links to folders are not
-// followed, so a loop cannot trap the walk).
-std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs, size_t& walkErrors) {
+// depth first. Folders that cannot be listed are reported and counted.
+std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs,
+                                   size_t& unreadableFolders, size_t& unreadableFiles) {
   std::vector<ScanFile> files;
   for (const std::string& input : inputs) {
     std::error_code ec;
@@ -256,17 +291,15 @@ std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs, size_
       files.push_back({input, true});
       continue;
     }
+    // The folders still to list; the files are taken in path order.
+    std::vector<fs::path> pending{fs::path(input)};
     std::vector<std::string> found;
-    fs::recursive_directory_iterator it(input, fs::directory_options::skip_permission_denied, ec);
-    const fs::recursive_directory_iterator end;
-    while (!ec && it != end) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError)) found.push_back(it->path().string());
-      it.increment(ec);
-    }
-    if (ec) {
-      printError(input, "cannot walk the folder: " + ec.message());
-      ++walkErrors;
+    while (!pending.empty()) {
+      const fs::path folder = std::move(pending.back());
+      pending.pop_back();
+      std::vector<fs::path> subfolders;
+      if (!listFolder(folder, found, subfolders, unreadableFiles)) ++unreadableFolders;
+      pending.insert(pending.end(), subfolders.begin(), subfolders.end());
     }
     std::sort(found.begin(), found.end());
     for (std::string& path : found) files.push_back({std::move(path), false});
@@ -296,16 +329,49 @@ std::string summaryText(const Tally& t, double seconds) {
            stageName(entry.first.first) + "]: " + std::to_string(entry.second) + "\n";
   if (t.withoutCertificate)
     out += "  inputs without a certificate: " + std::to_string(t.withoutCertificate) + "\n";
-  if (t.ioErrors) out += "  unreadable:   " + std::to_string(t.ioErrors) + "\n";
+  if (t.unreadableFiles) out += "  unreadable files:   " + std::to_string(t.unreadableFiles) + "\n";
+  if (t.unreadableFolders)
+    out += "  unreadable folders: " + std::to_string(t.unreadableFolders) + "\n";
   out += "  rate:         " + rateText(certificates, seconds) + " certificates/s\n";
   return out;
+}
+
+// The summary as one JSON object, the last line on standard error under
+// --json, where standard output holds only the certificates' lines.
+std::string summaryJson(const Tally& t, double seconds) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("summary").beginObject();
+  json.key("files").number(static_cast<int64_t>(t.files));
+  json.key("skipped").number(static_cast<int64_t>(t.skipped));
+  json.key("certificates").number(static_cast<int64_t>(t.parsed + t.rejectedCount()));
+  json.key("parsed").number(static_cast<int64_t>(t.parsed));
+  json.key("rejected").number(static_cast<int64_t>(t.rejectedCount()));
+  json.key("rejections").beginArray();
+  for (const auto& entry : t.rejected) {
+    json.beginObject();
+    json.key("code").number(int64_t{entry.first.second});
+    json.key("stage").string(stageName(entry.first.first));
+    json.key("message").string(codeMeaning(entry.first.second, entry.first.first));
+    json.key("count").number(static_cast<int64_t>(entry.second));
+    json.endObject();
+  }
+  json.endArray();
+  json.key("inputsWithoutCertificate").number(static_cast<int64_t>(t.withoutCertificate));
+  json.key("unreadableFiles").number(static_cast<int64_t>(t.unreadableFiles));
+  json.key("unreadableFolders").number(static_cast<int64_t>(t.unreadableFolders));
+  json.key("milliseconds").number(static_cast<int64_t>(seconds * 1000));
+  json.endObject();
+  json.endObject();
+  return json.text() + "\n";
 }
 
 }  // namespace
 
 int runScan(const Options& options) {
-  size_t walkErrors = 0;
-  std::vector<ScanFile> files = collectFiles(options.inputs, walkErrors);
+  size_t unreadableFolders = 0;
+  size_t unreadableFiles = 0;
+  std::vector<ScanFile> files = collectFiles(options.inputs, unreadableFolders, unreadableFiles);
 
   unsigned threads = options.jobs;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -322,8 +388,10 @@ int runScan(const Options& options) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   Tally tally = scanner.tally();
-  tally.ioErrors += walkErrors;
-  const std::string summary = summaryText(tally, seconds);
+  tally.unreadableFolders += unreadableFolders;
+  tally.unreadableFiles += unreadableFiles;
+  const std::string summary =
+      options.json ? summaryJson(tally, seconds) : summaryText(tally, seconds);
   if (options.json) {
     std::lock_guard<std::mutex> lock(stderrMutex());
     std::fflush(stdout);
@@ -334,7 +402,7 @@ int runScan(const Options& options) {
 
   ExitStatus status;
   if (tally.rejectedCount() || tally.withoutCertificate) status.rejected();
-  if (tally.ioErrors) status.ioError();
+  if (tally.unreadableFiles || tally.unreadableFolders) status.ioError();
   return status.value();
 }
 
