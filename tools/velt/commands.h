@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "inspect/json_writer.h"
 #include "velt/batch.h"
-#include "velt/json_writer.h"
 #include "velt/options.h"
 
 namespace velt_tool {
+
+using velt::inspect::JsonWriter;
 
 int runInfo(const Options& options);
 int runExt(const Options& options);

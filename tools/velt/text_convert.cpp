@@ -16,8 +16,6 @@
 namespace velt_tool {
 namespace {
 
-constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
-
 bool isAscii(std::string_view text) {
   for (unsigned char c : text)
     if (c >= 0x80) return false;
@@ -25,6 +23,8 @@ bool isAscii(std::string_view text) {
 }
 
 #if !defined(_WIN32)
+constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
+
 // One descriptor per thread, opened on first use: opening is costly and a
 // descriptor's shift state must not be shared between threads.
 class GbToUtf8 {
@@ -73,52 +73,7 @@ class GbToUtf8 {
 };
 #endif
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-size_t utf8SequenceLength(std::string_view s, size_t i) {
-  const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = at(i);
-  if (b < 0x80) return 1;
-  size_t need;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    need = 1;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    need = 2;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    need = 3;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  for (size_t k = 1; k <= need; ++k) {
-    if (i + k >= s.size()) return 0;
-    const unsigned char c = at(i + k);
-    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return 0;
-  }
-  return need + 1;
-}
-
 }  // namespace
-
-std::string sanitizeUtf8(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t n = utf8SequenceLength(text, i);
-    if (n == 0) {
-      result.append(kReplacementUtf8);
-      ++i;
-    } else {
-      result.append(text.substr(i, n));
-      i += n;
-    }
-  }
-  return result;
-}
 
 std::string utf8Text(std::string_view libraryText) {
   if (isAscii(libraryText)) return std::string(libraryText);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "inspect/utf8.h"
+
 namespace velt_tool {
 
 // The text for the terminal: converted to UTF-8 on POSIX systems; left as it
@@ -17,8 +19,6 @@ std::string terminalText(std::string_view libraryText);
 // become U+FFFD; the result is always valid UTF-8.
 std::string utf8Text(std::string_view libraryText);
 
-// Replaces every ill-formed UTF-8 sequence by U+FFFD (already valid text
-// comes back unchanged).
-std::string sanitizeUtf8(std::string_view text);
+using velt::inspect::sanitizeUtf8;
 
 }  // namespace velt_tool

@@ -1,6 +1,7 @@
-// A small writer of compact JSON: one document per line for the --json
-// outputs. Strings are taken as UTF-8; ill-formed sequences become U+FFFD and
-// control characters are escaped, so every document is valid JSON in UTF-8.
+// A small writer of compact JSON: one document per line for the tool's
+// --json outputs and the inspection's documents. Strings are taken as UTF-8;
+// ill-formed sequences become U+FFFD and control characters are escaped, so
+// every document is valid JSON in UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velt_tool {
+namespace velt::inspect {
 
 class JsonWriter {
  public:
@@ -38,4 +39,4 @@ class JsonWriter {
   bool afterKey_ = false;
 };
 
-}  // namespace velt_tool
+}  // namespace velt::inspect

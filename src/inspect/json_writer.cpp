@@ -1,11 +1,11 @@
-#include "velt/json_writer.h"
+#include "inspect/json_writer.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "velt/text_convert.h"
+#include "inspect/utf8.h"
 
-namespace velt_tool {
+namespace velt::inspect {
 
 void JsonWriter::beginValue() {
   if (afterKey_) {
@@ -114,4 +114,4 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
   out_.push_back('"');
 }
 
-}  // namespace velt_tool
+}  // namespace velt::inspect

@@ -1,0 +1,38 @@
+// The model written as the JSON contract. Each writer writes one value at
+// the writer's position (after a key, or as an array element), except
+// writeCertificateMembers, which writes members into an object the caller
+// has opened and closes.
+#pragma once
+
+#include "inspect/certificate_model.h"
+#include "inspect/json_writer.h"
+
+namespace velt::inspect {
+
+// Every member of a parsed certificate but file, index and status: version,
+// serialNumber, signatureAlgorithm, innerSignatureAlgorithm (when it
+// differs), signatureValue, issuer, subject, validity, subjectPublicKeyInfo,
+// issuerUniqueID / subjectUniqueID (when present), extensions, fingerprints.
+void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
+                             const Fingerprints& fingerprints);
+
+// {code, message, path, offset}
+void writeDecodeError(JsonWriter& json, const DecodeError& error);
+// {rfc4514, rdns: [[{oid, name, type, value, der}]]}
+void writeName(JsonWriter& json, const Name& name);
+// The attributes of one RDN: [{oid, name, type, value, der}]
+void writeRelativeDistinguishedName(JsonWriter& json, const RelativeDistinguishedName& rdn);
+// {oid, name, parameters}
+void writeAlgorithm(JsonWriter& json, const Algorithm& algorithm);
+// {oid, name} (name null when the table has none)
+void writeNamedOid(JsonWriter& json, const NamedOid& oid);
+// {hex, decimal}
+void writeInteger(JsonWriter& json, const Integer& integer);
+// "YYYY-MM-DDTHH:MM:SSZ" (a fraction kept)
+void writeTime(JsonWriter& json, const Time& time);
+// A string, or null when it is empty.
+void writeStringOrNull(JsonWriter& json, const std::string& text);
+// Lower-case hex.
+void writeHex(JsonWriter& json, const Bytes& octets);
+
+}  // namespace velt::inspect

@@ -1,0 +1,26 @@
+// The inspection of a certificate: its DER decoded through the type library
+// into the complete model of certificate_model.h. The decode reads what RFC
+// 5280 allows where the exported functions keep their limits (identifiers of
+// any size, DSA parameters, name attributes of any type, parameters of any
+// shape), and a certificate that does not decode is given back with the
+// component path, byte offset and code of the element that failed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "inspect/certificate_model.h"
+
+namespace velt::inspect {
+
+// Decodes the certificate at der (octets after it are ignored, as the
+// exported functions do) into out. 0 on success; otherwise the code of
+// runtime/asn1_errors.h, and error (when not null) says where and why.
+// Never throws: memory exhaustion is kOutOfMemory.
+[[nodiscard]] int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
+                                         DecodeError* error);
+
+// What a code of runtime/asn1_errors.h means, in a few words.
+const char* codeMeaning(int32_t code);
+
+}  // namespace velt::inspect
