@@ -1,7 +1,7 @@
 # Tests of the velt command-line tool: a Python script runs the binary on the
 # sample certificates of examples/ (one CTest test per group of cases), and a
-# unit test executable checks the tool's own pieces (base64, text
-# conversion, PEM extraction). Native builds only: the script runs the tool
+# unit test executable checks the tool's own pieces (text
+# conversion, PEM split and extraction). Native builds only: the script runs the tool
 # as a Linux user would.
 if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 COMPONENTS Interpreter)
@@ -26,7 +26,6 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   set(VELT_TOOL_DIR ${CMAKE_SOURCE_DIR}/tools/velt)
   add_executable(velt_tool_unit_tests
     ${CMAKE_CURRENT_LIST_DIR}/cli/tool_pieces_test.cpp
-    ${VELT_TOOL_DIR}/base64.cpp
     ${VELT_TOOL_DIR}/certificates.cpp
     ${VELT_TOOL_DIR}/pem_blocks.cpp
     ${VELT_TOOL_DIR}/text_convert.cpp)

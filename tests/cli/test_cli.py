@@ -26,6 +26,8 @@ EXAMPLES = None
 
 PEM_SAMPLES = ["ca.pem", "rsa.pem", "ec.pem", "cn-bmp.pem", "cn-utf8.pem", "many-ext.pem"]
 DER_SAMPLES = ["rsa.der", "v1.der"]
+# The core base64 codec's status for a character outside the alphabet.
+BASE64_BAD_CHARACTER = -10601
 CHINESE_NAMES = {"commonName": "测试证书", "organizationName": "示例单位",
                  "stateOrProvinceName": "北京", "countryName": "CN"}
 
@@ -493,11 +495,12 @@ class InputTest(TempDirTest):
         docs = json_lines(out)
         self.assertEqual([d["status"] for d in docs],
                          ["parsed", "parsed", "rejected", "parsed", "rejected", "parsed"])
-        self.assertEqual((docs[2]["code"], docs[2]["stage"]), (1, "pem"))
-        self.assertEqual(docs[4]["stage"], "pem")
-        self.assertLess(docs[4]["code"], 0)
-        self.assertIn(path + "[2]: PEM block not decoded: 1 (", err)
-        self.assertIn(path + "[4]: PEM block not decoded: %d (" % docs[4]["code"], err)
+        self.assertEqual((docs[2]["code"], docs[2]["stage"]), (BASE64_BAD_CHARACTER, "pem"))
+        # The block's base64 is sound: its DER goes to the library as it
+        # stands, and the library rejects it.
+        self.assertEqual((docs[4]["code"], docs[4]["stage"]), (-4007, "library"))
+        self.assertIn(path + "[2]: PEM block not decoded: %d (" % BASE64_BAD_CHARACTER, err)
+        self.assertIn(path + "[4]: rejected: -4007 (", err)
 
         rc, out, err = run_text(["ext", path])
         self.assertEqual(rc, 1)
@@ -739,16 +742,16 @@ class ScanTest(TempDirTest):
                 self.assertEqual(summary_number(out, "parsed"), 1 + 6 + 1 + 5)
                 self.assertEqual(summary_number(out, "rejected"), 2)
                 self.assertRegex(out, r"(?m)^    -4007 \(.+\) \[library\]: 1$")
-                self.assertRegex(out, r"(?m)^    1 \(.+\) \[pem\]: 1$")
+                self.assertRegex(out, r"(?m)^    %d \(.+\) \[pem\]: 1$" % BASE64_BAD_CHARACTER)
                 self.assertIn("3 without certificates skipped", out)
                 self.assertIn("bad.der: rejected: -4007", err)
-                self.assertIn("broken.pem[0]: PEM block not decoded: 1", err)
+                self.assertIn("broken.pem[0]: PEM block not decoded: %d" % BASE64_BAD_CHARACTER, err)
 
         rc, out, _ = run_text(["scan", "--json", os.path.join(self.tmp, "a")])
         docs = json_lines(out)
         rejected = sorted((os.path.basename(d["file"]), d["code"], d["stage"])
                           for d in docs if d["status"] == "rejected")
-        self.assertEqual(rejected, [("bad.der", -4007, "library"), ("broken.pem", 1, "pem")])
+        self.assertEqual(rejected, [("bad.der", -4007, "library"), ("broken.pem", BASE64_BAD_CHARACTER, "pem")])
 
     def test_named_inputs_must_hold_certificates(self):
         empty = self.write("empty.der", b"")

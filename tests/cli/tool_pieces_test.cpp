@@ -1,17 +1,13 @@
-// The velt tool's own pieces: its base64 decoder (the text codec the library
-// calls for PEM), the GB to UTF-8 conversion and the extraction of
+// The velt tool's own pieces: the GB to UTF-8 conversion, the PEM split and the extraction of
 // certificates from PEM bundles.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/asn1_errors.h"
-#include "support/hex.h"
-#include "velt/base64.h"
 #include "velt/certificates.h"
 #include "velt/pem_blocks.h"
 #include "velt/text_convert.h"
@@ -26,75 +22,6 @@ std::vector<uint8_t> bytesOf(const std::string& s) {
 std::vector<uint8_t> readExample(const char* name) {
   std::ifstream f(std::string(VELT_EXAMPLES_DIR) + "/" + name, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-// Lower-case hex without spaces, the form of the rows below.
-std::string hex(const std::vector<uint8_t>& v) {
-  std::string s = velt::test::toHex(v, "");
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// ---- base64 -------------------------------------------------------------
-
-struct Base64Row {
-  const char* name;
-  std::string text;
-  int32_t status;
-  const char* hexOut;  // expected octets when status is 0
-};
-
-TEST(Base64Decode, Table) {
-  const Base64Row rows[] = {
-      {"empty", "", 0, ""},
-      {"one octet padded", "QQ==", 0, "41"},
-      {"two octets padded", "QUI=", 0, "4142"},
-      {"three octets", "QUJD", 0, "414243"},
-      {"unpadded tail", "QUI", 0, "4142"},
-      {"white space and line breaks", " QU\r\nJD\tRA==\n", 0, "41424344"},
-      {"all of the alphabet's high values", "+/+/", 0, "fbffbf"},
-      {"character outside the alphabet", "QU!D", kBase64BadCharacter, nullptr},
-      {"url-safe alphabet is not base64", "QU-D", kBase64BadCharacter, nullptr},
-      {"zero octet", std::string("QU\0D", 4), kBase64BadCharacter, nullptr},
-      {"padding too early", "Q===", kBase64BadPadding, nullptr},
-      {"padding at the start", "=QUI", kBase64BadPadding, nullptr},
-      {"data after padding", "QQ==QUJD", kBase64BadPadding, nullptr},
-      {"one pad short", "QQ=", kBase64BadPadding, nullptr},
-      {"three pads", "QQ===", kBase64BadPadding, nullptr},
-      {"lone final character", "QUJDR", kBase64BadPadding, nullptr},
-  };
-  for (const Base64Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const std::string& text = row.text;
-    std::vector<uint8_t> out(64, 0xEE);
-    int32_t length = static_cast<int32_t>(out.size());
-    const int32_t status = base64Decode(reinterpret_cast<const uint8_t*>(text.data()),
-                                        static_cast<int32_t>(text.size()), out.data(), &length);
-    EXPECT_EQ(status, row.status);
-    if (row.status == 0) {
-      out.resize(static_cast<size_t>(length));
-      EXPECT_EQ(hex(out), row.hexOut);
-    }
-  }
-}
-
-TEST(Base64Decode, NeverWritesBeyondTheRoom) {
-  const std::string text = "QUJDREVG";  // six octets
-  for (int32_t room = 0; room < 6; ++room) {
-    SCOPED_TRACE(room);
-    std::vector<uint8_t> out(8, 0xEE);
-    int32_t length = room;
-    EXPECT_EQ(base64Decode(reinterpret_cast<const uint8_t*>(text.data()),
-                           static_cast<int32_t>(text.size()), out.data(), &length),
-              kBase64NoRoom);
-    for (size_t i = static_cast<size_t>(room); i < out.size(); ++i) EXPECT_EQ(out[i], 0xEE);
-  }
-  std::vector<uint8_t> out(6);
-  int32_t length = 6;
-  EXPECT_EQ(base64Decode(reinterpret_cast<const uint8_t*>(text.data()),
-                         static_cast<int32_t>(text.size()), out.data(), &length),
-            0);
-  EXPECT_EQ(length, 6);
 }
 
 // ---- GB to UTF-8 --------------------------------------------------------
@@ -160,7 +87,7 @@ TEST(ExtractCertificates, BundleWithOtherBlocksAndAMissingEnd) {
   EXPECT_EQ(found.items[1].pemStatus, velt::kCertUndecodable);
   EXPECT_EQ(found.items[2].pemStatus, 0);
   EXPECT_EQ(found.items[2].index, 2);
-  // The text path gives back the very DER of the certificate.
+  // The block's DER is handed on as it stands.
   EXPECT_EQ(found.items[2].der, rsaDer);
 }
 
@@ -226,6 +153,21 @@ TEST(SplitPem, ExaminesEachOctetABoundedNumberOfTimes) {
     (void)splitPem(text, &counter);
     EXPECT_LE(counter.octets, 4 * text.size());
   }
+}
+
+// The block's octets are the library's input as they stand, whatever they
+// hold: a length in a longer form than DER's is not rewritten, and octets
+// that are no certificate at all reach the library to be judged there.
+TEST(ExtractCertificates, PemOctetsAreNotReencoded) {
+  const std::string text =
+      "-----BEGIN CERTIFICATE-----\nMIEDAgEF\n-----END CERTIFICATE-----\n"
+      "-----BEGIN CERTIFICATE-----\r\nAAEC\r\n-----END CERTIFICATE-----\r\n";
+  const FileCertificates found = extractCertificates(bytesOf(text));
+  ASSERT_EQ(found.items.size(), 2u);
+  EXPECT_EQ(found.items[0].pemStatus, 0);
+  EXPECT_EQ(found.items[0].der, bytesOf("\x30\x81\x03\x02\x01\x05"));
+  EXPECT_EQ(found.items[1].pemStatus, 0);
+  EXPECT_EQ(found.items[1].der, bytesOf(std::string("\x00\x01\x02", 3)));
 }
 
 TEST(ExtractCertificates, DerIsTakenAsItIs) {

@@ -1,9 +1,7 @@
 #include "velt/certificates.h"
 
-#include <new>
-
-#include "types/x509/certificate.h"
-#include "velt/base64.h"
+#include "runtime/asn1_errors.h"
+#include "runtime/base64.h"
 #include "velt/pem_blocks.h"
 
 namespace velt_tool {
@@ -45,30 +43,21 @@ FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
       if (result.firstOtherLabel.empty()) result.firstOtherLabel = std::string(block.label);
       continue;
     }
-    // Without an END line the block runs to the next BEGIN line or the end
-    // of the text, and the runtime's armour scan reports what is missing.
     CertificateItem item;
     item.index = static_cast<int>(result.items.size());
     item.fromPem = true;
-    item.pemStatus = pemBlockToDer(text.substr(block.begin, block.end - block.begin), item.der);
+    item.pemStatus = pemBodyToDer(text, block, item.der);
     result.items.push_back(std::move(item));
   }
   return result;
 }
 
-int32_t pemBlockToDer(std::string_view block, std::vector<uint8_t>& der) {
+int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<uint8_t>& der) {
   der.clear();
-  velt::Certificate certificate;
-  const int32_t status =
-      certificate.decode(reinterpret_cast<const uint8_t*>(block.data()),
-                         static_cast<int32_t>(block.size()), base64Decode, velt::kFormatArmoured);
-  if (status != 0) return status;
-  certificate.computeLength();
-  const int32_t length = certificate.encodedLength(velt::kFormatBinary);
-  if (length <= 0) return velt::kMalformed;
-  der.assign(static_cast<size_t>(length), 0);
-  certificate.encode(der.data(), velt::kFormatBinary);
-  return 0;
+  // A block without its END line (before the next BEGIN line) may be cut
+  // anywhere: it is not decoded.
+  if (!block.hasEnd) return velt::kArmourNotFound;
+  return velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart), der);
 }
 
 }  // namespace velt_tool

@@ -1,7 +1,6 @@
 #include "velt/codes.h"
 
 #include "runtime/asn1_errors.h"
-#include "velt/base64.h"
 
 namespace velt_tool {
 
@@ -17,14 +16,13 @@ const char* stageName(Stage stage) {
 const char* codeMeaning(int32_t code, Stage stage) {
   switch (code) {
     case 0: return "success";
-    case kBase64BadCharacter: return "the PEM block holds a character outside base64";
-    case kBase64BadPadding: return "the PEM block's base64 is cut off or wrongly padded";
-    case kBase64NoRoom: return "the PEM block's base64 decodes to more octets than expected";
+    case velt::kBase64BadCharacter: return "the PEM block holds a character outside base64";
+    case velt::kBase64BadPadding: return "the PEM block's base64 is cut off or wrongly padded";
     case velt::kExtensionAbsent:
       return stage == Stage::kLibrary ? "the extension is absent or its value does not decode"
                                       : "a value that its identifier selects could not be created";
     case velt::kCertUndecodable:
-      return stage == Stage::kPem ? "the BEGIN and END armour lines were not found"
+      return stage == Stage::kPem ? "the PEM block has no END line"
                                   : "the certificate cannot be decoded";
     case velt::kNullArgument: return "a null handle or required pointer";
     case velt::kBufferTooSmall: return "a buffer or record field is too small";
