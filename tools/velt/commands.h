@@ -1,4 +1,4 @@
-// The four commands. Each returns the exit status.
+// The commands. Each returns the exit status.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace velt_tool {
 
 using velt::inspect::JsonWriter;
 
+int runRecord(const Options& options);
 int runInfo(const Options& options);
 int runExt(const Options& options);
 int runDump(const Options& options);

@@ -8,6 +8,7 @@ namespace {
 
 Command commandFromName(const std::string& name) {
   if (name == "info") return Command::kInfo;
+  if (name == "record") return Command::kRecord;
   if (name == "ext") return Command::kExt;
   if (name == "dump") return Command::kDump;
   if (name == "scan") return Command::kScan;
@@ -29,6 +30,7 @@ bool parseJobs(const std::string& text, unsigned& jobs) {
 const char* commandName(Command command) {
   switch (command) {
     case Command::kInfo: return "info";
+    case Command::kRecord: return "record";
     case Command::kExt: return "ext";
     case Command::kDump: return "dump";
     case Command::kScan: return "scan";

@@ -6,7 +6,7 @@
 
 namespace velt_tool {
 
-enum class Command { kNone, kInfo, kExt, kDump, kScan };
+enum class Command { kNone, kInfo, kRecord, kExt, kDump, kScan };
 enum class ProgressMode { kAuto, kOn, kOff };
 
 struct Options {

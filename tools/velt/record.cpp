@@ -1,4 +1,6 @@
-// velt info: the library's summary of each certificate.
+// velt record: the CertInfoRecord exactly as VELT_GetCertInfo fills it, for
+// callers of the exported functions who want to see what their application
+// gets.
 #include <cstdio>
 
 #include "velt/commands.h"
@@ -59,7 +61,7 @@ void appendName(std::string& out, const char* label, const NameRecord& name) {
   }
 }
 
-std::string infoText(const CertificateContext& context, const CertificateSummary& s) {
+std::string recordText(const CertificateContext& context, const CertificateSummary& s) {
   const CertInfoRecord& r = *s.record;
   std::string out = context.label() + "\n";
   appendLine(out, 2, "version", versionText(r.version));
@@ -102,7 +104,7 @@ void writeName(JsonWriter& json, const NameRecord& name) {
   json.endObject();
 }
 
-std::string infoJson(const CertificateContext& context, const CertificateSummary& s,
+std::string recordJson(const CertificateContext& context, const CertificateSummary& s,
                      int32_t status) {
   const CertInfoRecord& r = *s.record;
   JsonWriter json;
@@ -139,7 +141,7 @@ std::string infoJson(const CertificateContext& context, const CertificateSummary
 
 }  // namespace
 
-int runInfo(const Options& options) {
+int runRecord(const Options& options) {
   const bool json = options.json;
   bool first = true;
   auto handler = [json, &first](const CertificateContext& context) {
@@ -153,7 +155,7 @@ int runInfo(const Options& options) {
     }
     if (!json && !first) writeOut("\n");
     first = false;
-    writeOut(json ? infoJson(context, summary, status) : infoText(context, summary));
+    writeOut(json ? recordJson(context, summary, status) : recordText(context, summary));
     if (status != 0) {
       printError(context.label(), "summary incomplete: " + codeText(status, Stage::kLibrary));
       return false;
