@@ -10,6 +10,7 @@
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
+#include "runtime/decode_profile.h"
 
 namespace velt {
 
@@ -47,12 +48,15 @@ Asn1ObjectId::Asn1ObjectId() {
 
 int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount) {
   if (n <= 0) return kMalformed;
-  if (p[0] / 40 > 2) return kBadObjectId;
+  // The full profile (runtime/decode_profile.h) takes a first subidentifier
+  // of any value and arcs of any size; the texts of this class then show the
+  // arcs only as far as 32 bits go, and the inspection writes its own.
+  if (p[0] / 40 > 2 && !fullProfileActive()) return kBadObjectId;
   int32_t count = 2;
   int octets = 0;
   for (int32_t i = 1; i < n; ++i) {
     ++octets;
-    if (octets > 4) return kBadObjectId;
+    if (octets > 4 && !fullProfileActive()) return kBadObjectId;
     if (!(p[i] & 0x80)) {
       ++count;
       octets = 0;

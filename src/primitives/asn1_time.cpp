@@ -6,6 +6,8 @@
 #include <string>
 
 #include "primitives/calendar.h"
+#include "primitives/time_text.h"
+#include "runtime/decode_profile.h"
 
 namespace velt {
 namespace {
@@ -147,6 +149,14 @@ void Asn1Time::zone() {
 
 Asn1UtcTime::Asn1UtcTime() { setTagNumber(kTagUtcTime); }
 
+int32_t Asn1UtcTime::checkContents() {
+  TimeTextReading reading;
+  if (fullProfileActive() &&
+      !readTimeText(readCursor_, static_cast<size_t>(tag_.length), false, &reading))
+    return kMalformed;
+  return 0;
+}
+
 bool Asn1UtcTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
                         int32_t* hour, int32_t* minute, int32_t* second, int32_t* /*millis*/) {
   const int32_t length = contentLength();
@@ -228,6 +238,14 @@ void Asn1UtcTime::format(bool utc, int32_t year, int32_t month, int32_t day, int
 }
 
 Asn1GeneralizedTime::Asn1GeneralizedTime() { setTagNumber(kTagGeneralizedTime); }
+
+int32_t Asn1GeneralizedTime::checkContents() {
+  TimeTextReading reading;
+  if (fullProfileActive() &&
+      !readTimeText(readCursor_, static_cast<size_t>(tag_.length), true, &reading))
+    return kMalformed;
+  return 0;
+}
 
 bool Asn1GeneralizedTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
                                 int32_t* hour, int32_t* minute, int32_t* second,

@@ -92,6 +92,15 @@ int32_t Asn1Choice::decodeContents(Asn1Value* /*context*/) {
   return remaining_ != 0 ? kMalformed : 0;
 }
 
+bool valueRulesOut(const Asn1Value& value, uint8_t identifier) {
+  if (!value.isHolder()) return value.tagRulesOut(identifier);
+  if (!value.isChoice() || value.isContextTagged() || value.isExplicit()) return false;
+  const auto& choice = static_cast<const Asn1Choice&>(value);
+  for (size_t i = 0; i < choice.alternativeCount(); ++i)
+    if (!valueRulesOut(*choice.alternative(i), identifier)) return false;
+  return true;
+}
+
 Asn1OpenType::~Asn1OpenType() { reset(); }
 
 void Asn1OpenType::reset() {

@@ -33,6 +33,7 @@ class Asn1Choice : public Asn1Holder {
   [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
 
   ComponentList& componentList() { return list_; }
+  const ComponentList& componentList() const { return list_; }
   size_t alternativeCount() const { return list_.components.size(); }
   Asn1Value* alternative(size_t i) const { return list_.components[i]; }
   // Index of the chosen alternative, -1 when none of them is chosen.
@@ -61,5 +62,10 @@ class Asn1OpenType : public Asn1Holder {
   void adopt(std::unique_ptr<Asn1Value> v);
   void reset();
 };
+
+// Whether value certainly fails on an element whose first identifier octet
+// is identifier: for a CHOICE, every alternative does (tagRulesOut); an
+// open type is never ruled out, as its value is not known yet.
+bool valueRulesOut(const Asn1Value& value, uint8_t identifier);
 
 }  // namespace velt

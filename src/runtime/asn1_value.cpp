@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "runtime/asn1_holder.h"
+#include "runtime/decode_diagnostics.h"
+#include "runtime/decode_profile.h"
 #include "runtime/fast_tls.h"
 
 namespace velt {
@@ -108,9 +110,11 @@ int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
   if (!wildcard && parsed.number != h.number) return kUnexpectedTag;
   if (static_cast<int64_t>(parsed.headerSize) + parsed.length > available) return kMalformed;
   if (wildcard) {
-    // The class is not kept: a wildcard re-encodes with the universal class.
+    // The record profile does not keep the class: a wildcard re-encodes with
+    // the universal class. The full profile keeps it.
     tag_.number = parsed.number;
     if (identifier & kConstructed) setConstructed(true);
+    if (fullProfileActive()) tag_.bits |= static_cast<uint8_t>(identifier & 0xC0);
   }
   if (total) *total = parsed.headerSize + parsed.length;
   h.length = parsed.length;
@@ -147,6 +151,7 @@ inline int32_t Asn1Value::readOwnHeader(int64_t available, int32_t* total) {
   if (wildcard) {
     tag_.number = identifier & 0x1F;
     if (identifier & kConstructed) setConstructed(true);
+    if (fullProfileActive()) tag_.bits |= static_cast<uint8_t>(identifier & 0xC0);
   }
   *total = header + length;
   tag_.length = length;
@@ -327,7 +332,11 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
   const bool optional = child->isOptional();
   if (remaining_ <= 0) {
     if (remaining_ < 0) return kMalformed;
-    if (!optional) return kMalformed;
+    if (!optional) {
+      if (DiagnosticScope* diagnostics = DiagnosticScope::active())
+        diagnostics->noteChildFailure(*this, *child, readCursor_, kMalformed);
+      return kMalformed;
+    }
     child->setPresent(false);
     return 0;
   }
@@ -377,6 +386,8 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     if (status == 0) status = child->decodeContents(context);
   }
   if (status != 0) {
+    if (DiagnosticScope* diagnostics = DiagnosticScope::active())
+      diagnostics->noteChildFailure(*this, *child, readCursor_, status);
     if (!optional) return status;
     child->setPresent(false);
     return 0;

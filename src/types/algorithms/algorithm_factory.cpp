@@ -9,6 +9,7 @@
 #include "primitives/asn1_scalar.h"
 #include "primitives/object_id_key.h"
 #include "types/algorithms/algorithm_identifier.h"
+#include "types/algorithms/dss_params.h"
 #include "types/algorithms/pkcs1_params.h"
 #include "types/algorithms/pkcs5_params.h"
 #include "types/algorithms/rc_params.h"
@@ -101,6 +102,17 @@ std::unique_ptr<Asn1Value> newAlgorithmParameters(const Asn1ObjectId& algorithm)
   const int i = ObjectIdKey::findFirst(keys.data(), keys.size(), algorithm);
   if (i >= 0) return kFactoryTable[i].make();
   return std::make_unique<Asn1AnyValue>();
+}
+
+std::unique_ptr<Asn1Value> newFullProfileParameters(const Asn1ObjectId& algorithm,
+                                                    uint8_t identifier) {
+  // The types the record profile refuses, by identifier.
+  static const std::vector<ObjectIdKey> fullProfileKeys = {ObjectIdKey("1-2-840-10040-4-1")};
+  std::unique_ptr<Asn1Value> value = newAlgorithmParameters(algorithm);
+  if (!value && ObjectIdKey::findFirst(fullProfileKeys.data(), fullProfileKeys.size(), algorithm) == 0)
+    value = std::make_unique<DssParms>();  // id-dsa
+  if (!value || valueRulesOut(*value, identifier)) value = std::make_unique<Asn1AnyValue>();
+  return value;
 }
 
 ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n) {

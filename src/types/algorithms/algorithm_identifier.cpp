@@ -1,12 +1,17 @@
 #include "types/algorithms/algorithm_identifier.h"
 
+#include "runtime/decode_profile.h"
+
 namespace velt {
 
 std::unique_ptr<Asn1Value> AlgorithmParameters::newValue(Asn1Value* context) {
   // Only an OBJECT IDENTIFIER can select parameters; the SEQUENCE hands over
   // the component before the open type, which is "w_type".
   if (!context) return nullptr;
-  return newAlgorithmParameters(*static_cast<Asn1ObjectId*>(context));
+  const auto& algorithm = *static_cast<Asn1ObjectId*>(context);
+  if (fullProfileActive() && remaining() > 0)
+    return newFullProfileParameters(algorithm, readCursor()[0]);
+  return newAlgorithmParameters(algorithm);
 }
 
 //   AlgorithmIdentifier ::= SEQUENCE {

@@ -29,6 +29,14 @@ std::unique_ptr<Asn1Value> newAlgorithmParameters(const char* dashedText);
 // where its encoding allows (primitives/object_id_key.h).
 std::unique_ptr<Asn1Value> newAlgorithmParameters(const Asn1ObjectId& algorithm);
 
+// The full profile's factory (runtime/decode_profile.h), for parameters
+// whose first identifier octet is identifier: the factory's value where it
+// may take the element; DSA parameters for id-dsa; any one element, its
+// class and tag kept, where the factory refuses parameters or its type
+// certainly does not take the element.
+std::unique_ptr<Asn1Value> newFullProfileParameters(const Asn1ObjectId& algorithm,
+                                                    uint8_t identifier);
+
 // What the factory's value for an algorithm accepts as present parameters,
 // for identifier content octets that are non-empty and in the shortest form.
 enum class ParameterShape {

@@ -1,5 +1,7 @@
 #include "types/x509/certificate.h"
 
+#include "runtime/decode_profile.h"
+
 namespace velt {
 
 SignedValue::SignedValue() {
@@ -10,6 +12,11 @@ SignedValue::SignedValue() {
 void SignedValue::setSignedValue(Asn1Value* v) {
   signed_ = v;
   list_.components[0] = v;
+}
+
+int32_t CertificateVersion::checkContents() {
+  if (fullProfileActive() && (tag_.length != 1 || readCursor_[0] > 2)) return kMalformed;
+  return 0;
 }
 
 const char* CertificateVersion::render(ByteString& text, int indent) {

@@ -36,6 +36,9 @@ class SignedValue : public Asn1Sequence {
 class CertificateVersion : public Asn1Integer {
  public:
   const char* render(ByteString& text, int indent) override;
+  // The full profile (runtime/decode_profile.h) takes v1, v2 and v3 only;
+  // the record profile takes any INTEGER.
+  [[nodiscard]] int32_t checkContents() override;
 };
 
 // Time ::= CHOICE { utcTime UTCTime, generalTime GeneralizedTime }

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "primitives/asn1_bit_string.h"
 #include "primitives/codepage_convert.h"
+#include "runtime/decode_profile.h"
 #include "types/x509/attribute_value_factory.h"
 
 namespace velt {
@@ -36,7 +38,13 @@ EmailAddressString::EmailAddressString() {
 
 std::unique_ptr<Asn1Value> AttributeValue::newValue(Asn1Value* context) {
   if (!context) return nullptr;
-  return newAttributeValue(*static_cast<Asn1ObjectId*>(context));
+  std::unique_ptr<Asn1Value> value = newAttributeValue(*static_cast<Asn1ObjectId*>(context));
+  // The full profile reads a value of any type, its class and tag kept,
+  // where the attribute's own type certainly does not take it (a
+  // NumericString or a SEQUENCE where a DirectoryString is expected).
+  if (fullProfileActive() && remaining() > 0 && value && valueRulesOut(*value, readCursor()[0]))
+    value = std::make_unique<Asn1AnyValue>();
+  return value;
 }
 
 AttributeTypeAndValue::AttributeTypeAndValue() {

@@ -1,0 +1,195 @@
+#include "inspect/certificate_json.h"
+
+#include <type_traits>
+
+#include "inspect/value_text.h"
+
+namespace velt::inspect {
+
+void writeStringOrNull(JsonWriter& json, const std::string& text) {
+  if (text.empty())
+    json.null();
+  else
+    json.string(text);
+}
+
+void writeHex(JsonWriter& json, const Bytes& octets) { json.string(hexText(octets)); }
+
+void writeNamedOid(JsonWriter& json, const NamedOid& oid) {
+  json.beginObject();
+  json.key("oid").string(oid.oid);
+  json.key("name");
+  writeStringOrNull(json, oid.name);
+  json.endObject();
+}
+
+void writeInteger(JsonWriter& json, const Integer& integer) {
+  json.beginObject();
+  json.key("hex").string(integer.hex);
+  json.key("decimal").string(integer.decimal);
+  json.endObject();
+}
+
+void writeTime(JsonWriter& json, const Time& time) { json.string(timeText(time)); }
+
+void writeAlgorithm(JsonWriter& json, const Algorithm& algorithm) {
+  json.beginObject();
+  json.key("oid").string(algorithm.oid);
+  json.key("name");
+  writeStringOrNull(json, algorithm.name);
+  json.key("parameters");
+  std::visit(
+      [&json](const auto& p) {
+        using T = std::decay_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          json.null();
+        } else if constexpr (std::is_same_v<T, PssParameters>) {
+          json.beginObject();
+          json.key("hashAlgorithm");
+          writeNamedOid(json, p.hashAlgorithm);
+          json.key("maskGenAlgorithm");
+          writeNamedOid(json, p.maskGenAlgorithm);
+          json.key("maskGenHashAlgorithm");
+          writeNamedOid(json, p.maskGenHashAlgorithm);
+          json.key("saltLength").number(p.saltLength);
+          json.key("trailerField").number(p.trailerField);
+          json.endObject();
+        } else if constexpr (std::is_same_v<T, DsaParameters>) {
+          json.beginObject();
+          json.key("p");
+          writeInteger(json, p.p);
+          json.key("q");
+          writeInteger(json, p.q);
+          json.key("g");
+          writeInteger(json, p.g);
+          json.endObject();
+        } else if constexpr (std::is_same_v<T, NamedCurveParameters>) {
+          json.beginObject();
+          json.key("namedCurve");
+          writeNamedOid(json, p.curve);
+          json.endObject();
+        } else {
+          json.beginObject();
+          json.key("der");
+          writeHex(json, p.der);
+          json.endObject();
+        }
+      },
+      algorithm.parameters);
+  json.endObject();
+}
+
+void writeRelativeDistinguishedName(JsonWriter& json, const RelativeDistinguishedName& rdn) {
+  json.beginArray();
+  for (const Attribute& attribute : rdn) {
+    json.beginObject();
+    json.key("oid").string(attribute.oid);
+    json.key("name");
+    writeStringOrNull(json, attribute.name);
+    json.key("type").string(attribute.type);
+    json.key("value");
+    if (attribute.value)
+      json.string(*attribute.value);
+    else
+      json.null();
+    json.key("der");
+    writeHex(json, attribute.der);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeName(JsonWriter& json, const Name& name) {
+  json.beginObject();
+  json.key("rfc4514").string(name.rfc4514);
+  json.key("rdns").beginArray();
+  for (const RelativeDistinguishedName& rdn : name.rdns) writeRelativeDistinguishedName(json, rdn);
+  json.endArray();
+  json.endObject();
+}
+
+void writeDecodeError(JsonWriter& json, const DecodeError& error) {
+  json.beginObject();
+  json.key("code").number(int64_t{error.code});
+  json.key("message").string(error.message);
+  json.key("path").string(error.path);
+  json.key("offset").number(error.offset);
+  json.endObject();
+}
+
+namespace {
+
+void writeExtension(JsonWriter& json, const Extension& extension) {
+  json.beginObject();
+  json.key("oid").string(extension.oid);
+  json.key("name");
+  writeStringOrNull(json, extension.name);
+  json.key("critical").boolean(extension.critical);
+  json.key("der");
+  writeHex(json, extension.der);
+  // The value member is written by the extension writers once they are
+  // merged; until then every extension reads as one the inspection does not
+  // know (no value member).
+  if (extension.error) json.key("error").string(*extension.error);
+  json.endObject();
+}
+
+}  // namespace
+
+void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
+                             const Fingerprints& fingerprints) {
+  json.key("version").number(int64_t{certificate.version});
+  json.key("serialNumber");
+  writeInteger(json, certificate.serialNumber);
+  json.key("signatureAlgorithm");
+  writeAlgorithm(json, certificate.signatureAlgorithm);
+  if (certificate.innerSignatureAlgorithm) {
+    json.key("innerSignatureAlgorithm");
+    writeAlgorithm(json, *certificate.innerSignatureAlgorithm);
+  }
+  json.key("signatureValue");
+  writeHex(json, certificate.signatureValue);
+  json.key("issuer");
+  writeName(json, certificate.issuer);
+  json.key("subject");
+  writeName(json, certificate.subject);
+  json.key("validity").beginObject();
+  json.key("notBefore");
+  writeTime(json, certificate.notBefore);
+  json.key("notAfter");
+  writeTime(json, certificate.notAfter);
+  json.endObject();
+  const PublicKeyInfo& key = certificate.subjectPublicKeyInfo;
+  json.key("subjectPublicKeyInfo").beginObject();
+  json.key("algorithm");
+  writeAlgorithm(json, key.algorithm);
+  json.key("bits");
+  if (key.bits)
+    json.number(int64_t{*key.bits});
+  else
+    json.null();
+  json.key("curve");
+  writeStringOrNull(json, key.curve);
+  json.key("publicKey");
+  writeHex(json, key.publicKey);
+  json.endObject();
+  if (certificate.issuerUniqueId) {
+    json.key("issuerUniqueID");
+    writeHex(json, *certificate.issuerUniqueId);
+  }
+  if (certificate.subjectUniqueId) {
+    json.key("subjectUniqueID");
+    writeHex(json, *certificate.subjectUniqueId);
+  }
+  json.key("extensions").beginArray();
+  for (const Extension& extension : certificate.extensions) writeExtension(json, extension);
+  json.endArray();
+  json.key("fingerprints").beginObject();
+  json.key("sha1");
+  writeHex(json, fingerprints.sha1);
+  json.key("sha256");
+  writeHex(json, fingerprints.sha256);
+  json.endObject();
+}
+
+}  // namespace velt::inspect

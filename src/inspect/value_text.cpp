@@ -1,0 +1,414 @@
+#include "inspect/value_text.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "inspect/utf8.h"
+#include "primitives/asn1_integer.h"
+#include "primitives/asn1_object_id.h"
+#include "primitives/asn1_string.h"
+#include "primitives/asn1_time.h"
+#include "primitives/time_text.h"
+#include "registry/oid_names.h"
+#include "types/x509/certificate.h"
+#include "types/x509/name.h"
+
+namespace velt::inspect {
+namespace {
+
+// An unsigned number of any size, in 32-bit limbs, least significant first:
+// just enough arithmetic for arcs and integers in decimal.
+class BigUnsigned {
+ public:
+  void shiftInBits(uint32_t value, int bits) {  // this = this * 2^bits + value
+    uint64_t carry = value;
+    for (uint32_t& limb : limbs_) {
+      const uint64_t v = (static_cast<uint64_t>(limb) << bits) | carry;
+      limb = static_cast<uint32_t>(v);
+      carry = v >> 32;
+    }
+    if (carry) limbs_.push_back(static_cast<uint32_t>(carry));
+  }
+  // this -= v; this must be at least v.
+  void subtract(uint32_t v) {
+    uint64_t borrow = v;
+    for (uint32_t& limb : limbs_) {
+      if (!borrow) break;
+      const uint64_t l = limb;
+      limb = static_cast<uint32_t>(l - borrow);
+      borrow = l < borrow ? 1 : 0;
+    }
+    trim();
+  }
+  bool lessThan(uint32_t v) const {
+    return limbs_.empty() || (limbs_.size() == 1 && limbs_[0] < v);
+  }
+  std::string decimal() const {
+    std::vector<uint32_t> n = limbs_;
+    std::vector<uint32_t> chunks;  // base 10^9, least significant first
+    while (!n.empty()) {
+      uint64_t rest = 0;
+      for (size_t i = n.size(); i-- > 0;) {
+        const uint64_t v = (rest << 32) | n[i];
+        n[i] = static_cast<uint32_t>(v / 1000000000u);
+        rest = v % 1000000000u;
+      }
+      chunks.push_back(static_cast<uint32_t>(rest));
+      while (!n.empty() && n.back() == 0) n.pop_back();
+    }
+    if (chunks.empty()) return "0";
+    std::string out = std::to_string(chunks.back());
+    for (size_t i = chunks.size() - 1; i-- > 0;) {
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%09u", static_cast<unsigned>(chunks[i]));
+      out += digits;
+    }
+    return out;
+  }
+
+ private:
+  void trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+  std::vector<uint32_t> limbs_;
+};
+
+const char kHexDigits[] = "0123456789abcdef";
+
+// Days since 1970-01-01 to the civil date (the inverse of daysFromCivil).
+void civilFromDays(int64_t z, int64_t* year, int64_t* month, int64_t* day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  *day = doy - (153 * mp + 2) / 5 + 1;
+  *month = mp < 10 ? mp + 3 : mp - 9;
+  *year = yoe + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
+const Asn1Primitive* asPrimitive(const Asn1Value* value) {
+  return dynamic_cast<const Asn1Primitive*>(value);
+}
+
+// RFC 4514, section 2.4: the characters escaped with a backslash anywhere,
+// a leading space or '#', a trailing space; control characters as \hh.
+std::string escapeRfc4514(const std::string& value) {
+  std::string out;
+  out.reserve(value.size() + 8);
+  for (size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    const bool leading = i == 0 && (c == ' ' || c == '#');
+    const bool trailing = i + 1 == value.size() && c == ' ';
+    if (c == '"' || c == '+' || c == ',' || c == ';' || c == '<' || c == '>' || c == '\\' ||
+        leading || trailing) {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      out += '\\';
+      out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 0x0F];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string hexText(const uint8_t* octets, size_t n) {
+  std::string out(2 * n, '0');
+  for (size_t i = 0; i < n; ++i) {
+    out[2 * i] = kHexDigits[octets[i] >> 4];
+    out[2 * i + 1] = kHexDigits[octets[i] & 0x0F];
+  }
+  return out;
+}
+
+std::string hexText(const Bytes& octets) { return hexText(octets.data(), octets.size()); }
+
+std::string dottedOid(const uint8_t* octets, size_t n) {
+  if (n == 0 || (octets[n - 1] & 0x80)) return "";
+  std::string out;
+  out.reserve(4 * n);
+  bool first = true;
+  size_t i = 0;
+  while (i < n) {
+    // Arcs that fit 56 bits (eight octets) take the short road.
+    size_t end = i;
+    while (octets[end] & 0x80) ++end;
+    const size_t count = end - i + 1;
+    uint64_t small = 0;
+    BigUnsigned big;
+    const bool isSmall = count <= 8;
+    for (size_t k = i; k <= end; ++k) {
+      if (isSmall)
+        small = small << 7 | (octets[k] & 0x7F);
+      else
+        big.shiftInBits(octets[k] & 0x7F, 7);
+    }
+    if (first) {
+      // The first subidentifier is 40 * first arc + second arc; the first
+      // arc is 0, 1 or 2, and only 2 takes second arcs of 40 and more.
+      if (isSmall) {
+        const uint64_t a = small < 40 ? 0 : small < 80 ? 1 : 2;
+        out += std::to_string(a);
+        out += '.';
+        out += std::to_string(small - 40 * a);
+      } else {
+        big.subtract(80);
+        out += "2.";
+        out += big.decimal();
+      }
+      first = false;
+    } else {
+      out += '.';
+      out += isSmall ? std::to_string(small) : big.decimal();
+    }
+    i = end + 1;
+  }
+  return out;
+}
+
+std::string dottedOid(const Asn1ObjectId& oid) {
+  return dottedOid(oid.contents(), static_cast<size_t>(oid.contentLength()));
+}
+
+NamedOid namedOid(const Asn1ObjectId& oid) {
+  NamedOid out;
+  out.oid = dottedOid(oid);
+  if (const char* name = oidName(out.oid)) out.name = name;
+  return out;
+}
+
+const char* stringTypeName(int32_t tag) {
+  switch (tag) {
+    case kTagUtf8String: return "UTF8String";
+    case kTagNumericString: return "NumericString";
+    case kTagPrintableString: return "PrintableString";
+    case kTagTeletexString: return "TeletexString";
+    case 21: return "VideotexString";
+    case kTagIa5String: return "IA5String";
+    case 25: return "GraphicString";
+    case 26: return "VisibleString";
+    case 27: return "GeneralString";
+    case kTagUniversalString: return "UniversalString";
+    case kTagBmpString: return "BMPString";
+    default: return nullptr;
+  }
+}
+
+std::string stringToUtf8(int32_t tag, const uint8_t* p, size_t n) {
+  std::string out;
+  switch (tag) {
+    case kTagUtf8String:
+      return sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
+    case kTagBmpString:
+      out.reserve(n * 3 / 2);
+      for (size_t i = 0; i + 1 < n; i += 2) {
+        uint32_t unit = static_cast<uint32_t>(p[i] << 8 | p[i + 1]);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < n) {
+          const uint32_t low = static_cast<uint32_t>(p[i + 2] << 8 | p[i + 3]);
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+          }
+        }
+        appendUtf8(out, unit);  // a lone surrogate becomes U+FFFD
+      }
+      if (n % 2) appendUtf8(out, 0xFFFD);
+      return out;
+    case kTagUniversalString:
+      out.reserve(n);
+      for (size_t i = 0; i + 3 < n; i += 4)
+        appendUtf8(out, static_cast<uint32_t>(p[i]) << 24 | static_cast<uint32_t>(p[i + 1]) << 16 |
+                            static_cast<uint32_t>(p[i + 2]) << 8 | p[i + 3]);
+      if (n % 4) appendUtf8(out, 0xFFFD);
+      return out;
+    case kTagTeletexString:
+    case 21:  // VideotexString
+    case 25:  // GraphicString
+    case 27:  // GeneralString
+      // Read as Latin-1: their character sets switch by escapes that no
+      // certificate uses; the first 256 code points are what they carry.
+      out.reserve(n);
+      for (size_t i = 0; i < n; ++i) appendUtf8(out, p[i]);
+      return out;
+    default:  // NumericString, PrintableString, IA5String, VisibleString
+      out.reserve(n);
+      for (size_t i = 0; i < n; ++i) appendUtf8(out, p[i] < 0x80 ? p[i] : 0xFFFD);
+      return out;
+  }
+}
+
+std::string elementTypeName(uint8_t identifierClass, int32_t tagNumber) {
+  const uint8_t cls = identifierClass & 0xC0;
+  if (cls == 0) {
+    if (const char* s = stringTypeName(tagNumber)) return s;
+    static const char* const kUniversal[] = {
+        nullptr,           "BOOLEAN",  "INTEGER",    "BIT STRING",       "OCTET STRING",
+        "NULL",            "OBJECT IDENTIFIER",       "ObjectDescriptor", "EXTERNAL",
+        "REAL",            "ENUMERATED", "EMBEDDED PDV", nullptr,         "RELATIVE-OID",
+        nullptr,           nullptr,    "SEQUENCE",   "SET",              nullptr,
+        nullptr,           nullptr,    nullptr,      nullptr,            "UTCTime",
+        "GeneralizedTime"};
+    if (tagNumber >= 0 && tagNumber < static_cast<int32_t>(sizeof kUniversal / sizeof *kUniversal) &&
+        kUniversal[tagNumber])
+      return kUniversal[tagNumber];
+    return "[UNIVERSAL " + std::to_string(tagNumber) + "]";
+  }
+  if (cls == kClassContext) return "[" + std::to_string(tagNumber) + "]";
+  return std::string(cls == 0x40 ? "[APPLICATION " : "[PRIVATE ") + std::to_string(tagNumber) +
+         "]";
+}
+
+Integer integerOf(const uint8_t* p, size_t n) {
+  Integer out;
+  out.hex = hexText(p, n);
+  if (n == 0) {
+    out.decimal = "0";
+    return out;
+  }
+  const bool negative = p[0] & 0x80;
+  // The magnitude of a negative value is its two's complement: invert every
+  // octet, then add one.
+  std::vector<uint8_t> magnitude(p, p + n);
+  if (negative) {
+    for (uint8_t& b : magnitude) b = static_cast<uint8_t>(~b);
+    for (size_t i = n; i-- > 0;)
+      if (++magnitude[i] != 0) break;
+  }
+  BigUnsigned value;
+  for (uint8_t b : magnitude) value.shiftInBits(b, 8);
+  out.decimal = negative ? "-" + value.decimal() : value.decimal();
+  return out;
+}
+
+Integer integerOf(const Asn1Integer& value) {
+  return integerOf(value.contents(), static_cast<size_t>(value.contentLength()));
+}
+
+bool timeOf(const uint8_t* text, size_t n, bool generalized, Time& out) {
+  TimeTextReading reading;
+  if (!readTimeText(text, n, generalized, &reading)) return false;
+  out.unixSeconds = reading.unixSeconds;
+  out.fraction.assign(reinterpret_cast<const char*>(text) + reading.fractionStart,
+                      reading.fractionLength);
+  out.generalized = generalized;
+  return true;
+}
+
+bool timeOf(const Asn1Time& value, Time& out) {
+  return timeOf(value.contents(), static_cast<size_t>(value.contentLength()),
+                value.tagNumber() == kTagGeneralizedTime, out);
+}
+
+bool timeOf(const velt::Time& value, Time& out) {
+  const Asn1Value* chosen = value.inner();
+  if (!chosen) return false;
+  if (chosen->tagNumber() != kTagUtcTime && chosen->tagNumber() != kTagGeneralizedTime)
+    return false;
+  return timeOf(*static_cast<const Asn1Time*>(chosen), out);
+}
+
+std::string timeText(const Time& time) {
+  const int64_t t = time.unixSeconds;
+  int64_t days = t / 86400, rest = t % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  int64_t year = 0, month = 0, day = 0;
+  civilFromDays(days, &year, &month, &day);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
+                static_cast<long long>(year), static_cast<long long>(month),
+                static_cast<long long>(day), static_cast<long long>(rest / 3600),
+                static_cast<long long>(rest % 3600 / 60), static_cast<long long>(rest % 60));
+  std::string out = buffer;
+  if (!time.fraction.empty()) out += "." + time.fraction;
+  out += 'Z';
+  return out;
+}
+
+Bytes encodingOf(Asn1Value& value) {
+  const int32_t n = value.computeLength();
+  Bytes out(static_cast<size_t>(n > 0 ? n : 0));
+  if (n > 0) (void)value.encode(out.data(), kFormatBinary);
+  return out;
+}
+
+void attributeValueOf(Asn1Value& value, Attribute& out) {
+  out.der = encodingOf(value);
+  Asn1Value* chosen = &value;
+  // A CHOICE (DirectoryString) is read through its chosen alternative.
+  while (chosen && chosen->isHolder()) chosen = static_cast<Asn1Holder*>(chosen)->inner();
+  const Asn1Primitive* primitive = asPrimitive(chosen);
+  const uint8_t cls = chosen ? static_cast<uint8_t>(chosen->tag().bits & 0xC0) : 0;
+  const char* stringType =
+      chosen && cls == 0 && !chosen->isConstructed() ? stringTypeName(chosen->tagNumber()) : nullptr;
+  if (primitive && stringType) {
+    out.type = stringType;
+    out.value = stringToUtf8(chosen->tagNumber(), primitive->contents(),
+                             static_cast<size_t>(primitive->contentLength()));
+    return;
+  }
+  out.value.reset();
+  // The type of a value of no string type is read from its own encoding,
+  // whose first octet is the identifier.
+  if (!out.der.empty()) {
+    ParsedHeader header;
+    if (parseTagLength(out.der.data(), static_cast<int64_t>(out.der.size()), &header) == 0) {
+      out.type = elementTypeName(header.identifier, header.number);
+      return;
+    }
+  }
+  out.type = "";
+}
+
+std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
+  std::string out;
+  for (size_t r = rdns.size(); r-- > 0;) {
+    if (r + 1 != rdns.size()) out += ',';
+    const RelativeDistinguishedName& rdn = rdns[r];
+    for (size_t a = 0; a < rdn.size(); ++a) {
+      const Attribute& attribute = rdn[a];
+      if (a) out += '+';
+      out += attribute.name.empty() ? attribute.oid : attribute.name;
+      out += '=';
+      if (attribute.value)
+        out += escapeRfc4514(*attribute.value);
+      else
+        out += "#" + hexText(attribute.der);
+    }
+  }
+  return out;
+}
+
+void nameOf(const velt::Name& name, Name& out) {
+  out.rdns.clear();
+  out.der = encodingOf(const_cast<velt::Name&>(name));
+  // Name ::= CHOICE { rdnSequence }: read through the chosen alternative.
+  const auto* sequence = static_cast<const RDNSequence*>(name.inner());
+  if (sequence) {
+    out.rdns.reserve(sequence->count());
+    for (size_t r = 0; r < sequence->count(); ++r) {
+      const velt::RelativeDistinguishedName* rdn = sequence->at(r);
+      RelativeDistinguishedName& model = out.rdns.emplace_back();
+      model.reserve(rdn->count());
+      for (size_t a = 0; a < rdn->count(); ++a) {
+        const AttributeTypeAndValue* atv = rdn->at(a);
+        Attribute& attribute = model.emplace_back();
+        attribute.oid = dottedOid(atv->type());
+        if (const char* shortName = attributeShortName(attribute.oid)) attribute.name = shortName;
+        if (Asn1Value* value = atv->valueHolder())
+          attributeValueOf(*value, attribute);
+      }
+    }
+  }
+  out.rfc4514 = rfc4514Text(out.rdns);
+}
+
+}  // namespace velt::inspect

@@ -1,0 +1,41 @@
+// Decoding profiles. The exported functions decode with the record profile:
+// their limits (identifier arcs of at most four octets, a first identifier
+// octet below 120, DSA parameters refused, name attributes of the
+// DirectoryString alternatives only, parameters of the factory's type) are
+// part of their codes and records and never change. The inspection decodes
+// with the full profile, which reads what RFC 5280 allows: identifiers of
+// any size, DSA parameters, name attributes of any type and parameters of
+// any shape, each wildcard element keeping its class.
+//
+// The profile is a per-thread setting, changed only through a scope; the
+// places that differ read it where they decide.
+#pragma once
+
+#include "runtime/fast_tls.h"
+
+namespace velt {
+
+enum class DecodeProfile { kRecord, kFull };
+
+namespace detail {
+extern thread_local DecodeProfile tDecodeProfile VELT_FAST_TLS;
+}  // namespace detail
+
+inline bool fullProfileActive() { return detail::tDecodeProfile == DecodeProfile::kFull; }
+
+// Sets the profile of this thread for the scope's lifetime and puts the
+// former one back after.
+class DecodeProfileScope {
+ public:
+  explicit DecodeProfileScope(DecodeProfile profile) : former_(detail::tDecodeProfile) {
+    detail::tDecodeProfile = profile;
+  }
+  ~DecodeProfileScope() { detail::tDecodeProfile = former_; }
+  DecodeProfileScope(const DecodeProfileScope&) = delete;
+  DecodeProfileScope& operator=(const DecodeProfileScope&) = delete;
+
+ private:
+  DecodeProfile former_;
+};
+
+}  // namespace velt

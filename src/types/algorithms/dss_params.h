@@ -1,0 +1,23 @@
+// Parameters of DSA public keys. The record profile refuses them (the
+// exported functions take no DSA parameters); the full profile of the
+// inspection decodes them (runtime/decode_profile.h).
+#pragma once
+
+#include "primitives/asn1_integer.h"
+#include "runtime/asn1_sequence.h"
+
+namespace velt {
+
+//   Dss-Parms ::= SEQUENCE {
+//     p  INTEGER,
+//     q  INTEGER,
+//     g  INTEGER }
+class DssParms : public Asn1Sequence {
+ public:
+  DssParms();
+  Asn1Integer p;
+  Asn1Integer q;
+  Asn1Integer g;
+};
+
+}  // namespace velt

@@ -1,0 +1,10 @@
+#include "types/algorithms/rsa_public_key.h"
+
+namespace velt {
+
+RsaPublicKey::RsaPublicKey() {
+  addComponents({&modulus, &publicExponent});
+  addNames({"modulus", "publicExponent"});
+}
+
+}  // namespace velt
