@@ -37,6 +37,9 @@ bool Asn1TeletexString::isValidChar(uint8_t) const { return true; }
 Asn1IA5String::Asn1IA5String() { setTagNumber(kTagIa5String); }
 bool Asn1IA5String::isValidChar(uint8_t) const { return true; }
 
+Asn1VisibleString::Asn1VisibleString() { setTagNumber(kTagVisibleString); }
+bool Asn1VisibleString::isValidChar(uint8_t c) const { return c >= 0x20 && c <= 0x7E; }
+
 Asn1UniversalString::Asn1UniversalString() { setTagNumber(kTagUniversalString); }
 bool Asn1UniversalString::isValidChar(uint8_t) const { return true; }
 

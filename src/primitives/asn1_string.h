@@ -52,6 +52,13 @@ class Asn1IA5String : public Asn1String {
   bool isValidChar(uint8_t c) const override;
 };
 
+// ISO 646 graphic characters and space; rendered as they are.
+class Asn1VisibleString : public Asn1String {
+ public:
+  Asn1VisibleString();
+  bool isValidChar(uint8_t c) const override;  // 0x20 to 0x7E
+};
+
 // Four octets per character; renders them as they are, zero octets included.
 class Asn1UniversalString : public Asn1String {
  public:
@@ -72,6 +79,7 @@ constexpr int32_t kTagNumericString = 18;
 constexpr int32_t kTagPrintableString = 19;
 constexpr int32_t kTagTeletexString = 20;
 constexpr int32_t kTagIa5String = 22;
+constexpr int32_t kTagVisibleString = 26;
 constexpr int32_t kTagUniversalString = 28;
 constexpr int32_t kTagBmpString = 30;
 
