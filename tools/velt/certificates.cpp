@@ -46,6 +46,7 @@ FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
     CertificateItem item;
     item.index = static_cast<int>(result.items.size());
     item.fromPem = true;
+    item.offset = block.begin;
     item.pemStatus = pemBodyToDer(text, block, item.der);
     result.items.push_back(std::move(item));
   }

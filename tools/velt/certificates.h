@@ -26,6 +26,7 @@ enum class ContentKind {
 struct CertificateItem {
   int index = 0;  // position among the file's certificates, from 0
   bool fromPem = false;
+  size_t offset = 0;  // where the PEM block begins in the file (its BEGIN line)
   std::vector<uint8_t> der;
   // Non-zero when the PEM block did not decode: kArmourNotFound without an
   // END line, else the base64 codec's status.

@@ -6,6 +6,7 @@
 
 #include "inspect/json_writer.h"
 #include "velt/batch.h"
+#include "velt/inspection.h"
 #include "velt/options.h"
 
 namespace velt_tool {
@@ -23,6 +24,10 @@ void writeJsonOrigin(JsonWriter& json, const std::string& file, int index);
 
 // A JSON line for a rejected certificate: origin, code, stage, meaning.
 std::string jsonRejection(const std::string& file, int index, int32_t code, Stage stage);
+
+// The contract's object for one certificate, parsed or rejected, with its
+// line break.
+std::string contractJson(const std::string& file, int index, const Inspection& inspection);
 
 // Prints the JSON line for a certificate whose PEM block did not decode.
 void printJsonPemFailure(const CertificateContext& context, int32_t code);
