@@ -239,7 +239,13 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
       DiagnosticScope diagnostics(der, length);
       status = certificate.decode(der, available, nullptr, kFormatBinary);
       if (status != 0) {
-        const DecodeFailure failure = diagnostics.failure(certificate, status);
+        DecodeFailure failure = diagnostics.failure(certificate, status);
+        // The signed wrapper names its first component generically; in a
+        // certificate it is the tbsCertificate.
+        constexpr std::string_view kSigned = "signed";
+        if (failure.path.compare(0, kSigned.size(), kSigned) == 0 &&
+            (failure.path.size() == kSigned.size() || failure.path[kSigned.size()] == '.'))
+          failure.path.replace(0, kSigned.size(), "tbsCertificate");
         fillError(error, failure.code, failure.path, failure.offset);
         return failure.code;
       }

@@ -25,20 +25,40 @@ const char* componentName(const ComponentList& list, const Asn1Value& child) {
   return nullptr;
 }
 
+// Whether an optional child is absent at an element with this first
+// identifier octet because its own tag (the wrapper's, when explicit) is
+// another.
+bool absentByTag(const Asn1Value& child, uint8_t identifier) {
+  if (child.isExplicit()) {
+    const Asn1Tag& wrapper = child.outerTag();
+    const int32_t low = identifier & 0x1F;
+    return (identifier & 0xE0) != wrapper.bits || (low != 0x1F && low != wrapper.number);
+  }
+  return valueRulesOut(child, identifier);
+}
+
 }  // namespace
 
 void DiagnosticScope::noteChildFailure(const Asn1Value& parent, const Asn1Value& child,
                                        const uint8_t* at, int32_t status) {
   // A note continues when the element now failing is the one the last
   // segment lay in; any other note is a former failure that was taken as an
-  // absent optional component, and this failure starts again.
+  // absent optional component, and this failure starts again, unless
+  //  - this is an optional component whose tag is not the element's: it is
+  //    absent, which explains nothing;
+  //  - the former note is of a component of the same parent at the same
+  //    element, taken as absent: it tells why the element was not taken
+  //    there, which the component now failing on its tag does not.
   if (outermost_ != &child) {
+    if (child.isOptional() && at < input_ + length_ && absentByTag(child, *at)) return;
+    if (outermost_ == &parent && outermostAt_ == at) return;
     segments_.clear();
     code_ = status;
     offset_ = -1;
     if (at >= input_ && at <= input_ + length_) offset_ = at - input_;
   }
   outermost_ = &parent;
+  outermostAt_ = at;
   // An open type's value and a holder's inner value have no name of their
   // own: the holder is named by its parent.
   if (parent.isHolder()) {

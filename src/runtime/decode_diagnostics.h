@@ -66,6 +66,7 @@ class DiagnosticScope {
   DiagnosticScope* former_;
   std::vector<Segment> segments_;  // innermost first
   const Asn1Value* outermost_ = nullptr;  // the value the last segment lies in
+  const uint8_t* outermostAt_ = nullptr;  // where the last segment's element stands
   int32_t code_ = 0;
   int64_t offset_ = 0;
 };

@@ -1,0 +1,388 @@
+// The inspection of whole certificates: the samples of examples/ field by
+// field, what the full profile reads that the record profile refuses, and
+// where a certificate that does not decode failed.
+#include "inspect/inspector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "inspect/certificate_json.h"
+#include "inspect/value_text.h"
+#include "runtime/asn1_errors.h"
+#include "support/certificate_builder.h"
+#include "support/full_profile_certificates.h"
+#include "support/test_files.h"
+#include "types/x509/certificate.h"
+
+namespace velt::inspect {
+namespace {
+
+namespace der = velt::test::der;
+using der::Bytes;
+
+Bytes example(const std::string& file) {
+  Bytes data;
+  EXPECT_TRUE(velt::test::readFile(std::string(VELT_EXAMPLES_DIR) + "/" + file, &data)) << file;
+  if (!data.empty() && data[0] == 0x30) return data;
+  const std::vector<Bytes> blocks =
+      velt::test::pemCertificates(std::string(data.begin(), data.end()));
+  EXPECT_FALSE(blocks.empty()) << file;
+  return blocks.empty() ? Bytes{} : blocks[0];
+}
+
+Certificate inspected(const Bytes& der) {
+  Certificate out;
+  DecodeError error;
+  EXPECT_EQ(inspectCertificate(der.data(), der.size(), out, &error), 0)
+      << error.path << " " << error.code;
+  return out;
+}
+
+TEST(InspectCertificate, RsaSample) {
+  const Bytes der = example("rsa.der");
+  const Certificate c = inspected(der);
+  EXPECT_EQ(c.version, 3);
+  EXPECT_EQ(c.serialNumber.hex, "1001");
+  EXPECT_EQ(c.serialNumber.decimal, "4097");
+  EXPECT_EQ(c.signatureAlgorithm.oid, "1.2.840.113549.1.1.5");
+  EXPECT_EQ(c.signatureAlgorithm.name, "sha1WithRSAEncryption");
+  ASSERT_TRUE(std::holds_alternative<RawParameters>(c.signatureAlgorithm.parameters));
+  EXPECT_EQ(hexText(std::get<RawParameters>(c.signatureAlgorithm.parameters).der), "0500");
+  EXPECT_FALSE(c.innerSignatureAlgorithm);
+  EXPECT_EQ(c.issuer.rfc4514, "CN=Velt Sample CA,O=Velt Samples,C=CN");
+  EXPECT_EQ(c.subject.rfc4514,
+            "emailAddress=rsa@example.com,CN=rsa.example.com,OU=Engineering,O=Velt Samples,"
+            "L=Haidian,ST=Beijing,C=CN");
+  EXPECT_EQ(timeText(c.notBefore), "2025-01-01T12:00:00Z");
+  EXPECT_EQ(timeText(c.notAfter), "2045-01-01T12:00:00Z");
+  EXPECT_EQ(c.subjectPublicKeyInfo.algorithm.name, "rsaEncryption");
+  EXPECT_EQ(c.subjectPublicKeyInfo.bits, 2048);
+  EXPECT_EQ(c.subjectPublicKeyInfo.curve, "");
+  EXPECT_EQ(c.subjectPublicKeyInfo.publicKey.size(), 270u);
+  EXPECT_EQ(c.signatureValue.size(), 256u);
+  ASSERT_EQ(c.extensions.size(), 6u);
+  EXPECT_EQ(c.der, der);
+  for (const Extension& e : c.extensions) EXPECT_FALSE(e.der.empty()) << e.oid;
+}
+
+TEST(InspectCertificate, EcSample) {
+  const Certificate c = inspected(example("ec.pem"));
+  EXPECT_EQ(c.signatureAlgorithm.name, "ecdsa-with-SHA256");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(c.signatureAlgorithm.parameters));
+  const auto* curve =
+      std::get_if<NamedCurveParameters>(&c.subjectPublicKeyInfo.algorithm.parameters);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->curve.oid, "1.2.840.10045.3.1.7");
+  EXPECT_EQ(c.subjectPublicKeyInfo.curve, "prime256v1");
+  EXPECT_EQ(c.subjectPublicKeyInfo.bits, 256);
+  EXPECT_EQ(c.subjectPublicKeyInfo.publicKey.size(), 65u);
+  EXPECT_EQ(c.extensions.size(), 4u);
+}
+
+TEST(InspectCertificate, ChineseSamplesInUtf8AndBmp) {
+  for (const char* file : {"cn-utf8.pem", "cn-bmp.pem"}) {
+    SCOPED_TRACE(file);
+    const Certificate c = inspected(example(file));
+    EXPECT_EQ(c.subject.rfc4514,
+              "CN=\xE6\xB5\x8B\xE8\xAF\x95\xE8\xAF\x81\xE4\xB9\xA6,"
+              "O=\xE7\xA4\xBA\xE4\xBE\x8B\xE5\x8D\x95\xE4\xBD\x8D,ST=\xE5\x8C\x97\xE4\xBA\xAC,C=CN");
+  }
+  EXPECT_EQ(inspected(example("cn-bmp.pem")).subject.rdns[3][0].type, "BMPString");
+  EXPECT_EQ(inspected(example("cn-utf8.pem")).subject.rdns[3][0].type, "UTF8String");
+}
+
+TEST(InspectCertificate, ManyExtensionsAndAVersionOne) {
+  const Certificate many = inspected(example("many-ext.pem"));
+  EXPECT_EQ(many.serialNumber.hex, "00c0ffee0123456789ab");
+  EXPECT_EQ(many.serialNumber.decimal, "3560216540927362566571");
+  EXPECT_EQ(many.subjectPublicKeyInfo.bits, 3072);
+  EXPECT_EQ(timeText(many.notAfter), "2051-01-01T12:00:00Z");
+  EXPECT_EQ(many.extensions.size(), 12u);
+  const Certificate v1 = inspected(example("v1.der"));
+  EXPECT_EQ(v1.version, 1);
+  EXPECT_TRUE(v1.extensions.empty());
+  EXPECT_EQ(v1.subjectPublicKeyInfo.bits, 1024);
+}
+
+TEST(InspectCertificate, OctetsAfterTheCertificateAreIgnored) {
+  Bytes der = example("rsa.der");
+  const size_t size = der.size();
+  der.insert(der.end(), {0x05, 0x00, 0xFF});
+  const Certificate c = inspected(der);
+  EXPECT_EQ(c.der.size(), size);
+}
+
+TEST(InspectCertificate, BuiltPartsUniqueIdsInnerAlgorithmAndDuplicates) {
+  der::CertificateParts p;
+  p.issuerUniqueID = der::tlv(0x81, der::hex("00 AB CD"));
+  p.subjectUniqueID = der::tlv(0x82, der::hex("04 F0"));
+  p.signature = der::algorithm("1.2.840.113549.1.1.5");  // no NULL inside
+  const Bytes keyUsage = der::extension("2.5.29.15", der::boolean(true), der::hex("03 02 05 A0"));
+  p.extensions = der::extensions({keyUsage, der::extension("1.2.3.4", {}, der::hex("05 00")),
+                                  keyUsage});
+  p.validity = der::seq({der::generalizedTime("20250101120000.5Z"), der::utcTime("491231235959Z")});
+  const Certificate c = inspected(p.build());
+  ASSERT_TRUE(c.issuerUniqueId);
+  EXPECT_EQ(hexText(*c.issuerUniqueId), "abcd");
+  ASSERT_TRUE(c.subjectUniqueId);
+  EXPECT_EQ(hexText(*c.subjectUniqueId), "f0");
+  ASSERT_TRUE(c.innerSignatureAlgorithm);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(c.innerSignatureAlgorithm->parameters));
+  ASSERT_EQ(c.extensions.size(), 3u);
+  EXPECT_EQ(c.extensions[0].oid, "2.5.29.15");
+  EXPECT_EQ(c.extensions[0].name, "keyUsage");
+  EXPECT_TRUE(c.extensions[0].critical);
+  EXPECT_EQ(hexText(c.extensions[0].der), "030205a0");
+  EXPECT_EQ(c.extensions[1].name, "");
+  EXPECT_FALSE(c.extensions[1].critical);
+  EXPECT_EQ(c.extensions[2].oid, "2.5.29.15");
+  EXPECT_EQ(timeText(c.notBefore), "2025-01-01T12:00:00.5Z");
+  EXPECT_EQ(timeText(c.notAfter), "2049-12-31T23:59:59Z");
+  EXPECT_EQ(c.subjectPublicKeyInfo.bits, 1024);
+}
+
+TEST(InspectCertificate, RsassaPssParametersWithTheirDefaults) {
+  der::CertificateParts p;
+  // hashAlgorithm sha256, maskGenAlgorithm mgf1 with sha256, saltLength 32;
+  // the trailer field left at its default.
+  const Bytes sha256 = der::algorithm("2.16.840.1.101.3.4.2.1", der::null());
+  const Bytes pss = der::seq({der::explicitTag(0, sha256),
+                              der::explicitTag(1, der::algorithm("1.2.840.113549.1.1.8", sha256)),
+                              der::explicitTag(2, der::integer("20"))});
+  p.signature = der::algorithm("1.2.840.113549.1.1.10", pss);
+  p.outerAlgorithm = p.signature;
+  const Certificate c = inspected(p.build());
+  const auto* params = std::get_if<PssParameters>(&c.signatureAlgorithm.parameters);
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(params->hashAlgorithm.oid, "2.16.840.1.101.3.4.2.1");
+  EXPECT_EQ(params->hashAlgorithm.name, "sha256");
+  EXPECT_EQ(params->maskGenAlgorithm.oid, "1.2.840.113549.1.1.8");
+  EXPECT_EQ(params->maskGenHashAlgorithm.oid, "2.16.840.1.101.3.4.2.1");
+  EXPECT_EQ(params->saltLength, 32);
+  EXPECT_EQ(params->trailerField, 1);
+
+  p.signature = der::algorithm("1.2.840.113549.1.1.10", der::seq({}));
+  p.outerAlgorithm = p.signature;
+  const Certificate defaults = inspected(p.build());
+  const auto* d = std::get_if<PssParameters>(&defaults.signatureAlgorithm.parameters);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->hashAlgorithm.oid, "1.3.14.3.2.26");
+  EXPECT_EQ(d->maskGenHashAlgorithm.oid, "1.3.14.3.2.26");
+  EXPECT_EQ(d->saltLength, 20);
+}
+
+TEST(InspectCertificate, KeySizesTheAlgorithmFixes) {
+  struct Row {
+    const char* oid;
+    int32_t bits;
+  };
+  for (const Row& row : {Row{"1.3.101.112", 256}, Row{"1.3.101.113", 456},
+                         Row{"1.3.101.110", 255}, Row{"1.3.101.111", 448}}) {
+    SCOPED_TRACE(row.oid);
+    der::CertificateParts p;
+    p.subjectPublicKeyInfo =
+        der::seq({der::algorithm(row.oid), der::tlv(0x03, der::hex("00 01 02 03"))});
+    const Certificate c = inspected(p.build());
+    EXPECT_EQ(c.subjectPublicKeyInfo.bits, row.bits);
+    EXPECT_FALSE(c.subjectPublicKeyInfo.curve.empty());
+  }
+}
+
+// ---- what the full profile reads --------------------------------------
+
+TEST(FullProfile, ReadsWhatTheRecordProfileRefuses) {
+  for (const velt::test::FullProfileCase& row : velt::test::fullProfileCases()) {
+    SCOPED_TRACE(row.name);
+    // The tree as the exported functions decode it refuses the certificate.
+    velt::Certificate tree;
+    EXPECT_NE(tree.decode(row.certificate.data(), static_cast<int32_t>(row.certificate.size()),
+                          nullptr, kFormatBinary),
+              0);
+    inspected(row.certificate);
+  }
+}
+
+TEST(FullProfile, TheValuesItReads) {
+  const std::vector<velt::test::FullProfileCase> cases = velt::test::fullProfileCases();
+  auto find = [&cases](const std::string& name) {
+    for (const auto& c : cases)
+      if (c.name == name) return inspected(c.certificate);
+    ADD_FAILURE() << name;
+    return Certificate{};
+  };
+  EXPECT_EQ(find("identifier whose first octet is 120 or more").subject.rfc4514, "2.999.3=x");
+  EXPECT_EQ(find("identifier arc of 128 bits").extensions[0].oid,
+            "2.25.329800735698586629295641978511506172918");
+  const Certificate dsa = find("DSA key with parameters");
+  const auto* params = std::get_if<DsaParameters>(&dsa.subjectPublicKeyInfo.algorithm.parameters);
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(params->p.hex, "00e3");
+  EXPECT_EQ(params->p.decimal, "227");
+  EXPECT_EQ(params->q.decimal, "113");
+  EXPECT_EQ(params->g.decimal, "5");
+  EXPECT_EQ(dsa.subjectPublicKeyInfo.bits, 8);
+  const Attribute numeric = find("NumericString attribute").subject.rdns[0][0];
+  EXPECT_EQ(numeric.type, "NumericString");
+  EXPECT_EQ(numeric.value, std::string("12345"));
+  EXPECT_EQ(find("VisibleString attribute").subject.rdns[0][0].type, "VisibleString");
+  const Certificate opaque = find("attribute value of no string type");
+  EXPECT_EQ(opaque.subject.rdns[0][0].type, "SEQUENCE");
+  EXPECT_FALSE(opaque.subject.rdns[0][0].value);
+  EXPECT_EQ(opaque.subject.rfc4514, "1.2.3.4=#3003020107");
+  const Certificate nullTaking = find("NULL-taking algorithm with other parameters");
+  const auto* raw = std::get_if<RawParameters>(&nullTaking.signatureAlgorithm.parameters);
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(hexText(raw->der), "3000");
+}
+
+TEST(FullProfile, ParametersKeepTheirClassAndTag) {
+  der::CertificateParts p;
+  p.signature = der::algorithm("1.2.3.4", der::tlv(0x80, der::hex("01 02")));
+  p.outerAlgorithm = der::algorithm("1.2.3.4", der::hex("5f 21 00"));  // [APPLICATION 33]
+  const Certificate c = inspected(p.build());
+  ASSERT_TRUE(c.innerSignatureAlgorithm);
+  ASSERT_TRUE(std::holds_alternative<RawParameters>(c.innerSignatureAlgorithm->parameters));
+  ASSERT_TRUE(std::holds_alternative<RawParameters>(c.signatureAlgorithm.parameters));
+  EXPECT_EQ(hexText(std::get<RawParameters>(c.innerSignatureAlgorithm->parameters).der),
+            "80020102");
+  EXPECT_EQ(hexText(std::get<RawParameters>(c.signatureAlgorithm.parameters).der), "5f2100");
+}
+
+TEST(FullProfile, TheRecordProfileIsBackAfterAnInspection) {
+  const Bytes der = velt::test::fullProfileCases()[0].certificate;
+  velt::Certificate before;
+  const int32_t code =
+      before.decode(der.data(), static_cast<int32_t>(der.size()), nullptr, kFormatBinary);
+  EXPECT_NE(code, 0);
+  inspected(der);
+  velt::Certificate after;
+  EXPECT_EQ(after.decode(der.data(), static_cast<int32_t>(der.size()), nullptr, kFormatBinary),
+            code);
+}
+
+// ---- failures explained ------------------------------------------------
+
+size_t offsetOf(const Bytes& haystack, const Bytes& needle) {
+  const auto at = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
+  EXPECT_NE(at, haystack.end());
+  return static_cast<size_t>(at - haystack.begin());
+}
+
+TEST(DecodeDiagnostics, PathOffsetAndCode) {
+  struct Row {
+    const char* name;
+    Bytes certificate;
+    int32_t code;
+    const char* path;
+    Bytes element;  // found in the certificate for the offset; empty: offset 0
+  };
+  std::vector<Row> rows;
+  {
+    der::CertificateParts p;
+    p.serialNumber = der::boolean(true);
+    rows.push_back({"serial number of another type", p.build(), kUnexpectedTag,
+                    "tbsCertificate.serialNumber", p.serialNumber});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes badType = der::tlv(0x06, der::hex("55 04 83"));  // unterminated
+    p.subject = der::tlv(0x30, der::cat({der::rdn({der::attr("2.5.4.6", der::kPrintable, "CN")}),
+                                         der::tlv(0x31, der::cat({der::seq({der::oid("2.5.4.10"), der::tlv(0x0C, der::bytes("a"))}),
+                                                                  der::seq({badType, der::tlv(0x0C, der::bytes("b"))})}))}));
+    rows.push_back({"attribute type that is no identifier", p.build(), kBadObjectId,
+                    "tbsCertificate.subject.rdnSequence[1][1].type", badType});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes salt = der::explicitTag(2, der::octets(der::hex("14")));
+    p.signature = der::algorithm("1.2.840.113549.1.1.10", der::seq({salt}));
+    rows.push_back({"PSS salt length of another type", p.build(), kUnexpectedTag,
+                    "tbsCertificate.signature.parameters.saltLength", salt});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes bad = der::seq({der::oid("2.5.29.19"), der::integer("01")});
+    p.extensions = der::extensions({der::extension("2.5.29.15", {}, der::hex("03 02 05 A0")), bad});
+    rows.push_back({"extension value of another type", p.build(), kUnexpectedTag,
+                    "tbsCertificate.extensions[1].extnValue", der::integer("01")});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes notAfter = der::utcTime("491301000000Z");
+    p.validity = der::seq({der::utcTime("250101000000Z"), notAfter});
+    rows.push_back({"time that does not read", p.build(), kMalformed,
+                    "tbsCertificate.validity.notAfter.utcTime", notAfter});
+  }
+  {
+    der::CertificateParts p;
+    p.version = der::explicitTag(0, der::integer("05"));
+    rows.push_back({"version beyond v3", p.build(), kMalformed, "tbsCertificate.version",
+                    p.version});
+  }
+  {
+    der::CertificateParts p;
+    p.subjectPublicKeyInfo =
+        der::seq({der::algorithm("1.2.840.113549.1.1.1", der::null()), der::integer("01")});
+    rows.push_back({"public key of another type", p.build(), kUnexpectedTag,
+                    "tbsCertificate.subjectPublicKeyInfo.subjectPublicKey", der::integer("01")});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes whole = p.build();
+    rows.push_back({"certificate cut short", Bytes(whole.begin(), whole.end() - 3), kMalformed,
+                    "", {}});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes tbs = p.tbs();
+    const Bytes twoParts = der::seq({tbs, p.outerAlgorithm});
+    Row row{"signature missing", twoParts, kMalformed, "signature", {}};
+    rows.push_back(row);
+  }
+  {
+    der::CertificateParts p;
+    p.subjectUniqueID = der::null();  // after the key, where nothing but [1] [2] [3] may stand
+    rows.push_back({"element left over in the to-be-signed part", p.build(), kMalformed,
+                    "tbsCertificate", p.tbs()});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Certificate out;
+    DecodeError error;
+    EXPECT_EQ(inspectCertificate(row.certificate.data(), row.certificate.size(), out, &error),
+              row.code);
+    EXPECT_EQ(error.code, row.code);
+    EXPECT_EQ(error.path, row.path);
+    EXPECT_EQ(error.message, codeMeaning(row.code));
+    if (std::string(row.name) == "signature missing")
+      EXPECT_EQ(error.offset, static_cast<int64_t>(row.certificate.size()));
+    else if (row.element.empty())
+      EXPECT_EQ(error.offset, 0);
+    else
+      EXPECT_EQ(error.offset, static_cast<int64_t>(offsetOf(row.certificate, row.element)));
+  }
+}
+
+TEST(DecodeDiagnostics, EveryCodeHasAMeaning) {
+  for (int32_t code : {kExtensionAbsent, kCertUndecodable, kNullArgument, kBufferTooSmall,
+                       kOutOfMemory, kNoTextDecoder, kNotFound, kBadObjectId, kMalformed,
+                       kUnexpectedTag, kEmptyHolderCopy, kNoValueForCopy})
+    EXPECT_STRNE(codeMeaning(code), "unknown code") << code;
+  EXPECT_STREQ(codeMeaning(-1), "unknown code");
+}
+
+TEST(DecodeDiagnostics, EveryTruncationFailsWithAPlaceInsideTheInput) {
+  const Bytes der = example("rsa.der");
+  for (size_t n = 0; n < der.size(); ++n) {
+    Certificate out;
+    DecodeError error;
+    ASSERT_NE(inspectCertificate(der.data(), n, out, &error), 0) << n;
+    EXPECT_GE(error.offset, 0) << n;
+    EXPECT_LE(error.offset, static_cast<int64_t>(n)) << n;
+  }
+}
+
+}  // namespace
+}  // namespace velt::inspect
