@@ -1,0 +1,507 @@
+#include "inspect/extension_inspector.h"
+
+#include <string_view>
+
+#include "inspect/general_name_inspector.h"
+#include "inspect/inspector.h"
+#include "inspect/value_text.h"
+#include "registry/oid_names.h"
+#include "runtime/decode_diagnostics.h"
+#include "runtime/decode_profile.h"
+#include "types/x509/alt_names.h"
+#include "types/x509/certificate.h"
+#include "types/x509/certificate_policies.h"
+#include "types/x509/certificate_transparency.h"
+#include "types/x509/crl_distribution_points.h"
+#include "types/x509/extension_support.h"
+#include "types/x509/information_access.h"
+#include "types/x509/key_identifiers.h"
+#include "types/x509/key_purposes.h"
+#include "types/x509/name_constraints.h"
+#include "types/x509/policy_extensions.h"
+#include "types/x509/private_key_usage_period.h"
+#include "types/x509/tls_feature.h"
+
+namespace velt::inspect {
+namespace {
+
+// Why a value did not convert: the code, and the component path inside the
+// value ("" for the value as a whole).
+using Failure = ConversionError;
+
+// Each reader decodes one extension's value from its octets into the model.
+using Reader = bool (*)(const Bytes& der, ExtensionValue& value, Failure& failure);
+
+// Decodes the whole value; on failure the diagnostics name the component
+// and the offset where the decode stopped.
+template <typename T>
+bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
+  DiagnosticScope diagnostics(der.data(), der.size());
+  const int32_t status = decodeComplete(tree, der.data(), der.size());
+  if (status == 0) return true;
+  const DecodeFailure where = diagnostics.failure(tree, status);
+  failure = {where.code, where.path, where.offset};
+  return false;
+}
+
+// Prefixes a path inside a component to the component's own place.
+std::string joinPath(const std::string& outer, const std::string& inner) {
+  if (inner.empty()) return outer;
+  if (outer.empty()) return inner;
+  return inner[0] == '[' ? outer + inner : outer + "." + inner;
+}
+std::string indexPath(size_t i) { return "[" + std::to_string(i) + "]"; }
+
+bool namesOf(velt::GeneralNames& tree, const std::string& where, GeneralNames& out,
+             Failure& failure) {
+  if (generalNamesOf(tree, out, failure)) return true;
+  failure.where = joinPath(where, failure.where);
+  return false;
+}
+
+// An INTEGER (0..MAX) of the model: false beyond 64 bits or below 0.
+bool countOf(const Asn1Integer& tree, const std::string& where, int64_t& out,
+             Failure& failure) {
+  if (integerToInt64(tree, &out) && out >= 0) return true;
+  failure = {kMalformed, where, -1};
+  return false;
+}
+
+// The text of a DisplayText or CPSuri (a string, or a CHOICE of strings).
+bool displayTextOf(Asn1Value* value, const std::string& where, std::string& out,
+                   Failure& failure) {
+  if (stringText(value, out)) return true;
+  failure = {kUnexpectedTag, where, -1};
+  return false;
+}
+
+// ---- the readers, one per syntax ------------------------------------------
+
+bool readAltNames(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::GeneralNames tree;
+  AltNames out;
+  if (!decodeValue(tree, der, failure) || !namesOf(tree, "", out.names, failure)) return false;
+  value = std::move(out);
+  return true;
+}
+
+bool readExtKeyUsage(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  ExtKeyUsageSyntax tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  ExtendedKeyUsage out;
+  for (size_t i = 0; i < tree.count(); ++i) out.purposes.push_back(namedOid(*tree.at(i)));
+  value = std::move(out);
+  return true;
+}
+
+Bytes contentsOf(const Asn1Primitive& tree) {
+  const uint8_t* p = tree.contents();
+  return Bytes(p, p + tree.contentLength());
+}
+
+bool readSubjectKeyIdentifier(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  KeyIdentifier tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  value = SubjectKeyIdentifier{contentsOf(tree)};
+  return true;
+}
+
+bool readAuthorityKeyIdentifier(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::AuthorityKeyIdentifier tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  AuthorityKeyIdentifier out;
+  if (tree.keyIdentifier.isPresent()) out.keyIdentifier = contentsOf(tree.keyIdentifier);
+  if (tree.authorityCertIssuer.isPresent()) {
+    GeneralNames names;
+    if (!namesOf(tree.authorityCertIssuer, "authorityCertIssuer", names, failure)) return false;
+    out.authorityCertIssuer = std::move(names);
+  }
+  if (tree.authorityCertSerialNumber.isPresent())
+    out.authorityCertSerialNumber = integerOf(tree.authorityCertSerialNumber);
+  value = std::move(out);
+  return true;
+}
+
+bool readBasicConstraints(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::BasicConstraints tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  BasicConstraints out;
+  out.cA = tree.cA.isPresent() && tree.cA.isTrue();
+  if (tree.pathLenConstraint.isPresent()) {
+    int64_t n = 0;
+    if (!countOf(tree.pathLenConstraint, "pathLenConstraint", n, failure)) return false;
+    out.pathLenConstraint = n;
+  }
+  value = out;
+  return true;
+}
+
+// The RFC 5280 names of the key usage bits 0 to 8.
+const char* const kKeyUsageNames[] = {
+    "digitalSignature", "nonRepudiation", "keyEncipherment", "dataEncipherment", "keyAgreement",
+    "keyCertSign",      "cRLSign",        "encipherOnly",    "decipherOnly",
+};
+
+// The set bits of a BIT STRING that have names, in bit order.
+std::vector<std::string> setBitNames(const Asn1BitString& bits, const char* const* names,
+                                     int32_t count) {
+  std::vector<std::string> out;
+  const int32_t n = bits.significantBits();
+  for (int32_t i = 0; i < n && i < count; ++i)
+    if (bits.bit(i)) out.emplace_back(names[i]);
+  return out;
+}
+
+bool readKeyUsage(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  KeyUsageBits tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  KeyUsage out;
+  out.bits = static_cast<uint32_t>(tree.bitsAsInt());
+  out.names = setBitNames(tree, kKeyUsageNames, 9);
+  value = std::move(out);
+  return true;
+}
+
+bool rdnOf(velt::RelativeDistinguishedName& tree, RelativeDistinguishedName& out) {
+  for (size_t i = 0; i < tree.count(); ++i) {
+    AttributeTypeAndValue* atv = tree.at(i);
+    Attribute attribute;
+    attribute.oid = dottedOid(atv->type());
+    const char* shortName = attributeShortName(attribute.oid);
+    attribute.name = shortName ? shortName : "";
+    Asn1Value* attributeValue = atv->valueHolder() ? atv->valueHolder()->inner() : nullptr;
+    if (attributeValue) attributeValueOf(*attributeValue, attribute);
+    out.push_back(std::move(attribute));
+  }
+  return true;
+}
+
+bool readDistributionPoints(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  CRLDistributionPoints tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  static const int32_t kReasonCount = 9;
+  const char* reasonNames[kReasonCount];
+  for (int32_t i = 0; i < kReasonCount; ++i) reasonNames[i] = reasonFlagName(i);
+  DistributionPoints out;
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::DistributionPoint& point = *tree.at(i);
+    const std::string where = indexPath(i);
+    DistributionPoint model;
+    if (point.distributionPoint.isPresent()) {
+      Asn1Value* chosen = point.distributionPoint.inner();
+      if (chosen && chosen->tagNumber() == 0) {
+        GeneralNames names;
+        if (!namesOf(static_cast<velt::GeneralNames&>(*chosen), where + ".fullName", names,
+                     failure))
+          return false;
+        model.fullName = std::move(names);
+      } else if (chosen) {
+        RelativeDistinguishedName rdn;
+        rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
+        model.nameRelativeToCRLIssuer = std::move(rdn);
+      }
+    }
+    if (point.reasons.isPresent())
+      model.reasons = setBitNames(point.reasons, reasonNames, kReasonCount);
+    if (point.cRLIssuer.isPresent()) {
+      GeneralNames names;
+      if (!namesOf(point.cRLIssuer, where + ".cRLIssuer", names, failure)) return false;
+      model.cRLIssuer = std::move(names);
+    }
+    out.points.push_back(std::move(model));
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool readInformationAccess(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  InfoAccessSyntax tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  InformationAccess out;
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::AccessDescription& description = *tree.at(i);
+    AccessDescription model;
+    model.method = namedOid(description.accessMethod);
+    if (!generalNameOf(description.accessLocation, IpForm::kAddress, model.location, failure)) {
+      failure.where = joinPath(indexPath(i) + ".accessLocation", failure.where);
+      return false;
+    }
+    out.descriptions.push_back(std::move(model));
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool userNoticeOf(velt::UserNotice& tree, const std::string& where, UserNotice& out,
+                  Failure& failure) {
+  if (tree.noticeRef.isPresent()) {
+    std::string organization;
+    if (!displayTextOf(&tree.noticeRef.organization, where + ".noticeRef.organization",
+                       organization, failure))
+      return false;
+    out.organization = std::move(organization);
+    NoticeNumbers& numbers = tree.noticeRef.noticeNumbers;
+    for (size_t i = 0; i < numbers.count(); ++i) {
+      int64_t n = 0;
+      if (!integerToInt64(*numbers.at(i), &n)) {
+        failure = {kMalformed, where + ".noticeRef.noticeNumbers" + indexPath(i)};
+        return false;
+      }
+      out.noticeNumbers.push_back(n);
+    }
+  }
+  if (tree.explicitText.isPresent()) {
+    std::string text;
+    if (!displayTextOf(&tree.explicitText, where + ".explicitText", text, failure)) return false;
+    out.explicitText = std::move(text);
+  }
+  return true;
+}
+
+bool readCertificatePolicies(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::CertificatePolicies tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  CertificatePolicies out;
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::PolicyInformation& information = *tree.at(i);
+    PolicyInformation model;
+    const NamedOid policy = namedOid(information.policyIdentifier);
+    model.oid = policy.oid;
+    model.name = policy.name;
+    if (information.policyQualifiers.isPresent()) {
+      PolicyQualifiers& qualifiers = information.policyQualifiers;
+      for (size_t q = 0; q < qualifiers.count(); ++q) {
+        PolicyQualifierInfo& info = *qualifiers.at(q);
+        const std::string where = indexPath(i) + ".policyQualifiers" + indexPath(q) + ".qualifier";
+        PolicyQualifier qualifier;
+        qualifier.oid = dottedOid(info.type());
+        Asn1Value* inner = info.qualifier.inner();
+        if (!inner) {
+          failure = {kMalformed, where};
+          return false;
+        }
+        if (info.type().equalsText(kQualifierCps)) {
+          std::string cps;
+          if (!displayTextOf(inner, where, cps, failure)) return false;
+          qualifier.cps = std::move(cps);
+        } else if (info.type().equalsText(kQualifierUserNotice)) {
+          UserNotice notice;
+          if (!userNoticeOf(static_cast<velt::UserNotice&>(*inner), where, notice, failure))
+            return false;
+          qualifier.userNotice = std::move(notice);
+        } else {
+          qualifier.der = encodingOf(*inner);
+        }
+        model.qualifiers.push_back(std::move(qualifier));
+      }
+    }
+    out.policies.push_back(std::move(model));
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool readPolicyMappings(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::PolicyMappings tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  PolicyMappings out;
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::PolicyMapping& mapping = *tree.at(i);
+    out.mappings.push_back(
+        {dottedOid(mapping.issuerDomainPolicy), dottedOid(mapping.subjectDomainPolicy)});
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool readPolicyConstraints(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::PolicyConstraints tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  PolicyConstraints out;
+  if (tree.requireExplicitPolicy.isPresent()) out.requireExplicitPolicy = tree.requireExplicitPolicy.value();
+  if (tree.inhibitPolicyMapping.isPresent()) out.inhibitPolicyMapping = tree.inhibitPolicyMapping.value();
+  value = out;
+  return true;
+}
+
+bool readInhibitAnyPolicy(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::InhibitAnyPolicy tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  value = InhibitAnyPolicy{tree.value()};
+  return true;
+}
+
+bool subtreesOf(GeneralSubtrees& tree, const std::string& where,
+                std::vector<GeneralSubtree>& out, Failure& failure) {
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::GeneralSubtree& subtree = *tree.at(i);
+    GeneralSubtree model;
+    if (!generalNameOf(subtree.base, IpForm::kSubnet, model.base, failure)) {
+      failure.where = joinPath(where + indexPath(i) + ".base", failure.where);
+      return false;
+    }
+    model.minimum = subtree.minimum.isPresent() ? subtree.minimum.value() : 0;
+    if (subtree.maximum.isPresent()) model.maximum = subtree.maximum.value();
+    out.push_back(std::move(model));
+  }
+  return true;
+}
+
+bool readNameConstraints(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::NameConstraints tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  NameConstraints out;
+  if (tree.permittedSubtrees.isPresent()) {
+    std::vector<GeneralSubtree> permitted;
+    if (!subtreesOf(tree.permittedSubtrees, "permittedSubtrees", permitted, failure)) return false;
+    out.permitted = std::move(permitted);
+  }
+  if (tree.excludedSubtrees.isPresent()) {
+    std::vector<GeneralSubtree> excluded;
+    if (!subtreesOf(tree.excludedSubtrees, "excludedSubtrees", excluded, failure)) return false;
+    out.excluded = std::move(excluded);
+  }
+  value = std::move(out);
+  return true;
+}
+
+// A GeneralizedTime that may carry a context tag in place of its own.
+bool generalizedTimeOf(const Asn1GeneralizedTime& tree, Time& out) {
+  return timeOf(tree.contents(), static_cast<size_t>(tree.contentLength()), true, out);
+}
+
+bool readPrivateKeyUsagePeriod(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::PrivateKeyUsagePeriod tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  PrivateKeyUsagePeriod out;
+  Time time;
+  if (tree.notBefore.isPresent()) {
+    if (!generalizedTimeOf(tree.notBefore, time)) {
+      failure = {kMalformed, "notBefore"};
+      return false;
+    }
+    out.notBefore = time;
+  }
+  if (tree.notAfter.isPresent()) {
+    if (!generalizedTimeOf(tree.notAfter, time)) {
+      failure = {kMalformed, "notAfter"};
+      return false;
+    }
+    out.notAfter = time;
+  }
+  value = std::move(out);
+  return true;
+}
+
+std::string algorithmText(const char* name, uint8_t number) {
+  return name ? std::string(name) : std::to_string(number);
+}
+
+bool readTimestamps(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  SignedCertificateTimestampList tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  std::vector<SignedCertificateTimestampEntry> entries;
+  const int32_t status = readSignedCertificateTimestamps(
+      tree.contents(), static_cast<size_t>(tree.contentLength()), entries);
+  if (status != 0) {
+    failure = {status, "timestamps"};
+    return false;
+  }
+  SignedCertificateTimestamps out;
+  for (const SignedCertificateTimestampEntry& entry : entries) {
+    SignedCertificateTimestamp model;
+    model.version = entry.version;
+    model.logId.assign(entry.logId.data, entry.logId.data + entry.logId.size);
+    model.timestampMilliseconds = entry.timestamp;
+    model.hashAlgorithm = algorithmText(tlsHashAlgorithmName(entry.hashAlgorithm), entry.hashAlgorithm);
+    model.signatureAlgorithm =
+        algorithmText(tlsSignatureAlgorithmName(entry.signatureAlgorithm), entry.signatureAlgorithm);
+    model.signature.assign(entry.signature.data, entry.signature.data + entry.signature.size);
+    out.timestamps.push_back(std::move(model));
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool readPoison(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::PrecertificatePoison tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  value = PrecertificatePoison{};
+  return true;
+}
+
+bool readTlsFeature(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  TlsFeatures tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  TlsFeature out;
+  for (size_t i = 0; i < tree.count(); ++i) out.features.push_back(tree.at(i)->value());
+  value = std::move(out);
+  return true;
+}
+
+struct KnownExtension {
+  std::string_view oid;
+  Reader read;
+};
+
+// The extensions the inspection decodes, by dotted identifier.
+constexpr KnownExtension kKnown[] = {
+    {"2.5.29.14", readSubjectKeyIdentifier},
+    {"2.5.29.15", readKeyUsage},
+    {"2.5.29.16", readPrivateKeyUsagePeriod},
+    {"2.5.29.17", readAltNames},
+    {"2.5.29.18", readAltNames},
+    {"2.5.29.19", readBasicConstraints},
+    {"2.5.29.30", readNameConstraints},
+    {"2.5.29.31", readDistributionPoints},
+    {"2.5.29.32", readCertificatePolicies},
+    {"2.5.29.33", readPolicyMappings},
+    {"2.5.29.35", readAuthorityKeyIdentifier},
+    {"2.5.29.36", readPolicyConstraints},
+    {"2.5.29.37", readExtKeyUsage},
+    {"2.5.29.46", readDistributionPoints},
+    {"2.5.29.54", readInhibitAnyPolicy},
+    {"1.3.6.1.5.5.7.1.1", readInformationAccess},
+    {"1.3.6.1.5.5.7.1.11", readInformationAccess},
+    {"1.3.6.1.5.5.7.1.24", readTlsFeature},
+    {"1.3.6.1.4.1.11129.2.4.2", readTimestamps},
+    {"1.3.6.1.4.1.11129.2.4.3", readPoison},
+};
+
+const KnownExtension* findKnown(std::string_view oid) {
+  for (const KnownExtension& known : kKnown)
+    if (known.oid == oid) return &known;
+  return nullptr;
+}
+
+// "<code> <meaning> at value.<path> (offset n)": the code, what it means,
+// and where in the extension's value.
+std::string errorText(const Failure& failure) {
+  std::string text = std::to_string(failure.code) + " " + codeMeaning(failure.code) + " at value";
+  if (!failure.where.empty()) text += (failure.where[0] == '[' ? "" : ".") + failure.where;
+  if (failure.offset >= 0) text += " (offset " + std::to_string(failure.offset) + ")";
+  return text;
+}
+
+}  // namespace
+
+bool isKnownExtension(const std::string& dottedOid) { return findKnown(dottedOid) != nullptr; }
+
+void inspectExtensionValue(Extension& e) {
+  e.value = std::monostate{};
+  e.error.reset();
+  const KnownExtension* known = findKnown(e.oid);
+  if (!known) return;
+  // Extension values are read as the rest of the inspection reads: what
+  // RFC 5280 allows, wildcards keeping their class.
+  DecodeProfileScope profile(DecodeProfile::kFull);
+  ExtensionValue value;
+  Failure failure;
+  if (known->read(e.der, value, failure)) {
+    e.value = std::move(value);
+  } else {
+    e.error = errorText(failure);
+  }
+}
+
+}  // namespace velt::inspect

@@ -1,0 +1,311 @@
+#include "inspect/general_name_inspector.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "inspect/value_text.h"
+#include "primitives/asn1_string.h"
+#include "types/x400/extension_values.h"
+#include "types/x400/or_address.h"
+#include "types/x509/alt_names.h"
+#include "types/x509/general_name.h"
+
+namespace velt::inspect {
+namespace {
+
+// The context tag numbers of GeneralName's alternatives.
+enum GeneralNameTag : int32_t {
+  kOtherNameTag = 0,
+  kRfc822NameTag = 1,
+  kDnsNameTag = 2,
+  kX400AddressTag = 3,
+  kDirectoryNameTag = 4,
+  kEdiPartyNameTag = 5,
+  kUriTag = 6,
+  kIpAddressTag = 7,
+  kRegisteredIdTag = 8,
+};
+
+std::string ipv4Text(const uint8_t* a) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", a[0], a[1], a[2], a[3]);
+  return text;
+}
+
+// RFC 5952: groups in lower-case hex without leading zeros; the longest run
+// of two or more zero groups (the first of equal runs) written "::"; an
+// IPv4-mapped address with its last 32 bits dotted.
+std::string ipv6Text(const uint8_t* a) {
+  uint32_t groups[8];
+  for (int i = 0; i < 8; ++i) groups[i] = (a[2 * i] << 8) | a[2 * i + 1];
+  bool mapped = groups[5] == 0xFFFF;
+  for (int i = 0; i < 5; ++i) mapped = mapped && groups[i] == 0;
+  if (mapped) return "::ffff:" + ipv4Text(a + 12);
+  int bestStart = -1;
+  int bestLength = 1;  // a single zero group is not shortened
+  for (int i = 0; i < 8;) {
+    if (groups[i] != 0) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j < 8 && groups[j] == 0) ++j;
+    if (j - i > bestLength) {
+      bestStart = i;
+      bestLength = j - i;
+    }
+    i = j;
+  }
+  std::string out;
+  char group[8];
+  for (int i = 0; i < 8; ++i) {
+    if (i == bestStart) {
+      out += "::";
+      i += bestLength - 1;
+      continue;
+    }
+    if (!out.empty() && out.back() != ':') out += ':';
+    std::snprintf(group, sizeof group, "%x", static_cast<unsigned>(groups[i]));
+    out += group;
+  }
+  return out;
+}
+
+// The prefix length of a mask whose ones run from the top bit without a
+// gap, or -1.
+int prefixLength(const uint8_t* mask, size_t n) {
+  int length = 0;
+  size_t i = 0;
+  for (; i < n && mask[i] == 0xFF; ++i) length += 8;
+  if (i == n) return length;
+  uint8_t partial = mask[i];
+  while (partial & 0x80) {
+    ++length;
+    partial = static_cast<uint8_t>(partial << 1);
+  }
+  if (partial != 0) return -1;
+  for (++i; i < n; ++i)
+    if (mask[i] != 0) return -1;
+  return length;
+}
+
+std::string ia5Text(const Asn1Value& value) {
+  const auto& text = static_cast<const Asn1Primitive&>(value);
+  return stringToUtf8(kTagIa5String, text.contents(), static_cast<size_t>(text.contentLength()));
+}
+
+// Component names as the runtime keeps them ("organization_name") in the
+// dashed form of the address grammar ("organization-name").
+std::string componentName(std::string_view runtimeName) {
+  std::string out(runtimeName);
+  for (char& c : out)
+    if (c == '_') c = '-';
+  return out;
+}
+
+// The element name of the address's two lists of plain strings.
+std::string elementName(const std::string& listName) {
+  if (listName == "organizational-unit-names") return "organizational-unit-name";
+  if (listName == "teletex-organizational-unit-names") return "teletex-organizational-unit-name";
+  if (listName == "printable-address") return "printable-address-line";
+  return listName;
+}
+
+// Every leaf of an address component in encoding order, named by the
+// nearest component (an extension attribute by its type, a domain-defined
+// attribute by its own type text): strings as text, integers in decimal,
+// other primitives in hex.
+void addressLeaves(Asn1Value& value, const std::string& name,
+                   std::vector<GeneralName::Component>& out) {
+  if (value.isHolder()) {
+    Asn1Value* inner = static_cast<Asn1Holder&>(value).inner();
+    if (inner) addressLeaves(*inner, name, out);
+    return;
+  }
+  if (auto* attribute = dynamic_cast<ExtensionAttribute*>(&value)) {
+    const char* typeName = extensionAttributeTypeName(attribute->type().toInt());
+    const std::string attributeName =
+        typeName ? componentName(typeName) : integerOf(attribute->type()).decimal;
+    addressLeaves(attribute->value(), attributeName, out);
+    return;
+  }
+  if (auto* list = dynamic_cast<Asn1SequenceOf*>(&value)) {
+    const std::string each = elementName(name);
+    for (size_t i = 0; i < list->count(); ++i) addressLeaves(*list->element(i), each, out);
+    return;
+  }
+  if (auto* sequence = dynamic_cast<Asn1Sequence*>(&value)) {
+    std::string typeText;
+    std::string valueText;
+    // BuiltInDomainDefinedAttribute, TeletexDomainDefinedAttribute:
+    // SEQUENCE { type, value } of two strings.
+    const bool domainDefined = (dynamic_cast<BuiltInDomainDefinedAttribute*>(sequence) ||
+                                dynamic_cast<TeletexDomainDefinedAttribute*>(sequence)) &&
+                               stringText(sequence->component(0), typeText) &&
+                               stringText(sequence->component(1), valueText);
+    if (domainDefined) {
+      out.push_back({typeText, valueText});
+      return;
+    }
+    const ComponentList& list = sequence->componentList();
+    for (size_t i = 0; i < sequence->componentCount(); ++i) {
+      Asn1Value* component = sequence->component(i);
+      if (!component || !component->isPresent()) continue;
+      addressLeaves(*component, i < list.names.size() ? componentName(list.names[i]) : name, out);
+    }
+    return;
+  }
+  std::string text;
+  if (stringText(&value, text)) {
+    out.push_back({name, text});
+  } else if (auto* integer = dynamic_cast<Asn1Integer*>(&value)) {
+    out.push_back({name, integerOf(*integer).decimal});
+  } else if (auto* primitive = dynamic_cast<Asn1Primitive*>(&value)) {
+    out.push_back({name, hexText(primitive->contents(),
+                                 static_cast<size_t>(primitive->contentLength()))});
+  }
+}
+
+void x400AddressOf(ORAddress& address, GeneralName& out) {
+  for (size_t i = 0; i < address.componentCount(); ++i) {
+    Asn1Value* part = address.component(i);
+    if (part && part->isPresent()) addressLeaves(*part, "", out.x400Components);
+  }
+  // The address's own encoding: a SEQUENCE, where the general name carries
+  // it under [3] in place of the SEQUENCE's tag.
+  out.der = encodingOf(address);
+  if (!out.der.empty()) out.der[0] = 0x30;
+}
+
+}  // namespace
+
+int32_t stringTypeTag(const Asn1String& value) {
+  // The class says the type: an implicitly tagged string carries its
+  // context tag in place of the universal one.
+  if (dynamic_cast<const Asn1UTF8String*>(&value)) return kTagUtf8String;
+  if (dynamic_cast<const Asn1PrintableString*>(&value)) return kTagPrintableString;
+  if (dynamic_cast<const Asn1IA5String*>(&value)) return kTagIa5String;
+  if (dynamic_cast<const Asn1BMPString*>(&value)) return kTagBmpString;
+  if (dynamic_cast<const Asn1TeletexString*>(&value)) return kTagTeletexString;
+  if (dynamic_cast<const Asn1NumericString*>(&value)) return kTagNumericString;
+  if (dynamic_cast<const Asn1VisibleString*>(&value)) return kTagVisibleString;
+  if (dynamic_cast<const Asn1UniversalString*>(&value)) return kTagUniversalString;
+  return 0;
+}
+
+bool stringText(const Asn1Value* value, std::string& out) {
+  while (value && value->isHolder()) value = static_cast<const Asn1Holder*>(value)->inner();
+  const auto* text = dynamic_cast<const Asn1String*>(value);
+  const int32_t tag = text ? stringTypeTag(*text) : 0;
+  if (tag == 0) return false;
+  out = stringToUtf8(tag, text->contents(), static_cast<size_t>(text->contentLength()));
+  return true;
+}
+
+std::string ipAddressText(const uint8_t* octets, size_t n) {
+  if (n == 4) return ipv4Text(octets);
+  if (n == 16) return ipv6Text(octets);
+  return "";
+}
+
+std::string ipSubnetText(const uint8_t* octets, size_t n) {
+  if (n != 8 && n != 32) return "";
+  const size_t half = n / 2;
+  const int prefix = prefixLength(octets + half, half);
+  const std::string address = ipAddressText(octets, half);
+  if (prefix < 0) return address + "/" + ipAddressText(octets + half, half);
+  return address + "/" + std::to_string(prefix);
+}
+
+bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
+                   ConversionError& error) {
+  out = GeneralName();
+  Asn1Value* chosen = name.inner();
+  if (!chosen) {
+    error = {kMalformed, ""};
+    return false;
+  }
+  switch (chosen->tagNumber()) {
+    case kOtherNameTag: {
+      auto& other = static_cast<OtherName&>(*chosen);
+      out.kind = GeneralName::Kind::kOtherName;
+      out.text = dottedOid(other.typeId);
+      Asn1Value* inner = other.value.inner();
+      if (inner) out.der = encodingOf(*inner);
+      return true;
+    }
+    case kRfc822NameTag:
+      out.kind = GeneralName::Kind::kRfc822Name;
+      out.text = ia5Text(*chosen);
+      return true;
+    case kDnsNameTag:
+      out.kind = GeneralName::Kind::kDnsName;
+      out.text = ia5Text(*chosen);
+      return true;
+    case kX400AddressTag:
+      out.kind = GeneralName::Kind::kX400Address;
+      x400AddressOf(static_cast<ORAddress&>(*chosen), out);
+      return true;
+    case kDirectoryNameTag:
+      out.kind = GeneralName::Kind::kDirectoryName;
+      nameOf(static_cast<const velt::Name&>(*chosen), out.directoryName);
+      return true;
+    case kEdiPartyNameTag: {
+      auto& party = static_cast<EDIPartyName&>(*chosen);
+      out.kind = GeneralName::Kind::kEdiPartyName;
+      if (party.nameAssigner.isPresent()) {
+        std::string assigner;
+        if (!stringText(&party.nameAssigner, assigner)) {
+          error = {kUnexpectedTag, "ediPartyName.nameAssigner"};
+          return false;
+        }
+        out.nameAssigner = assigner;
+      }
+      if (!stringText(&party.partyName, out.partyName)) {
+        error = {kUnexpectedTag, "ediPartyName.partyName"};
+        return false;
+      }
+      return true;
+    }
+    case kUriTag:
+      out.kind = GeneralName::Kind::kUniformResourceIdentifier;
+      out.text = ia5Text(*chosen);
+      return true;
+    case kIpAddressTag: {
+      const auto& octets = static_cast<const Asn1Primitive&>(*chosen);
+      const size_t n = static_cast<size_t>(octets.contentLength());
+      out.kind = GeneralName::Kind::kIpAddress;
+      out.text = form == IpForm::kSubnet ? ipSubnetText(octets.contents(), n)
+                                         : ipAddressText(octets.contents(), n);
+      if (out.text.empty()) {
+        // Neither length of the form: no address can be written.
+        error = {kMalformed, "iPAddress"};
+        return false;
+      }
+      return true;
+    }
+    case kRegisteredIdTag:
+      out.kind = GeneralName::Kind::kRegisteredId;
+      out.text = dottedOid(static_cast<const Asn1ObjectId&>(*chosen));
+      return true;
+    default:
+      error = {kUnexpectedTag, ""};
+      return false;
+  }
+}
+
+bool generalNamesOf(velt::GeneralNames& names, GeneralNames& out, ConversionError& error) {
+  out.clear();
+  out.reserve(names.count());
+  for (size_t i = 0; i < names.count(); ++i) {
+    GeneralName name;
+    if (!generalNameOf(*names.at(i), IpForm::kAddress, name, error)) {
+      error.where = "[" + std::to_string(i) + "]" + (error.where.empty() ? "" : ".") + error.where;
+      return false;
+    }
+    out.push_back(std::move(name));
+  }
+  return true;
+}
+
+}  // namespace velt::inspect
