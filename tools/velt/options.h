@@ -14,6 +14,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool json = false;
+  bool verbose = false;  // scan: report each rejected certificate
   unsigned jobs = 0;  // scan: worker threads, 0 for one per core
   ProgressMode progress = ProgressMode::kAuto;
   std::vector<std::string> inputs;

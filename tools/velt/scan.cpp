@@ -13,13 +13,14 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "velt.h"
 #include "velt/certificates.h"
 #include "velt/commands.h"
 #include "velt/input.h"
+#include "velt/inspection.h"
 #include "velt/messages.h"
 #include "velt/progress.h"
 #include "velt/summary.h"
@@ -36,6 +37,23 @@ struct ScanFile {
   bool named = false;  // given on the command line, not found in a folder
 };
 
+// Why certificates were rejected: where the code was met, the code, and the
+// component path of the element that failed.
+struct Reason {
+  Stage stage;
+  int32_t code;
+  std::string path;
+  bool operator<(const Reason& o) const {
+    return std::tie(stage, code, path) < std::tie(o.stage, o.code, o.path);
+  }
+};
+
+struct Rejections {
+  size_t count = 0;
+  std::string message;
+  std::string example;  // the first certificate in name order rejected so
+};
+
 struct Tally {
   size_t files = 0;
   size_t skipped = 0;             // files in folders that hold no certificate
@@ -43,12 +61,17 @@ struct Tally {
   size_t unreadableFiles = 0;    // files that could not be read (or are no regular files)
   size_t unreadableFolders = 0;  // folders that could not be listed, never walked
   size_t parsed = 0;
-  std::map<std::pair<Stage, int32_t>, size_t> rejected;
+  std::map<Reason, Rejections> rejected;
 
   size_t rejectedCount() const {
     size_t n = 0;
-    for (const auto& entry : rejected) n += entry.second;
+    for (const auto& entry : rejected) n += entry.second.count;
     return n;
+  }
+  void reject(const Reason& reason, const std::string& message, const std::string& label) {
+    Rejections& r = rejected[reason];
+    if (r.count++ == 0 || label < r.example) r.example = label;
+    r.message = message;
   }
   void add(const Tally& other) {
     files += other.files;
@@ -57,75 +80,19 @@ struct Tally {
     unreadableFiles += other.unreadableFiles;
     unreadableFolders += other.unreadableFolders;
     parsed += other.parsed;
-    for (const auto& entry : other.rejected) rejected[entry.first] += entry.second;
+    for (const auto& entry : other.rejected) {
+      Rejections& r = rejected[entry.first];
+      if (r.count == 0 || entry.second.example < r.example) r.example = entry.second.example;
+      r.count += entry.second.count;
+      r.message = entry.second.message;
+    }
   }
 };
-
-// What a parse gives the JSON line.
-struct ParseResult {
-  int32_t status = 0;
-  std::unique_ptr<CertInfoRecord> record = std::make_unique<CertInfoRecord>();
-  int32_t extensionCount = 0;
-};
-
-struct HandleCloser {
-  void operator()(CertExtHandle* h) const { (void)VELT_GetCertExtFinal(h); }
-};
-
-// Everything the exported functions offer, as an application would use them:
-// the summary, then every extension through a handle and the two decoders.
-void parseCertificate(const std::vector<uint8_t>& der, ParseResult& result) {
-  const int32_t length = static_cast<int32_t>(der.size());
-  result.status = VELT_GetCertInfo(der.data(), length, result.record.get());
-  if (result.status != 0) return;
-
-  CertExtHandle* raw = nullptr;
-  result.status = VELT_GetCertExtInit(der.data(), length, &result.extensionCount, &raw);
-  if (result.status != 0) return;
-  std::unique_ptr<CertExtHandle, HandleCloser> handle(raw);
-  std::vector<uint8_t> value;
-  char name[1024];
-  for (int32_t i = 0; i < result.extensionCount; ++i) {
-    unsigned char critical = 0;
-    int32_t valueLength = 0;
-    result.status = VELT_GetExtAttr(handle.get(), i, sizeof name, name, &critical, &valueLength);
-    if (result.status != 0) return;
-    value.resize(static_cast<size_t>(valueLength > 0 ? valueLength : 0));
-    result.status =
-        VELT_GetExtValue(handle.get(), i, static_cast<uint32_t>(value.size()), value.data());
-    if (result.status != 0) return;
-  }
-  // An absent extension is no fault; one that does not decode is.
-  int32_t usage = 0;
-  BasicConstraintsRecord constraints{};
-  int32_t status = VELT_GetExtKeyUsage(handle.get(), &usage);
-  if (status != 0 && status != VELT_E_EXTENSION_ABSENT) result.status = status;
-  status = VELT_GetExtBasicConstrainits(handle.get(), &constraints);
-  if (status != 0 && status != VELT_E_EXTENSION_ABSENT) result.status = status;
-}
-
-std::string parsedJson(const std::string& file, int index, const ParseResult& r) {
-  const CertInfoRecord& rec = *r.record;
-  JsonWriter json;
-  json.beginObject();
-  writeJsonOrigin(json, file, index);
-  json.key("status").string("parsed");
-  json.key("version").string(versionText(rec.version));
-  json.key("serialNumber").string(slotText(rec.serialNumber));
-  json.key("subject").string(utf8Text(slotText(rec.subject.commonName)));
-  json.key("issuer").string(utf8Text(slotText(rec.issuer.commonName)));
-  json.key("notBefore").string(slotText(rec.notBefore));
-  json.key("notAfter").string(slotText(rec.notAfter));
-  json.key("publicKeyBytes").number(int64_t{rec.publicKeyLength});
-  json.key("extensions").number(int64_t{r.extensionCount});
-  json.endObject();
-  return json.text() + "\n";
-}
 
 class Scanner {
  public:
   Scanner(const Options& options, std::vector<ScanFile> files)
-      : json_(options.json), files_(std::move(files)) {}
+      : json_(options.json), verbose_(options.verbose), files_(std::move(files)) {}
 
   void run(unsigned threads) {
     std::vector<std::thread> workers;
@@ -206,27 +173,23 @@ class Scanner {
     context.kind = found.kind;
     context.severalInFile = found.items.size() > 1;
     std::string lines;
-    ParseResult result;
+    Inspection inspection;
     for (const CertificateItem& item : found.items) {
       context.item = &item;
       ++certificatesDone_;
-      int32_t status = item.pemStatus;
-      Stage stage = Stage::kPem;
-      if (status == 0) {
-        parseCertificate(item.der, result);
-        status = result.status;
-        stage = Stage::kLibrary;
-      }
-      if (status == 0) {
+      inspectItem(item, inspection);
+      if (json_) lines += contractJson(name, item.index, inspection);
+      if (inspection.parsed) {
         ++tally.parsed;
-        if (json_) lines += parsedJson(name, item.index, result);
         continue;
       }
-      ++tally.rejected[{stage, status}];
-      if (json_) lines += jsonRejection(name, item.index, status, stage);
-      printError(context.label(),
-                 context.rejection(stage == Stage::kPem ? "PEM block not decoded" : "rejected",
-                                   status, stage));
+      const velt::inspect::DecodeError& e = inspection.error;
+      tally.reject({inspection.stage, e.code, e.path}, e.message, context.label());
+      if (verbose_)
+        printError(context.label(),
+                   context.rejection(inspection.stage == Stage::kPem ? "PEM block not decoded"
+                                                                     : "rejected",
+                                     e));
     }
     if (!lines.empty()) {
       std::lock_guard<std::mutex> lock(stdoutMutex_);
@@ -235,6 +198,7 @@ class Scanner {
   }
 
   const bool json_;
+  const bool verbose_;
   const std::vector<ScanFile> files_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> filesDone_{0};
@@ -314,6 +278,20 @@ std::string rateText(size_t certificates, double seconds) {
   return text;
 }
 
+// "  label:" padded so that the values line up.
+std::string summaryLine(const std::string& label, const std::string& value) {
+  std::string line = "  " + label + ":";
+  line.resize(line.size() < 24 ? 24 : line.size() + 1, ' ');
+  return line + value + "\n";
+}
+
+// "-10405 (meaning) at tbsCertificate.validity", or "in the PEM block".
+std::string reasonText(const Reason& reason, const Rejections& r) {
+  std::string text = std::to_string(reason.code) + " (" + r.message + ")";
+  if (reason.stage == Stage::kPem) return text + " in the PEM block";
+  return text + " at " + (reason.path.empty() ? "(the whole input)" : reason.path);
+}
+
 std::string summaryText(const Tally& t, double seconds) {
   const size_t certificates = t.parsed + t.rejectedCount();
   char elapsed[32];
@@ -321,18 +299,18 @@ std::string summaryText(const Tally& t, double seconds) {
   std::string out = "scanned " + std::to_string(t.files) + " files";
   if (t.skipped) out += " (" + std::to_string(t.skipped) + " without certificates skipped)";
   out += " in " + std::string(elapsed) + " s\n";
-  out += "  certificates: " + std::to_string(certificates) + "\n";
-  out += "  parsed:       " + std::to_string(t.parsed) + "\n";
-  out += "  rejected:     " + std::to_string(t.rejectedCount()) + "\n";
+  out += summaryLine("certificates", std::to_string(certificates));
+  out += summaryLine("parsed", std::to_string(t.parsed));
+  out += summaryLine("rejected", std::to_string(t.rejectedCount()));
   for (const auto& entry : t.rejected)
-    out += "    " + codeText(entry.first.second, entry.first.first) + " [" +
-           stageName(entry.first.first) + "]: " + std::to_string(entry.second) + "\n";
+    out += "    " + reasonText(entry.first, entry.second) + ": " +
+           std::to_string(entry.second.count) + ", e.g. " + entry.second.example + "\n";
   if (t.withoutCertificate)
-    out += "  inputs without a certificate: " + std::to_string(t.withoutCertificate) + "\n";
-  if (t.unreadableFiles) out += "  unreadable files:   " + std::to_string(t.unreadableFiles) + "\n";
+    out += summaryLine("inputs without a certificate", std::to_string(t.withoutCertificate));
+  if (t.unreadableFiles) out += summaryLine("unreadable files", std::to_string(t.unreadableFiles));
   if (t.unreadableFolders)
-    out += "  unreadable folders: " + std::to_string(t.unreadableFolders) + "\n";
-  out += "  rate:         " + rateText(certificates, seconds) + " certificates/s\n";
+    out += summaryLine("unreadable folders", std::to_string(t.unreadableFolders));
+  out += summaryLine("rate", rateText(certificates, seconds) + " certificates/s");
   return out;
 }
 
@@ -350,10 +328,12 @@ std::string summaryJson(const Tally& t, double seconds) {
   json.key("rejections").beginArray();
   for (const auto& entry : t.rejected) {
     json.beginObject();
-    json.key("code").number(int64_t{entry.first.second});
-    json.key("stage").string(stageName(entry.first.first));
-    json.key("message").string(codeMeaning(entry.first.second, entry.first.first));
-    json.key("count").number(static_cast<int64_t>(entry.second));
+    json.key("code").number(int64_t{entry.first.code});
+    json.key("message").string(entry.second.message);
+    json.key("stage").string(stageName(entry.first.stage));
+    json.key("path").string(entry.first.path);
+    json.key("count").number(static_cast<int64_t>(entry.second.count));
+    json.key("example").string(entry.second.example);
     json.endObject();
   }
   json.endArray();
