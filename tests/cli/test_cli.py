@@ -460,6 +460,92 @@ class RecordTest(unittest.TestCase):
             shutil.rmtree(tmp)
 
 
+class RecordExtensionsTest(unittest.TestCase):
+    """velt record --ext: the extension handle's view."""
+
+    def test_every_extension_matches_the_certificate(self):
+        for name in PEM_SAMPLES:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["record", "--ext", "--json", sample(name)])
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                with open(sample(name)) as f:
+                    expected = certificate_extensions(pem_to_der(f.read()))
+                self.assertEqual(doc["count"], len(expected))
+                got = [(e["id"], e["critical"], bytes.fromhex(e["value"]))
+                       for e in doc["extensions"]]
+                self.assertEqual(got, expected)
+                for e in doc["extensions"]:
+                    value = bytes.fromhex(e["value"])
+                    self.assertEqual(e["encodedLength"], len(der(0x04, value)))
+                self.assertEqual([e["index"] for e in doc["extensions"]],
+                                 list(range(len(expected))))
+
+    def test_ca_key_usage_and_basic_constraints(self):
+        rc, out, err = run_text(["record", "--ext", "--json", sample("ca.pem")])
+        self.assertEqual(rc, 0, err)
+        [doc] = json_lines(out)
+        self.assertEqual(doc["keyUsage"], {"value": 0x60, "names": ["keyCertSign", "cRLSign"],
+                                           "raw": "06"})
+        self.assertEqual(doc["basicConstraints"], {"cA": True, "pathLength": 1})
+        self.assertEqual([e["name"] for e in doc["extensions"]],
+                         ["basicConstraints", "keyUsage", "subjectKeyIdentifier"])
+
+    def test_key_usage_over_two_octets(self):
+        rc, out, _ = run_text(["record", "--ext", "--json", sample("many-ext.pem")])
+        self.assertEqual(rc, 0)
+        [doc] = json_lines(out)
+        self.assertEqual(doc["keyUsage"]["value"], 0x19F)
+        self.assertEqual(doc["keyUsage"]["raw"], "f980")
+        self.assertEqual(doc["keyUsage"]["names"],
+                         ["digitalSignature", "nonRepudiation", "keyEncipherment",
+                          "dataEncipherment", "keyAgreement", "encipherOnly", "decipherOnly"])
+        self.assertEqual(doc["basicConstraints"], {"cA": False, "pathLength": None})
+        private = [e for e in doc["extensions"] if e["id"] == "1-3-6-1-4-1-55555-7"]
+        self.assertEqual(len(private), 1)
+        self.assertIsNone(private[0]["name"])
+
+    def test_text_output(self):
+        rc, out, err = run_text(["record", "--ext", sample("ca.pem"), sample("v1.der"), sample("rsa.der")])
+        self.assertEqual(rc, 0, err)
+        self.assertIn(sample("ca.pem") + ": 3 extensions", out)
+        self.assertRegex(out, r"(?m)^  \[0\] 2-5-29-19 basicConstraints, critical$")
+        self.assertRegex(out, r"(?m)^      30:06:01:01:ff:02:01:01$")
+        self.assertRegex(out, r"(?m)^      cA TRUE, pathLenConstraint 1$")
+        self.assertRegex(out, r"(?m)^      usage 0x0060: keyCertSign, cRLSign \(.+\)$")
+        self.assertIn(sample("v1.der") + ": no extensions", out)
+        # The library's GB bit names, converted to UTF-8.
+        self.assertRegex(out, r"usage 0x0005: digitalSignature, keyEncipherment \(数字签名, .+\)")
+
+    def test_certificate_without_extensions(self):
+        rc, out, _ = run_text(["record", "--ext", "--json", sample("v1.der")])
+        self.assertEqual(rc, 0)
+        [doc] = json_lines(out)
+        self.assertEqual((doc["count"], doc["extensions"]), (0, []))
+        self.assertIsNone(doc["keyUsage"])
+        self.assertIsNone(doc["basicConstraints"])
+
+    def test_undecodable_key_usage_is_reported(self):
+        tmp = tempfile.mkdtemp(prefix="velt-cli-")
+        try:
+            path = os.path.join(tmp, "bad-ku.der")
+            cert = make_certificate(extensions=[
+                extension("2.5.29.15", der(0x04, b"\x05\xa0"), critical=True),
+                extension("2.5.29.19", seq(der(0x01, b"\xff"))),
+            ])
+            with open(path, "wb") as f:
+                f.write(cert)
+            rc, out, err = run_text(["record", "--ext", "--json", path])
+            self.assertEqual(rc, 1)
+            [doc] = json_lines(out)
+            self.assertEqual(doc["keyUsage"]["code"], -4004)
+            self.assertEqual(doc["basicConstraints"], {"cA": True, "pathLength": None})
+            self.assertIn("key usage not decoded: -4004", err)
+            self.assertIn(path, err)
+        finally:
+            shutil.rmtree(tmp)
+
+
 # ---- ext --------------------------------------------------------------------
 
 class ExtTest(unittest.TestCase):
@@ -800,7 +886,7 @@ class UsageTest(unittest.TestCase):
         rc, out, _ = run_text(["--help"])
         self.assertEqual(rc, 0)
         self.assertTrue(out.startswith("Usage: velt COMMAND"))
-        for command in ["info", "ext", "dump", "scan"]:
+        for command in ["info", "record", "ext", "dump", "scan"]:
             with self.subTest(command=command):
                 rc, out, _ = run_text([command, "--help"])
                 self.assertEqual(rc, 0)

@@ -1,4 +1,4 @@
-"""The Python module against the library and against `velt info --json`.
+"""The Python module against the library and against `velt record --json`.
 
 Run with VELT_LIBRARY set to the shared library, VELT_TOOL to the velt
 binary and VELT_EXAMPLES to the folder of sample certificates.
@@ -43,8 +43,9 @@ def certificates():
             yield path, i, block
 
 
-def tool_json(command, path):
-    out = subprocess.run([TOOL, command, "--json", path], capture_output=True, check=False).stdout
+def tool_json(command, path, *options):
+    out = subprocess.run([TOOL, command, *options, "--json", path], capture_output=True,
+                         check=False).stdout
     return [json.loads(line) for line in out.decode("utf-8").splitlines() if line.strip()]
 
 
@@ -53,7 +54,7 @@ class AgreesWithTool(unittest.TestCase):
         seen = 0
         for path, index, data in certificates():
             with self.subTest(path=path, index=index):
-                expected = tool_json("info", path)[index]
+                expected = tool_json("record", path)[index]
                 info = velt.cert_info(data)
                 self.assertEqual(info.version, expected["versionValue"])
                 self.assertEqual(info.serial_number, expected["serialNumber"])
@@ -69,7 +70,7 @@ class AgreesWithTool(unittest.TestCase):
                     for key, attr in NAME_FIELDS.items():
                         self.assertEqual(getattr(name, attr), expected[which].get(key, ""), (which, key))
 
-                ext_expected = tool_json("ext", path)[index]
+                ext_expected = tool_json("record", path, "--ext")[index]
                 exts = velt.extensions(data)
                 self.assertEqual(len(exts), ext_expected["count"])
                 for ext, want in zip(exts, ext_expected["extensions"]):

@@ -14,6 +14,7 @@ namespace velt_tool {
 using velt::inspect::JsonWriter;
 
 int runRecord(const Options& options);
+int runRecordExtensions(const Options& options);
 int runInfo(const Options& options);
 int runExt(const Options& options);
 int runDump(const Options& options);

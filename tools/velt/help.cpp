@@ -55,7 +55,7 @@ constexpr const char kInfoHelp[] =
     "  -h, --help  show this help\n";
 
 constexpr const char kRecordHelp[] =
-    "Usage: velt record [--json] FILE...\n"
+    "Usage: velt record [--json] [--ext] FILE...\n"
     "\n"
     "Shows the CertInfoRecord as VELT_GetCertInfo fills it, the view an\n"
     "application of the exported functions gets: version, serial number,\n"
@@ -64,8 +64,14 @@ constexpr const char kRecordHelp[] =
     "library's dashed texts (1-2-840-113549-1-1-1); the kinds are the\n"
     "library's algorithm classes (0 when it has none for the algorithm).\n"
     "\n"
+    "With --ext, shows instead what the extension handle gives: every\n"
+    "extension's identifier, criticality and value octets as VELT_GetExtAttr\n"
+    "and VELT_GetExtValue return them, and the key usage and basic\n"
+    "constraints records of VELT_GetExtKeyUsage and VELT_GetExtBasicConstrainits.\n"
+    "\n"
     "Options:\n"
     "  --json      one JSON object per certificate, one per line\n"
+    "  --ext       the extension handle's view\n"
     "  -h, --help  show this help\n";
 
 constexpr const char kExtHelp[] =

@@ -1,7 +1,6 @@
 #include "velt/inspection.h"
 
 #include "inspect/inspector.h"
-#include "inspect/extension_inspector.h"
 #include "velt/fingerprints.h"
 
 namespace velt_tool {
@@ -25,8 +24,6 @@ void inspectItem(const CertificateItem& item, Inspection& out) {
     return;
   }
   out.parsed = true;
-  for (auto& e : out.certificate.extensions)  // TEMPORARY until the inspection fills values
-    if (std::holds_alternative<std::monostate>(e.value) && !e.error) velt::inspect::inspectExtensionValue(e);
   // The certificate's own octets: a trusted certificate's block carries more
   // after them.
   const velt::inspect::Bytes& der = out.certificate.der;

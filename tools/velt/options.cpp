@@ -93,6 +93,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         error = "'-j' needs a number of threads from 1 to 1024";
         return false;
       }
+    } else if (options.command == Command::kRecord && arg == "--ext") {
+      options.extensions = true;
     } else if (isScan && (arg == "-v" || arg == "--verbose")) {
       options.verbose = true;
     } else if (isScan && arg == "--progress") {

@@ -14,7 +14,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool json = false;
-  bool verbose = false;  // scan: report each rejected certificate
+  bool verbose = false;
+  bool extensions = false;  // record: the extension handle's view  // scan: report each rejected certificate
   unsigned jobs = 0;  // scan: worker threads, 0 for one per core
   ProgressMode progress = ProgressMode::kAuto;
   std::vector<std::string> inputs;

@@ -5,7 +5,7 @@
 
 #include "velt/commands.h"
 #include "velt/messages.h"
-#include "velt/oid_names.h"
+#include "inspect/value_text.h"
 #include "velt/summary.h"
 #include "velt/text_convert.h"
 
@@ -37,7 +37,7 @@ std::string algorithmText(const AlgorithmSummary& a) {
   if (a.name) text += std::string(" ") + a.name;
   if (!a.parameterId.empty()) {
     text += ", parameters " + a.parameterId;
-    if (const char* name = oidName(a.parameterId.c_str())) text += std::string(" ") + name;
+    if (const char* name = nameOfDashed(a.parameterId)) text += std::string(" ") + name;
   }
   text += " (kind " + std::to_string(a.kind);
   if (a.recordText.empty()) text += ", not in the library's registry";
@@ -133,7 +133,7 @@ std::string recordJson(const CertificateContext& context, const CertificateSumma
     json.number(int64_t{s.keyBits});
   else
     json.null();
-  json.key("hex").string(hexCompact(r.publicKey, static_cast<size_t>(bytes)));
+  json.key("hex").string(velt::inspect::hexText(r.publicKey, static_cast<size_t>(bytes)));
   json.endObject();
   json.endObject();
   return json.text() + "\n";
