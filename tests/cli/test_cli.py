@@ -327,6 +327,86 @@ class InfoTest(TempDirTest):
         self.assertEqual(doc["subject"]["rdns"][0][0]["value"], "a\x1b[31mb\x07 \u0085北京")
 
 
+# ---- the JSON contract's schema ---------------------------------------------
+
+SCHEMA_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "schema",
+                           "certificate.schema.json")
+
+
+class SchemaTest(TempDirTest):
+    """The --json objects of info and scan against schema/certificate.schema.json,
+    with Debian's python3-jsonschema (scripts/install-deps.sh installs it)."""
+
+    def setUp(self):
+        super().setUp()
+        try:
+            import jsonschema
+        except ImportError:
+            self.fail("python3-jsonschema is not installed (scripts/install-deps.sh)")
+        with open(SCHEMA_PATH) as f:
+            schema = json.load(f)
+        jsonschema.Draft202012Validator.check_schema(schema)
+        self.validator = jsonschema.Draft202012Validator(schema)
+
+    def assert_valid(self, doc):
+        errors = sorted(self.validator.iter_errors(doc), key=lambda e: list(e.path))
+        self.assertEqual([], ["%s: %s" % (e.json_path, e.message[:300]) for e in errors],
+                         "%s[%d]" % (doc.get("file"), doc.get("index", -1)))
+
+    def odd_certificates(self):
+        """Certificates beyond the samples: failing and unknown extensions,
+        a rejected one, a PEM block without its END line."""
+        paths = [self.write("bad-ku.der", make_certificate(extensions=[
+            extension("2.5.29.15", der(0x04, b"\x05\xa0"), critical=True),
+            extension("1.2.3.4.5", der(0x05, b"")),
+            extension("2.5.29.19", seq(der(0x01, b"\xff")))]))]
+        paths.append(self.write("bad-time.der", make_certificate().replace(
+            b"250101120000Z", b"251301120000Z")))
+        pem = read("ec.pem").decode()
+        paths.append(self.write("cut.pem", pem[:pem.index("-----END")].encode()))
+        return paths
+
+    def test_info_and_scan_objects_follow_the_schema(self):
+        inputs = [sample(n) for n in sorted(os.listdir(EXAMPLES))
+                  if n.endswith((".pem", ".der"))] + self.odd_certificates()
+        rc, out, _ = run_text(["info", "--json"] + inputs)
+        self.assertEqual(rc, 1)
+        docs = json_lines(out)
+        self.assertGreater(len(docs), 10)
+        self.assertEqual({d["status"] for d in docs}, {"parsed", "rejected"})
+        for doc in docs:
+            self.assert_valid(doc)
+        rc, out, _ = run_text(["scan", "--json", EXAMPLES, self.tmp])
+        scanned = json_lines(out)
+        self.assertEqual(len(scanned), len(docs))
+        for doc in scanned:
+            self.assert_valid(doc)
+
+    def test_the_schema_refuses_what_breaks_the_contract(self):
+        rc, out, _ = run_text(["info", "--json", sample("many-ext.pem")])
+        [doc] = json_lines(out)
+        self.assert_valid(doc)
+        broken = []
+        for member in ["file", "index", "fingerprints", "extensions", "validity"]:
+            d = json.loads(json.dumps(doc))
+            del d[member]
+            broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["fingerprints"]["sha1"] = d["fingerprints"]["sha1"].upper()
+        broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["validity"]["notBefore"] = "2025-01-01 12:00:00"
+        broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["extensions"][0]["error"] = "both a value and an error"
+        broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["status"] = "rejected"
+        broken.append(d)
+        for d in broken:
+            self.assertTrue(list(self.validator.iter_errors(d)), json.dumps(d)[:200])
+
+
 # ---- record -----------------------------------------------------------------
 
 class RecordTest(unittest.TestCase):
