@@ -327,6 +327,50 @@ class InfoTest(TempDirTest):
         self.assertEqual(doc["subject"]["rdns"][0][0]["value"], "a\x1b[31mb\x07 \u0085北京")
 
 
+# ---- golden renderings ----------------------------------------------------------
+
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+GOLDEN = os.path.join(REPO, "tests", "golden", "info")
+
+
+class GoldenTest(TempDirTest):
+    """velt info on the certificates of scripts/make-info-golden.py against
+    their reviewed renderings in tests/golden/info (rerun the script with
+    --tool to write new ones, and review the difference)."""
+
+    def test_renderings_match_the_golden_texts(self):
+        stems = sorted(n[:-4] for n in os.listdir(GOLDEN) if n.endswith(".der"))
+        self.assertGreaterEqual(len(stems), 8)
+        for stem in stems:
+            with self.subTest(certificate=stem):
+                with open(os.path.join(GOLDEN, stem + ".txt"), encoding="utf-8") as f:
+                    golden = f.read()
+                proc = subprocess.run([VELT, "info", stem + ".der"], cwd=GOLDEN,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      env=dict(os.environ, TZ="UTC"), timeout=120)
+                self.assertEqual(proc.returncode, 1 if stem == "rejected" else 0)
+                self.assertEqual(proc.stdout.decode("utf-8"), golden)
+
+    def test_the_script_makes_the_certificates_it_describes(self):
+        script = os.path.join(REPO, "scripts", "make-info-golden.py")
+        subprocess.run([sys.executable, script, "--out", self.tmp], check=True, timeout=120)
+        made = sorted(os.listdir(self.tmp))
+        self.assertEqual(made, sorted(n for n in os.listdir(GOLDEN) if n.endswith(".der")))
+        for name in made:
+            with self.subTest(certificate=name):
+                with open(os.path.join(self.tmp, name), "rb") as f, \
+                        open(os.path.join(GOLDEN, name), "rb") as g:
+                    self.assertEqual(f.read(), g.read())
+        # openssl reads them as the certificates they claim to be.
+        text = openssl("x509", "-inform", "DER", "-in", os.path.join(self.tmp, "rsa-pss.der"),
+                       "-noout", "-text")
+        self.assertIn("Signature Algorithm: rsassaPss", text)
+        self.assertIn("Salt Length: 0x20", text)
+        text = openssl("x509", "-inform", "DER", "-in", os.path.join(self.tmp, "sct.der"),
+                       "-noout", "-text")
+        self.assertIn("Signed Certificate Timestamp", text)
+
+
 # ---- the JSON contract's schema ---------------------------------------------
 
 SCHEMA_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "schema",

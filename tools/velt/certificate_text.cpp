@@ -34,7 +34,7 @@ void appendParameters(TextLayout& out, int d, const model::AlgorithmParameters& 
           out.field(d, "parameters", "named curve " + oidText(p.curve));
         } else {
           const bool null = p.der.size() == 2 && p.der[0] == 0x05 && p.der[1] == 0x00;
-          out.field(d, "parameters", null ? "NULL" : colonHex(p.der));
+          out.field(d, "parameters", null ? "NULL" : fieldHex(p.der));
         }
       },
       parameters);
@@ -99,20 +99,15 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   out.field(2, "not after", utcText(c.notAfter));
   appendName(out, 1, "subject", c.subject);
   appendPublicKey(out, 1, c.subjectPublicKeyInfo);
-  if (c.issuerUniqueId) out.field(1, "issuer unique id", colonHex(*c.issuerUniqueId));
-  if (c.subjectUniqueId) out.field(1, "subject unique id", colonHex(*c.subjectUniqueId));
+  if (c.issuerUniqueId) out.field(1, "issuer unique id", fieldHex(*c.issuerUniqueId));
+  if (c.subjectUniqueId) out.field(1, "subject unique id", fieldHex(*c.subjectUniqueId));
   out.field(1, "extensions", c.extensions.empty() ? "(none)" : std::to_string(c.extensions.size()));
   for (size_t i = 0; i < c.extensions.size(); ++i) appendExtension(out, 2, i, c.extensions[i]);
   out.field(1, "signature", "");
   out.hexLines(2, c.signatureValue);
   out.field(1, "fingerprints", "");
-  out.field(2, "SHA-1", colonHex(inspection.fingerprints.sha1));
-  // 32 octets in two lines of 16.
-  const model::Bytes& sha256 = inspection.fingerprints.sha256;
-  const size_t half = sha256.size() > kOctetsPerLine ? kOctetsPerLine : sha256.size();
-  std::string sha256Text = colonHex(sha256.data(), half);
-  if (sha256.size() > half) sha256Text += "\n" + colonHex(sha256.data() + half, sha256.size() - half);
-  out.field(2, "SHA-256", sha256Text);
+  out.field(2, "SHA-1", fieldHex(inspection.fingerprints.sha1));
+  out.field(2, "SHA-256", fieldHex(inspection.fingerprints.sha256));
   return out.text();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "inspect/value_text.h"
 #include "velt/general_name_text.h"
@@ -31,11 +32,14 @@ void appendValue(TextLayout& out, int d, const model::ExtendedKeyUsage& v) {
 }
 
 void appendValue(TextLayout& out, int d, const model::SubjectKeyIdentifier& v) {
-  out.line(d, colonHex(v.keyIdentifier));
+  if (v.keyIdentifier.size() <= 20)
+    out.line(d, colonHex(v.keyIdentifier));
+  else
+    out.hexLines(d, v.keyIdentifier);
 }
 
 void appendValue(TextLayout& out, int d, const model::AuthorityKeyIdentifier& v) {
-  if (v.keyIdentifier) out.field(d, "key identifier", colonHex(*v.keyIdentifier));
+  if (v.keyIdentifier) out.field(d, "key identifier", fieldHex(*v.keyIdentifier));
   if (v.authorityCertIssuer) {
     out.field(d, "issuer", "");
     appendNames(out, d + 1, *v.authorityCertIssuer);
@@ -51,13 +55,31 @@ void appendValue(TextLayout& out, int d, const model::BasicConstraints& v) {
   out.field(d, "path length", optionalNumber(v.pathLenConstraint));
 }
 
+// Words joined by ", " in lines that end before the column limit.
+void appendWords(TextLayout& out, int d, const std::vector<std::string>& words) {
+  constexpr size_t kLineLimit = 78;
+  if (words.empty()) {
+    out.line(d, "(none)");
+    return;
+  }
+  std::string line;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string word = words[i] + (i + 1 < words.size() ? "," : "");
+    if (!line.empty() && 2 * static_cast<size_t>(d) + line.size() + 1 + word.size() > kLineLimit) {
+      out.line(d, line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  out.line(d, line);
+}
+
 void appendValue(TextLayout& out, int d, const model::KeyUsage& v) {
-  std::string text;
-  for (const std::string& name : v.names) text += (text.empty() ? "" : ", ") + name;
+  std::vector<std::string> words = v.names;
   // Bits beyond the named ones (9 and up) have no name.
   for (int bit = 9; bit < 32; ++bit)
-    if (v.bits & (uint32_t{1} << bit)) text += (text.empty() ? "bit " : ", bit ") + std::to_string(bit);
-  out.line(d, text.empty() ? "(none)" : text);
+    if (v.bits & (uint32_t{1} << bit)) words.push_back("bit " + std::to_string(bit));
+  appendWords(out, d, words);
 }
 
 void appendValue(TextLayout& out, int d, const model::DistributionPoints& v) {
@@ -106,7 +128,7 @@ void appendValue(TextLayout& out, int d, const model::CertificatePolicies& v) {
         }
         if (notice.explicitText) out.field(d + 2, "explicit text", shown(*notice.explicitText));
       } else {
-        out.field(d + 1, "qualifier " + q.oid, q.der ? colonHex(*q.der) : "");
+        out.field(d + 1, "qualifier " + q.oid, q.der ? fieldHex(*q.der) : "");
       }
     }
   }
@@ -164,7 +186,7 @@ void appendValue(TextLayout& out, int d, const model::SignedCertificateTimestamp
     const model::SignedCertificateTimestamp& t = v.timestamps[i];
     out.line(d, "timestamp " + std::to_string(i + 1));
     out.field(d + 1, "version", t.version == 0 ? "v1 (0)" : std::to_string(t.version));
-    out.field(d + 1, "log id", colonHex(t.logId));
+    out.field(d + 1, "log id", fieldHex(t.logId));
     out.field(d + 1, "time", timestampText(t.timestampMilliseconds));
     out.field(d + 1, "algorithms", t.hashAlgorithm + " with " + t.signatureAlgorithm);
     out.field(d + 1, "signature", "");

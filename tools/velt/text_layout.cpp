@@ -55,6 +55,17 @@ std::string colonHex(const uint8_t* octets, size_t n) {
   return text;
 }
 
+std::string fieldHex(const velt::inspect::Bytes& octets) {
+  if (octets.size() <= 20) return colonHex(octets);
+  std::string text;
+  for (size_t i = 0; i < octets.size(); i += kOctetsPerLine) {
+    const size_t n = octets.size() - i < kOctetsPerLine ? octets.size() - i : kOctetsPerLine;
+    if (i) text += '\n';
+    text += colonHex(octets.data() + i, n);
+  }
+  return text;
+}
+
 std::string integerText(const velt::inspect::Integer& integer) {
   std::string text;
   for (size_t i = 0; i < integer.hex.size(); i += 2) {

@@ -44,6 +44,10 @@ inline std::string colonHex(const velt::inspect::Bytes& octets) {
 // An INTEGER in hex and decimal: "10:01 (4097)".
 std::string integerText(const velt::inspect::Integer& integer);
 
+// Octets as a field's value: colon-separated hex on one line up to 20
+// octets (a SHA-1 digest, a key identifier), else in lines of 16.
+std::string fieldHex(const velt::inspect::Bytes& octets);
+
 // "2040-09-17 16:00:00 UTC" ("2040-09-17 16:00:00.25 UTC" with a fraction).
 std::string utcText(const velt::inspect::Time& time);
 
