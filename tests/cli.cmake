@@ -29,6 +29,7 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
     ${CMAKE_CURRENT_LIST_DIR}/cli/tool_pieces_test.cpp
     ${VELT_TOOL_DIR}/certificates.cpp
     ${VELT_TOOL_DIR}/pem_blocks.cpp
+    ${VELT_TOOL_DIR}/text_layout.cpp
     ${VELT_TOOL_DIR}/text_convert.cpp)
   target_include_directories(velt_tool_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools
     ${CMAKE_CURRENT_SOURCE_DIR})

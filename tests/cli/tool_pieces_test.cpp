@@ -2,6 +2,7 @@
 // certificates from PEM bundles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include "velt/certificates.h"
 #include "velt/pem_blocks.h"
 #include "velt/text_convert.h"
+#include "velt/text_layout.h"
 
 namespace velt_tool {
 namespace {
@@ -48,6 +50,57 @@ TEST(TextConvert, GbTextBecomesUtf8) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(utf8Text(row.gb), row.utf8);
   }
+}
+
+// ---- text layout ----------------------------------------------------------
+
+TEST(TextLayout, ShownEscapesTerminalControls) {
+  struct Row {
+    const char* name;
+    std::string in;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"plain text and UTF-8 kept", "a\\b \xE5\x8C\x97", "a\\b \xE5\x8C\x97"},
+      {"escape and bell", "\x1b[2J\x07", "\\x1b[2J\\x07"},
+      {"line break and zero octet", std::string("a\nb\0c", 5), "a\\x0ab\\x00c"},
+      {"delete", "\x7f", "\\x7f"},
+      {"C1 controls in UTF-8", "\xC2\x85\xC2\x9B", "\\x85\\x9b"},
+      {"a letter of the C2 lead kept", "\xC2\xA0", "\xC2\xA0"},
+      {"a C2 lead octet at the end", "\xC2", "\xC2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(shown(row.in), row.out);
+  }
+}
+
+TEST(TextLayout, FieldsAlignAndHexWraps) {
+  TextLayout out;
+  out.field(1, "short", "one\ntwo");
+  out.field(1, "a label longer than the value column", "v");
+  out.field(2, "empty", "");
+  EXPECT_EQ(out.text(),
+            "  short:                  one\n"
+            "                          two\n"
+            "  a label longer than the value column: v\n"
+            "    empty:\n");
+  const velt::inspect::Bytes twenty(20, 0xAB);
+  EXPECT_EQ(fieldHex(twenty).find('\n'), std::string::npos);
+  const velt::inspect::Bytes many(33, 0x01);
+  const std::string wrapped = fieldHex(many);
+  EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), '\n'), 2);
+  EXPECT_EQ(colonHex(velt::inspect::Bytes{0x00, 0xFF}), "00:ff");
+  EXPECT_EQ(integerText({"00c0", "192"}), "00:c0 (192)");
+}
+
+TEST(TextLayout, TimesInUtc) {
+  velt::inspect::Time time;
+  time.unixSeconds = 2231510400;
+  EXPECT_EQ(utcText(time), "2040-09-17 16:00:00 UTC");
+  time.fraction = "25";
+  time.generalized = true;
+  EXPECT_EQ(utcText(time), "2040-09-17 16:00:00.25 UTC");
 }
 
 // ---- PEM extraction -----------------------------------------------------
