@@ -11,43 +11,47 @@ std::string_view view(const std::vector<uint8_t>& data) {
   return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
-ContentKind classify(const std::vector<uint8_t>& data, const std::vector<PemBlock>& blocks) {
+// The content's kind from what its blocks were.
+ContentKind classify(const std::vector<uint8_t>& data, bool certificates, bool otherBlocks) {
   if (data.empty()) return ContentKind::kEmpty;
-  for (const PemBlock& block : blocks)
-    if (isCertificateLabel(block.label)) return ContentKind::kPem;
-  if (!blocks.empty()) return ContentKind::kPemWithoutCertificates;
+  if (certificates) return ContentKind::kPem;
+  if (otherBlocks) return ContentKind::kPemWithoutCertificates;
   return data[0] == 0x30 ? ContentKind::kDer : ContentKind::kUnknown;
 }
 
 }  // namespace
 
 ContentKind classifyContent(const std::vector<uint8_t>& data) {
-  return classify(data, splitPem(view(data)));
+  bool certificates = false;
+  bool otherBlocks = false;
+  forEachPemBlock(view(data), [&](const PemBlock& block) {
+    (isCertificateLabel(block.label) ? certificates : otherBlocks) = true;
+  });
+  return classify(data, certificates, otherBlocks);
 }
 
 FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
   FileCertificates result;
   const std::string_view text = view(data);
-  const std::vector<PemBlock> blocks = splitPem(text);
-  result.kind = classify(data, blocks);
-  if (result.kind == ContentKind::kEmpty) return result;
-  if (result.kind == ContentKind::kDer || result.kind == ContentKind::kUnknown) {
-    CertificateItem item;
-    item.der = data;
-    result.items.push_back(std::move(item));
-    return result;
-  }
-
-  for (const PemBlock& block : blocks) {
+  bool otherBlocks = false;
+  // Only the certificate blocks are kept, each as its DER.
+  forEachPemBlock(text, [&](const PemBlock& block) {
     if (!isCertificateLabel(block.label)) {
-      if (result.firstOtherLabel.empty()) result.firstOtherLabel = std::string(block.label);
-      continue;
+      if (!otherBlocks) result.firstOtherLabel = std::string(block.label);
+      otherBlocks = true;
+      return;
     }
     CertificateItem item;
     item.index = static_cast<int>(result.items.size());
     item.fromPem = true;
     item.offset = block.begin;
     item.pemStatus = pemBodyToDer(text, block, item.der);
+    result.items.push_back(std::move(item));
+  });
+  result.kind = classify(data, !result.items.empty(), otherBlocks);
+  if (result.kind == ContentKind::kDer || result.kind == ContentKind::kUnknown) {
+    CertificateItem item;
+    item.der = data;
     result.items.push_back(std::move(item));
   }
   return result;

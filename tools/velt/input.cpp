@@ -134,6 +134,9 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
   // A regular file never blocks; reads go on in the ordinary mode.
   const int flags = fcntl(fd, F_GETFL);
   if (flags != -1) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Room for the whole file and the read that finds its end, so the buffer
+  // does not grow past it by doubling.
+  result.bytes.reserve(static_cast<size_t>(opened.st_size) + kChunk);
 #endif
   if (!f) {
     result.error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);

@@ -82,11 +82,11 @@ bool isCertificateLabel(std::string_view label) {
   return label == "CERTIFICATE" || label == "X509 CERTIFICATE" || label == "TRUSTED CERTIFICATE";
 }
 
-std::vector<PemBlock> splitPem(std::string_view text, ScanCounter* counter) {
-  std::vector<PemBlock> blocks;
+void forEachPemBlock(std::string_view text, const std::function<void(const PemBlock&)>& visit,
+                     ScanCounter* counter) {
   Searcher search(text, counter);
   PemBlock block;
-  if (!nextBegin(search, 0, block)) return blocks;
+  if (!nextBegin(search, 0, block)) return;
   for (;;) {
     // The next BEGIN line bounds this block: its END line is looked for
     // only before it, and the search for the one after starts past it.
@@ -106,10 +106,16 @@ std::vector<PemBlock> splitPem(std::string_view text, ScanCounter* counter) {
         block.hasEnd = true;
       }
     }
-    blocks.push_back(block);
-    if (!hasFollowing) return blocks;
+    visit(block);
+    if (!hasFollowing) return;
     block = following;
   }
+}
+
+std::vector<PemBlock> splitPem(std::string_view text, ScanCounter* counter) {
+  std::vector<PemBlock> blocks;
+  forEachPemBlock(text, [&blocks](const PemBlock& block) { blocks.push_back(block); }, counter);
+  return blocks;
 }
 
 }  // namespace velt_tool

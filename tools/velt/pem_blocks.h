@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +29,15 @@ struct ScanCounter {
   size_t octets = 0;
 };
 
-// Every block of text in order. END lines are looked for only in blocks
-// whose label isCertificateLabel accepts; other blocks get hasEnd false and
-// a body up to the next BEGIN line.
+// Calls visit on every block of text in order, holding no more than two
+// blocks at a time (a bundle of millions of BEGIN lines costs no list). END
+// lines are looked for only in blocks whose label isCertificateLabel
+// accepts; other blocks get hasEnd false and a body up to the next BEGIN
+// line.
+void forEachPemBlock(std::string_view text, const std::function<void(const PemBlock&)>& visit,
+                     ScanCounter* counter = nullptr);
+
+// Every block of text in order (forEachPemBlock into a list).
 std::vector<PemBlock> splitPem(std::string_view text, ScanCounter* counter = nullptr);
 
 // The labels whose blocks hold one DER certificate (a trusted certificate
