@@ -183,22 +183,16 @@ char* Asn1ObjectId::formatText(char* buffer) const {
 }
 
 const char* Asn1ObjectId::dashedText() const {
-  if (cachedLength_ >= 0) return cachedLength_ < static_cast<int16_t>(sizeof cached_) ? cached_ : overflow_.c_str();
+  if (text_) return text_;
   // The room formatText asks for is generous (eleven characters an arc);
   // identifiers of up to twenty arcs are formatted on the stack.
   ScratchBuffer<char, 256> room(textCapacity());
   char* buffer = room.data();
   formatText(buffer);
   const size_t length = std::strlen(buffer);
-  if (length < sizeof cached_) {
-    std::memcpy(cached_, buffer, length + 1);
-    cachedLength_ = static_cast<int16_t>(length);
-    return cached_;
-  }
-  overflow_.clear();
-  overflow_.append(buffer);
-  cachedLength_ = static_cast<int16_t>(sizeof cached_);
-  return overflow_.c_str();
+  text_ = new char[length + 1];  // may throw; the cache stays empty
+  std::memcpy(text_, buffer, length + 1);
+  return text_;
 }
 
 const char* Asn1ObjectId::text(ByteString& out, bool append) const {
@@ -212,7 +206,14 @@ const char* Asn1ObjectId::render(ByteString& text, int /*indent*/) {
 }
 
 bool Asn1ObjectId::equalsText(const char* text) const {
-  return text && std::strcmp(dashedText(), text) == 0;
+  // Compared without making the text cache: by octets, as a key compares,
+  // where the form allows; otherwise the text is formatted on the stack.
+  if (!text) return false;
+  if (text_) return std::strcmp(text_, text) == 0;
+  if (tag_.length > 0 && isCanonical()) return ObjectIdKey(text).matches(*this);
+  ScratchBuffer<char, 256> room(textCapacity());
+  formatText(room.data());
+  return std::strcmp(room.data(), text) == 0;
 }
 
 bool Asn1ObjectId::isCanonicalOctets(const uint8_t* octets, int32_t n) {

@@ -67,11 +67,16 @@ const char* Asn1Choice::render(ByteString& text, int indent) {
   if (!inner_) return text.c_str();
   const int i = chosenIndex();
   if (i < 0) return inner_->render(text, indent);
+  return renderAlternative(text, indent,
+                           static_cast<size_t>(i) < list_.names.size() ? list_.names[i] : "");
+}
+
+const char* Asn1Choice::renderAlternative(ByteString& text, int indent, const char* name) {
   if (indent > 0) {
     text.append('\n');
     text.appendRepeated(kIndentUnit, indent);
   }
-  text.append(static_cast<size_t>(i) < list_.names.size() ? list_.names[i] : "");
+  text.append(name);
   text.append(": ");
   return inner_->render(text, indent + 1);
 }

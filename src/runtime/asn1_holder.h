@@ -39,6 +39,9 @@ class Asn1Choice : public Asn1Holder {
   int chosenIndex() const;
 
  protected:
+  // Renders the chosen alternative (inner, not null) introduced by its name,
+  // on a line of its own below a parent.
+  const char* renderAlternative(ByteString& text, int indent, const char* name);
   // Registers the alternatives and their names and makes every alternative
   // optional and absent, as every generated CHOICE does.
   void addAlternatives(std::initializer_list<Asn1Value*> values,

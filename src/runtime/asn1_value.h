@@ -1,6 +1,6 @@
 // Asn1Value: the abstract base of every ASN.1 value. It holds the value's own
-// header, the header of an explicit context wrapper, the read and write
-// positions of a decode or encode in progress, and five flags; it implements
+// header, the header of an explicit context wrapper, the read or write
+// position of a decode or encode in progress, and five flags; it implements
 // the header codec, the decoding entry and the non-virtual encoding entry.
 #pragma once
 
@@ -158,12 +158,18 @@ class Asn1Value {
   // tlvSizeAtCursor(available), with the common headers read in place.
   int32_t elementSizeAtCursor(int64_t available) const;
 
+  // Members ordered by size, so that a value takes 48 octets on 64-bit
+  // platforms (a tree holds several values per input element).
   Asn1Tag tag_;
   Asn1Tag outerTag_;
   int32_t remaining_ = 0;
-  const uint8_t* readCursor_ = nullptr;
-  uint8_t* writeCursor_ = nullptr;
   uint8_t flags_ = kPresent;
+  // A value is never decoded and encoded at once: each of the two sets its
+  // cursor before it reads it, so the two share their room.
+  union {
+    const uint8_t* readCursor_ = nullptr;
+    uint8_t* writeCursor_;
+  };
 
  private:
   void setFlag(uint8_t bit, bool b) {
