@@ -77,7 +77,7 @@ class Asn1Value {
 
   // Tag.
   int32_t tagNumber() const { return tag_.number; }
-  void setTagNumber(int32_t n) { tag_.number = n; }
+  void setTagNumber(int32_t n) { tag_.number = static_cast<uint16_t>(n); }
   void setConstructed(bool b) {
     if (b)
       tag_.bits |= kConstructed;
@@ -158,8 +158,9 @@ class Asn1Value {
   // tlvSizeAtCursor(available), with the common headers read in place.
   int32_t elementSizeAtCursor(int64_t available) const;
 
-  // Members ordered by size, so that a value takes 48 octets on 64-bit
-  // platforms (a tree holds several values per input element).
+  // Members ordered by size, so that a value takes 40 octets on 64-bit
+  // platforms and 32 on 32-bit ones (a tree holds several values per input
+  // element).
   Asn1Tag tag_;
   Asn1Tag outerTag_;
   int32_t remaining_ = 0;
