@@ -87,20 +87,44 @@ class PointerArray {
 // list per composite, so the inline room is paid per input element.
 constexpr size_t kInlineComponents = 2;
 
+// The component names of a composite: the same for every value of a type,
+// so a list points at one shared, permanent copy of them (made the first
+// time a type registers them, then found again) instead of holding its own.
+class NameList {
+ public:
+  NameList() = default;
+  NameList(const NameList&) = delete;
+  NameList& operator=(const NameList&) = delete;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char* operator[](size_t i) const { return names_[i]; }
+  const char* const* begin() const { return names_; }
+  const char* const* end() const { return names_ + size_; }
+
+  // Appends names; a name whose second character is '_' is kept from its
+  // third character on ("w_type" becomes "type"). Throws std::bad_alloc
+  // only when the shared copies outgrow their static room and the heap
+  // has none.
+  void append(std::initializer_list<const char*> names);
+
+ private:
+  const char* const* names_ = nullptr;
+  uint32_t size_ = 0;
+};
+
 struct ComponentList {
   PointerArray<Asn1Value*, kInlineComponents> components;  // not owned by the list
-  PointerArray<const char*, kInlineComponents> names;      // stored without "w_"
+  NameList names;                                          // stored without "w_"
 };
 
 // Appends each value to the list's components, in order.
 inline void addComponents(ComponentList& list, std::initializer_list<Asn1Value*> values) {
   list.components.append(values.begin(), values.size());
 }
-// Appends each name; a name whose second character is '_' is stored from its
-// third character on ("w_type" becomes "type").
+// Appends each name, as NameList::append.
 inline void addNames(ComponentList& list, std::initializer_list<const char*> names) {
-  const char** out = list.names.extend(names.size());
-  for (const char* name : names) *out++ = name && name[0] != '\0' && name[1] == '_' ? name + 2 : name;
+  list.names.append(names);
 }
 // setOptional(present) on components [from, to).
 void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present);
