@@ -71,7 +71,7 @@ const char* Asn1Choice::render(ByteString& text, int indent) {
                            static_cast<size_t>(i) < list_.names.size() ? list_.names[i] : "");
 }
 
-const char* Asn1Choice::renderAlternative(ByteString& text, int indent, const char* name) {
+const char* Asn1Holder::renderAlternative(ByteString& text, int indent, const char* name) {
   if (indent > 0) {
     text.append('\n');
     text.appendRepeated(kIndentUnit, indent);
@@ -94,6 +94,28 @@ int32_t Asn1Choice::decodeContents(Asn1Value* /*context*/) {
   }
   if (!chosen) return kMalformed;
   setInner(chosen);
+  return remaining_ != 0 ? kMalformed : 0;
+}
+
+bool Asn1DeferredChoice::peekElementTag(int32_t* number, uint8_t* classAndForm) const {
+  if (remaining_ <= 0) return false;
+  const uint8_t identifier = readCursor_[0];
+  *classAndForm = identifier & 0xE0;
+  *number = identifier & 0x1F;
+  if (*number != 0x1F) return true;
+  // A long-form identifier may still carry a small number.
+  ParsedHeader header;
+  if (parseTagLength(readCursor_, remaining_, &header) != 0) return false;
+  *number = header.number;
+  return true;
+}
+
+int32_t Asn1DeferredChoice::decodeAlternative(Asn1Value* alternative) {
+  alternative->setOptional(false);
+  const int32_t status = decodeChild(alternative, nullptr);
+  if (status != 0) return status;
+  if (!alternative->isPresent()) return kMalformed;
+  setInner(alternative);
   return remaining_ != 0 ? kMalformed : 0;
 }
 

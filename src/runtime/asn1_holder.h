@@ -23,6 +23,10 @@ class Asn1Holder : public Asn1Value {
   Asn1Value* setInner(Asn1Value* v);
 
  protected:
+  // Renders inner (not null) as a chosen alternative introduced by its
+  // name, on a line of its own below a parent.
+  const char* renderAlternative(ByteString& text, int indent, const char* name);
+
   Asn1Value* inner_ = nullptr;
 };
 
@@ -39,15 +43,32 @@ class Asn1Choice : public Asn1Holder {
   int chosenIndex() const;
 
  protected:
-  // Renders the chosen alternative (inner, not null) introduced by its name,
-  // on a line of its own below a parent.
-  const char* renderAlternative(ByteString& text, int indent, const char* name);
   // Registers the alternatives and their names and makes every alternative
   // optional and absent, as every generated CHOICE does.
   void addAlternatives(std::initializer_list<Asn1Value*> values,
                        std::initializer_list<const char*> names);
 
   ComponentList list_;
+};
+
+// A CHOICE that makes only its chosen alternative, once the element's tag
+// has picked it: a holder with the choice flag and no member per
+// alternative. For the CHOICEs a tree holds many of (one per name
+// attribute, one per general name) the alternatives would be most of the
+// tree. inner() is the chosen alternative, of its concrete class.
+class Asn1DeferredChoice : public Asn1Holder {
+ public:
+  Asn1DeferredChoice() { setChoice(true); }
+
+ protected:
+  // The tag number and the class and form bits (the top three bits of the
+  // first identifier octet) of the element at the read cursor; false when
+  // its identifier does not parse in what remains.
+  bool peekElementTag(int32_t* number, uint8_t* classAndForm) const;
+  // Decodes alternative, made for the element at the cursor, as a CHOICE
+  // decodes the one alternative whose tag can match (every other would be
+  // absent), and makes it inner.
+  [[nodiscard]] int32_t decodeAlternative(Asn1Value* alternative);
 };
 
 class Asn1OpenType : public Asn1Holder {

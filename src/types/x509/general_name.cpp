@@ -22,14 +22,67 @@ EDIPartyName::EDIPartyName() {
   addNames({"w_nameAssigner", "w_partyName"});
 }
 
-GeneralName::GeneralName() {
-  addAlternatives({&otherName, &rfc822Name, &dNSName, &x400Address, &directoryName,
-                   &ediPartyName, &uniformResourceIdentifier, &iPAddress, &registeredID},
-                  {"w_otherName", "w_rfc822Name", "w_dNSName", "w_x400Address",
-                   "w_directoryName", "w_ediPartyName", "w_uniformResourceIdentifier",
-                   "w_iPAddress", "w_registeredID"});
-  setContextTagRange(list_, 0, 9, 0, false);
-  setOptionalRange(list_, 0, 9, false);
+namespace {
+
+template <typename T>
+std::unique_ptr<Asn1Value> makeAlternative() {
+  return std::make_unique<T>();
+}
+
+struct GeneralNameAlternative {
+  const char* name;
+  std::unique_ptr<Asn1Value> (*make)();
+};
+
+// In the order of the CHOICE: the index is the context tag number.
+const GeneralNameAlternative kGeneralNameAlternatives[] = {
+    {"otherName", makeAlternative<OtherName>},
+    {"rfc822Name", makeAlternative<Asn1IA5String>},
+    {"dNSName", makeAlternative<Asn1IA5String>},
+    {"x400Address", makeAlternative<ORAddress>},
+    {"directoryName", makeAlternative<Name>},
+    {"ediPartyName", makeAlternative<EDIPartyName>},
+    {"uniformResourceIdentifier", makeAlternative<Asn1IA5String>},
+    {"iPAddress", makeAlternative<Asn1OctetString>},
+    {"registeredID", makeAlternative<Asn1ObjectId>},
+};
+constexpr int kGeneralNameAlternativeCount = 9;
+
+}  // namespace
+
+GeneralName::~GeneralName() { destroyChosen(); }
+
+void GeneralName::destroyChosen() {
+  delete inner_;
+  inner_ = nullptr;
+  chosen_ = -1;
+}
+
+Asn1Value* GeneralName::choose(int alternative) {
+  if (alternative < 0 || alternative >= kGeneralNameAlternativeCount) return nullptr;
+  std::unique_ptr<Asn1Value> made = kGeneralNameAlternatives[alternative].make();  // may throw
+  made->setContextTag(alternative, false);
+  destroyChosen();
+  chosen_ = alternative;
+  setInner(made.release());
+  return inner_;
+}
+
+const char* GeneralName::render(ByteString& text, int indent) {
+  if (!inner_) return text.c_str();
+  return renderAlternative(text, indent, kGeneralNameAlternatives[chosen_].name);
+}
+
+int32_t GeneralName::decodeContents(Asn1Value* /*context*/) {
+  // Every alternative is context-tagged with its index; the element's tag
+  // picks the one that can take it.
+  int32_t number = 0;
+  uint8_t classAndForm = 0;
+  if (!peekElementTag(&number, &classAndForm) || (classAndForm & 0xC0) != kClassContext)
+    return kMalformed;
+  Asn1Value* alternative = choose(number);
+  if (!alternative) return kMalformed;
+  return decodeAlternative(alternative);
 }
 
 CertId::CertId() {

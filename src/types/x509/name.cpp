@@ -77,26 +77,14 @@ const char* DirectoryString::render(ByteString& text, int indent) {
 }
 
 int32_t DirectoryString::decodeContents(Asn1Value* /*context*/) {
-  // The element's tag picks the one alternative that can take it; every
-  // other would find its tag wrong. Each is a universal primitive string.
-  if (remaining_ <= 0) return kMalformed;
-  const uint8_t identifier = readCursor_[0];
-  if ((identifier & 0xE0) != 0) return kMalformed;
-  int32_t number = identifier & 0x1F;
-  if (number == 0x1F) {
-    // A long-form identifier may still carry one of the small numbers.
-    ParsedHeader header;
-    if (parseTagLength(readCursor_, remaining_, &header) != 0) return kMalformed;
-    number = header.number;
-  }
+  // The element's tag picks the one alternative that can take it; each is
+  // a universal primitive string.
+  int32_t number = 0;
+  uint8_t classAndForm = 0;
+  if (!peekElementTag(&number, &classAndForm) || classAndForm != 0) return kMalformed;
   Asn1String* alternative = choose(number);
   if (!alternative) return kMalformed;
-  alternative->setOptional(false);
-  const int32_t status = decodeChild(alternative, nullptr);
-  if (status != 0) return status;
-  if (!alternative->isPresent()) return kMalformed;
-  setInner(alternative);
-  return remaining_ != 0 ? kMalformed : 0;
+  return decodeAlternative(alternative);
 }
 
 Asn1TeletexString* DirectoryString::teletexString() const {

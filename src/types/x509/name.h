@@ -20,7 +20,7 @@ namespace velt {
 // attribute, and six alternatives each would be most of a tree). inner()
 // is that alternative, of its concrete class; a fresh value has
 // printableString chosen.
-class DirectoryString : public Asn1Choice {
+class DirectoryString : public Asn1DeferredChoice {
  public:
   DirectoryString();
   ~DirectoryString() override;
