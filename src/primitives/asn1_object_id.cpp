@@ -140,15 +140,15 @@ const char* Asn1ObjectId::setText(const char* text) {
 
 int32_t Asn1ObjectId::arc(int n) const {
   if (tag_.length <= 0 || n < 0) return 0;
-  if (n == 0) return contents_[0] / 40;
-  if (n == 1) return contents_[0] % 40;
+  if (n == 0) return contents()[0] / 40;
+  if (n == 1) return contents()[0] % 40;
   int32_t i = 1;
   for (int skip = n - 2; skip > 0 && i < tag_.length; ++i)
-    if (!(contents_[i] & 0x80)) --skip;
+    if (!(contents()[i] & 0x80)) --skip;
   uint32_t value = 0;
   for (; i < tag_.length; ++i) {
-    value = value * 128 + (contents_[i] & 0x7F);
-    if (!(contents_[i] & 0x80)) break;
+    value = value * 128 + (contents()[i] & 0x7F);
+    if (!(contents()[i] & 0x80)) break;
   }
   return static_cast<int32_t>(value);
 }
@@ -179,7 +179,7 @@ char* Asn1ObjectId::formatOctets(const uint8_t* octets, int32_t n, int32_t arcCo
 }
 
 char* Asn1ObjectId::formatText(char* buffer) const {
-  return formatOctets(contents_, tag_.length, arcCount_, buffer);
+  return formatOctets(contents(), tag_.length, arcCount_, buffer);
 }
 
 const char* Asn1ObjectId::dashedText() const {
@@ -225,7 +225,7 @@ bool Asn1ObjectId::isCanonicalOctets(const uint8_t* octets, int32_t n) {
   return true;
 }
 
-bool Asn1ObjectId::isCanonical() const { return isCanonicalOctets(contents_, tag_.length); }
+bool Asn1ObjectId::isCanonical() const { return isCanonicalOctets(contents(), tag_.length); }
 
 namespace {
 
@@ -272,7 +272,7 @@ int32_t Asn1ObjectId::registryIdOfCanonical(const uint8_t* octets, int32_t n) {
 }
 
 int32_t Asn1ObjectId::registryId() const {
-  if (isCanonical()) return registryIdOfCanonical(contents_, tag_.length);
+  if (isCanonical()) return registryIdOfCanonical(contents(), tag_.length);
   return OidRegistry::instance().idForText(dashedText());
 }
 

@@ -29,6 +29,7 @@ class Asn1Value {
   static constexpr uint8_t kChoice = 0x04;
   static constexpr uint8_t kExplicit = 0x08;
   static constexpr uint8_t kHolder = 0x10;
+  static constexpr uint8_t kFlagsMask = 0x1F;
 
   Asn1Value() = default;
   Asn1Value(const Asn1Value&) = delete;
@@ -73,7 +74,7 @@ class Asn1Value {
   bool isExplicit() const { return flags_ & kExplicit; }
   bool isHolder() const { return flags_ & kHolder; }
   bool isContextTagged() const { return tag_.bits & kClassContext; }
-  uint8_t flags() const { return flags_; }
+  uint8_t flags() const { return flags_ & kFlagsMask; }
 
   // Tag.
   int32_t tagNumber() const { return tag_.number; }
@@ -157,6 +158,13 @@ class Asn1Value {
   [[nodiscard]] int32_t readOwnHeader(int64_t available, int32_t* total);
   // tlvSizeAtCursor(available), with the common headers read in place.
   int32_t elementSizeAtCursor(int64_t available) const;
+
+  // A bit of flags_ beside the five flags that a subclass keeps its own
+  // state in (Asn1Primitive: the contents are in a block); flags() leaves
+  // it out.
+  static constexpr uint8_t kSubclassBit = 0x20;
+  bool subclassBit() const { return flags_ & kSubclassBit; }
+  void setSubclassBit(bool b) { setFlag(kSubclassBit, b); }
 
   // Members ordered by size, so that a value takes 40 octets on 64-bit
   // platforms and 32 on 32-bit ones (a tree holds several values per input

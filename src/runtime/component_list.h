@@ -81,11 +81,12 @@ class PointerArray {
   uint32_t capacity_ = kInline;
 };
 
-// Two inline entries cover an attribute (type and value), the one-element
-// set of a name and most small SEQUENCEs; a composite with more components
-// registers them into one block at construction. A tree holds a component
-// list per composite, so the inline room is paid per input element.
-constexpr size_t kInlineComponents = 2;
+// Three inline entries cover an extension (identifier, criticality,
+// value), an attribute (type and value), the one-element set of a name and
+// most small SEQUENCEs; a composite with more components registers them
+// into one block at construction. A tree holds a component list per
+// composite, so the inline room is paid per input element.
+constexpr size_t kInlineComponents = 3;
 
 // The component names of a composite: the same for every value of a type,
 // so a list points at one shared, permanent copy of them (made the first
