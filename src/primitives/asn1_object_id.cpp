@@ -197,7 +197,13 @@ const char* Asn1ObjectId::dashedText() const {
 
 const char* Asn1ObjectId::text(ByteString& out, bool append) const {
   if (!append) out.clear();
-  out.append(dashedText());
+  if (text_) {
+    out.append(text_);
+    return out.c_str();
+  }
+  // Formatted on the stack: rendering a tree makes no text cache.
+  ScratchBuffer<char, 256> room(textCapacity());
+  out.append(formatText(room.data()));
   return out.c_str();
 }
 
