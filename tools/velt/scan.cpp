@@ -1,7 +1,7 @@
-// velt scan: every certificate under the given paths, parsed on all cores.
-// Each worker thread takes whole files from a shared index and works with its
-// own records and handles; the library keeps no state between calls that
-// threads would share beyond its read-only identifier registry.
+// velt scan: every certificate under the given paths, inspected on all
+// cores. Each worker thread takes whole files from a shared index and keeps
+// its own tally; the library keeps no state between calls that threads
+// would share beyond its read-only tables.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -23,8 +23,6 @@
 #include "velt/inspection.h"
 #include "velt/messages.h"
 #include "velt/progress.h"
-#include "velt/summary.h"
-#include "velt/text_convert.h"
 
 namespace velt_tool {
 namespace {
@@ -178,7 +176,12 @@ class Scanner {
       context.item = &item;
       ++certificatesDone_;
       inspectItem(item, inspection);
-      if (json_) lines += contractJson(name, item.index, inspection);
+      if (json_) {
+        lines += contractJson(name, item.index, inspection);
+        // A file's lines go out together, but a bundle of very many is
+        // written in parts rather than held whole.
+        if (lines.size() >= kLinesHeld) flush(lines);
+      }
       if (inspection.parsed) {
         ++tally.parsed;
         continue;
@@ -191,11 +194,17 @@ class Scanner {
                                                                      : "rejected",
                                      e));
     }
-    if (!lines.empty()) {
-      std::lock_guard<std::mutex> lock(stdoutMutex_);
-      writeOut(lines);
-    }
+    flush(lines);
   }
+
+  void flush(std::string& lines) {
+    if (lines.empty()) return;
+    std::lock_guard<std::mutex> lock(stdoutMutex_);
+    writeOut(lines);
+    lines.clear();
+  }
+
+  static constexpr size_t kLinesHeld = size_t{1} << 20;
 
   const bool json_;
   const bool verbose_;
