@@ -19,6 +19,8 @@ What it writes (NAME.der, and NAME.txt with --tool):
   many-ext      every extension the library decodes, an unknown one and a
                 known one whose value does not decode
   v1            version 1, no extensions
+  v2            version 2 with unique identifiers, a negative serial number and
+                an inner signature algorithm encoded otherwise than the outer
   general-names otherName, x400Address, ediPartyName, directoryName,
                 registeredID and IPv6 names
   sct           a signed certificate timestamp list of two entries
@@ -184,11 +186,14 @@ VALIDITY = seq(utc("250101120000Z"), utc("450101120000Z"))
 
 
 def certificate(signature_algorithm, subject, key, extensions=(), version=2, serial=0x1001,
-                issuer=CA_NAME, validity=VALIDITY, signature_length=64):
+                issuer=CA_NAME, validity=VALIDITY, signature_length=64, inner_algorithm=None,
+                unique_ids=()):
     parts = []
     if version != 0:
         parts.append(context(0, integer(version), constructed=True))
-    parts += [integer(serial), signature_algorithm, issuer, validity, subject, key]
+    parts += [integer(serial), inner_algorithm or signature_algorithm, issuer, validity, subject,
+              key]
+    parts += [context(n, bits(value)[2:]) for n, value in unique_ids]
     if extensions:
         parts.append(context(3, seq(*extensions), constructed=True))
     tbs = seq(*parts)
@@ -348,6 +353,16 @@ def v1_certificate():
                        serial=0x1003, signature_length=256)
 
 
+def v2_certificate():
+    # Version 2 with both unique identifiers, and an inner signature
+    # algorithm whose encoding differs from the outer one's (parameters
+    # absent rather than NULL).
+    subject = simple_name(("2.5.4.3", utf8("v2.example.com")))
+    return certificate(algorithm(SHA256_RSA, null()), subject, rsa_key(), version=1,
+                       serial=-5, signature_length=256, inner_algorithm=algorithm(SHA256_RSA),
+                       unique_ids=[(1, filler(8, "issuer id")), (2, filler(8, "subject id"))])
+
+
 def rejected_certificate():
     subject = simple_name(("2.5.4.3", utf8("bad-time.example.com")))
     return certificate(algorithm(ECDSA_SHA256), subject, ec_key(),
@@ -361,6 +376,7 @@ CERTIFICATES = {
     "chinese": chinese_certificate,
     "many-ext": many_extensions_certificate,
     "v1": v1_certificate,
+    "v2": v2_certificate,
     "general-names": general_names_certificate,
     "sct": sct_certificate,
     "rejected": rejected_certificate,

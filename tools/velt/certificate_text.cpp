@@ -92,7 +92,7 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   out.field(1, "serial number", integerText(c.serialNumber));
   appendAlgorithm(out, 1, "signature algorithm", c.signatureAlgorithm);
   if (c.innerSignatureAlgorithm)
-    appendAlgorithm(out, 1, "inner signature algorithm", *c.innerSignatureAlgorithm);
+    appendAlgorithm(out, 1, "inner algorithm", *c.innerSignatureAlgorithm);
   appendName(out, 1, "issuer", c.issuer);
   out.field(1, "validity", "");
   out.field(2, "not before", utcText(c.notBefore));
