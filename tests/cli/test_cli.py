@@ -413,6 +413,9 @@ class SchemaTest(TempDirTest):
     def test_info_and_scan_objects_follow_the_schema(self):
         inputs = [sample(n) for n in sorted(os.listdir(EXAMPLES))
                   if n.endswith((".pem", ".der"))] + self.odd_certificates()
+        # The golden certificates: every extension the library decodes, the
+        # rarer general names, timestamps.
+        inputs += [os.path.join(GOLDEN, n) for n in sorted(os.listdir(GOLDEN)) if n.endswith(".der")]
         rc, out, _ = run_text(["info", "--json"] + inputs)
         self.assertEqual(rc, 1)
         docs = json_lines(out)
@@ -420,7 +423,7 @@ class SchemaTest(TempDirTest):
         self.assertEqual({d["status"] for d in docs}, {"parsed", "rejected"})
         for doc in docs:
             self.assert_valid(doc)
-        rc, out, _ = run_text(["scan", "--json", EXAMPLES, self.tmp])
+        rc, out, _ = run_text(["scan", "--json", EXAMPLES, self.tmp, GOLDEN])
         scanned = json_lines(out)
         self.assertEqual(len(scanned), len(docs))
         for doc in scanned:
