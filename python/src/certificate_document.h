@@ -1,35 +1,28 @@
-// One certificate's inspection as the JSON contract's document, the single
-// place where the module turns DER into JSON: velt.load*, to_dict() and the
-// scan all come through here, so they agree with each other and, through the
-// core's writer, with `velt info --json`.
+// One certificate through the inspection, as the tool takes it: the model
+// with its fingerprints, or where and why it did not decode (a PEM block
+// that gave no DER included). The module uses the tool's own pieces for it
+// (velt/inspection.h), so velt.load*, to_dict() and velt.scan give what
+// `velt info --json` and `velt scan --json` give.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "inspect/certificate_json.h"
-#include "inspect/certificate_model.h"
 #include "inspect/json_writer.h"
+#include "velt/inspection.h"
 
 namespace velt_python {
 
-// SHA-1 and SHA-256 of the certificate's own octets (libcrypto).
-velt::inspect::Fingerprints fingerprintsOf(const velt::inspect::Bytes& der);
+using velt_tool::Inspection;
 
-// Inspects der into certificate: 0, or the code with error filled in (its
-// message never empty). Needs no GIL; never throws.
-[[nodiscard]] int32_t inspectDer(const uint8_t* der, size_t length,
-                                 velt::inspect::Certificate& certificate,
-                                 velt::inspect::DecodeError& error);
+// The inspection of the DER certificate at der. Needs no GIL.
+void inspectDer(const uint8_t* der, size_t length, Inspection& out);
 
-// The certificate's members (all but file, index and status), fingerprints
-// included, into the object json has open.
-void writeDocumentMembers(velt::inspect::JsonWriter& json,
-                          const velt::inspect::Certificate& certificate);
-
-// The message of a status the certificate finder gives a PEM block that does
-// not decode (the base64 codec's, or a runtime code).
-std::string pemStatusMessage(int32_t status);
+// A parsed certificate's members (all but file, index and status),
+// fingerprints included, into the object json has open.
+inline void writeDocumentMembers(velt::inspect::JsonWriter& json, const Inspection& inspection) {
+  velt::inspect::writeCertificateMembers(json, inspection.certificate, inspection.fingerprints);
+}
 
 }  // namespace velt_python

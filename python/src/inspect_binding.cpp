@@ -20,23 +20,35 @@ struct Outcome {
   size_t certificateLength = 0;  // the certificate's own octets
 };
 
-// Needs no GIL.
+// The outcome of an inspection: its document, or its error. Needs no GIL.
+void conclude(const Inspection& inspection, Outcome& out) {
+  if (!inspection.parsed) {
+    out.error = inspection.error;
+    out.code = out.error.code != 0 ? out.error.code : velt::kCertUndecodable;
+    return;
+  }
+  out.certificateLength = inspection.certificate.der.size();
+  velt::inspect::JsonWriter json;
+  json.beginObject();
+  writeDocumentMembers(json, inspection);
+  json.endObject();
+  out.document = json.text();
+}
+
+void outOfMemory(Outcome& out) {
+  out = Outcome();
+  out.code = velt::kOutOfMemory;
+  out.error.code = out.code;
+  out.error.message = "memory exhausted";
+}
+
 void inspectOne(std::string_view der, Outcome& out) {
   try {
-    velt::inspect::Certificate certificate;
-    out.code = inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), certificate,
-                          out.error);
-    if (out.code != 0) return;
-    out.certificateLength = certificate.der.size();
-    velt::inspect::JsonWriter json;
-    json.beginObject();
-    writeDocumentMembers(json, certificate);
-    json.endObject();
-    out.document = json.text();
+    Inspection inspection;
+    inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), inspection);
+    conclude(inspection, out);
   } catch (const std::bad_alloc&) {
-    out.code = velt::kOutOfMemory;
-    out.error.code = out.code;
-    out.error.message = "memory exhausted";
+    outOfMemory(out);
   }
 }
 
@@ -63,33 +75,41 @@ py::tuple inspect(const py::bytes& data) {
 }
 
 // Every certificate of a file's octets, found and inspected in one release
-// of the GIL: (kind, [(index, der or None, status, outcome or None)]), status
-// the PEM block's (0 when it decoded), outcome inspect()'s.
+// of the GIL: (kind, [(index, der or None, status, outcome)]), status the PEM
+// block's (0 when it decoded), outcome inspect()'s (for a PEM block that gave
+// no DER, its error).
 py::tuple inspectData(const py::bytes& data) {
   const std::string_view view = data;
   FileCertificates found;
   std::vector<Outcome> outcomes;
   {
     py::gil_scoped_release unlocked;
-    found = findCertificates(std::vector<uint8_t>(view.begin(), view.end()));
-    outcomes.resize(found.items.size());
+    try {
+      found = findCertificates(std::vector<uint8_t>(view.begin(), view.end()));
+      outcomes.resize(found.items.size());
+    } catch (const std::bad_alloc&) {
+      found = FileCertificates();
+      outcomes.assign(1, Outcome());
+      outOfMemory(outcomes[0]);
+    }
     for (size_t i = 0; i < found.items.size(); ++i) {
-      const CertificateItem& item = found.items[i];
-      if (item.pemStatus == 0)
-        inspectOne(std::string_view(reinterpret_cast<const char*>(item.der.data()), item.der.size()),
-                   outcomes[i]);
+      try {
+        Inspection inspection;
+        velt_tool::inspectItem(found.items[i], inspection);
+        conclude(inspection, outcomes[i]);
+      } catch (const std::bad_alloc&) {
+        outOfMemory(outcomes[i]);
+      }
     }
   }
+  if (found.items.empty() && !outcomes.empty()) throw std::bad_alloc();
   py::list items;
   for (size_t i = 0; i < found.items.size(); ++i) {
     const CertificateItem& item = found.items[i];
-    if (item.pemStatus != 0) {
-      items.append(py::make_tuple(item.index, py::none(), item.pemStatus, py::none()));
-      continue;
-    }
-    items.append(py::make_tuple(
-        item.index, py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size()), 0,
-        outcomeTuple(outcomes[i])));
+    py::object der = py::none();
+    if (item.pemStatus == 0)
+      der = py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size());
+    items.append(py::make_tuple(item.index, der, item.pemStatus, outcomeTuple(outcomes[i])));
   }
   return py::make_tuple(contentKindName(found.kind), items);
 }
@@ -102,7 +122,7 @@ void defineInspectFunctions(py::module_& m) {
         "(code, (message, path, offset), 0).");
   m.def("inspect_data", &inspectData, py::arg("data"),
         "Every certificate of a file's octets (DER, or each certificate block of PEM), found "
-        "and inspected: (kind, [(index, der or None, status, outcome or None)]).");
+        "and inspected: (kind, [(index, der or None, status, outcome)]).");
 }
 
 }  // namespace velt_python

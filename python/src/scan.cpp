@@ -133,22 +133,15 @@ void scanFile(const ScanFile& file, Documents& out) {
     return;
   }
   for (const CertificateItem& item : found.items) {
-    if (item.pemStatus != 0) {
-      velt::inspect::DecodeError error;
-      error.code = item.pemStatus;
-      error.message = pemStatusMessage(item.pemStatus);
-      addRejection(out, file.path, item.index, error);
-      continue;
-    }
-    velt::inspect::Certificate certificate;
-    velt::inspect::DecodeError error;
-    if (inspectDer(item.der.data(), item.der.size(), certificate, error) != 0) {
-      addRejection(out, file.path, item.index, error);
+    Inspection inspection;
+    velt_tool::inspectItem(item, inspection);
+    if (!inspection.parsed) {
+      addRejection(out, file.path, item.index, inspection.error);
       continue;
     }
     velt::inspect::JsonWriter json;
     beginEntry(json, file.path, item.index, "parsed");
-    writeDocumentMembers(json, certificate);
+    writeDocumentMembers(json, inspection);
     json.endObject();
     out.push_back(json.text());
   }

@@ -1,5 +1,5 @@
 """The record's view (velt.cert_info, velt.extensions, velt.record) against
-the library and against the velt tool.
+the library and against `velt record --json`.
 
 Run with the package on PYTHONPATH, VELT_TOOL set to the velt binary and
 VELT_EXAMPLES to the folder of sample certificates.
@@ -44,20 +44,9 @@ def certificates():
             yield path, i, block
 
 
-def _tool_has_record_command():
-    usage = subprocess.run([TOOL, "--help"], capture_output=True, check=False).stdout
-    return b"\n  record " in usage
-
-
-# The record's JSON: `velt record` where the tool has it (its info and ext
-# then give the inspection's view), else the former `velt info` and `velt ext`.
-RECORD_COMMANDS = ({"info": ["record"], "ext": ["record", "--ext"]} if _tool_has_record_command()
-                   else {"info": ["info"], "ext": ["ext"]})
-
-
-def tool_json(command, path):
-    out = subprocess.run([TOOL] + RECORD_COMMANDS[command] + ["--json", path],
-                         capture_output=True, check=False).stdout
+def tool_json(command, path, *options):
+    out = subprocess.run([TOOL, command, *options, "--json", path], capture_output=True,
+                         check=False).stdout
     return [json.loads(line) for line in out.decode("utf-8").splitlines() if line.strip()]
 
 
@@ -66,7 +55,7 @@ class AgreesWithTool(unittest.TestCase):
         seen = 0
         for path, index, data in certificates():
             with self.subTest(path=path, index=index):
-                expected = tool_json("info", path)[index]
+                expected = tool_json("record", path)[index]
                 info = velt.cert_info(data)
                 self.assertEqual(info.version, expected["versionValue"])
                 self.assertEqual(info.serial_number, expected["serialNumber"])
@@ -82,7 +71,7 @@ class AgreesWithTool(unittest.TestCase):
                     for key, attr in NAME_FIELDS.items():
                         self.assertEqual(getattr(name, attr), expected[which].get(key, ""), (which, key))
 
-                ext_expected = tool_json("ext", path)[index]
+                ext_expected = tool_json("record", path, "--ext")[index]
                 exts = velt.extensions(data)
                 self.assertEqual(len(exts), ext_expected["count"])
                 for ext, want in zip(exts, ext_expected["extensions"]):

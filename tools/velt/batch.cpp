@@ -17,6 +17,15 @@ std::string CertificateContext::rejection(const std::string& what, int32_t code,
   return message;
 }
 
+std::string CertificateContext::rejection(const std::string& what,
+                                          const velt::inspect::DecodeError& error) const {
+  std::string message = what + ": " + std::to_string(error.code) + " (" + error.message + ")";
+  if (!error.path.empty()) message += " at " + error.path;
+  message += ", offset " + std::to_string(error.offset);
+  if (kind == ContentKind::kUnknown) message += "; the input is neither PEM nor DER";
+  return message;
+}
+
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
                        const PemFailureHandler& onPemFailure) {
   ExitStatus status;
