@@ -2,6 +2,7 @@
 in file order, each the inspection's object with file, index and status."""
 
 import itertools
+import json
 import os
 import pathlib
 import shutil
@@ -109,6 +110,26 @@ class Rejections(unittest.TestCase):
                 self.assertEqual([(e["index"], e["status"]) for e in entries], [(0, "rejected")])
                 if message:
                     self.assertIn(message, entries[0]["error"]["message"])
+
+
+class Schema(unittest.TestCase):
+    def test_every_entry_follows_the_schema(self):
+        import jsonschema
+        schema_path = os.path.join(EXAMPLES, "..", "schema", "certificate.schema.json")
+        if not os.path.exists(schema_path):
+            self.skipTest("no schema/certificate.schema.json")
+        with open(schema_path) as f:
+            schema = json.load(f)
+        validator = jsonschema.Draft202012Validator(schema)
+        rejections = Rejections()
+        rejections.setUp()
+        entries = list(velt.scan([EXAMPLES, CORPUS, rejections.folder,
+                                  rejections.path("d-notes.txt"), rejections.path("e-empty.pem"),
+                                  rejections.path("missing.der")]))
+        self.assertIn("rejected", {e["status"] for e in entries})
+        for entry in entries:
+            with self.subTest(file=entry["file"], index=entry["index"]):
+                validator.validate(entry)
 
 
 class Lifetime(unittest.TestCase):
