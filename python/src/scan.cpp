@@ -245,14 +245,16 @@ class Scan {
       Documents documents;
       try {
         scanFile(files_[i], documents);
-      } catch (const std::bad_alloc&) {
+      } catch (const std::exception& e) {
+        // Nothing may leave a worker thread: the file is reported instead.
         documents.clear();
         velt::inspect::DecodeError error;
-        error.code = velt::kOutOfMemory;
-        error.message = "memory exhausted";
+        const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+        error.code = memory ? velt::kOutOfMemory : velt::kCertUndecodable;
+        error.message = memory ? "memory exhausted" : std::string("cannot scan the file: ") + e.what();
         try {
           addRejection(documents, files_[i].path, 0, error);
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {
           documents.clear();
         }
       }
