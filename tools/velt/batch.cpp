@@ -31,13 +31,16 @@ int forEachCertificate(const std::vector<std::string>& inputs, const Certificate
   ExitStatus status;
   for (const std::string& input : inputs) {
     const std::string name = displayName(input);
-    const InputFile file = readInput(input);
+    InputFile file = readInput(input);
     if (!file.ok) {
       printError(name, file.error);
       status.ioError();
       continue;
     }
-    const FileCertificates found = extractCertificates(file.bytes);
+    // The file's octets go to the certificates found in it: a large file is
+    // not held twice while its certificates are read.
+    const FileCertificates found = extractCertificates(std::move(file.bytes));
+    file.bytes = std::vector<uint8_t>();
     if (found.kind == ContentKind::kEmpty) {
       printError(name, "empty, no certificate in it");
       status.rejected();

@@ -30,7 +30,11 @@ ContentKind classifyContent(const std::vector<uint8_t>& data) {
   return classify(data, certificates, otherBlocks);
 }
 
-FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
+namespace {
+
+// extractCertificates; a DER file's octets are moved out of owned, when
+// given (it is data itself), instead of copied.
+FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned) {
   FileCertificates result;
   const std::string_view text = view(data);
   bool otherBlocks = false;
@@ -51,11 +55,22 @@ FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
   result.kind = classify(data, !result.items.empty(), otherBlocks);
   if (result.kind == ContentKind::kDer || result.kind == ContentKind::kUnknown) {
     CertificateItem item;
-    item.der = data;
+    if (owned)
+      item.der = std::move(*owned);  // a DER file is its one certificate: no second copy
+    else
+      item.der = data;
     result.items.push_back(std::move(item));
   }
   return result;
 }
+
+}  // namespace
+
+FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
+  return extract(data, nullptr);
+}
+
+FileCertificates extractCertificates(std::vector<uint8_t>&& data) { return extract(data, &data); }
 
 int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<uint8_t>& der) {
   der.clear();

@@ -44,6 +44,9 @@ ContentKind classifyContent(const std::vector<uint8_t>& data);
 // Every certificate of the file: one for DER (and for unknown content, which
 // the library then judges), one per certificate block for PEM.
 FileCertificates extractCertificates(const std::vector<uint8_t>& data);
+// The same, taking the file's octets: a DER file's octets become its
+// certificate's without a copy.
+FileCertificates extractCertificates(std::vector<uint8_t>&& data);
 
 // The DER octets of one block of text: 0 and the octets, or why there are
 // none.
