@@ -9,7 +9,7 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
     # The hostile inputs' group runs under a short timeout: it guards the
     # PEM split against growing faster than its input.
     foreach(group InfoTest GoldenTest SchemaTest RecordTest RecordExtensionsTest ExtTest DumpTest InputTest UsageTest
-        ScanTest HostileInputTest)
+        ScanTest HostileInputTest MemoryTest)
       add_test(NAME velt_cli_${group}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cli/test_cli.py
           $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/examples ${group})
@@ -17,8 +17,12 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
       if(group STREQUAL "HostileInputTest")
         set(timeout 60)
       endif()
+      set(environment "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8")
+      if(VELT_SANITIZE)
+        list(APPEND environment "VELT_SANITIZED=1")
+      endif()
       set_tests_properties(velt_cli_${group} PROPERTIES
-        ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT ${timeout})
+        ENVIRONMENT "${environment}" TIMEOUT ${timeout})
     endforeach()
   else()
     message(WARNING "Python 3 not found: the velt command-line tests are not run")

@@ -1006,6 +1006,74 @@ class HostileInputTest(TempDirTest):
                 self.assertEqual(rc, status, err[-300:])
 
 
+class MemoryTest(TempDirTest):
+    """Peak memory of each command on a large certificate, beyond what the same
+    command takes on a small one, per input octet: at most 48. Skipped in
+    sanitizer builds, whose allocator keeps far more than the program asks for."""
+
+    LIMIT = 48
+
+    # A child's peak counts the pages it shares with its parent at the fork, so
+    # the tool is started from a fresh interpreter, which holds nothing of the
+    # test's large inputs, and the same interpreter measures the small case.
+    MEASURE = ("import os, subprocess, sys\n"
+               "with open(os.devnull, 'wb') as sink:\n"
+               "    child = subprocess.Popen(sys.argv[1:], stdout=sink, stderr=sink)\n"
+               "    _, status, usage = os.wait4(child.pid, 0)\n"
+               "print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))\n")
+
+    def peak_kib(self, args):
+        out = subprocess.run([sys.executable, "-c", self.MEASURE, VELT] + args,
+                             capture_output=True, check=True, text=True).stdout.split()
+        return int(out[0]), int(out[1])
+
+    def certificate(self, attributes=0, extensions=0, pss=False):
+        """A certificate of about 2 MB: many small issuer attributes or many
+        small extensions; with RSA-PSS parameters, which the in-place reading
+        leaves to the tree."""
+        rsa = read("rsa.der")
+        _, body, _ = der_read(rsa)
+        _, tbs_body, _ = der_read(body)
+        spki = [raw for tag, _, raw in der_children(tbs_body) if tag == 0x30][4]
+        if pss:
+            algorithm = seq(oid("1.2.840.113549.1.1.10"), seq(
+                der(0xA0, seq(oid("2.16.840.1.101.3.4.2.1"))),
+                der(0xA2, der(0x02, b"\x20"))))
+        else:
+            algorithm = seq(oid("1.2.840.113549.1.1.11"), der(0x05, b""))
+        unit = der(0x31, seq(oid("2.5.4.11"), der(0x0C, b"unit")))
+        issuer = seq(*([unit] * attributes
+                       + [der(0x31, seq(oid("2.5.4.3"), der(0x13, b"issuer")))]))
+        subject = seq(der(0x31, seq(oid("2.5.4.3"), der(0x13, b"subject"))))
+        validity = seq(der(0x17, b"250101120000Z"), der(0x17, b"450101120000Z"))
+        parts = [der(0xA0, der(0x02, b"\x02")), der(0x02, b"\x2a"), algorithm, issuer,
+                 validity, subject, spki]
+        if extensions:
+            short = seq(oid("1.2.3.4"), der(0x04, b"\x05\x00"))
+            parts.append(der(0xA3, seq(*([short] * extensions))))
+        return seq(seq(*parts), algorithm, der(0x03, b"\x00" + b"\x01" * 32))
+
+    def test_peak_memory_grows_with_the_input_at_most_48_octets_an_octet(self):
+        if os.environ.get("VELT_SANITIZED"):
+            self.skipTest("sanitizer build")
+        cases = [("attributes", dict(attributes=140000)),
+                 ("attributes, RSA-PSS", dict(attributes=140000, pss=True)),
+                 ("extensions", dict(extensions=160000)),
+                 ("extensions, RSA-PSS", dict(extensions=160000, pss=True))]
+        small = self.write("small.der", self.certificate())
+        for name, shape in cases:
+            data = self.certificate(**shape)
+            path = self.write("large.der", data)
+            for command in (["info"], ["info", "--json"], ["record"], ["ext"], ["dump"]):
+                with self.subTest(case=name, command=" ".join(command)):
+                    base, _ = self.peak_kib(command + [small])
+                    peak, rc = self.peak_kib(command + [path])
+                    self.assertEqual(rc, 0)
+                    per_octet = (peak - base) * 1024 / len(data)
+                    self.assertLessEqual(per_octet, self.LIMIT,
+                                         "%.1f octets of memory per input octet" % per_octet)
+
+
 # ---- usage ------------------------------------------------------------------
 
 class UsageTest(unittest.TestCase):
