@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -18,6 +19,39 @@
 namespace velt::inspect {
 
 using Bytes = std::vector<uint8_t>;
+
+// An optional value kept on the heap, for members that are mostly absent
+// and large when present: an absent one costs a pointer instead of the
+// value's room in every element of a long list (a certificate may carry a
+// hundred thousand extensions). Used like std::optional.
+template <typename T>
+class Rare {
+ public:
+  Rare() = default;
+  Rare(T value) : value_(std::make_unique<T>(std::move(value))) {}  // NOLINT: like optional
+  Rare(const Rare& other) : value_(other ? std::make_unique<T>(*other) : nullptr) {}
+  Rare(Rare&&) noexcept = default;
+  Rare& operator=(const Rare& other) {
+    if (this != &other) value_ = other ? std::make_unique<T>(*other) : nullptr;
+    return *this;
+  }
+  Rare& operator=(Rare&&) noexcept = default;
+  Rare& operator=(T value) {
+    value_ = std::make_unique<T>(std::move(value));
+    return *this;
+  }
+
+  explicit operator bool() const { return value_ != nullptr; }
+  bool has_value() const { return value_ != nullptr; }
+  const T& operator*() const { return *value_; }
+  T& operator*() { return *value_; }
+  const T* operator->() const { return value_.get(); }
+  T* operator->() { return value_.get(); }
+  void reset() { value_.reset(); }
+
+ private:
+  std::unique_ptr<T> value_;
+};
 
 // An INTEGER: hex is its content octets in lower case without separators,
 // decimal its signed value in base ten.
@@ -160,8 +194,8 @@ struct SubjectKeyIdentifier {
 
 struct AuthorityKeyIdentifier {
   std::optional<Bytes> keyIdentifier;
-  std::optional<GeneralNames> authorityCertIssuer;
-  std::optional<Integer> authorityCertSerialNumber;
+  Rare<GeneralNames> authorityCertIssuer;
+  Rare<Integer> authorityCertSerialNumber;
 };
 
 struct BasicConstraints {
@@ -250,8 +284,8 @@ struct NameConstraints {
 };
 
 struct PrivateKeyUsagePeriod {
-  std::optional<Time> notBefore;
-  std::optional<Time> notAfter;
+  Rare<Time> notBefore;
+  Rare<Time> notAfter;
 };
 
 // One SignedCertificateTimestamp (RFC 6962, section 3.2).
@@ -291,7 +325,7 @@ struct Extension {
   bool critical = false;
   Bytes der;  // the extnValue's contents
   ExtensionValue value;
-  std::optional<std::string> error;  // a known extension whose value did not decode
+  Rare<std::string> error;  // a known extension whose value did not decode
 };
 
 // Where and why a certificate did not decode: the component path from the

@@ -19,7 +19,9 @@ void writeStrings(JsonWriter& json, const std::vector<std::string>& texts) {
   writeArray(json, texts, [&json](const std::string& text) { json.string(text); });
 }
 
-void writeNamesOrNull(JsonWriter& json, const std::optional<GeneralNames>& names) {
+// Takes std::optional and Rare alike.
+template <typename OptionalNames>
+void writeNamesOrNull(JsonWriter& json, const OptionalNames& names) {
   if (names)
     writeGeneralNames(json, *names);
   else
@@ -33,7 +35,7 @@ void writeCountOrNull(JsonWriter& json, const std::optional<int64_t>& n) {
     json.null();
 }
 
-void writeTimeOrNull(JsonWriter& json, const std::optional<Time>& time) {
+void writeTimeOrNull(JsonWriter& json, const Rare<Time>& time) {
   if (time)
     writeTime(json, *time);
   else

@@ -7,7 +7,16 @@
 
 namespace velt::inspect {
 
+void JsonWriter::flush() {
+  if (!sink_ || out_.empty()) return;
+  sink_(out_);
+  out_.clear();
+}
+
 void JsonWriter::beginValue() {
+  // Between values is where a piece may end: what separates and nests them
+  // is kept apart from the text.
+  if (sink_ && out_.size() >= kPieceSize) flush();
   if (afterKey_) {
     afterKey_ = false;
     return;

@@ -4,6 +4,7 @@
 // every document is valid JSON in UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@ namespace velt::inspect {
 
 class JsonWriter {
  public:
+  // Where a long document goes a piece at a time, so that it is never held
+  // whole: the writer hands what it has written to the sink whenever that
+  // passes kPieceSize, and the rest on flush().
+  using Sink = void (*)(std::string_view piece);
+  static constexpr size_t kPieceSize = size_t{1} << 16;
+
+  JsonWriter() = default;
+  explicit JsonWriter(Sink sink) : sink_(sink) {}
+
   JsonWriter& beginObject();
   JsonWriter& endObject();
   JsonWriter& beginArray();
@@ -26,7 +36,10 @@ class JsonWriter {
   JsonWriter& boolean(bool b);
   JsonWriter& null();
 
+  // The document, or with a sink the part not yet handed to it.
   const std::string& text() const { return out_; }
+  // Hands the rest to the sink (nothing without one).
+  void flush();
 
  private:
   // Writes the comma that separates this value from the one before, unless
@@ -37,6 +50,7 @@ class JsonWriter {
   std::string out_;
   std::vector<bool> hasMembers_;  // one entry per open object or array
   bool afterKey_ = false;
+  Sink sink_ = nullptr;
 };
 
 }  // namespace velt::inspect

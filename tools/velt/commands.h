@@ -29,6 +29,8 @@ std::string jsonRejection(const std::string& file, int index, int32_t code, Stag
 // The contract's object for one certificate, parsed or rejected, with its
 // line break.
 std::string contractJson(const std::string& file, int index, const Inspection& inspection);
+// contractJson written to standard output as it is made, with its newline.
+void writeContractJson(const std::string& file, int index, const Inspection& inspection);
 
 // Prints the JSON line for a certificate whose PEM block did not decode.
 void printJsonPemFailure(const CertificateContext& context, int32_t code);

@@ -76,7 +76,7 @@ int runExt(const Options& options) {
     Inspection inspection;
     inspectItem(*context.item, inspection);
     if (!inspection.parsed) {
-      if (json) writeOut(contractJson(context.file, context.item->index, inspection));
+      if (json) writeContractJson(context.file, context.item->index, inspection);
       printError(context.label(), context.rejection("rejected", inspection.error));
       return false;
     }
@@ -89,7 +89,7 @@ int runExt(const Options& options) {
   auto onPemFailure = [](const CertificateContext& context, int32_t) {
     Inspection inspection;
     inspectItem(*context.item, inspection);
-    writeOut(contractJson(context.file, context.item->index, inspection));
+    writeContractJson(context.file, context.item->index, inspection);
   };
   return forEachCertificate(options.inputs, handler,
                             json ? PemFailureHandler(onPemFailure) : nullptr);

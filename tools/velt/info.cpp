@@ -12,7 +12,7 @@ int runInfo(const Options& options) {
   bool first = true;
   auto show = [json, &first](const CertificateContext& context, const Inspection& inspection) {
     if (json) {
-      writeOut(contractJson(context.file, context.item->index, inspection));
+      writeContractJson(context.file, context.item->index, inspection);
       return;
     }
     if (!first) writeOut("\n");

@@ -23,8 +23,10 @@ std::string jsonRejection(const std::string& file, int index, int32_t code, Stag
   return json.text() + "\n";
 }
 
-std::string contractJson(const std::string& file, int index, const Inspection& inspection) {
-  JsonWriter json;
+namespace {
+
+void writeContract(JsonWriter& json, const std::string& file, int index,
+                   const Inspection& inspection) {
   json.beginObject();
   writeJsonOrigin(json, file, index);
   if (inspection.parsed) {
@@ -36,7 +38,25 @@ std::string contractJson(const std::string& file, int index, const Inspection& i
     velt::inspect::writeDecodeError(json, inspection.error);
   }
   json.endObject();
+}
+
+void writeOutPiece(std::string_view piece) { writeOut(std::string(piece)); }
+
+}  // namespace
+
+std::string contractJson(const std::string& file, int index, const Inspection& inspection) {
+  JsonWriter json;
+  writeContract(json, file, index, inspection);
   return json.text() + "\n";
+}
+
+void writeContractJson(const std::string& file, int index, const Inspection& inspection) {
+  // A certificate of a hundred thousand extensions makes a long line: it
+  // goes out a piece at a time rather than whole.
+  JsonWriter json(writeOutPiece);
+  writeContract(json, file, index, inspection);
+  json.flush();
+  writeOut("\n");
 }
 
 void printJsonPemFailure(const CertificateContext& context, int32_t code) {
