@@ -8,6 +8,7 @@
 #include "registry/oid_names.h"
 #include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
+#include "runtime/element_spans.h"
 #include "types/x509/alt_names.h"
 #include "types/x509/certificate.h"
 #include "types/x509/certificate_policies.h"
@@ -290,7 +291,7 @@ bool readCertificatePolicies(const Bytes& der, ExtensionValue& value, Failure& f
             return false;
           qualifier.userNotice = std::move(notice);
         } else {
-          qualifier.der = encodingOf(*inner);
+          qualifier.der = inputOctetsOf(*inner);
         }
         model.qualifiers.push_back(std::move(qualifier));
       }
@@ -495,6 +496,8 @@ void inspectExtensionValue(Extension& e) {
   // Extension values are read as the rest of the inspection reads: what
   // RFC 5280 allows, wildcards keeping their class.
   DecodeProfileScope profile(DecodeProfile::kFull);
+  // Octet fields inside the value are taken from e.der as it stands.
+  ElementSpanScope spans(e.der.size());
   ExtensionValue value;
   Failure failure;
   if (known->read(e.der, value, failure)) {

@@ -10,6 +10,7 @@
 #include "primitives/asn1_time.h"
 #include "primitives/time_text.h"
 #include "registry/oid_names.h"
+#include "runtime/element_spans.h"
 #include "types/x509/certificate.h"
 #include "types/x509/name.h"
 
@@ -333,18 +334,17 @@ std::string timeText(const Time& time) {
   return out;
 }
 
-Bytes encodingOf(Asn1Value& value) {
-  const int32_t n = value.computeLength();
-  Bytes out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0) (void)value.encode(out.data(), kFormatBinary);
-  return out;
+Bytes inputOctetsOf(const Asn1Value& value) {
+  const ElementSpanScope* spans = ElementSpanScope::active();
+  const ElementSpan span = spans ? spans->spanOf(value) : ElementSpan{};
+  return span.empty() ? Bytes{} : Bytes(span.data, span.data + span.size);
 }
 
-void attributeValueOf(Asn1Value& value, Attribute& out) {
-  out.der = encodingOf(value);
-  Asn1Value* chosen = &value;
+void attributeValueOf(const Asn1Value& value, Attribute& out) {
+  out.der = inputOctetsOf(value);
+  const Asn1Value* chosen = &value;
   // A CHOICE (DirectoryString) is read through its chosen alternative.
-  while (chosen && chosen->isHolder()) chosen = static_cast<Asn1Holder*>(chosen)->inner();
+  while (chosen && chosen->isHolder()) chosen = static_cast<const Asn1Holder*>(chosen)->inner();
   const Asn1Primitive* primitive = asPrimitive(chosen);
   const uint8_t cls = chosen ? static_cast<uint8_t>(chosen->tag().bits & 0xC0) : 0;
   const char* stringType =
@@ -389,7 +389,7 @@ std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
 
 void nameOf(const velt::Name& name, Name& out) {
   out.rdns.clear();
-  out.der = encodingOf(const_cast<velt::Name&>(name));
+  out.der = inputOctetsOf(name);
   // Name ::= CHOICE { rdnSequence }: read through the chosen alternative.
   const auto* sequence = static_cast<const RDNSequence*>(name.inner());
   if (sequence) {
@@ -403,7 +403,7 @@ void nameOf(const velt::Name& name, Name& out) {
         Attribute& attribute = model.emplace_back();
         attribute.oid = dottedOid(atv->type());
         if (const char* shortName = attributeShortName(attribute.oid)) attribute.name = shortName;
-        if (Asn1Value* value = atv->valueHolder())
+        if (const Asn1Value* value = atv->valueHolder())
           attributeValueOf(*value, attribute);
       }
     }

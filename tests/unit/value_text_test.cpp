@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "runtime/element_spans.h"
 #include "support/certificate_builder.h"
 #include "support/hex.h"
 #include "types/x509/name.h"
@@ -169,6 +170,7 @@ TEST(TimeOf, Table) {
 
 // A Name decoded from its encoding, then read into the model.
 Name modelOf(const Bytes& encoding) {
+  ElementSpanScope spans(encoding.size());
   velt::Name tree;
   EXPECT_EQ(tree.decode(encoding.data(), static_cast<int32_t>(encoding.size()), nullptr,
                         kFormatBinary),
