@@ -497,7 +497,7 @@ void inspectExtensionValue(Extension& e) {
   // RFC 5280 allows, wildcards keeping their class.
   DecodeProfileScope profile(DecodeProfile::kFull);
   // Octet fields inside the value are taken from e.der as it stands.
-  ElementSpanScope spans(e.der.size());
+  ElementSpanScope spans(e.der.data(), e.der.size());
   ExtensionValue value;
   Failure failure;
   if (known->read(e.der, value, failure)) {

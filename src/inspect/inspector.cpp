@@ -249,7 +249,7 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
     DecodeProfileScope profile(DecodeProfile::kFull);
     // The model's octet fields are taken from where the tree's elements
     // stood in der.
-    ElementSpanScope spans(length);
+    ElementSpanScope spans(der, length);
     velt::Certificate certificate;
     const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
     int32_t status;

@@ -1,17 +1,14 @@
 // Where decoded elements lie in the input. While an ElementSpanScope is
 // active on the thread, decodeChild notes every child it decoded
-// successfully, and the decoding entry its root: the octets of the child's own element (its header as it
-// stood, non-minimal lengths included, and its contents; an explicit
-// wrapper's header left out). A reader that must give a value's octets as
-// they were received takes them from here rather than re-encoding the value,
-// whose DER form may differ from a BER input.
+// successfully, and the decoding entry its root: the octets of the value's
+// own element (its header as it stood, non-minimal lengths included, and
+// its contents; an explicit wrapper's header left out). A reader that must
+// give a value's octets as they were received takes them from here rather
+// than re-encoding the value, whose DER form may differ from a BER input.
 //
-// The root of a decode is noted as well. Spans point into the octets the
-// decode read: for a binary input the caller's, which must outlive the
-// scope's readers; a text input's decoded octets die with the decode.
-//
-// Without a scope the runtime does no more than test one thread-local
-// pointer per decoded element.
+// Only elements inside the scope's input are noted (a text input's decoded
+// octets, which die with the decode, are not). Without a scope the runtime
+// does no more than test one thread-local pointer per decoded element.
 #pragma once
 
 #include <cstddef>
@@ -33,9 +30,8 @@ struct ElementSpan {
 
 class ElementSpanScope {
  public:
-  // inputSize, the size of the input the decode reads, sizes the table: a
-  // child takes at least two octets of it.
-  explicit ElementSpanScope(size_t inputSize);
+  // The input the decodes read; the scope's readers keep it alive.
+  ElementSpanScope(const uint8_t* input, size_t length);
   ~ElementSpanScope();
   ElementSpanScope(const ElementSpanScope&) = delete;
   ElementSpanScope& operator=(const ElementSpanScope&) = delete;
@@ -43,33 +39,39 @@ class ElementSpanScope {
   // The scope of this thread, or nullptr.
   static ElementSpanScope* active() { return tActive; }
 
-  // decodeChild, or the decode of a root: child was decoded from the
-  // consumed octets at at (its explicit wrapper included, when it has one). A value noted again (a
-  // value decoded a second time) keeps the latest octets.
-  void noteDecoded(const Asn1Value& child, const uint8_t* at, int32_t consumed);
+  // decodeChild, or the decode of a root: value was decoded from the
+  // consumed octets at at (its explicit wrapper included, when it has
+  // one). A value noted again (decoded a second time) keeps the latest.
+  void noteDecoded(const Asn1Value& value, const uint8_t* at, int32_t consumed);
 
   // The octets value was decoded from while this scope was active; empty
   // when it was not decoded in this scope.
   ElementSpan spanOf(const Asn1Value& value) const;
 
  private:
-  struct Slot {
+  // Offsets from input_: an element of the input lies within 32 bits.
+  struct Entry {
     const Asn1Value* value;
-    const uint8_t* data;
-    size_t size;
+    uint32_t offset;
+    uint32_t size;
+    uint32_t next;  // 1 + the index of the bucket's former entry, 0 for none
   };
 
-  size_t slotIndex(const Asn1Value* value) const;
-  void grow();
+  size_t bucketOf(const Asn1Value* value) const;
+  void rebuildBuckets(int bits);
 
   static thread_local ElementSpanScope* tActive VELT_FAST_TLS;
 
+  const uint8_t* input_;
+  size_t length_;
   ElementSpanScope* former_;
-  // Open addressing keyed by the value's address; the slot count is a power
-  // of two, at most half of the slots are used.
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
-  int shift_ = 0;  // 8 * sizeof(size_t) - log2(slot count)
+  // Chained hashing keyed by the value's address: entries in the order
+  // noted, each bucket holding 1 + the index of its latest entry (0 when
+  // empty), so that a value noted again is found at its latest first. Only
+  // the buckets are cleared when a scope starts, not room for every entry.
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> buckets_;
+  int bits_ = 0;  // log2 of the bucket count
 };
 
 }  // namespace velt

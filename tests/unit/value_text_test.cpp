@@ -170,7 +170,7 @@ TEST(TimeOf, Table) {
 
 // A Name decoded from its encoding, then read into the model.
 Name modelOf(const Bytes& encoding) {
-  ElementSpanScope spans(encoding.size());
+  ElementSpanScope spans(encoding.data(), encoding.size());
   velt::Name tree;
   EXPECT_EQ(tree.decode(encoding.data(), static_cast<int32_t>(encoding.size()), nullptr,
                         kFormatBinary),
