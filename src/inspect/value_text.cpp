@@ -95,26 +95,55 @@ const Asn1Primitive* asPrimitive(const Asn1Value* value) {
 
 // RFC 4514, section 2.4: the characters escaped with a backslash anywhere,
 // a leading space or '#', a trailing space; control characters as \hh.
-std::string escapeRfc4514(const std::string& value) {
-  std::string out;
-  out.reserve(value.size() + 8);
-  for (size_t i = 0; i < value.size(); ++i) {
+bool needsEscape(unsigned char c) {
+  return c == '"' || c == '+' || c == ',' || c == ';' || c == '<' || c == '>' || c == '\\' ||
+         c < 0x20 || c == 0x7F;
+}
+
+// Appends value to out with the escapes of RFC 4514; a value that needs
+// none (most do not) is appended as it stands.
+void appendEscapedRfc4514(std::string& out, const std::string& value) {
+  const size_t n = value.size();
+  bool plain = n == 0 || (value[0] != ' ' && value[0] != '#' && value[n - 1] != ' ');
+  for (size_t i = 0; plain && i < n; ++i) plain = !needsEscape(static_cast<unsigned char>(value[i]));
+  if (plain) {
+    out += value;
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(value[i]);
     const bool leading = i == 0 && (c == ' ' || c == '#');
-    const bool trailing = i + 1 == value.size() && c == ' ';
-    if (c == '"' || c == '+' || c == ',' || c == ';' || c == '<' || c == '>' || c == '\\' ||
-        leading || trailing) {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
+    const bool trailing = i + 1 == n && c == ' ';
+    if (c < 0x20 || c == 0x7F) {
       out += '\\';
       out += kHexDigits[c >> 4];
       out += kHexDigits[c & 0x0F];
+    } else if (needsEscape(c) || leading || trailing) {
+      out += '\\';
+      out += static_cast<char>(c);
     } else {
       out += static_cast<char>(c);
     }
   }
-  return out;
+}
+
+// Appends an unsigned number in decimal.
+void appendDecimal(std::string& out, uint64_t value) {
+  char digits[20];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  while (n > 0) out += digits[--n];
+}
+
+// Appends the lower-case hex of n octets.
+void appendHex(std::string& out, const uint8_t* octets, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    out += kHexDigits[octets[i] >> 4];
+    out += kHexDigits[octets[i] & 0x0F];
+  }
 }
 
 }  // namespace
@@ -155,9 +184,9 @@ std::string dottedOid(const uint8_t* octets, size_t n) {
       // arc is 0, 1 or 2, and only 2 takes second arcs of 40 and more.
       if (isSmall) {
         const uint64_t a = small < 40 ? 0 : small < 80 ? 1 : 2;
-        out += std::to_string(a);
+        out += static_cast<char>('0' + a);
         out += '.';
-        out += std::to_string(small - 40 * a);
+        appendDecimal(out, small - 40 * a);
       } else {
         big.subtract(80);
         out += "2.";
@@ -166,7 +195,10 @@ std::string dottedOid(const uint8_t* octets, size_t n) {
       first = false;
     } else {
       out += '.';
-      out += isSmall ? std::to_string(small) : big.decimal();
+      if (isSmall)
+        appendDecimal(out, small);
+      else
+        out += big.decimal();
     }
     i = end + 1;
   }
@@ -201,8 +233,22 @@ const char* stringTypeName(int32_t tag) {
   }
 }
 
+namespace {
+
+// Whether every octet is below 0x80: then every string type but BMPString
+// and UniversalString reads as the octets themselves.
+bool isAscii(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] & 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string stringToUtf8(int32_t tag, const uint8_t* p, size_t n) {
   std::string out;
+  if (tag != kTagBmpString && tag != kTagUniversalString && isAscii(p, n))
+    return std::string(reinterpret_cast<const char*>(p), n);
   switch (tag) {
     case kTagUtf8String:
       return sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
@@ -370,6 +416,11 @@ void attributeValueOf(const Asn1Value& value, Attribute& out) {
 
 std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
   std::string out;
+  size_t room = 0;
+  for (const RelativeDistinguishedName& rdn : rdns)
+    for (const Attribute& attribute : rdn)
+      room += attribute.name.size() + attribute.oid.size() + 2 * attribute.der.size() + 4;
+  out.reserve(room);
   for (size_t r = rdns.size(); r-- > 0;) {
     if (r + 1 != rdns.size()) out += ',';
     const RelativeDistinguishedName& rdn = rdns[r];
@@ -378,10 +429,12 @@ std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
       if (a) out += '+';
       out += attribute.name.empty() ? attribute.oid : attribute.name;
       out += '=';
-      if (attribute.value)
-        out += escapeRfc4514(*attribute.value);
-      else
-        out += "#" + hexText(attribute.der);
+      if (attribute.value) {
+        appendEscapedRfc4514(out, *attribute.value);
+      } else {
+        out += '#';
+        appendHex(out, attribute.der.data(), attribute.der.size());
+      }
     }
   }
   return out;
