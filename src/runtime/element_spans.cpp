@@ -1,6 +1,8 @@
 #include "runtime/element_spans.h"
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "runtime/asn1_value.h"
 
@@ -10,17 +12,16 @@ thread_local ElementSpanScope* ElementSpanScope::tActive VELT_FAST_TLS = nullptr
 
 namespace {
 
-// A certificate decodes about one element per nine octets, a dense one one
-// per six: room for that many entries is reserved, and a bucket per eight
-// octets (16 at least) set up; the buckets are rebuilt four times as many
-// when the entries outnumber them twice.
-constexpr size_t kOctetsPerEntry = 6;
+// A certificate decodes about one element per nine octets: a bucket per
+// eight octets (16 at least) is set up, and the buckets are rebuilt four
+// times as many when the entries outnumber them twice.
 constexpr size_t kOctetsPerBucket = 8;
 constexpr int kMinBucketBits = 4;
+constexpr int kMaxBucketBits = 28;
 
 int initialBucketBits(size_t inputSize) {
   int bits = kMinBucketBits;
-  while (bits < 24 && (size_t{1} << bits) < inputSize / kOctetsPerBucket) ++bits;
+  while (bits < kMaxBucketBits && (size_t{1} << bits) < inputSize / kOctetsPerBucket) ++bits;
   return bits;
 }
 
@@ -34,9 +35,11 @@ constexpr uintptr_t kGoldenRatio = sizeof(uintptr_t) == 8
 
 ElementSpanScope::ElementSpanScope(const uint8_t* input, size_t length)
     // Offsets are kept in 32 bits; a decode reads less than 2^31 octets.
-    : input_(input), length_(length > UINT32_MAX ? UINT32_MAX : length), former_(tActive) {
-  entries_.reserve(length_ / kOctetsPerEntry + 4);
-  rebuildBuckets(initialBucketBits(length_));
+    : input_(input),
+      length_(length > UINT32_MAX ? UINT32_MAX : length),
+      former_(tActive),
+      entries_(inlineEntries_) {
+  setBuckets(initialBucketBits(length_));
   tActive = this;
 }
 
@@ -47,38 +50,54 @@ size_t ElementSpanScope::bucketOf(const Asn1Value* value) const {
                              (kWordBits - bits_));
 }
 
-void ElementSpanScope::rebuildBuckets(int bits) {
+void ElementSpanScope::setBuckets(int bits) {
+  const size_t count = size_t{1} << bits;
+  if (bits <= kInlineBucketBits) {
+    buckets_ = inlineBuckets_;
+  } else {
+    heapBuckets_.reset(new uint32_t[count]);
+    buckets_ = heapBuckets_.get();
+  }
+  std::memset(buckets_, 0, count * sizeof(uint32_t));
   bits_ = bits;
-  buckets_.assign(size_t{1} << bits, 0);
   // In the order noted, so that each bucket's chain runs from the latest.
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  for (size_t i = 0; i < count_; ++i) {
     uint32_t& head = buckets_[bucketOf(entries_[i].value)];
     entries_[i].next = head;
     head = static_cast<uint32_t>(i + 1);
   }
 }
 
+void ElementSpanScope::growEntries() {
+  const size_t capacity = 2 * capacity_;
+  std::unique_ptr<Entry[]> larger(new Entry[capacity]);
+  std::memcpy(larger.get(), entries_, count_ * sizeof(Entry));
+  heapEntries_ = std::move(larger);
+  entries_ = heapEntries_.get();
+  capacity_ = capacity;
+}
+
 void ElementSpanScope::noteDecoded(const Asn1Value& value, const uint8_t* at, int32_t consumed) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(input_);
   const uintptr_t where = reinterpret_cast<uintptr_t>(at);
-  if (where < start || consumed < 0 || static_cast<size_t>(consumed) > length_ ||
-      where - start > length_ - static_cast<size_t>(consumed))
-    return;
-  size_t offset = static_cast<size_t>(where - start);
-  size_t size = static_cast<size_t>(consumed);
+  const size_t size = static_cast<size_t>(consumed);
+  if (where < start || consumed < 0 || size > length_ || where - start > length_ - size) return;
+  uint32_t offset = static_cast<uint32_t>(where - start);
+  uint32_t own = static_cast<uint32_t>(size);
   // An explicitly tagged value's own element is the wrapper's contents,
   // which decodeChild has checked it fills exactly.
   if (value.isExplicit()) {
-    const size_t inner = static_cast<size_t>(value.outerTag().length);
-    if (inner <= size) {
-      offset += size - inner;
-      size = inner;
+    const uint32_t inner = static_cast<uint32_t>(value.outerTag().length);
+    if (inner <= own) {
+      offset += own - inner;
+      own = inner;
     }
   }
+  if (count_ == capacity_) growEntries();
   uint32_t& head = buckets_[bucketOf(&value)];
-  entries_.push_back(Entry{&value, static_cast<uint32_t>(offset), static_cast<uint32_t>(size), head});
-  head = static_cast<uint32_t>(entries_.size());
-  if (entries_.size() > 2 * buckets_.size()) rebuildBuckets(bits_ + 2);
+  entries_[count_++] = Entry{&value, offset, own, head};
+  head = static_cast<uint32_t>(count_);
+  if (count_ > (size_t{2} << bits_)) setBuckets(bits_ + 2);
 }
 
 ElementSpan ElementSpanScope::spanOf(const Asn1Value& value) const {

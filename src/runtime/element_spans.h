@@ -13,7 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "runtime/fast_tls.h"
 
@@ -56,9 +56,14 @@ class ElementSpanScope {
     uint32_t size;
     uint32_t next;  // 1 + the index of the bucket's former entry, 0 for none
   };
+  // Room inside the scope itself: a certificate of a few kilobytes and an
+  // extension's value are noted without an allocation.
+  static constexpr size_t kInlineEntries = 128;
+  static constexpr int kInlineBucketBits = 7;
 
   size_t bucketOf(const Asn1Value* value) const;
-  void rebuildBuckets(int bits);
+  void setBuckets(int bits);
+  void growEntries();
 
   static thread_local ElementSpanScope* tActive VELT_FAST_TLS;
 
@@ -68,10 +73,16 @@ class ElementSpanScope {
   // Chained hashing keyed by the value's address: entries in the order
   // noted, each bucket holding 1 + the index of its latest entry (0 when
   // empty), so that a value noted again is found at its latest first. Only
-  // the buckets are cleared when a scope starts, not room for every entry.
-  std::vector<Entry> entries_;
-  std::vector<uint32_t> buckets_;
+  // the buckets in use are cleared when a scope starts.
+  Entry* entries_;
+  size_t count_ = 0;
+  size_t capacity_ = kInlineEntries;
+  uint32_t* buckets_ = nullptr;
   int bits_ = 0;  // log2 of the bucket count
+  std::unique_ptr<Entry[]> heapEntries_;
+  std::unique_ptr<uint32_t[]> heapBuckets_;
+  Entry inlineEntries_[kInlineEntries];
+  uint32_t inlineBuckets_[size_t{1} << kInlineBucketBits];
 };
 
 }  // namespace velt
