@@ -366,25 +366,20 @@ bool readNameConstraints(const Bytes& der, ExtensionValue& value, Failure& failu
   return true;
 }
 
-// A GeneralizedTime that may carry a context tag in place of its own.
-bool generalizedTimeOf(const Asn1GeneralizedTime& tree, Time& out) {
-  return timeOf(tree.contents(), static_cast<size_t>(tree.contentLength()), true, out);
-}
-
 bool readPrivateKeyUsagePeriod(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::PrivateKeyUsagePeriod tree;
   if (!decodeValue(tree, der, failure)) return false;
   PrivateKeyUsagePeriod out;
   Time time;
   if (tree.notBefore.isPresent()) {
-    if (!generalizedTimeOf(tree.notBefore, time)) {
+    if (!timeOf(tree.notBefore, time)) {
       failure = {kMalformed, "notBefore"};
       return false;
     }
     out.notBefore = time;
   }
   if (tree.notAfter.isPresent()) {
-    if (!generalizedTimeOf(tree.notAfter, time)) {
+    if (!timeOf(tree.notAfter, time)) {
       failure = {kMalformed, "notAfter"};
       return false;
     }

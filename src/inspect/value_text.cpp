@@ -348,16 +348,15 @@ bool timeOf(const uint8_t* text, size_t n, bool generalized, Time& out) {
 }
 
 bool timeOf(const Asn1Time& value, Time& out) {
-  return timeOf(value.contents(), static_cast<size_t>(value.contentLength()),
-                value.tagNumber() == kTagGeneralizedTime, out);
+  // The class says the form: an implicitly tagged time ([0] GeneralizedTime)
+  // carries its context tag in place of the universal one.
+  const bool generalized = dynamic_cast<const Asn1GeneralizedTime*>(&value) != nullptr;
+  return timeOf(value.contents(), static_cast<size_t>(value.contentLength()), generalized, out);
 }
 
 bool timeOf(const velt::Time& value, Time& out) {
-  const Asn1Value* chosen = value.inner();
-  if (!chosen) return false;
-  if (chosen->tagNumber() != kTagUtcTime && chosen->tagNumber() != kTagGeneralizedTime)
-    return false;
-  return timeOf(*static_cast<const Asn1Time*>(chosen), out);
+  const auto* chosen = dynamic_cast<const Asn1Time*>(value.inner());
+  return chosen && timeOf(*chosen, out);
 }
 
 std::string timeText(const Time& time) {

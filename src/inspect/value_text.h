@@ -63,6 +63,8 @@ Integer integerOf(const Asn1Integer& value);
 // keeps the digits of its fraction. False when the text is none of these
 // forms or a field is out of range (month 13, hour 24, ...).
 [[nodiscard]] bool timeOf(const uint8_t* text, size_t n, bool generalized, Time& out);
+// A UTCTime or GeneralizedTime value, its form told by its class (an
+// implicitly tagged time holds a context tag in place of its own).
 [[nodiscard]] bool timeOf(const Asn1Time& value, Time& out);
 // Time ::= CHOICE { utcTime, generalTime } through its chosen alternative.
 [[nodiscard]] bool timeOf(const velt::Time& value, Time& out);
