@@ -89,10 +89,6 @@ void civilFromDays(int64_t z, int64_t* year, int64_t* month, int64_t* day) {
   *year = yoe + era * 400 + (*month <= 2 ? 1 : 0);
 }
 
-const Asn1Primitive* asPrimitive(const Asn1Value* value) {
-  return dynamic_cast<const Asn1Primitive*>(value);
-}
-
 // RFC 4514, section 2.4: the characters escaped with a backslash anywhere,
 // a leading space or '#', a trailing space; control characters as \hh.
 bool needsEscape(unsigned char c) {
@@ -130,12 +126,12 @@ void appendEscapedRfc4514(std::string& out, const std::string& value) {
 // Appends an unsigned number in decimal.
 void appendDecimal(std::string& out, uint64_t value) {
   char digits[20];
-  size_t n = 0;
+  char* first = digits + sizeof digits;
   do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+    *--first = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value);
-  while (n > 0) out += digits[--n];
+  out.append(first, static_cast<size_t>(digits + sizeof digits - first));
 }
 
 // Appends the lower-case hex of n octets.
@@ -390,11 +386,14 @@ void attributeValueOf(const Asn1Value& value, Attribute& out) {
   const Asn1Value* chosen = &value;
   // A CHOICE (DirectoryString) is read through its chosen alternative.
   while (chosen && chosen->isHolder()) chosen = static_cast<const Asn1Holder*>(chosen)->inner();
-  const Asn1Primitive* primitive = asPrimitive(chosen);
   const uint8_t cls = chosen ? static_cast<uint8_t>(chosen->tag().bits & 0xC0) : 0;
   const char* stringType =
       chosen && cls == 0 && !chosen->isConstructed() ? stringTypeName(chosen->tagNumber()) : nullptr;
-  if (primitive && stringType) {
+  // A value of a string type in primitive form is a primitive: a string
+  // class, or the full profile's wildcard. (SEQUENCE and SET types are
+  // constructed; BOOLEAN and NULL carry no string tag.)
+  if (stringType) {
+    const auto* primitive = static_cast<const Asn1Primitive*>(chosen);
     out.type = stringType;
     out.value = stringToUtf8(chosen->tagNumber(), primitive->contents(),
                              static_cast<size_t>(primitive->contentLength()));

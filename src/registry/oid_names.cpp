@@ -253,9 +253,14 @@ constexpr OidNameEntry kTable[] = {
 
 constexpr size_t kTableSize = sizeof kTable / sizeof kTable[0];
 
-// The rows ordered by dotted text, each beside its text's view (so that a
-// lookup measures no row's text). Built on the first lookup (a function
+// The rows ordered by the length of their dotted text, then by the text,
+// each beside its text's view: a lookup measures no row's text and
+// compares octets only with rows of its own length. Built on the first lookup (a function
 // static, so concurrent first calls are safe) and never changed after.
+bool shorterOrBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 struct IndexRow {
   std::string_view dotted;
   const OidNameEntry* entry;
@@ -266,8 +271,9 @@ const std::vector<IndexRow>& byText() {
     std::vector<IndexRow> rows;
     rows.reserve(kTableSize);
     for (const OidNameEntry& entry : kTable) rows.push_back(IndexRow{entry.dotted, &entry});
-    std::sort(rows.begin(), rows.end(),
-              [](const IndexRow& a, const IndexRow& b) { return a.dotted < b.dotted; });
+    std::sort(rows.begin(), rows.end(), [](const IndexRow& a, const IndexRow& b) {
+      return shorterOrBefore(a.dotted, b.dotted);
+    });
     return rows;
   }();
   return index;
@@ -275,8 +281,9 @@ const std::vector<IndexRow>& byText() {
 
 const OidNameEntry* find(std::string_view dotted) {
   const std::vector<IndexRow>& rows = byText();
-  auto it = std::lower_bound(rows.begin(), rows.end(), dotted,
-                             [](const IndexRow& row, std::string_view key) { return row.dotted < key; });
+  auto it = std::lower_bound(
+      rows.begin(), rows.end(), dotted,
+      [](const IndexRow& row, std::string_view key) { return shorterOrBefore(row.dotted, key); });
   if (it == rows.end() || it->dotted != dotted) return nullptr;
   return it->entry;
 }

@@ -25,12 +25,6 @@ int initialBucketBits(size_t inputSize) {
   return bits;
 }
 
-// Multiplicative hashing: the top bits of the address times 2^N / phi.
-constexpr int kWordBits = static_cast<int>(8 * sizeof(uintptr_t));
-constexpr uintptr_t kGoldenRatio = sizeof(uintptr_t) == 8
-                                       ? static_cast<uintptr_t>(0x9E3779B97F4A7C15ull)
-                                       : static_cast<uintptr_t>(0x9E3779B9u);
-
 }  // namespace
 
 ElementSpanScope::ElementSpanScope(const uint8_t* input, size_t length)
@@ -44,11 +38,6 @@ ElementSpanScope::ElementSpanScope(const uint8_t* input, size_t length)
 }
 
 ElementSpanScope::~ElementSpanScope() { tActive = former_; }
-
-size_t ElementSpanScope::bucketOf(const Asn1Value* value) const {
-  return static_cast<size_t>((reinterpret_cast<uintptr_t>(value) * kGoldenRatio) >>
-                             (kWordBits - bits_));
-}
 
 void ElementSpanScope::setBuckets(int bits) {
   const size_t count = size_t{1} << bits;
@@ -75,29 +64,6 @@ void ElementSpanScope::growEntries() {
   heapEntries_ = std::move(larger);
   entries_ = heapEntries_.get();
   capacity_ = capacity;
-}
-
-void ElementSpanScope::noteDecoded(const Asn1Value& value, const uint8_t* at, int32_t consumed) {
-  const uintptr_t start = reinterpret_cast<uintptr_t>(input_);
-  const uintptr_t where = reinterpret_cast<uintptr_t>(at);
-  const size_t size = static_cast<size_t>(consumed);
-  if (where < start || consumed < 0 || size > length_ || where - start > length_ - size) return;
-  uint32_t offset = static_cast<uint32_t>(where - start);
-  uint32_t own = static_cast<uint32_t>(size);
-  // An explicitly tagged value's own element is the wrapper's contents,
-  // which decodeChild has checked it fills exactly.
-  if (value.isExplicit()) {
-    const uint32_t inner = static_cast<uint32_t>(value.outerTag().length);
-    if (inner <= own) {
-      offset += own - inner;
-      own = inner;
-    }
-  }
-  if (count_ == capacity_) growEntries();
-  uint32_t& head = buckets_[bucketOf(&value)];
-  entries_[count_++] = Entry{&value, offset, own, head};
-  head = static_cast<uint32_t>(count_);
-  if (count_ > (size_t{2} << bits_)) setBuckets(bits_ + 2);
 }
 
 ElementSpan ElementSpanScope::spanOf(const Asn1Value& value) const {
