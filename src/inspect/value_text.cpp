@@ -59,10 +59,16 @@ class BigUnsigned {
     }
     if (chunks.empty()) return "0";
     std::string out = std::to_string(chunks.back());
+    out.reserve(out.size() + 9 * (chunks.size() - 1));
     for (size_t i = chunks.size() - 1; i-- > 0;) {
-      char digits[16];
-      std::snprintf(digits, sizeof digits, "%09u", static_cast<unsigned>(chunks[i]));
-      out += digits;
+      // Every chunk below the top one in nine digits, leading zeros kept.
+      char digits[9];
+      uint32_t chunk = chunks[i];
+      for (int d = 8; d >= 0; --d) {
+        digits[d] = static_cast<char>('0' + chunk % 10);
+        chunk /= 10;
+      }
+      out.append(digits, sizeof digits);
     }
     return out;
   }
