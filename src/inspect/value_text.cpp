@@ -41,12 +41,15 @@ class BigUnsigned {
     }
     trim();
   }
+  // Room for a number of this many bits, so that shifting in grows no more.
+  void reserveBits(size_t bits) { limbs_.reserve(bits / 32 + 1); }
   bool lessThan(uint32_t v) const {
     return limbs_.empty() || (limbs_.size() == 1 && limbs_[0] < v);
   }
   std::string decimal() const {
     std::vector<uint32_t> n = limbs_;
     std::vector<uint32_t> chunks;  // base 10^9, least significant first
+    chunks.reserve(n.size() * 32 / 29 + 1);  // a chunk holds more than 29 bits
     while (!n.empty()) {
       uint64_t rest = 0;
       for (size_t i = n.size(); i-- > 0;) {
@@ -97,10 +100,17 @@ void civilFromDays(int64_t z, int64_t* year, int64_t* month, int64_t* day) {
 
 // RFC 4514, section 2.4: the characters escaped with a backslash anywhere,
 // a leading space or '#', a trailing space; control characters as \hh.
-bool needsEscape(unsigned char c) {
-  return c == '"' || c == '+' || c == ',' || c == ';' || c == '<' || c == '>' || c == '\\' ||
-         c < 0x20 || c == 0x7F;
-}
+struct EscapeTable {
+  bool escaped[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) escaped[c] = true;
+    escaped[0x7F] = true;
+    for (char c : {'"', '+', ',', ';', '<', '>', '\\'}) escaped[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr EscapeTable kEscapes;
+
+inline bool needsEscape(unsigned char c) { return kEscapes.escaped[c]; }
 
 // Appends value to out with the escapes of RFC 4514; a value that needs
 // none (most do not) is appended as it stands.
@@ -323,14 +333,17 @@ Integer integerOf(const uint8_t* p, size_t n) {
   const bool negative = p[0] & 0x80;
   // The magnitude of a negative value is its two's complement: invert every
   // octet, then add one.
-  std::vector<uint8_t> magnitude(p, p + n);
+  std::vector<uint8_t> magnitude;
   if (negative) {
+    magnitude.assign(p, p + n);
     for (uint8_t& b : magnitude) b = static_cast<uint8_t>(~b);
     for (size_t i = n; i-- > 0;)
       if (++magnitude[i] != 0) break;
+    p = magnitude.data();
   }
   BigUnsigned value;
-  for (uint8_t b : magnitude) value.shiftInBits(b, 8);
+  value.reserveBits(8 * n);
+  for (size_t i = 0; i < n; ++i) value.shiftInBits(p[i], 8);
   out.decimal = negative ? "-" + value.decimal() : value.decimal();
   return out;
 }
