@@ -41,30 +41,9 @@ class ElementSpanScope {
   // decodeChild, or the decode of a root: value was decoded from the
   // consumed octets at at (its explicit wrapper included, when it has
   // one). A value noted again (decoded a second time) keeps the latest.
-  // Inline: it runs for every element of a decode inside a scope.
-  void noteDecoded(const Asn1Value& value, const uint8_t* at, int32_t consumed) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(input_);
-    const uintptr_t where = reinterpret_cast<uintptr_t>(at);
-    const size_t size = static_cast<size_t>(consumed);
-    // Below the input, where - start wraps around to a large number.
-    if (consumed < 0 || size > length_ || where - start > length_ - size) return;
-    uint32_t offset = static_cast<uint32_t>(where - start);
-    uint32_t own = static_cast<uint32_t>(size);
-    // An explicitly tagged value's own element is the wrapper's contents,
-    // which decodeChild has checked it fills exactly.
-    if (value.isExplicit()) {
-      const uint32_t inner = static_cast<uint32_t>(value.outerTag().length);
-      if (inner <= own) {
-        offset += own - inner;
-        own = inner;
-      }
-    }
-    if (count_ == capacity_) growEntries();
-    uint32_t& head = buckets_[bucketOf(&value)];
-    entries_[count_++] = Entry{&value, offset, own, head};
-    head = static_cast<uint32_t>(count_);
-    if (count_ > (size_t{2} << bits_)) setBuckets(bits_ + 2);
-  }
+  // Out of line, so that the decode without a scope carries no more than
+  // the test of active().
+  void noteDecoded(const Asn1Value& value, const uint8_t* at, int32_t consumed);
 
   // The octets value was decoded from while this scope was active; empty
   // when it was not decoded in this scope.
