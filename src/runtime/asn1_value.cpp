@@ -329,9 +329,9 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
     if (!isExplicit()) total = size;
   }
   status = decodeContents(nullptr);
-  if (status == 0)
-    if (ElementSpanScope* spans = ElementSpanScope::active()) spans->noteDecoded(*this, data, total);
-  return status;
+  if (status != 0) return status;
+  if (ElementSpanScope* spans = ElementSpanScope::active()) spans->noteDecoded(*this, data, total);
+  return 0;
 }
 
 int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {

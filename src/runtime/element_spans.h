@@ -15,10 +15,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/asn1_value.h"
 #include "runtime/fast_tls.h"
 
 namespace velt {
+
+class Asn1Value;
 
 // A run of input octets; data is nullptr when there is none.
 struct ElementSpan {
