@@ -2,7 +2,10 @@
 // from 1 KiB to 1 MiB, grown three ways (more extensions, more name
 // attributes, one longer common name), each through VELT_GetCertInfo and
 // through a handle session (VELT_GetCertExtInit, reading every extension,
-// VELT_GetCertExtFinal). Every run reports the input size, the peak heap of
+// VELT_GetCertExtFinal), on both roads: certificates the scan reads in
+// place, and the same with RSASSA-PSS parameters, which the tree decodes
+// (the handle then holds the tree until it is released, so the session's
+// peak is the handle's). Every run reports the input size, the peak heap of
 // one call and that peak per input octet; Google Benchmark fits the times
 // against the input size (the _BigO and _RMS rows), which should read O(N)
 // with a small RMS.
@@ -36,22 +39,36 @@ namespace heap = velt::hostile::heap;
 constexpr int64_t kSmallest = 1 << 10;
 constexpr int64_t kLargest = 1 << 20;
 
+// Which road the certificates take: the scan reads the usual ones in place;
+// RSASSA-PSS parameters (the defaults, an empty SEQUENCE) send them to the
+// tree.
+enum class Road { kScan, kTree };
+
+CertParts baseParts(Road road) {
+  CertParts parts;
+  if (road == Road::kTree) {
+    parts.signature = der::seq({der::oid(der::kRsassaPss), der::seq({})});
+    parts.outerAlgorithm = parts.signature;
+  }
+  return parts;
+}
+
 // Grows the builder's certificate to about target octets by repeating one
 // element; grow(parts, count) puts count elements in.
 template <typename Grow>
-Bytes grownTo(int64_t target, size_t elementSize, Grow grow) {
-  CertParts base;
-  const size_t fixed = base.build().size();
+Bytes grownTo(Road road, int64_t target, size_t elementSize, Grow grow) {
+  const size_t fixed = baseParts(road).build().size();
   const size_t room = static_cast<size_t>(target) > fixed ? static_cast<size_t>(target) - fixed : 0;
-  CertParts parts;
+  CertParts parts = baseParts(road);
   grow(parts, room / elementSize);
   return parts.build();
 }
 
 // Extensions of 24 octets each (an unregistered identifier and an 8-octet
 // value), after the usual key usage and basic constraints.
+template <Road road>
 Bytes withExtensions(int64_t target) {
-  return grownTo(target, 27, [](CertParts& p, size_t count) {
+  return grownTo(road, target, 27, [](CertParts& p, size_t count) {
     Bytes list = der::cat({der::extension(der::kKeyUsage, true, der::hex("03 02 05 A0")),
                            der::extension(der::kBasicConstraints, true, der::hex("30 00"))});
     for (size_t i = 0; i < count; ++i) {
@@ -64,8 +81,9 @@ Bytes withExtensions(int64_t target) {
 
 // Subject attributes of about 24 octets each: organizational units, each in
 // its own RDN, before the common name.
+template <Road road>
 Bytes withAttributes(int64_t target) {
-  return grownTo(target, 24, [](CertParts& p, size_t count) {
+  return grownTo(road, target, 24, [](CertParts& p, size_t count) {
     Bytes rdns;
     for (size_t i = 0; i < count; ++i) {
       const std::string unit = "unit " + std::to_string(100000 + i % 100000);
@@ -78,8 +96,9 @@ Bytes withAttributes(int64_t target) {
 
 // One UTF8String common name of about target octets (converted to the local
 // code page by the summary).
+template <Road road>
 Bytes withLongName(int64_t target) {
-  return grownTo(target, 1, [](CertParts& p, size_t count) {
+  return grownTo(road, target, 1, [](CertParts& p, size_t count) {
     p.subject = der::name({der::attribute(der::kCommonName, der::utf8(std::string(count, 'n')))});
   });
 }
@@ -130,20 +149,27 @@ void scaling(benchmark::State& state) {
   state.counters["heap_per_input_byte"] = static_cast<double>(peak) / n;
 }
 
-#define VELT_SCALING(make, run)          \
-  BENCHMARK_TEMPLATE(scaling, make, run) \
-      ->Name(#run "/" #make)             \
-      ->RangeMultiplier(2)               \
-      ->Range(kSmallest, kLargest)       \
-      ->Unit(benchmark::kMicrosecond)    \
+// Rows named run/road/make: summary or session, scan or tree.
+#define VELT_SCALING(make, run, road)                          \
+  BENCHMARK_TEMPLATE(scaling, make<Road::k##road>, run)        \
+      ->Name(#run "/" #road "/" #make)                         \
+      ->RangeMultiplier(2)                                     \
+      ->Range(kSmallest, kLargest)                             \
+      ->Unit(benchmark::kMicrosecond)                          \
       ->Complexity(benchmark::oN)
 
-VELT_SCALING(withExtensions, summary);
-VELT_SCALING(withExtensions, session);
-VELT_SCALING(withAttributes, summary);
-VELT_SCALING(withAttributes, session);
-VELT_SCALING(withLongName, summary);
-VELT_SCALING(withLongName, session);
+VELT_SCALING(withExtensions, summary, Scan);
+VELT_SCALING(withExtensions, session, Scan);
+VELT_SCALING(withAttributes, summary, Scan);
+VELT_SCALING(withAttributes, session, Scan);
+VELT_SCALING(withLongName, summary, Scan);
+VELT_SCALING(withLongName, session, Scan);
+VELT_SCALING(withExtensions, summary, Tree);
+VELT_SCALING(withExtensions, session, Tree);
+VELT_SCALING(withAttributes, summary, Tree);
+VELT_SCALING(withAttributes, session, Tree);
+VELT_SCALING(withLongName, summary, Tree);
+VELT_SCALING(withLongName, session, Tree);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #                       ThreadSanitizer by scripts/test-tsan.sh)
 #   velt_alloc_tests    every allocation of a full call made to fail in turn;
 #                       its own executable, since it replaces operator new
+#   velt_memory_tests   peak heap per input octet of the trees of large
+#                       inputs, counted by the same replaced functions
 if(TARGET velt)
   set(VELT_HOSTILE_DIR ${CMAKE_CURRENT_LIST_DIR}/hostile)
 
@@ -67,5 +69,17 @@ if(TARGET velt)
     velt_set_warnings(velt_alloc_tests)
     add_test(NAME velt_alloc_tests COMMAND velt_alloc_tests)
     set_tests_properties(velt_alloc_tests PROPERTIES LABELS "hostile;alloc" ENVIRONMENT TZ=UTC)
+
+    # Peak heap per input octet of the roads that decode a tree; counted by
+    # the same replaced allocation functions, so again an executable of its
+    # own. It reaches the core library too, for general-name lists.
+    add_executable(velt_memory_tests ${VELT_HOSTILE_DIR}/memory_bound_test.cpp
+      ${VELT_HOSTILE_DIR}/heap_hooks.cpp)
+    target_link_libraries(velt_memory_tests PRIVATE velt velt_core GTest::gtest
+      GTest::gtest_main Threads::Threads)
+    target_include_directories(velt_memory_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+    velt_set_warnings(velt_memory_tests)
+    add_test(NAME velt_memory_tests COMMAND velt_memory_tests)
+    set_tests_properties(velt_memory_tests PROPERTIES LABELS "hostile;memory" ENVIRONMENT TZ=UTC)
   endif()
 endif()

@@ -16,11 +16,13 @@
 #include "types/x509/certificate_scan.h"
 
 struct CertExtHandle : public velt::Worker {
+  // The spans first, so that a view packs without holes: a handle holds
+  // one per extension.
   struct ExtensionView {
     velt::OctetSpan id;      // identifier contents
+    velt::OctetSpan value;   // the extnValue OCTET STRING's contents
     int32_t idArcs = 0;      // the identifier's arc count
     bool critical = false;
-    velt::OctetSpan value;   // the extnValue OCTET STRING's contents
   };
 
   velt::Arena arena;

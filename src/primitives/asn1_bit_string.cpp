@@ -16,19 +16,19 @@ void Asn1BitString::initBits(int32_t n) {
   if (n < 0) n = 0;
   const int32_t length = (n + 7) / 8 + 1;
   allocContents(length);
-  std::memset(contents_, 0, static_cast<size_t>(length));
-  contents_[0] = static_cast<uint8_t>((8 - n % 8) % 8);
+  std::memset(mutableContents(), 0, static_cast<size_t>(length));
+  mutableContents()[0] = static_cast<uint8_t>((8 - n % 8) % 8);
   setContentLength(length);
 }
 
 int32_t Asn1BitString::significantBits() const {
   if (tag_.length <= 0) return 0;
-  return static_cast<int32_t>(8 * static_cast<int64_t>(tag_.length) - contents_[0] - 8);
+  return static_cast<int32_t>(8 * static_cast<int64_t>(tag_.length) - contents()[0] - 8);
 }
 
 int Asn1BitString::bit(int32_t i) const {
   if (i < 0 || i >= significantBits()) return 0;
-  return (contents_[1 + i / 8] >> (7 - i % 8)) & 1;
+  return (contents()[1 + i / 8] >> (7 - i % 8)) & 1;
 }
 
 int32_t Asn1BitString::bitsAsInt() const {

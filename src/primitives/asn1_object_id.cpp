@@ -144,15 +144,15 @@ const char* Asn1ObjectId::setText(const char* text) {
 
 int32_t Asn1ObjectId::arc(int n) const {
   if (tag_.length <= 0 || n < 0) return 0;
-  if (n == 0) return contents_[0] / 40;
-  if (n == 1) return contents_[0] % 40;
+  if (n == 0) return contents()[0] / 40;
+  if (n == 1) return contents()[0] % 40;
   int32_t i = 1;
   for (int skip = n - 2; skip > 0 && i < tag_.length; ++i)
-    if (!(contents_[i] & 0x80)) --skip;
+    if (!(contents()[i] & 0x80)) --skip;
   uint32_t value = 0;
   for (; i < tag_.length; ++i) {
-    value = value * 128 + (contents_[i] & 0x7F);
-    if (!(contents_[i] & 0x80)) break;
+    value = value * 128 + (contents()[i] & 0x7F);
+    if (!(contents()[i] & 0x80)) break;
   }
   return static_cast<int32_t>(value);
 }
@@ -183,31 +183,31 @@ char* Asn1ObjectId::formatOctets(const uint8_t* octets, int32_t n, int32_t arcCo
 }
 
 char* Asn1ObjectId::formatText(char* buffer) const {
-  return formatOctets(contents_, tag_.length, arcCount_, buffer);
+  return formatOctets(contents(), tag_.length, arcCount_, buffer);
 }
 
 const char* Asn1ObjectId::dashedText() const {
-  if (cachedLength_ >= 0) return cachedLength_ < static_cast<int16_t>(sizeof cached_) ? cached_ : overflow_.c_str();
+  if (text_) return text_;
   // The room formatText asks for is generous (eleven characters an arc);
   // identifiers of up to twenty arcs are formatted on the stack.
   ScratchBuffer<char, 256> room(textCapacity());
   char* buffer = room.data();
   formatText(buffer);
   const size_t length = std::strlen(buffer);
-  if (length < sizeof cached_) {
-    std::memcpy(cached_, buffer, length + 1);
-    cachedLength_ = static_cast<int16_t>(length);
-    return cached_;
-  }
-  overflow_.clear();
-  overflow_.append(buffer);
-  cachedLength_ = static_cast<int16_t>(sizeof cached_);
-  return overflow_.c_str();
+  text_ = new char[length + 1];  // may throw; the cache stays empty
+  std::memcpy(text_, buffer, length + 1);
+  return text_;
 }
 
 const char* Asn1ObjectId::text(ByteString& out, bool append) const {
   if (!append) out.clear();
-  out.append(dashedText());
+  if (text_) {
+    out.append(text_);
+    return out.c_str();
+  }
+  // Formatted on the stack: rendering a tree makes no text cache.
+  ScratchBuffer<char, 256> room(textCapacity());
+  out.append(formatText(room.data()));
   return out.c_str();
 }
 
@@ -216,7 +216,19 @@ const char* Asn1ObjectId::render(ByteString& text, int /*indent*/) {
 }
 
 bool Asn1ObjectId::equalsText(const char* text) const {
-  return text && std::strcmp(dashedText(), text) == 0;
+  // Compared without making the text cache: by octets, as a key compares,
+  // where the form allows; otherwise the text is formatted on the stack.
+  if (!text) return false;
+  if (text_) return std::strcmp(text_, text) == 0;
+  if (tag_.length > 0 && isCanonical()) {
+    // A key holds the octets of short texts only; a longer one is compared
+    // as text below.
+    const ObjectIdKey key(text);
+    if (key.hasOctets()) return key.matches(*this);
+  }
+  ScratchBuffer<char, 256> room(textCapacity());
+  formatText(room.data());
+  return std::strcmp(room.data(), text) == 0;
 }
 
 bool Asn1ObjectId::isCanonicalOctets(const uint8_t* octets, int32_t n) {
@@ -228,7 +240,7 @@ bool Asn1ObjectId::isCanonicalOctets(const uint8_t* octets, int32_t n) {
   return true;
 }
 
-bool Asn1ObjectId::isCanonical() const { return isCanonicalOctets(contents_, tag_.length); }
+bool Asn1ObjectId::isCanonical() const { return isCanonicalOctets(contents(), tag_.length); }
 
 namespace {
 
@@ -275,7 +287,7 @@ int32_t Asn1ObjectId::registryIdOfCanonical(const uint8_t* octets, int32_t n) {
 }
 
 int32_t Asn1ObjectId::registryId() const {
-  if (isCanonical()) return registryIdOfCanonical(contents_, tag_.length);
+  if (isCanonical()) return registryIdOfCanonical(contents(), tag_.length);
   return OidRegistry::instance().idForText(dashedText());
 }
 

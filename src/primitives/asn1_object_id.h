@@ -15,6 +15,7 @@ class Asn1ObjectId : public Asn1Primitive {
   static constexpr int kMaxTextArcs = 48;
 
   Asn1ObjectId();
+  ~Asn1ObjectId() override { invalidateText(); }
   const char* render(ByteString& text, int indent) override;
   [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
   // Rejects empty contents (kMalformed), a first octet of 120 or more, a
@@ -63,17 +64,19 @@ class Asn1ObjectId : public Asn1Primitive {
   static int32_t registryIdOfCanonical(const uint8_t* octets, int32_t n);
 
  private:
-  void invalidateText() { cachedLength_ = -1; }
+  void invalidateText() {
+    delete[] text_;
+    text_ = nullptr;
+  }
 
   int32_t arcCount_ = 2;
   // Length of the octets held in contents: a failed decode puts it back in
   // tag.length, which the failed element's header has overwritten.
   int32_t heldLength_ = 1;
-  // The dashed text of the current contents, made once; long texts live in
-  // overflow_.
-  mutable int16_t cachedLength_ = -1;
-  mutable char cached_[48];  // read only once cachedLength_ says it is written
-  mutable ByteString overflow_;
+  // The dashed text of the current contents, made on the heap when it is
+  // first asked for: most identifiers of a tree are compared by their
+  // octets and never formatted, and a tree holds one per attribute.
+  mutable char* text_ = nullptr;
 };
 
 }  // namespace velt

@@ -9,13 +9,16 @@ namespace velt {
 
 void Asn1Primitive::allocContents(int32_t n) {
   releaseContents();
-  if (n > kInlineContents) contents_ = static_cast<uint8_t*>(allocateBlock(static_cast<size_t>(n)));
+  if (n > kInlineContents) {
+    block_ = static_cast<uint8_t*>(allocateBlock(static_cast<size_t>(n)));  // may throw
+    setSubclassBit(true);
+  }
 }
 
 void Asn1Primitive::setContents(const uint8_t* octets, int32_t count) {
   if (count < 0) count = 0;
   allocContents(count);
-  if (count) std::memcpy(contents_, octets, static_cast<size_t>(count));
+  if (count) std::memcpy(mutableContents(), octets, static_cast<size_t>(count));
   setContentLength(count);
 }
 
@@ -24,14 +27,14 @@ int32_t Asn1Primitive::decodeContents(Asn1Value* /*context*/) {
   if (status != 0) return status;
   const int32_t n = tag_.length;
   allocContents(n);
-  if (n > 0) std::memcpy(contents_, readCursor_, static_cast<size_t>(n));
+  if (n > 0) std::memcpy(mutableContents(), readCursor_, static_cast<size_t>(n));
   readCursor_ += n;
   return 0;
 }
 
 void Asn1Primitive::encodeContents() {
   const int32_t n = tag_.length;
-  if (n > 0) std::memcpy(writeCursor_, contents_, static_cast<size_t>(n));
+  if (n > 0) std::memcpy(writeCursor_, contents(), static_cast<size_t>(n));
   writeCursor_ += n;
 }
 
@@ -39,7 +42,7 @@ const char* Asn1Primitive::render(ByteString& text, int /*indent*/) { return ren
 
 const char* Asn1Primitive::copyContentsToText(ByteString& text, bool append) const {
   if (!append) text.clear();
-  if (tag_.length > 0) text.append(contents_, static_cast<size_t>(tag_.length));
+  if (tag_.length > 0) text.append(contents(), static_cast<size_t>(tag_.length));
   return text.c_str();
 }
 
@@ -53,7 +56,7 @@ const char* Asn1Primitive::renderHex(ByteString& text) const {
   std::unique_ptr<char, Free> buffer(
       static_cast<char*>(std::calloc(static_cast<size_t>(n) * 3, 1)));
   if (!buffer) throw std::bad_alloc();
-  hexEncode(contents_, n, buffer.get(), true, ' ');
+  hexEncode(contents(), n, buffer.get(), true, ' ');
   text.append(buffer.get());
   return text.c_str();
 }

@@ -1,5 +1,5 @@
 // Asn1Primitive: the base of every primitive whose value is a run of content
-// octets kept in the value itself: up to 16 octets inline, one block of
+// octets kept in the value itself: up to 16 octets inline, or one block of
 // exactly the requested size above that (from the current arena when there
 // is one, runtime/arena.h; from the heap otherwise).
 #pragma once
@@ -27,15 +27,15 @@ class Asn1Primitive : public Asn1Value {
   // of n octets. The octets are not initialised; tag.length is not changed.
   void allocContents(int32_t n);
   void releaseContents() {
-    if (contents_ != inlineBuffer_) releaseBlock(contents_);
-    contents_ = inlineBuffer_;
+    if (contentsInBlock()) releaseBlock(block_);
+    setSubclassBit(false);
   }
   // Replaces the contents with a copy of count octets and sets the length.
   void setContents(const uint8_t* octets, int32_t count);
 
-  const uint8_t* contents() const { return contents_; }
-  uint8_t* mutableContents() { return contents_; }
-  bool contentsAreInline() const { return contents_ == inlineBuffer_; }
+  const uint8_t* contents() const { return contentsInBlock() ? block_ : inlineBuffer_; }
+  uint8_t* mutableContents() { return contentsInBlock() ? block_ : inlineBuffer_; }
+  bool contentsAreInline() const { return !contentsInBlock(); }
 
   // Puts the content octets unconverted into text: appended, or replacing it.
   const char* copyContentsToText(ByteString& text, bool append) const;
@@ -44,8 +44,15 @@ class Asn1Primitive : public Asn1Value {
   const char* renderHex(ByteString& text) const;
 
  protected:
-  uint8_t* contents_ = inlineBuffer_;
-  uint8_t inlineBuffer_[kInlineContents] = {};
+  bool contentsInBlock() const { return subclassBit(); }
+
+  // The contents: in the value itself up to kInlineContents octets, in a
+  // block above that; the value's subclass bit tells which. The two share
+  // their room, as a tree holds a primitive per input element.
+  union {
+    uint8_t inlineBuffer_[kInlineContents] = {};
+    uint8_t* block_;
+  };
 };
 
 // Two hexadecimal digits per octet, high nibble first; separator after every

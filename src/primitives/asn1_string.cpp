@@ -19,7 +19,7 @@ Asn1UTF8String::Asn1UTF8String() { setTagNumber(kTagUtf8String); }
 const char* Asn1UTF8String::render(ByteString& text, int /*indent*/) {
   const int32_t n = tag_.length > 0 ? tag_.length : 0;
   ScratchBuffer<uint8_t, 256> buffer(static_cast<size_t>(n) + 1, true);
-  utf8ToLocal(contents_, n, buffer.data());
+  utf8ToLocal(contents(), n, buffer.data());
   text.append(reinterpret_cast<const char*>(buffer.data()));
   return text.c_str();
 }
@@ -49,7 +49,7 @@ Asn1BMPString::Asn1BMPString() { setTagNumber(kTagBmpString); }
 const char* Asn1BMPString::render(ByteString& text, int /*indent*/) {
   const int32_t n = tag_.length > 0 ? tag_.length : 0;
   ScratchBuffer<uint8_t, 256> buffer(static_cast<size_t>(n) + 1, true);
-  convertFromWide(contents_, n, buffer.data(), true, kCodePageActive);
+  convertFromWide(contents(), n, buffer.data(), true, kCodePageActive);
   text.append(reinterpret_cast<const char*>(buffer.data()));
   return text.c_str();
 }

@@ -160,7 +160,7 @@ int32_t Asn1UtcTime::checkContents() {
 bool Asn1UtcTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
                         int32_t* hour, int32_t* minute, int32_t* second, int32_t* /*millis*/) {
   const int32_t length = contentLength();
-  const uint8_t* s = contents_;
+  const uint8_t* s = contents();
   // The zone form gives the end of the meaningful text; octets after it are
   // ignored.
   int32_t end = 0;
@@ -252,7 +252,7 @@ bool Asn1GeneralizedTime::parse(bool keepUtc, int32_t* year, int32_t* month, int
                                 int32_t* millis) {
   const int32_t length = contentLength();
   if (length < 15) return false;
-  const std::string text = terminatedText(contents_, length);
+  const std::string text = terminatedText(contents(), length);
   const char* s = text.c_str();
 
   Fields f;

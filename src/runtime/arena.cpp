@@ -10,8 +10,9 @@ namespace velt {
 namespace {
 
 // Every block handed out is aligned to this, and so is every size an arena
-// hands out (a value's members need no more).
-constexpr size_t kAlignment = 16;
+// hands out: a value's members (pointers, 32-bit counts) need no more, and
+// a tree is made of many small values, so each octet of rounding counts.
+constexpr size_t kAlignment = 8;
 
 // A certificate tree of the common kind (two names of a dozen attributes,
 // a few extensions) takes about 30 KB, so one first block holds it; later
@@ -27,7 +28,7 @@ thread_local Arena* tCurrentArena VELT_FAST_TLS = nullptr;
 // Its size keeps the block as aligned as the memory it was cut from.
 struct BlockTag {
   uint32_t origin;
-  uint32_t unused[3];
+  uint32_t unused;
 };
 constexpr uint32_t kFromHeap = 0x50414548;   // "HEAP"
 constexpr uint32_t kFromArena = 0x414E5241;  // "ARNA"

@@ -67,11 +67,16 @@ const char* Asn1Choice::render(ByteString& text, int indent) {
   if (!inner_) return text.c_str();
   const int i = chosenIndex();
   if (i < 0) return inner_->render(text, indent);
+  return renderAlternative(text, indent,
+                           static_cast<size_t>(i) < list_.names.size() ? list_.names[i] : "");
+}
+
+const char* Asn1Holder::renderAlternative(ByteString& text, int indent, const char* name) {
   if (indent > 0) {
     text.append('\n');
     text.appendRepeated(kIndentUnit, indent);
   }
-  text.append(static_cast<size_t>(i) < list_.names.size() ? list_.names[i] : "");
+  text.append(name);
   text.append(": ");
   return inner_->render(text, indent + 1);
 }
@@ -95,10 +100,34 @@ int32_t Asn1Choice::decodeContents(Asn1Value* /*context*/) {
 bool valueRulesOut(const Asn1Value& value, uint8_t identifier) {
   if (!value.isHolder()) return value.tagRulesOut(identifier);
   if (!value.isChoice() || value.isContextTagged() || value.isExplicit()) return false;
+  if (const auto* deferred = dynamic_cast<const Asn1DeferredChoice*>(&value))
+    return deferred->rulesOutAlternatives(identifier);
   const auto& choice = static_cast<const Asn1Choice&>(value);
   for (size_t i = 0; i < choice.alternativeCount(); ++i)
     if (!valueRulesOut(*choice.alternative(i), identifier)) return false;
   return true;
+}
+
+bool Asn1DeferredChoice::peekElementTag(int32_t* number, uint8_t* classAndForm) const {
+  if (remaining_ <= 0) return false;
+  const uint8_t identifier = readCursor_[0];
+  *classAndForm = identifier & 0xE0;
+  *number = identifier & 0x1F;
+  if (*number != 0x1F) return true;
+  // A long-form identifier may still carry a small number.
+  ParsedHeader header;
+  if (parseTagLength(readCursor_, remaining_, &header) != 0) return false;
+  *number = header.number;
+  return true;
+}
+
+int32_t Asn1DeferredChoice::decodeAlternative(Asn1Value* alternative) {
+  alternative->setOptional(false);
+  const int32_t status = decodeChild(alternative, nullptr);
+  if (status != 0) return status;
+  if (!alternative->isPresent()) return kMalformed;
+  setInner(alternative);
+  return remaining_ != 0 ? kMalformed : 0;
 }
 
 Asn1OpenType::~Asn1OpenType() { reset(); }

@@ -23,6 +23,10 @@ class Asn1Holder : public Asn1Value {
   Asn1Value* setInner(Asn1Value* v);
 
  protected:
+  // Renders inner (not null) as a chosen alternative introduced by its
+  // name, on a line of its own below a parent.
+  const char* renderAlternative(ByteString& text, int indent, const char* name);
+
   Asn1Value* inner_ = nullptr;
 };
 
@@ -46,6 +50,31 @@ class Asn1Choice : public Asn1Holder {
                        std::initializer_list<const char*> names);
 
   ComponentList list_;
+};
+
+// A CHOICE that makes only its chosen alternative, once the element's tag
+// has picked it: a holder with the choice flag and no member per
+// alternative. For the CHOICEs a tree holds many of (one per name
+// attribute, one per general name) the alternatives would be most of the
+// tree. inner() is the chosen alternative, of its concrete class.
+class Asn1DeferredChoice : public Asn1Holder {
+ public:
+  Asn1DeferredChoice() { setChoice(true); }
+  // Whether no alternative can take an element whose first identifier
+  // octet is identifier (valueRulesOut for this CHOICE).
+  virtual bool rulesOutAlternatives(uint8_t identifier) const = 0;
+  // The name of the chosen alternative, or nullptr when none is chosen.
+  virtual const char* chosenName() const = 0;
+
+ protected:
+  // The tag number and the class and form bits (the top three bits of the
+  // first identifier octet) of the element at the read cursor; false when
+  // its identifier does not parse in what remains.
+  bool peekElementTag(int32_t* number, uint8_t* classAndForm) const;
+  // Decodes alternative, made for the element at the cursor, as a CHOICE
+  // decodes the one alternative whose tag can match (every other would be
+  // absent), and makes it inner.
+  [[nodiscard]] int32_t decodeAlternative(Asn1Value* alternative);
 };
 
 class Asn1OpenType : public Asn1Holder {

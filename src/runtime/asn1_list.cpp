@@ -18,8 +18,32 @@ const char* Asn1SequenceOf::render(ByteString& text, int indent) {
   return renderComponents(text, indent, false);
 }
 
+namespace {
+
+// The number of whole elements whose headers parse in the n octets at p,
+// up to the first that does not.
+size_t countElements(const uint8_t* p, int64_t n) {
+  size_t count = 0;
+  while (n > 0) {
+    ParsedHeader header;
+    if (parseTagLength(p, n, &header) != 0) break;
+    const int64_t size = static_cast<int64_t>(header.headerSize) + header.length;
+    if (size > n) break;
+    p += size;
+    n -= size;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
 int32_t Asn1SequenceOf::decodeContents(Asn1Value* /*context*/) {
   clear();
+  // The element pointers take one block of the right size: a list grown by
+  // doubling in an arena would leave every smaller block behind, up to
+  // three pointers per element.
+  if (remaining_ > 0) list_.components.reserve(countElements(readCursor_, remaining_));
   while (remaining_ != 0) {
     std::unique_ptr<Asn1Value> element = newElement();
     if (!element) return kOutOfMemory;

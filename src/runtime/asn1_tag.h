@@ -8,10 +8,12 @@ namespace velt {
 constexpr uint8_t kClassContext = 0x80;
 constexpr uint8_t kConstructed = 0x20;
 
+// Eight octets: every value holds two, and a tree holds many values.
 struct Asn1Tag {
-  int32_t number = 0;  // 0 means "not set" (the wildcard rule)
-  int32_t length = 0;  // number of content octets
-  uint8_t bits = 0;    // class (0x80 context, 0x00 universal) and 0x20 constructed
+  int32_t length = 0;   // number of content octets
+  uint16_t number = 0;  // 0 means "not set" (the wildcard rule); a header
+                        // carries at most kLargestThreeOctetNumber
+  uint8_t bits = 0;     // class (0x80 context, 0x00 universal) and 0x20 constructed
 
   // Minimal DER size of this header: identifier octets plus length octets.
   int headerSize() const;

@@ -76,11 +76,11 @@ int32_t Asn1Value::computeLength() {
 void Asn1Value::setContextTag(int32_t n, bool isExplicit) {
   setExplicit(isExplicit);
   if (isExplicit) {
-    outerTag_.number = n;
+    outerTag_.number = static_cast<uint16_t>(n);
     outerTag_.bits = kClassContext | kConstructed;
     outerTag_.length = tag_.headerSize() + tag_.length;
   } else {
-    tag_.number = n;
+    tag_.number = static_cast<uint16_t>(n);
     tag_.bits |= kClassContext;
   }
 }
@@ -113,7 +113,7 @@ int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
   if (wildcard) {
     // The record profile does not keep the class: a wildcard re-encodes with
     // the universal class. The full profile keeps it.
-    tag_.number = parsed.number;
+    tag_.number = static_cast<uint16_t>(parsed.number);
     if (identifier & kConstructed) setConstructed(true);
     if (fullProfileActive()) tag_.bits |= static_cast<uint8_t>(identifier & 0xC0);
   }
@@ -150,7 +150,7 @@ inline int32_t Asn1Value::readOwnHeader(int64_t available, int32_t* total) {
   }
   if (header + static_cast<int64_t>(length) > available) return kMalformed;
   if (wildcard) {
-    tag_.number = identifier & 0x1F;
+    tag_.number = static_cast<uint16_t>(identifier & 0x1F);
     if (identifier & kConstructed) setConstructed(true);
     if (fullProfileActive()) tag_.bits |= static_cast<uint8_t>(identifier & 0xC0);
   }

@@ -1,6 +1,6 @@
 // Asn1Value: the abstract base of every ASN.1 value. It holds the value's own
-// header, the header of an explicit context wrapper, the read and write
-// positions of a decode or encode in progress, and five flags; it implements
+// header, the header of an explicit context wrapper, the read or write
+// position of a decode or encode in progress, and five flags; it implements
 // the header codec, the decoding entry and the non-virtual encoding entry.
 #pragma once
 
@@ -29,6 +29,7 @@ class Asn1Value {
   static constexpr uint8_t kChoice = 0x04;
   static constexpr uint8_t kExplicit = 0x08;
   static constexpr uint8_t kHolder = 0x10;
+  static constexpr uint8_t kFlagsMask = 0x1F;
 
   Asn1Value() = default;
   Asn1Value(const Asn1Value&) = delete;
@@ -73,11 +74,11 @@ class Asn1Value {
   bool isExplicit() const { return flags_ & kExplicit; }
   bool isHolder() const { return flags_ & kHolder; }
   bool isContextTagged() const { return tag_.bits & kClassContext; }
-  uint8_t flags() const { return flags_; }
+  uint8_t flags() const { return flags_ & kFlagsMask; }
 
   // Tag.
   int32_t tagNumber() const { return tag_.number; }
-  void setTagNumber(int32_t n) { tag_.number = n; }
+  void setTagNumber(int32_t n) { tag_.number = static_cast<uint16_t>(n); }
   void setConstructed(bool b) {
     if (b)
       tag_.bits |= kConstructed;
@@ -158,12 +159,26 @@ class Asn1Value {
   // tlvSizeAtCursor(available), with the common headers read in place.
   int32_t elementSizeAtCursor(int64_t available) const;
 
+  // A bit of flags_ beside the five flags that a subclass keeps its own
+  // state in (Asn1Primitive: the contents are in a block); flags() leaves
+  // it out.
+  static constexpr uint8_t kSubclassBit = 0x20;
+  bool subclassBit() const { return flags_ & kSubclassBit; }
+  void setSubclassBit(bool b) { setFlag(kSubclassBit, b); }
+
+  // Members ordered by size, so that a value takes 40 octets on 64-bit
+  // platforms and 32 on 32-bit ones (a tree holds several values per input
+  // element).
   Asn1Tag tag_;
   Asn1Tag outerTag_;
   int32_t remaining_ = 0;
-  const uint8_t* readCursor_ = nullptr;
-  uint8_t* writeCursor_ = nullptr;
   uint8_t flags_ = kPresent;
+  // A value is never decoded and encoded at once: each of the two sets its
+  // cursor before it reads it, so the two share their room.
+  union {
+    const uint8_t* readCursor_ = nullptr;
+    uint8_t* writeCursor_;
+  };
 
  private:
   void setFlag(uint8_t bit, bool b) {

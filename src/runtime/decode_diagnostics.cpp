@@ -63,6 +63,10 @@ void DiagnosticScope::noteChildFailure(const Asn1Value& parent, const Asn1Value&
   // own: the holder is named by its parent.
   if (parent.isHolder()) {
     if (!parent.isChoice()) return;
+    if (const auto* deferred = dynamic_cast<const Asn1DeferredChoice*>(&parent)) {
+      if (const char* name = deferred->chosenName()) segments_.push_back(Segment{name, 0});
+      return;
+    }
     const char* name = componentName(static_cast<const Asn1Choice&>(parent).componentList(), child);
     if (name) segments_.push_back(Segment{name, 0});
     return;

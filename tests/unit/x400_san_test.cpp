@@ -43,8 +43,9 @@ TEST(X400SubjectAltName, CertificateDecodesAndRendersTheAddress) {
             0);
   ASSERT_EQ(names.count(), 1u);
   GeneralName* name = names.at(0);
-  EXPECT_EQ(name->inner(), &name->x400Address);
-  EXPECT_TRUE(name->x400Address.isPresent());
+  ASSERT_NE(name->x400Address(), nullptr);
+  EXPECT_EQ(name->inner(), name->x400Address());
+  EXPECT_TRUE(name->x400Address()->isPresent());
 
   ByteString text;
   name->render(text, 0);

@@ -438,10 +438,14 @@ TEST(GeneralNameTest, Alternatives) {
   }
   GeneralName dns;
   ASSERT_EQ(decodeInto(dns, der::hex("82 03 61 62 63")), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(dns.dNSName.contents()), 3), "abc");
+  ASSERT_NE(dns.dNSName(), nullptr);
+  EXPECT_EQ(dns.inner(), dns.dNSName());
+  EXPECT_EQ(dns.uniformResourceIdentifier(), nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(dns.dNSName()->contents()), 3), "abc");
   GeneralName other;
   ASSERT_EQ(decodeInto(other, rows[6].input), 0);
-  const Asn1Value* value = other.otherName.value.inner();
+  ASSERT_NE(other.otherName(), nullptr);
+  const Asn1Value* value = other.otherName()->value.inner();
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->tagNumber(), 12);
   EXPECT_EQ(value->contentLength(), 3);

@@ -22,14 +22,84 @@ EDIPartyName::EDIPartyName() {
   addNames({"w_nameAssigner", "w_partyName"});
 }
 
-GeneralName::GeneralName() {
-  addAlternatives({&otherName, &rfc822Name, &dNSName, &x400Address, &directoryName,
-                   &ediPartyName, &uniformResourceIdentifier, &iPAddress, &registeredID},
-                  {"w_otherName", "w_rfc822Name", "w_dNSName", "w_x400Address",
-                   "w_directoryName", "w_ediPartyName", "w_uniformResourceIdentifier",
-                   "w_iPAddress", "w_registeredID"});
-  setContextTagRange(list_, 0, 9, 0, false);
-  setOptionalRange(list_, 0, 9, false);
+namespace {
+
+template <typename T>
+std::unique_ptr<Asn1Value> makeAlternative() {
+  return std::make_unique<T>();
+}
+
+struct GeneralNameAlternative {
+  const char* name;
+  std::unique_ptr<Asn1Value> (*make)();
+  bool primitive;  // of a primitive type: its tag takes either form
+};
+
+// In the order of the CHOICE: the index is the context tag number.
+const GeneralNameAlternative kGeneralNameAlternatives[] = {
+    {"otherName", makeAlternative<OtherName>, false},
+    {"rfc822Name", makeAlternative<Asn1IA5String>, true},
+    {"dNSName", makeAlternative<Asn1IA5String>, true},
+    {"x400Address", makeAlternative<ORAddress>, false},
+    {"directoryName", makeAlternative<Name>, false},
+    {"ediPartyName", makeAlternative<EDIPartyName>, false},
+    {"uniformResourceIdentifier", makeAlternative<Asn1IA5String>, true},
+    {"iPAddress", makeAlternative<Asn1OctetString>, true},
+    {"registeredID", makeAlternative<Asn1ObjectId>, true},
+};
+constexpr int kGeneralNameAlternativeCount = 9;
+
+}  // namespace
+
+GeneralName::~GeneralName() { destroyChosen(); }
+
+void GeneralName::destroyChosen() {
+  delete inner_;
+  inner_ = nullptr;
+  chosen_ = -1;
+}
+
+Asn1Value* GeneralName::choose(int alternative) {
+  if (alternative < 0 || alternative >= kGeneralNameAlternativeCount) return nullptr;
+  std::unique_ptr<Asn1Value> made = kGeneralNameAlternatives[alternative].make();  // may throw
+  made->setContextTag(alternative, false);
+  destroyChosen();
+  chosen_ = alternative;
+  setInner(made.release());
+  return inner_;
+}
+
+const char* GeneralName::render(ByteString& text, int indent) {
+  if (!inner_) return text.c_str();
+  return renderAlternative(text, indent, kGeneralNameAlternatives[chosen_].name);
+}
+
+int32_t GeneralName::decodeContents(Asn1Value* /*context*/) {
+  // Every alternative is context-tagged with its index; the element's tag
+  // picks the one that can take it.
+  int32_t number = 0;
+  uint8_t classAndForm = 0;
+  if (!peekElementTag(&number, &classAndForm) || (classAndForm & 0xC0) != kClassContext)
+    return kMalformed;
+  Asn1Value* alternative = choose(number);
+  if (!alternative) return kMalformed;
+  return decodeAlternative(alternative);
+}
+
+bool GeneralName::rulesOutAlternatives(uint8_t identifier) const {
+  // Alternative i is [i] IMPLICIT: a constructed element may carry any of
+  // them, a primitive one only the alternatives of a primitive type. A
+  // long-form identifier may still carry a small number.
+  const uint8_t top = identifier & 0xE0;
+  if (top != kClassContext && top != (kClassContext | kConstructed)) return true;
+  const int32_t low = identifier & 0x1F;
+  if (low == 0x1F) return false;
+  if (low >= kGeneralNameAlternativeCount) return true;
+  return top == kClassContext && !kGeneralNameAlternatives[low].primitive;
+}
+
+const char* GeneralName::chosenName() const {
+  return inner_ ? kGeneralNameAlternatives[chosen_].name : nullptr;
 }
 
 CertId::CertId() {

@@ -43,18 +43,62 @@ class EDIPartyName : public Asn1Sequence {
 //   ediPartyName [5] EDIPartyName, uniformResourceIdentifier [6] IA5String,
 //   iPAddress [7] OCTET STRING, registeredID [8] OBJECT IDENTIFIER }
 // All tags implicit; on the Name (a CHOICE) the tag wraps the name.
-class GeneralName : public Asn1Choice {
+//
+// Only the chosen alternative exists, made (from the current arena, when
+// there is one) when the element's tag names it: a list of general names
+// holds one per entry, and the nine alternatives together, an ORAddress
+// among them, are some kilobytes. inner() is that alternative, of its
+// concrete class; a fresh value has none chosen.
+class GeneralName : public Asn1DeferredChoice {
  public:
-  GeneralName();
-  OtherName otherName;
-  Asn1IA5String rfc822Name;
-  Asn1IA5String dNSName;
-  ORAddress x400Address;
-  Name directoryName;
-  EDIPartyName ediPartyName;
-  Asn1IA5String uniformResourceIdentifier;
-  Asn1OctetString iPAddress;
-  Asn1ObjectId registeredID;
+  // The alternatives' indexes, which are also their context tag numbers.
+  enum Alternative : int {
+    kOtherName = 0,
+    kRfc822Name = 1,
+    kDNSName = 2,
+    kX400Address = 3,
+    kDirectoryName = 4,
+    kEdiPartyName = 5,
+    kUniformResourceIdentifier = 6,
+    kIPAddress = 7,
+    kRegisteredID = 8,
+  };
+
+  GeneralName() = default;
+  ~GeneralName() override;
+  const char* render(ByteString& text, int indent) override;
+  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  bool rulesOutAlternatives(uint8_t identifier) const override;
+  const char* chosenName() const override;
+
+  // Index of the chosen alternative, -1 when none is chosen.
+  int chosenIndex() const { return chosen_; }
+  // Makes a fresh alternative (an Alternative above) the chosen one, in
+  // place of the former; nullptr (and nothing changed) for another index.
+  // Throws std::bad_alloc when memory runs out.
+  Asn1Value* choose(int alternative);
+
+  // The alternative of that name when it is the chosen one, else nullptr.
+  OtherName* otherName() const { return chosenAs<OtherName>(kOtherName); }
+  Asn1IA5String* rfc822Name() const { return chosenAs<Asn1IA5String>(kRfc822Name); }
+  Asn1IA5String* dNSName() const { return chosenAs<Asn1IA5String>(kDNSName); }
+  ORAddress* x400Address() const { return chosenAs<ORAddress>(kX400Address); }
+  Name* directoryName() const { return chosenAs<Name>(kDirectoryName); }
+  EDIPartyName* ediPartyName() const { return chosenAs<EDIPartyName>(kEdiPartyName); }
+  Asn1IA5String* uniformResourceIdentifier() const {
+    return chosenAs<Asn1IA5String>(kUniformResourceIdentifier);
+  }
+  Asn1OctetString* iPAddress() const { return chosenAs<Asn1OctetString>(kIPAddress); }
+  Asn1ObjectId* registeredID() const { return chosenAs<Asn1ObjectId>(kRegisteredID); }
+
+ private:
+  template <typename T>
+  T* chosenAs(int alternative) const {
+    return chosen_ == alternative ? static_cast<T*>(inner_) : nullptr;
+  }
+  void destroyChosen();
+
+  int chosen_ = -1;
 };
 
 // CertId ::= SEQUENCE { issuer GeneralName, serialNumber INTEGER }

@@ -10,12 +10,115 @@
 
 namespace velt {
 
-DirectoryString::DirectoryString() {
-  addAlternatives({&teletexString, &printableString, &universalString, &utf8String, &bmpString,
-                   &ia5String},
-                  {"w_teletexString", "w_printableString", "w_universalString", "w_utf8String",
-                   "w_bmpString", "w_ia5String"});
-  setInner(&printableString);
+namespace {
+
+static_assert(sizeof(Asn1TeletexString) == sizeof(Asn1String) &&
+                  sizeof(Asn1PrintableString) == sizeof(Asn1String) &&
+                  sizeof(Asn1UniversalString) == sizeof(Asn1String) &&
+                  sizeof(Asn1UTF8String) == sizeof(Asn1String) &&
+                  sizeof(Asn1BMPString) == sizeof(Asn1String) &&
+                  sizeof(Asn1IA5String) == sizeof(Asn1String),
+              "every alternative fits the room of one");
+
+template <typename T>
+Asn1String* makeIn(void* room) {
+  return new (room) T();
+}
+
+struct DirectoryAlternative {
+  int32_t tagNumber;
+  const char* name;
+  Asn1String* (*make)(void* room);
+};
+
+// In the order of the CHOICE.
+const DirectoryAlternative kDirectoryAlternatives[] = {
+    {kTagTeletexString, "teletexString", makeIn<Asn1TeletexString>},
+    {kTagPrintableString, "printableString", makeIn<Asn1PrintableString>},
+    {kTagUniversalString, "universalString", makeIn<Asn1UniversalString>},
+    {kTagUtf8String, "utf8String", makeIn<Asn1UTF8String>},
+    {kTagBmpString, "bmpString", makeIn<Asn1BMPString>},
+    {kTagIa5String, "ia5String", makeIn<Asn1IA5String>},
+};
+constexpr int kDirectoryAlternativeCount = 6;
+
+int directoryAlternativeIndex(int32_t tagNumber) {
+  for (int i = 0; i < kDirectoryAlternativeCount; ++i)
+    if (kDirectoryAlternatives[i].tagNumber == tagNumber) return i;
+  return -1;
+}
+
+}  // namespace
+
+DirectoryString::DirectoryString() { choose(kTagPrintableString); }
+
+DirectoryString::~DirectoryString() {
+  if (inner_) inner_->~Asn1Value();
+}
+
+Asn1String* DirectoryString::choose(int32_t tagNumber) {
+  const int i = directoryAlternativeIndex(tagNumber);
+  if (i < 0) return nullptr;
+  if (inner_) {
+    inner_->~Asn1Value();
+    inner_ = nullptr;
+  }
+  Asn1String* made = kDirectoryAlternatives[i].make(room_);
+  setInner(made);
+  return made;
+}
+
+int DirectoryString::chosenIndex() const {
+  return inner_ ? directoryAlternativeIndex(inner_->tagNumber()) : -1;
+}
+
+const char* DirectoryString::render(ByteString& text, int indent) {
+  const int i = chosenIndex();
+  if (i < 0) return text.c_str();
+  return renderAlternative(text, indent, kDirectoryAlternatives[i].name);
+}
+
+int32_t DirectoryString::decodeContents(Asn1Value* /*context*/) {
+  // The element's tag picks the one alternative that can take it; each is
+  // a universal primitive string.
+  int32_t number = 0;
+  uint8_t classAndForm = 0;
+  if (!peekElementTag(&number, &classAndForm) || classAndForm != 0) return kMalformed;
+  Asn1String* alternative = choose(number);
+  if (!alternative) return kMalformed;
+  return decodeAlternative(alternative);
+}
+
+bool DirectoryString::rulesOutAlternatives(uint8_t identifier) const {
+  // Every alternative is a universal primitive string; a long-form
+  // identifier may still carry a small number.
+  if ((identifier & 0xE0) != 0) return true;
+  const int32_t low = identifier & 0x1F;
+  return low != 0x1F && directoryAlternativeIndex(low) < 0;
+}
+
+const char* DirectoryString::chosenName() const {
+  const int i = chosenIndex();
+  return i < 0 ? nullptr : kDirectoryAlternatives[i].name;
+}
+
+Asn1TeletexString* DirectoryString::teletexString() const {
+  return static_cast<Asn1TeletexString*>(chosenWithTag(kTagTeletexString));
+}
+Asn1PrintableString* DirectoryString::printableString() const {
+  return static_cast<Asn1PrintableString*>(chosenWithTag(kTagPrintableString));
+}
+Asn1UniversalString* DirectoryString::universalString() const {
+  return static_cast<Asn1UniversalString*>(chosenWithTag(kTagUniversalString));
+}
+Asn1UTF8String* DirectoryString::utf8String() const {
+  return static_cast<Asn1UTF8String*>(chosenWithTag(kTagUtf8String));
+}
+Asn1BMPString* DirectoryString::bmpString() const {
+  return static_cast<Asn1BMPString*>(chosenWithTag(kTagBmpString));
+}
+Asn1IA5String* DirectoryString::ia5String() const {
+  return static_cast<Asn1IA5String*>(chosenWithTag(kTagIa5String));
 }
 
 void renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int32_t n,
@@ -31,10 +134,7 @@ void renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int3
   }
 }
 
-EmailAddressString::EmailAddressString() {
-  printableString.setPresent(false);
-  setInner(&ia5String);
-}
+EmailAddressString::EmailAddressString() { choose(kTagIa5String); }
 
 std::unique_ptr<Asn1Value> AttributeValue::newValue(Asn1Value* context) {
   if (!context) return nullptr;

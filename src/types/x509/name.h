@@ -14,16 +14,46 @@ namespace velt {
 //   universalString UniversalString, utf8String UTF8String,
 //   bmpString BMPString, ia5String IA5String }
 // The sixth alternative, ia5String, is ours; no size constraint is checked.
-class DirectoryString : public Asn1Choice {
+//
+// Only the chosen alternative exists: it is made in the value's own room
+// when the element's tag names it (a name holds one DirectoryString per
+// attribute, and six alternatives each would be most of a tree). inner()
+// is that alternative, of its concrete class; a fresh value has
+// printableString chosen.
+class DirectoryString : public Asn1DeferredChoice {
  public:
   DirectoryString();
+  ~DirectoryString() override;
+  const char* render(ByteString& text, int indent) override;
+  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  bool rulesOutAlternatives(uint8_t identifier) const override;
+  const char* chosenName() const override;
 
-  Asn1TeletexString teletexString;
-  Asn1PrintableString printableString;
-  Asn1UniversalString universalString;
-  Asn1UTF8String utf8String;
-  Asn1BMPString bmpString;
-  Asn1IA5String ia5String;
+  // The chosen alternative.
+  Asn1String* chosen() const { return static_cast<Asn1String*>(inner_); }
+  // Makes a fresh, empty alternative of this universal tag number the
+  // chosen one, in place of the former; nullptr (and nothing changed) for a
+  // number that is none of the six.
+  Asn1String* choose(int32_t tagNumber);
+  // Index of the chosen alternative in the order above.
+  int chosenIndex() const;
+
+  // The alternative of that name when it is the chosen one, else nullptr.
+  Asn1TeletexString* teletexString() const;
+  Asn1PrintableString* printableString() const;
+  Asn1UniversalString* universalString() const;
+  Asn1UTF8String* utf8String() const;
+  Asn1BMPString* bmpString() const;
+  Asn1IA5String* ia5String() const;
+
+ private:
+  Asn1String* chosenWithTag(int32_t tagNumber) const {
+    return inner_ && inner_->tagNumber() == tagNumber ? chosen() : nullptr;
+  }
+
+  // Every alternative has the size of the string base, so one room holds
+  // whichever is chosen.
+  alignas(Asn1String) unsigned char room_[sizeof(Asn1String)];
 };
 
 // The text that the alternative with this identifier octet (0x0C, 0x13,

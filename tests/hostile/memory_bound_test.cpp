@@ -1,0 +1,177 @@
+// Memory in proportion to the input: a certificate made of many small
+// elements (name attributes, extensions, general names) takes at most
+// kBytesPerInputByte bytes of heap at its peak, on the roads that decode it
+// into a tree: the summary and the extension handle of a certificate the
+// in-place scan leaves to the tree (RSA-PSS parameters), and the general
+// names an extension's value holds. heap_hooks.cpp replaces the allocation
+// functions of this program only and counts every live block.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "hostile/heap_hooks.h"
+#include "hostile/hostile_der.h"
+#include "runtime/arena.h"
+#include "runtime/asn1_list.h"
+#include "types/x509/general_name.h"
+#include "velt.h"
+
+namespace velt {
+namespace hostile {
+namespace {
+
+// The bound on a decoded tree's peak heap, per input octet.
+constexpr double kBytesPerInputByte = 32;
+// About a megabyte of input: large enough that what a call takes once (its
+// first arena block, the handle) is lost beside what it takes per element.
+constexpr size_t kTargetSize = 1 << 20;
+
+// Skips the case where the peak cannot be measured as a release build
+// takes it: a sanitizer owns malloc, and under the address sanitizer the
+// arena gives every value a block of its own.
+#define SKIP_UNLESS_MEASURABLE()                                                      \
+  if (!heap::countsMalloc()) GTEST_SKIP() << "the heap is not counted in this build"; \
+  if (kArenaBlockPerAllocation) GTEST_SKIP() << "the arena is per allocation in this build"
+
+// RSASSA-PSS with its defaults: the scan leaves such a certificate to the
+// tree.
+Bytes pssAlgorithm() { return seq({oid(kRsassaPss), seq({})}); }
+
+CertParts treeRoad() {
+  CertParts p;
+  p.signature = pssAlgorithm();
+  p.outerAlgorithm = pssAlgorithm();
+  return p;
+}
+
+// The parts filled with elements made by make(i) until the certificate
+// nears kTargetSize; place(parts, elements) puts them in.
+template <typename Make, typename Place>
+Bytes grown(Make make, Place place) {
+  Bytes elements;
+  const size_t fixed = treeRoad().build().size();
+  for (size_t i = 0; fixed + elements.size() < kTargetSize; ++i) append(elements, make(i));
+  CertParts p = treeRoad();
+  place(p, elements);
+  return p.build();
+}
+
+std::string unitText(size_t i) {
+  char text[8];
+  std::snprintf(text, sizeof text, "u%03u", static_cast<unsigned>(i % 1000));
+  return text;
+}
+
+// Issuer RDNs of one organizational unit each, 15 octets apiece.
+Bytes manyAttributes() {
+  return grown([](size_t i) { return tlv(0x31, attribute("2.5.4.11", utf8(unitText(i)))); },
+               [](CertParts& p, const Bytes& rdns) { p.issuer = tlv(0x30, rdns); });
+}
+
+// Extensions of 12 octets apiece, after the usual two.
+Bytes manyExtensions() {
+  return grown(
+      [](size_t i) {
+        return extension("1.2.3", false, Bytes{static_cast<uint8_t>(i), 0x00, 0x01});
+      },
+      [](CertParts& p, const Bytes& list) {
+        p.extensions = extensionsField(
+            cat({extension(kKeyUsage, true, hex("03 02 05 A0")),
+                 extension(kBasicConstraints, true, hex("30 00")), list}));
+      });
+}
+
+// The peak per input octet, also shown in the test's output.
+double perInputByte(size_t peak, const Bytes& input) {
+  const double ratio = static_cast<double>(peak) / static_cast<double>(input.size());
+  std::printf("  %zu input octets, peak heap %zu bytes: %.2f per input octet\n", input.size(),
+              peak, ratio);
+  return ratio;
+}
+
+// The peak heap of run() above what was live before it.
+template <typename Run>
+size_t peakOf(Run run) {
+  const size_t before = heap::liveBytes();
+  heap::resetPeak();
+  run();
+  return heap::peakBytes() - before;
+}
+
+size_t summaryPeak(const Bytes& cert) {
+  auto record = std::make_unique<CertInfoRecord>();
+  return peakOf([&] {
+    EXPECT_EQ(VELT_GetCertInfo(cert.data(), static_cast<int32_t>(cert.size()), record.get()), 0);
+  });
+}
+
+// A handle opened and released: the handle holds the tree in between, so
+// its peak is the tree's.
+size_t handlePeak(const Bytes& cert) {
+  return peakOf([&] {
+    int32_t count = 0;
+    CertExtHandle* handle = nullptr;
+    ASSERT_EQ(VELT_GetCertExtInit(cert.data(), static_cast<int32_t>(cert.size()), &count, &handle),
+              0);
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(VELT_GetCertExtFinal(handle), 0);
+  });
+}
+
+TEST(MemoryBound, SummaryOfManyAttributes) {
+  SKIP_UNLESS_MEASURABLE();
+  const Bytes cert = manyAttributes();
+  const double ratio = perInputByte(summaryPeak(cert), cert);
+  EXPECT_LE(ratio, kBytesPerInputByte) << cert.size() << " input octets";
+}
+
+TEST(MemoryBound, HandleOfManyAttributes) {
+  SKIP_UNLESS_MEASURABLE();
+  const Bytes cert = manyAttributes();
+  const double ratio = perInputByte(handlePeak(cert), cert);
+  EXPECT_LE(ratio, kBytesPerInputByte) << cert.size() << " input octets";
+}
+
+TEST(MemoryBound, HandleOfManyExtensions) {
+  SKIP_UNLESS_MEASURABLE();
+  const Bytes cert = manyExtensions();
+  const double ratio = perInputByte(handlePeak(cert), cert);
+  EXPECT_LE(ratio, kBytesPerInputByte) << cert.size() << " input octets";
+}
+
+// GeneralNames ::= SEQUENCE OF GeneralName, as a subject alternative name
+// holds it.
+class GeneralNames : public ListOf<GeneralName> {};
+
+// A long list of short names of every common kind, decoded inside an arena
+// as the exported functions decode.
+TEST(MemoryBound, LongListOfGeneralNames) {
+  SKIP_UNLESS_MEASURABLE();
+  const Bytes kinds[] = {
+      tlv(0x82, bytes("a.test")),           // dNSName
+      tlv(0x81, bytes("a@b.c")),            // rfc822Name
+      tlv(0x87, hex("C0 A8 01 01")),        // iPAddress
+      tlv(0x86, bytes("h://a")),            // uniformResourceIdentifier
+      tlv(0x88, hex("2A 03 04")),           // registeredID
+      tlv(0xA4, tlv(0x30, tlv(0x31, attribute(kCommonName, utf8("n"))))),  // directoryName
+  };
+  Bytes names;
+  for (size_t i = 0; names.size() < kTargetSize; ++i) append(names, kinds[i % 6]);
+  const Bytes list = tlv(0x30, names);
+  size_t count = 0;
+  const size_t peak = peakOf([&] {
+    Arena arena;
+    ArenaScope scope(&arena);
+    auto decoded = std::make_unique<GeneralNames>();
+    ASSERT_EQ(decoded->decode(list.data(), static_cast<int32_t>(list.size())), 0);
+    count = decoded->count();
+  });
+  EXPECT_GT(count, kTargetSize / 16);
+  EXPECT_LE(perInputByte(peak, list), kBytesPerInputByte) << list.size() << " input octets";
+}
+
+}  // namespace
+}  // namespace hostile
+}  // namespace velt
