@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/asn1_holder.h"
 #include "runtime/asn1_value.h"
 
 namespace velt {
@@ -66,7 +67,20 @@ void ElementSpanScope::growEntries() {
   capacity_ = capacity;
 }
 
+namespace {
+
+// A holder without a header of its own (an untagged CHOICE or open type,
+// or one under an explicit tag, whose wrapper a span leaves out) stands as
+// the element of the value it holds: it is not noted, and its span is its
+// inner value's.
+bool standsAsItsInner(const Asn1Value& value) {
+  return value.isHolder() && (value.isExplicit() || !value.isContextTagged());
+}
+
+}  // namespace
+
 void ElementSpanScope::noteDecoded(const Asn1Value& value, const uint8_t* at, int32_t consumed) {
+  if (standsAsItsInner(value)) return;
   const uintptr_t start = reinterpret_cast<uintptr_t>(input_);
   const uintptr_t where = reinterpret_cast<uintptr_t>(at);
   const size_t size = static_cast<size_t>(consumed);
@@ -91,9 +105,12 @@ void ElementSpanScope::noteDecoded(const Asn1Value& value, const uint8_t* at, in
 }
 
 ElementSpan ElementSpanScope::spanOf(const Asn1Value& value) const {
-  for (uint32_t i = buckets_[bucketOf(&value)]; i != 0; i = entries_[i - 1].next) {
+  const Asn1Value* noted = &value;
+  while (noted && standsAsItsInner(*noted)) noted = static_cast<const Asn1Holder*>(noted)->inner();
+  if (!noted) return ElementSpan{};
+  for (uint32_t i = buckets_[bucketOf(noted)]; i != 0; i = entries_[i - 1].next) {
     const Entry& entry = entries_[i - 1];
-    if (entry.value == &value) return ElementSpan{input_ + entry.offset, entry.size};
+    if (entry.value == noted) return ElementSpan{input_ + entry.offset, entry.size};
   }
   return ElementSpan{};
 }
