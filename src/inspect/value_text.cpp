@@ -436,7 +436,8 @@ std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
   size_t room = 0;
   for (const RelativeDistinguishedName& rdn : rdns)
     for (const Attribute& attribute : rdn)
-      room += attribute.name.size() + attribute.oid.size() + 2 * attribute.der.size() + 4;
+      room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 2 +
+              (attribute.value ? attribute.value->size() : 1 + 2 * attribute.der.size());
   out.reserve(room);
   for (size_t r = rdns.size(); r-- > 0;) {
     if (r + 1 != rdns.size()) out += ',';

@@ -59,7 +59,9 @@ void ElementSpanScope::setBuckets(int bits) {
 }
 
 void ElementSpanScope::growEntries() {
-  const size_t capacity = 2 * capacity_;
+  // Half as many again: the former room and the new one are held together
+  // while the entries move.
+  const size_t capacity = capacity_ + capacity_ / 2;
   std::unique_ptr<Entry[]> larger(new Entry[capacity]);
   std::memcpy(larger.get(), entries_, count_ * sizeof(Entry));
   heapEntries_ = std::move(larger);
