@@ -32,8 +32,7 @@ ElementSpanScope::ElementSpanScope(const uint8_t* input, size_t length)
     // Offsets are kept in 32 bits; a decode reads less than 2^31 octets.
     : input_(input),
       length_(length > UINT32_MAX ? UINT32_MAX : length),
-      former_(tActive),
-      entries_(inlineEntries_) {
+      former_(tActive) {
   setBuckets(initialBucketBits(length_));
   tActive = this;
 }
@@ -52,21 +51,16 @@ void ElementSpanScope::setBuckets(int bits) {
   bits_ = bits;
   // In the order noted, so that each bucket's chain runs from the latest.
   for (size_t i = 0; i < count_; ++i) {
-    uint32_t& head = buckets_[bucketOf(entries_[i].value)];
-    entries_[i].next = head;
+    Entry& entry = entryAt(i);
+    uint32_t& head = buckets_[bucketOf(entry.value)];
+    entry.next = head;
     head = static_cast<uint32_t>(i + 1);
   }
 }
 
-void ElementSpanScope::growEntries() {
-  // Half as many again: the former room and the new one are held together
-  // while the entries move.
-  const size_t capacity = capacity_ + capacity_ / 2;
-  std::unique_ptr<Entry[]> larger(new Entry[capacity]);
-  std::memcpy(larger.get(), entries_, count_ * sizeof(Entry));
-  heapEntries_ = std::move(larger);
-  entries_ = heapEntries_.get();
-  capacity_ = capacity;
+void ElementSpanScope::addBlock() {
+  blocks_.emplace_back(new Entry[kBlockEntries]);
+  capacity_ += kBlockEntries;
 }
 
 namespace {
@@ -99,9 +93,9 @@ void ElementSpanScope::noteDecoded(const Asn1Value& value, const uint8_t* at, in
       own = inner;
     }
   }
-  if (count_ == capacity_) growEntries();
+  if (count_ == capacity_) addBlock();
   uint32_t& head = buckets_[bucketOf(&value)];
-  entries_[count_++] = Entry{&value, offset, own, head};
+  entryAt(count_++) = Entry{&value, offset, own, head};
   head = static_cast<uint32_t>(count_);
   if (count_ > (size_t{2} << bits_)) setBuckets(bits_ + 2);
 }
@@ -110,8 +104,8 @@ ElementSpan ElementSpanScope::spanOf(const Asn1Value& value) const {
   const Asn1Value* noted = &value;
   while (noted && standsAsItsInner(*noted)) noted = static_cast<const Asn1Holder*>(noted)->inner();
   if (!noted) return ElementSpan{};
-  for (uint32_t i = buckets_[bucketOf(noted)]; i != 0; i = entries_[i - 1].next) {
-    const Entry& entry = entries_[i - 1];
+  for (uint32_t i = buckets_[bucketOf(noted)]; i != 0; i = entryAt(i - 1).next) {
+    const Entry& entry = entryAt(i - 1);
     if (entry.value == noted) return ElementSpan{input_ + entry.offset, entry.size};
   }
   return ElementSpan{};

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/fast_tls.h"
 
@@ -59,9 +60,20 @@ class ElementSpanScope {
     uint32_t next;  // 1 + the index of the bucket's former entry, 0 for none
   };
   // Room inside the scope itself: a certificate of a few kilobytes and an
-  // extension's value are noted without an allocation.
+  // extension's value are noted without an allocation. Beyond it, entries go
+  // in blocks of a fixed size that never move, so that the room held is
+  // never more than the entries and one block.
   static constexpr size_t kInlineEntries = 128;
   static constexpr int kInlineBucketBits = 7;
+  static constexpr int kBlockBits = 12;
+  static constexpr size_t kBlockEntries = size_t{1} << kBlockBits;
+
+  Entry& entryAt(size_t i) {
+    if (i < kInlineEntries) return inlineEntries_[i];
+    i -= kInlineEntries;
+    return blocks_[i >> kBlockBits][i & (kBlockEntries - 1)];
+  }
+  const Entry& entryAt(size_t i) const { return const_cast<ElementSpanScope*>(this)->entryAt(i); }
 
   // Multiplicative hashing: the top bits of the address times 2^N / phi.
   size_t bucketOf(const Asn1Value* value) const {
@@ -73,7 +85,7 @@ class ElementSpanScope {
                                (kWordBits - bits_));
   }
   void setBuckets(int bits);
-  void growEntries();
+  void addBlock();
 
   static thread_local ElementSpanScope* tActive VELT_FAST_TLS;
 
@@ -84,12 +96,11 @@ class ElementSpanScope {
   // noted, each bucket holding 1 + the index of its latest entry (0 when
   // empty), so that a value noted again is found at its latest first. Only
   // the buckets in use are cleared when a scope starts.
-  Entry* entries_;
   size_t count_ = 0;
   size_t capacity_ = kInlineEntries;
   uint32_t* buckets_ = nullptr;
   int bits_ = 0;  // log2 of the bucket count
-  std::unique_ptr<Entry[]> heapEntries_;
+  std::vector<std::unique_ptr<Entry[]>> blocks_;
   std::unique_ptr<uint32_t[]> heapBuckets_;
   Entry inlineEntries_[kInlineEntries];
   uint32_t inlineBuckets_[size_t{1} << kInlineBucketBits];
