@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "primitives/asn1_integer.h"
+#include "primitives/asn1_scalar.h"
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_sequence.h"
 #include "support/hex.h"
@@ -100,6 +101,28 @@ TEST(ElementSpans, NestedScopesAndLongLists) {
     ASSERT_EQ(span.size, 5u);
   }
   EXPECT_EQ(spanBytes(outer, list), input);
+}
+
+TEST(ElementSpans, DenseElementsOutgrowTheFirstBuckets) {
+  // 20000 NULLs of two octets: more notes than a quarter of the input's
+  // octets, so the buckets are set up again while the decode goes on.
+  constexpr size_t kCount = 20000;
+  Bytes input = {0x30, 0x83, static_cast<uint8_t>(2 * kCount >> 16),
+                 static_cast<uint8_t>(2 * kCount >> 8), static_cast<uint8_t>(2 * kCount)};
+  for (size_t i = 0; i < kCount; ++i) {
+    input.push_back(0x05);
+    input.push_back(0x00);
+  }
+  ElementSpanScope scope(input.data(), input.size());
+  ListOf<Asn1Null> list;
+  ASSERT_EQ(list.decode(input.data(), static_cast<int32_t>(input.size())), 0);
+  ASSERT_EQ(list.count(), kCount);
+  for (size_t i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    const ElementSpan span = scope.spanOf(*list.at(i));
+    ASSERT_EQ(span.data, input.data() + 5 + 2 * i);
+    ASSERT_EQ(span.size, 2u);
+  }
 }
 
 }  // namespace
