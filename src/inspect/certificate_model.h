@@ -1,9 +1,11 @@
 // The inspection model: a certificate decoded completely, as plain C++
 // values, for people, scripts and bindings. Every value in it comes from the
 // input's own octets: texts are converted to UTF-8 from the string types'
-// contents, octet fields hold the encoding as it stood, and nothing is
-// re-encoded. Identifiers are dotted ("2.5.29.15"); a name is empty when the
-// identifier has none in the core's name table.
+// contents, and every octet field ("der", identifiers, keys, signatures)
+// holds the octets as they stood in the input, long-form lengths and other
+// BER forms included (runtime/element_spans.h); nothing is re-encoded.
+// Identifiers are dotted ("2.5.29.15"); a name is "" when the identifier has
+// none in the core's name table (registry/oid_names.h).
 //
 // The model is filled by inspectCertificate (inspect/inspector.h) and written
 // as the JSON contract by inspect/certificate_json.h.
@@ -68,8 +70,9 @@ struct NamedOid {
 
 struct Algorithm;
 
-// RSASSA-PSS-params (RFC 4055), defaults filled in: sha1, mgf1 with sha1,
-// salt length 20, trailer field 1.
+// RSASSA-PSS-params (RFC 4055), defaults filled in for absent components:
+// sha1, mgf1 with sha1, salt length 20, trailer field 1. maskGenHashAlgorithm
+// is empty when the mask generation's parameters are no AlgorithmIdentifier.
 struct PssParameters {
   NamedOid hashAlgorithm;
   NamedOid maskGenAlgorithm;
@@ -85,19 +88,20 @@ struct DsaParameters {
   Integer g;
 };
 
-// Parameters of any other shape: the element as it stood (class and tag
-// kept), in hex through the JSON.
+// Parameters of any other shape (an ASN.1 NULL included): the element as
+// it stood in the input, header and contents, in hex through the JSON.
 struct RawParameters {
   Bytes der;
 };
 
-// An EC public key's parameters when they name a curve.
+// The parameters of an elliptic curve key (id-ecPublicKey, id-ecDH,
+// id-ecMQV, SM2) when they are an OBJECT IDENTIFIER naming the curve.
 struct NamedCurveParameters {
   NamedOid curve;
 };
 
 // Absent parameters are std::monostate; an ASN.1 NULL is RawParameters
-// {05 00}.
+// with the NULL's octets (05 00).
 using AlgorithmParameters = std::variant<std::monostate, PssParameters, DsaParameters,
                                          NamedCurveParameters, RawParameters>;
 
@@ -113,22 +117,28 @@ struct Attribute {
   std::string name;  // the short name (CN, O, OU, C, ST, L, ...), "" when none
   // The value's ASN.1 type ("UTF8String", "PrintableString", "BMPString",
   // ...; for a value that is no string, the universal type's name or
-  // "[class number]"), and its UTF-8 text when it is a string type.
+  // "[class number]", read from its identifier), and its UTF-8 text when it
+  // is a string type (a DirectoryString through its chosen alternative).
   std::string type;
   std::optional<std::string> value;
-  Bytes der;  // the value's whole encoding
+  Bytes der;  // the value's element (header and contents) as it stood
 };
 
 using RelativeDistinguishedName = std::vector<Attribute>;
 
 struct Name {
   std::vector<RelativeDistinguishedName> rdns;  // in encoding order
-  std::string rfc4514;                          // RFC 4514 text, last RDN first
-  Bytes der;                                    // the whole Name's encoding
+  // RFC 4514 text, last RDN first; an attribute of no string type as "#"
+  // and the hex of its der.
+  std::string rfc4514;
+  // The Name's element as it stood (for a directoryName, the SEQUENCE inside
+  // the [4] wrapper).
+  Bytes der;
 };
 
-// An instant in UTC. fraction holds the digits after the decimal point as
-// encoded (GeneralizedTime only), "" when none.
+// An instant in UTC, whatever zone the text was written in. fraction holds
+// the digits after the decimal point as encoded (GeneralizedTime only), ""
+// when none.
 struct Time {
   int64_t unixSeconds = 0;
   std::string fraction;
@@ -137,8 +147,13 @@ struct Time {
 
 struct PublicKeyInfo {
   Algorithm algorithm;
-  std::optional<int32_t> bits;  // RSA modulus, EC curve, Edwards and Montgomery keys
-  std::string curve;            // the named curve's name (or dotted identifier), "" when none
+  // The key size: the RSA modulus's bits, a known named curve's field size,
+  // the fixed size of an Edwards or Montgomery key, the bits of DSA's p;
+  // none when unknown.
+  std::optional<int32_t> bits;
+  // The named curve's name (or its dotted identifier when it has none), the
+  // algorithm's name for Edwards and Montgomery keys, "" otherwise.
+  std::string curve;
   Bytes publicKey;              // the BIT STRING's octets after its unused-bits octet
 };
 
@@ -161,13 +176,18 @@ struct GeneralName {
   // constraints "address/prefix"); registeredID and otherName: the dotted
   // identifier (for otherName its type-id).
   std::string text;
-  // otherName: the inner value's encoding; x400Address: the ORAddress's.
+  // otherName: the inner value's element as it stood (inside its [0]
+  // wrapper); x400Address: the ORAddress's element as it stood, with the
+  // SEQUENCE identifier 30 in place of the [3] it carries in the name.
   Bytes der;
   Name directoryName;                      // directoryName
   std::optional<std::string> nameAssigner;  // ediPartyName
   std::string partyName;                    // ediPartyName
-  // x400Address: the address's components in encoding order, each a name
-  // ("country-name", "organization-name", "surname", ...) and its text.
+  // x400Address: the address's leaves in encoding order, each named by its
+  // nearest component ("country-name", "organization-name", "surname", ...;
+  // an extension attribute by its type's name or number, a domain-defined
+  // attribute by its own type text) with its value: strings as text,
+  // integers in decimal, other primitives in hex.
   struct Component {
     std::string name;
     std::string value;
@@ -241,7 +261,7 @@ struct PolicyQualifier {
   std::string oid;
   std::optional<std::string> cps;         // id-qt-cps
   std::optional<UserNotice> userNotice;   // id-qt-unotice
-  std::optional<Bytes> der;               // any other qualifier's encoding
+  std::optional<Bytes> der;               // any other qualifier's element as it stood
 };
 
 struct PolicyInformation {
@@ -325,13 +345,17 @@ struct Extension {
   bool critical = false;
   Bytes der;  // the extnValue's contents
   ExtensionValue value;
-  Rare<std::string> error;  // a known extension whose value did not decode
+  // A known extension whose value did not decode or holds what the model
+  // cannot give (an iPAddress of another length): the code, its meaning and
+  // where in the value ("-10405 malformed ... at value[0].iPAddress").
+  Rare<std::string> error;
 };
 
 // Where and why a certificate did not decode: the component path from the
 // certificate down to the element that failed
-// ("tbsCertificate.subjectPublicKeyInfo.algorithm.parameters"), the byte
-// offset of that element in the input, and the code with its meaning.
+// ("tbsCertificate.subjectPublicKeyInfo.algorithm.parameters"; "" for the
+// certificate itself), the byte offset of that element in the input (-1
+// when it lies outside), and the code with its meaning (codeMeaning).
 struct DecodeError {
   int32_t code = 0;
   std::string message;
@@ -343,8 +367,8 @@ struct Certificate {
   int32_t version = 1;  // 1 to 3
   Integer serialNumber;
   Algorithm signatureAlgorithm;  // the outer one
-  // The one inside the to-be-signed part, when its encoding differs from
-  // the outer one's.
+  // The one inside the to-be-signed part, when its octets differ from the
+  // outer one's (a difference in length form alone counts).
   std::optional<Algorithm> innerSignatureAlgorithm;
   Bytes signatureValue;  // the BIT STRING's octets after its unused-bits octet
   Name issuer;

@@ -8,6 +8,7 @@
 #include "registry/oid_names.h"
 #include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
+#include "runtime/element_spans.h"
 #include "types/x509/alt_names.h"
 #include "types/x509/certificate.h"
 #include "types/x509/certificate_policies.h"
@@ -290,7 +291,7 @@ bool readCertificatePolicies(const Bytes& der, ExtensionValue& value, Failure& f
             return false;
           qualifier.userNotice = std::move(notice);
         } else {
-          qualifier.der = encodingOf(*inner);
+          qualifier.der = inputOctetsOf(*inner);
         }
         model.qualifiers.push_back(std::move(qualifier));
       }
@@ -365,25 +366,20 @@ bool readNameConstraints(const Bytes& der, ExtensionValue& value, Failure& failu
   return true;
 }
 
-// A GeneralizedTime that may carry a context tag in place of its own.
-bool generalizedTimeOf(const Asn1GeneralizedTime& tree, Time& out) {
-  return timeOf(tree.contents(), static_cast<size_t>(tree.contentLength()), true, out);
-}
-
 bool readPrivateKeyUsagePeriod(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::PrivateKeyUsagePeriod tree;
   if (!decodeValue(tree, der, failure)) return false;
   PrivateKeyUsagePeriod out;
   Time time;
   if (tree.notBefore.isPresent()) {
-    if (!generalizedTimeOf(tree.notBefore, time)) {
+    if (!timeOf(tree.notBefore, time)) {
       failure = {kMalformed, "notBefore"};
       return false;
     }
     out.notBefore = time;
   }
   if (tree.notAfter.isPresent()) {
-    if (!generalizedTimeOf(tree.notAfter, time)) {
+    if (!timeOf(tree.notAfter, time)) {
       failure = {kMalformed, "notAfter"};
       return false;
     }
@@ -495,6 +491,8 @@ void inspectExtensionValue(Extension& e) {
   // Extension values are read as the rest of the inspection reads: what
   // RFC 5280 allows, wildcards keeping their class.
   DecodeProfileScope profile(DecodeProfile::kFull);
+  // Octet fields inside the value are taken from e.der as it stands.
+  ElementSpanScope spans(e.der.data(), e.der.size());
   ExtensionValue value;
   Failure failure;
   if (known->read(e.der, value, failure)) {

@@ -1,5 +1,7 @@
 #include "inspect/general_name_inspector.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -171,10 +173,20 @@ void x400AddressOf(ORAddress& address, GeneralName& out) {
     Asn1Value* part = address.component(i);
     if (part && part->isPresent()) addressLeaves(*part, "", out.x400Components);
   }
-  // The address's own encoding: a SEQUENCE, where the general name carries
-  // it under [3] in place of the SEQUENCE's tag.
-  out.der = encodingOf(address);
-  if (!out.der.empty()) out.der[0] = 0x30;
+  // The address's own element: a SEQUENCE, where the general name carries
+  // it under [3] in place of the SEQUENCE's tag. Its length and contents
+  // are the input's; only the identifier octets are the SEQUENCE's.
+  out.der = inputOctetsOf(address);
+  if (out.der.empty()) return;
+  // A long-form identifier ends with the first octet after the first whose
+  // top bit is clear; the decode has read it whole.
+  size_t identifierSize = 1;
+  if ((out.der[0] & 0x1F) == 0x1F) {
+    while (identifierSize < out.der.size() && (out.der[identifierSize] & 0x80)) ++identifierSize;
+    identifierSize = std::min(identifierSize + 1, out.der.size());
+  }
+  out.der.erase(out.der.begin() + 1, out.der.begin() + static_cast<std::ptrdiff_t>(identifierSize));
+  out.der[0] = 0x30;
 }
 
 }  // namespace
@@ -231,7 +243,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
       out.kind = GeneralName::Kind::kOtherName;
       out.text = dottedOid(other.typeId);
       Asn1Value* inner = other.value.inner();
-      if (inner) out.der = encodingOf(*inner);
+      if (inner) out.der = inputOctetsOf(*inner);
       return true;
     }
     case kRfc822NameTag:

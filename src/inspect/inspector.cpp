@@ -1,6 +1,7 @@
 #include "inspect/inspector.h"
 
 #include <climits>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "runtime/asn1_errors.h"
 #include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
+#include "runtime/element_spans.h"
 #include "types/algorithms/dss_params.h"
 #include "types/algorithms/pkcs1_params.h"
 #include "types/algorithms/rsa_public_key.h"
@@ -129,7 +131,7 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
       }
     }
   }
-  return RawParameters{encodingOf(*value)};
+  return RawParameters{inputOctetsOf(*value)};
 }
 
 Algorithm algorithmOf(AlgorithmIdentifier& identifier) {
@@ -166,6 +168,16 @@ void keySizeOf(AlgorithmIdentifier& identifier, const Asn1BitString& key, Public
   if (out.bits) out.curve = out.algorithm.name;
 }
 
+// Whether two decoded values stood as the same octets in the input.
+bool sameInputOctets(const Asn1Value& a, const Asn1Value& b) {
+  const ElementSpanScope* spans = ElementSpanScope::active();
+  if (!spans) return false;
+  const ElementSpan x = spans->spanOf(a);
+  const ElementSpan y = spans->spanOf(b);
+  return !x.empty() && !y.empty() && x.size == y.size &&
+         std::memcmp(x.data, y.data, x.size) == 0;
+}
+
 void extensionsOf(const velt::Certificate& certificate, std::vector<Extension>& out) {
   const Extensions* list = certificate.extensionList();
   if (!list) return;
@@ -188,7 +200,7 @@ int32_t inspectDecoded(velt::Certificate& certificate, Certificate& out) {
   out.version = tbs.version.isPresent() ? tbs.version.toInt() + 1 : 1;
   out.serialNumber = integerOf(tbs.serialNumber);
   out.signatureAlgorithm = algorithmOf(certificate.algorithm);
-  if (encodingOf(tbs.signature) != encodingOf(certificate.algorithm))
+  if (!sameInputOctets(tbs.signature, certificate.algorithm))
     out.innerSignatureAlgorithm = algorithmOf(tbs.signature);
   else
     out.innerSignatureAlgorithm.reset();
@@ -235,6 +247,9 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
     Arena arena;
     ArenaScope arenaScope(&arena);
     DecodeProfileScope profile(DecodeProfile::kFull);
+    // The model's octet fields are taken from where the tree's elements
+    // stood in der.
+    ElementSpanScope spans(der, length);
     velt::Certificate certificate;
     const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
     int32_t status;

@@ -37,9 +37,22 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
 }  // namespace
 
 std::string sanitizeUtf8(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
+  // Most texts are well-formed: the well-formed start is copied in one
+  // piece, and only from the first ill-formed octet on is the text rebuilt.
   size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t n = utf8SequenceLength(text, i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == text.size()) return std::string(text);
+  std::string result;
+  result.reserve(text.size() + 2);
+  result.append(text.substr(0, i));
   while (i < text.size()) {
     const size_t n = utf8SequenceLength(text, i);
     if (n == 0) {

@@ -10,6 +10,7 @@
 #include "primitives/asn1_time.h"
 #include "primitives/time_text.h"
 #include "registry/oid_names.h"
+#include "runtime/element_spans.h"
 #include "types/x509/certificate.h"
 #include "types/x509/name.h"
 
@@ -40,12 +41,15 @@ class BigUnsigned {
     }
     trim();
   }
+  // Room for a number of this many bits, so that shifting in grows no more.
+  void reserveBits(size_t bits) { limbs_.reserve(bits / 32 + 1); }
   bool lessThan(uint32_t v) const {
     return limbs_.empty() || (limbs_.size() == 1 && limbs_[0] < v);
   }
   std::string decimal() const {
     std::vector<uint32_t> n = limbs_;
     std::vector<uint32_t> chunks;  // base 10^9, least significant first
+    chunks.reserve(n.size() * 32 / 29 + 1);  // a chunk holds more than 29 bits
     while (!n.empty()) {
       uint64_t rest = 0;
       for (size_t i = n.size(); i-- > 0;) {
@@ -58,10 +62,16 @@ class BigUnsigned {
     }
     if (chunks.empty()) return "0";
     std::string out = std::to_string(chunks.back());
+    out.reserve(out.size() + 9 * (chunks.size() - 1));
     for (size_t i = chunks.size() - 1; i-- > 0;) {
-      char digits[16];
-      std::snprintf(digits, sizeof digits, "%09u", static_cast<unsigned>(chunks[i]));
-      out += digits;
+      // Every chunk below the top one in nine digits, leading zeros kept.
+      char digits[9];
+      uint32_t chunk = chunks[i];
+      for (int d = 8; d >= 0; --d) {
+        digits[d] = static_cast<char>('0' + chunk % 10);
+        chunk /= 10;
+      }
+      out.append(digits, sizeof digits);
     }
     return out;
   }
@@ -88,32 +98,64 @@ void civilFromDays(int64_t z, int64_t* year, int64_t* month, int64_t* day) {
   *year = yoe + era * 400 + (*month <= 2 ? 1 : 0);
 }
 
-const Asn1Primitive* asPrimitive(const Asn1Value* value) {
-  return dynamic_cast<const Asn1Primitive*>(value);
-}
-
 // RFC 4514, section 2.4: the characters escaped with a backslash anywhere,
 // a leading space or '#', a trailing space; control characters as \hh.
-std::string escapeRfc4514(const std::string& value) {
-  std::string out;
-  out.reserve(value.size() + 8);
-  for (size_t i = 0; i < value.size(); ++i) {
+struct EscapeTable {
+  bool escaped[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) escaped[c] = true;
+    escaped[0x7F] = true;
+    for (char c : {'"', '+', ',', ';', '<', '>', '\\'}) escaped[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr EscapeTable kEscapes;
+
+inline bool needsEscape(unsigned char c) { return kEscapes.escaped[c]; }
+
+// Appends value to out with the escapes of RFC 4514; a value that needs
+// none (most do not) is appended as it stands.
+void appendEscapedRfc4514(std::string& out, const std::string& value) {
+  const size_t n = value.size();
+  bool plain = n == 0 || (value[0] != ' ' && value[0] != '#' && value[n - 1] != ' ');
+  for (size_t i = 0; plain && i < n; ++i) plain = !needsEscape(static_cast<unsigned char>(value[i]));
+  if (plain) {
+    out += value;
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(value[i]);
     const bool leading = i == 0 && (c == ' ' || c == '#');
-    const bool trailing = i + 1 == value.size() && c == ' ';
-    if (c == '"' || c == '+' || c == ',' || c == ';' || c == '<' || c == '>' || c == '\\' ||
-        leading || trailing) {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
+    const bool trailing = i + 1 == n && c == ' ';
+    if (c < 0x20 || c == 0x7F) {
       out += '\\';
       out += kHexDigits[c >> 4];
       out += kHexDigits[c & 0x0F];
+    } else if (needsEscape(c) || leading || trailing) {
+      out += '\\';
+      out += static_cast<char>(c);
     } else {
       out += static_cast<char>(c);
     }
   }
-  return out;
+}
+
+// Appends an unsigned number in decimal.
+void appendDecimal(std::string& out, uint64_t value) {
+  char digits[20];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  out.append(first, static_cast<size_t>(digits + sizeof digits - first));
+}
+
+// Appends the lower-case hex of n octets.
+void appendHex(std::string& out, const uint8_t* octets, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    out += kHexDigits[octets[i] >> 4];
+    out += kHexDigits[octets[i] & 0x0F];
+  }
 }
 
 }  // namespace
@@ -154,9 +196,9 @@ std::string dottedOid(const uint8_t* octets, size_t n) {
       // arc is 0, 1 or 2, and only 2 takes second arcs of 40 and more.
       if (isSmall) {
         const uint64_t a = small < 40 ? 0 : small < 80 ? 1 : 2;
-        out += std::to_string(a);
+        out += static_cast<char>('0' + a);
         out += '.';
-        out += std::to_string(small - 40 * a);
+        appendDecimal(out, small - 40 * a);
       } else {
         big.subtract(80);
         out += "2.";
@@ -165,7 +207,10 @@ std::string dottedOid(const uint8_t* octets, size_t n) {
       first = false;
     } else {
       out += '.';
-      out += isSmall ? std::to_string(small) : big.decimal();
+      if (isSmall)
+        appendDecimal(out, small);
+      else
+        out += big.decimal();
     }
     i = end + 1;
   }
@@ -200,8 +245,22 @@ const char* stringTypeName(int32_t tag) {
   }
 }
 
+namespace {
+
+// Whether every octet is below 0x80: then every string type but BMPString
+// and UniversalString reads as the octets themselves.
+bool isAscii(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] & 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string stringToUtf8(int32_t tag, const uint8_t* p, size_t n) {
   std::string out;
+  if (tag != kTagBmpString && tag != kTagUniversalString && isAscii(p, n))
+    return std::string(reinterpret_cast<const char*>(p), n);
   switch (tag) {
     case kTagUtf8String:
       return sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
@@ -274,14 +333,17 @@ Integer integerOf(const uint8_t* p, size_t n) {
   const bool negative = p[0] & 0x80;
   // The magnitude of a negative value is its two's complement: invert every
   // octet, then add one.
-  std::vector<uint8_t> magnitude(p, p + n);
+  std::vector<uint8_t> magnitude;
   if (negative) {
+    magnitude.assign(p, p + n);
     for (uint8_t& b : magnitude) b = static_cast<uint8_t>(~b);
     for (size_t i = n; i-- > 0;)
       if (++magnitude[i] != 0) break;
+    p = magnitude.data();
   }
   BigUnsigned value;
-  for (uint8_t b : magnitude) value.shiftInBits(b, 8);
+  value.reserveBits(8 * n);
+  for (size_t i = 0; i < n; ++i) value.shiftInBits(p[i], 8);
   out.decimal = negative ? "-" + value.decimal() : value.decimal();
   return out;
 }
@@ -301,16 +363,15 @@ bool timeOf(const uint8_t* text, size_t n, bool generalized, Time& out) {
 }
 
 bool timeOf(const Asn1Time& value, Time& out) {
-  return timeOf(value.contents(), static_cast<size_t>(value.contentLength()),
-                value.tagNumber() == kTagGeneralizedTime, out);
+  // The class says the form: an implicitly tagged time ([0] GeneralizedTime)
+  // carries its context tag in place of the universal one.
+  const bool generalized = dynamic_cast<const Asn1GeneralizedTime*>(&value) != nullptr;
+  return timeOf(value.contents(), static_cast<size_t>(value.contentLength()), generalized, out);
 }
 
 bool timeOf(const velt::Time& value, Time& out) {
-  const Asn1Value* chosen = value.inner();
-  if (!chosen) return false;
-  if (chosen->tagNumber() != kTagUtcTime && chosen->tagNumber() != kTagGeneralizedTime)
-    return false;
-  return timeOf(*static_cast<const Asn1Time*>(chosen), out);
+  const auto* chosen = dynamic_cast<const Asn1Time*>(value.inner());
+  return chosen && timeOf(*chosen, out);
 }
 
 std::string timeText(const Time& time) {
@@ -333,23 +394,25 @@ std::string timeText(const Time& time) {
   return out;
 }
 
-Bytes encodingOf(Asn1Value& value) {
-  const int32_t n = value.computeLength();
-  Bytes out(static_cast<size_t>(n > 0 ? n : 0));
-  if (n > 0) (void)value.encode(out.data(), kFormatBinary);
-  return out;
+Bytes inputOctetsOf(const Asn1Value& value) {
+  const ElementSpanScope* spans = ElementSpanScope::active();
+  const ElementSpan span = spans ? spans->spanOf(value) : ElementSpan{};
+  return span.empty() ? Bytes{} : Bytes(span.data, span.data + span.size);
 }
 
-void attributeValueOf(Asn1Value& value, Attribute& out) {
-  out.der = encodingOf(value);
-  Asn1Value* chosen = &value;
+void attributeValueOf(const Asn1Value& value, Attribute& out) {
+  out.der = inputOctetsOf(value);
+  const Asn1Value* chosen = &value;
   // A CHOICE (DirectoryString) is read through its chosen alternative.
-  while (chosen && chosen->isHolder()) chosen = static_cast<Asn1Holder*>(chosen)->inner();
-  const Asn1Primitive* primitive = asPrimitive(chosen);
+  while (chosen && chosen->isHolder()) chosen = static_cast<const Asn1Holder*>(chosen)->inner();
   const uint8_t cls = chosen ? static_cast<uint8_t>(chosen->tag().bits & 0xC0) : 0;
   const char* stringType =
       chosen && cls == 0 && !chosen->isConstructed() ? stringTypeName(chosen->tagNumber()) : nullptr;
-  if (primitive && stringType) {
+  // A value of a string type in primitive form is a primitive: a string
+  // class, or the full profile's wildcard. (SEQUENCE and SET types are
+  // constructed; BOOLEAN and NULL carry no string tag.)
+  if (stringType) {
+    const auto* primitive = static_cast<const Asn1Primitive*>(chosen);
     out.type = stringType;
     out.value = stringToUtf8(chosen->tagNumber(), primitive->contents(),
                              static_cast<size_t>(primitive->contentLength()));
@@ -370,6 +433,12 @@ void attributeValueOf(Asn1Value& value, Attribute& out) {
 
 std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
   std::string out;
+  size_t room = 0;
+  for (const RelativeDistinguishedName& rdn : rdns)
+    for (const Attribute& attribute : rdn)
+      room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 2 +
+              (attribute.value ? attribute.value->size() : 1 + 2 * attribute.der.size());
+  out.reserve(room);
   for (size_t r = rdns.size(); r-- > 0;) {
     if (r + 1 != rdns.size()) out += ',';
     const RelativeDistinguishedName& rdn = rdns[r];
@@ -378,10 +447,12 @@ std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
       if (a) out += '+';
       out += attribute.name.empty() ? attribute.oid : attribute.name;
       out += '=';
-      if (attribute.value)
-        out += escapeRfc4514(*attribute.value);
-      else
-        out += "#" + hexText(attribute.der);
+      if (attribute.value) {
+        appendEscapedRfc4514(out, *attribute.value);
+      } else {
+        out += '#';
+        appendHex(out, attribute.der.data(), attribute.der.size());
+      }
     }
   }
   return out;
@@ -389,7 +460,7 @@ std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
 
 void nameOf(const velt::Name& name, Name& out) {
   out.rdns.clear();
-  out.der = encodingOf(const_cast<velt::Name&>(name));
+  out.der = inputOctetsOf(name);
   // Name ::= CHOICE { rdnSequence }: read through the chosen alternative.
   const auto* sequence = static_cast<const RDNSequence*>(name.inner());
   if (sequence) {
@@ -403,7 +474,7 @@ void nameOf(const velt::Name& name, Name& out) {
         Attribute& attribute = model.emplace_back();
         attribute.oid = dottedOid(atv->type());
         if (const char* shortName = attributeShortName(attribute.oid)) attribute.name = shortName;
-        if (Asn1Value* value = atv->valueHolder())
+        if (const Asn1Value* value = atv->valueHolder())
           attributeValueOf(*value, attribute);
       }
     }

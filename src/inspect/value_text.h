@@ -63,25 +63,31 @@ Integer integerOf(const Asn1Integer& value);
 // keeps the digits of its fraction. False when the text is none of these
 // forms or a field is out of range (month 13, hour 24, ...).
 [[nodiscard]] bool timeOf(const uint8_t* text, size_t n, bool generalized, Time& out);
+// A UTCTime or GeneralizedTime value, its form told by its class (an
+// implicitly tagged time holds a context tag in place of its own).
 [[nodiscard]] bool timeOf(const Asn1Time& value, Time& out);
 // Time ::= CHOICE { utcTime, generalTime } through its chosen alternative.
 [[nodiscard]] bool timeOf(const velt::Time& value, Time& out);
 // "YYYY-MM-DDTHH:MM:SSZ", with ".fraction" before the Z when encoded.
 std::string timeText(const Time& time);
 
-// A value's DER encoding as the tree gives it (for DER input, the octets as
-// they stood).
-Bytes encodingOf(Asn1Value& value);
+// The octets value was decoded from, as they stood in the input (header
+// and contents, non-minimal lengths and other BER forms kept; an explicit
+// wrapper's header left out), as the thread's active ElementSpanScope
+// noted them. Empty when the value was not decoded inside the active
+// scope. Nothing is re-encoded.
+Bytes inputOctetsOf(const Asn1Value& value);
 
 // One attribute value: its type and UTF-8 text when it is a string type
 // (through a CHOICE's chosen alternative), else the element's type name and
-// no text; der is its encoding.
-void attributeValueOf(Asn1Value& value, Attribute& out);
+// no text; der is its octets as they stood in the input.
+void attributeValueOf(const Asn1Value& value, Attribute& out);
 
 // Every attribute of every RDN in encoding order with short names, types,
-// texts and encodings, the RFC 4514 text (last RDN first; escapes as RFC
-// 4514 says; "#" and the hex encoding for values of no string type;
-// multi-valued RDNs joined by "+"), and the whole name's encoding.
+// texts and input octets, the RFC 4514 text (last RDN first; escapes as RFC
+// 4514 says; "#" and the hex of the input octets for values of no string
+// type; multi-valued RDNs joined by "+"), and the whole name's input octets
+// (inputOctetsOf).
 void nameOf(const velt::Name& name, Name& out);
 // The RFC 4514 text of one RDN list in encoding order, as nameOf gives it.
 std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns);

@@ -253,15 +253,26 @@ constexpr OidNameEntry kTable[] = {
 
 constexpr size_t kTableSize = sizeof kTable / sizeof kTable[0];
 
-// The rows ordered by dotted text. Built on the first lookup (a function
+// The rows ordered by the length of their dotted text, then by the text,
+// each beside its text's view: a lookup measures no row's text and
+// compares octets only with rows of its own length. Built on the first lookup (a function
 // static, so concurrent first calls are safe) and never changed after.
-const std::vector<const OidNameEntry*>& byText() {
-  static const std::vector<const OidNameEntry*> index = [] {
-    std::vector<const OidNameEntry*> rows;
+bool shorterOrBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+struct IndexRow {
+  std::string_view dotted;
+  const OidNameEntry* entry;
+};
+
+const std::vector<IndexRow>& byText() {
+  static const std::vector<IndexRow> index = [] {
+    std::vector<IndexRow> rows;
     rows.reserve(kTableSize);
-    for (const OidNameEntry& entry : kTable) rows.push_back(&entry);
-    std::sort(rows.begin(), rows.end(), [](const OidNameEntry* a, const OidNameEntry* b) {
-      return std::string_view(a->dotted) < std::string_view(b->dotted);
+    for (const OidNameEntry& entry : kTable) rows.push_back(IndexRow{entry.dotted, &entry});
+    std::sort(rows.begin(), rows.end(), [](const IndexRow& a, const IndexRow& b) {
+      return shorterOrBefore(a.dotted, b.dotted);
     });
     return rows;
   }();
@@ -269,13 +280,12 @@ const std::vector<const OidNameEntry*>& byText() {
 }
 
 const OidNameEntry* find(std::string_view dotted) {
-  const std::vector<const OidNameEntry*>& rows = byText();
-  auto it = std::lower_bound(rows.begin(), rows.end(), dotted,
-                             [](const OidNameEntry* row, std::string_view key) {
-                               return std::string_view(row->dotted) < key;
-                             });
-  if (it == rows.end() || std::string_view((*it)->dotted) != dotted) return nullptr;
-  return *it;
+  const std::vector<IndexRow>& rows = byText();
+  auto it = std::lower_bound(
+      rows.begin(), rows.end(), dotted,
+      [](const IndexRow& row, std::string_view key) { return shorterOrBefore(row.dotted, key); });
+  if (it == rows.end() || it->dotted != dotted) return nullptr;
+  return it->entry;
 }
 
 }  // namespace

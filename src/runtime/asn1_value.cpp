@@ -6,6 +6,7 @@
 #include "runtime/asn1_holder.h"
 #include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
+#include "runtime/element_spans.h"
 #include "runtime/fast_tls.h"
 
 namespace velt {
@@ -311,21 +312,26 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
   readCursor_ = data;
   int64_t available = length;
   int32_t status;
+  int32_t total = 0;  // the whole element's size, its explicit wrapper included
   if (isExplicit()) {
-    status = readHeader(available, true);
+    status = readHeader(available, true, &total);
     if (status != 0) return status;
     available = outerTag_.length;
   }
   if (!isHolder()) {
-    status = readHeader(available, false);
+    status = readHeader(available, false, isExplicit() ? nullptr : &total);
     if (status != 0) return status;
     remaining_ = tag_.length;
   } else {
     const int32_t size = tlvSizeAtCursor(available);
     if (size < 0) return kMalformed;
     remaining_ = size;
+    if (!isExplicit()) total = size;
   }
-  return decodeContents(nullptr);
+  status = decodeContents(nullptr);
+  if (status != 0) return status;
+  if (ElementSpanScope* spans = ElementSpanScope::active()) spans->noteDecoded(*this, data, total);
+  return 0;
 }
 
 int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
@@ -393,6 +399,8 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     return 0;
   }
   if (optional) child->setPresent(true);
+  if (ElementSpanScope* spans = ElementSpanScope::active())
+    spans->noteDecoded(*child, readCursor_, consumed);
   readCursor_ += consumed;
   remaining_ -= consumed;
   return 0;

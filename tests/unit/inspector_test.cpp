@@ -253,6 +253,85 @@ TEST(FullProfile, ParametersKeepTheirClassAndTag) {
   EXPECT_EQ(hexText(std::get<RawParameters>(c.signatureAlgorithm.parameters).der), "5f2100");
 }
 
+// An element whose length takes the long form where the short one would
+// do (81 05 for 5): BER, which the tree reads and which a re-encoding would
+// write shorter.
+Bytes longLength(uint8_t identifier, const Bytes& contents) {
+  return der::cat({Bytes{identifier, 0x81, static_cast<uint8_t>(contents.size())}, contents});
+}
+
+TEST(InputOctets, OctetFieldsAreTheInputsOwnWhereTheLengthIsNotMinimal) {
+  const Bytes printable = longLength(0x13, der::bytes("Velt"));
+  const Bytes integer = longLength(0x02, der::hex("05"));
+  const Bytes subject = longLength(
+      0x30, der::cat({der::set({der::seq({der::oid("2.5.4.3"), printable})}),
+                      der::set({der::seq({der::oid("1.2.3.4"), integer})})}));
+  const Bytes parameters = der::hex("05 81 00");
+  const Bytes otherValue = longLength(0x0C, der::bytes("u@x"));
+  const Bytes otherName = der::tlv(
+      0xA0, der::cat({der::oid("1.3.6.1.4.1.311.20.2.3"), longLength(0xA0, otherValue)}));
+  const Bytes x400 = longLength(
+      0xA3, longLength(0x30, der::cat({der::tlv(0x13, der::bytes("CN")),
+                                       der::tlv(0x83, der::bytes("Org"))})));
+  const Bytes qualifier = longLength(0x04, der::hex("AA"));
+  const Bytes policies = der::seq({der::seq(
+      {der::oid("1.2.3.5"), der::seq({der::seq({der::oid("1.2.3.6"), qualifier})})})});
+  der::CertificateParts p;
+  p.subject = subject;
+  p.signature = der::algorithm("1.2.840.113549.1.1.5", parameters);
+  p.outerAlgorithm = der::algorithm("1.2.840.113549.1.1.5", der::null());
+  p.extensions = der::extensions({der::extension("2.5.29.17", {}, der::seq({otherName, x400})),
+                                  der::extension("2.5.29.32", {}, policies)});
+  const Certificate c = inspected(p.build());
+
+  EXPECT_EQ(c.subject.der, subject);
+  ASSERT_EQ(c.subject.rdns.size(), 2u);
+  EXPECT_EQ(c.subject.rdns[0][0].der, printable);
+  EXPECT_EQ(c.subject.rdns[0][0].value, std::string("Velt"));
+  EXPECT_EQ(c.subject.rdns[1][0].der, integer);
+  EXPECT_EQ(c.subject.rdns[1][0].type, "INTEGER");
+  EXPECT_EQ(c.subject.rfc4514, "1.2.3.4=#02810105,CN=Velt");
+  // The inner algorithm differs from the outer one by its NULL's length
+  // octets alone.
+  ASSERT_TRUE(c.innerSignatureAlgorithm);
+  ASSERT_TRUE(std::holds_alternative<RawParameters>(c.innerSignatureAlgorithm->parameters));
+  EXPECT_EQ(std::get<RawParameters>(c.innerSignatureAlgorithm->parameters).der, parameters);
+  EXPECT_EQ(hexText(std::get<RawParameters>(c.signatureAlgorithm.parameters).der), "0500");
+
+  ASSERT_EQ(c.extensions.size(), 2u);
+  const auto* names = std::get_if<AltNames>(&c.extensions[0].value);
+  ASSERT_NE(names, nullptr);
+  ASSERT_EQ(names->names.size(), 2u);
+  EXPECT_EQ(names->names[0].kind, GeneralName::Kind::kOtherName);
+  EXPECT_EQ(names->names[0].der, otherValue);
+  // The address's own SEQUENCE: the input's length octets after 30.
+  EXPECT_EQ(names->names[1].kind, GeneralName::Kind::kX400Address);
+  Bytes address = x400;
+  address[0] = 0x30;
+  EXPECT_EQ(names->names[1].der, address);
+  const auto* policy = std::get_if<CertificatePolicies>(&c.extensions[1].value);
+  ASSERT_NE(policy, nullptr);
+  ASSERT_EQ(policy->policies.size(), 1u);
+  ASSERT_EQ(policy->policies[0].qualifiers.size(), 1u);
+  ASSERT_TRUE(policy->policies[0].qualifiers[0].der);
+  EXPECT_EQ(*policy->policies[0].qualifiers[0].der, qualifier);
+}
+
+TEST(InputOctets, AnX400AddressUnderALongFormIdentifier) {
+  // [3] written with a long-form identifier (BF 03): the address's SEQUENCE
+  // takes the one identifier octet 30 in its place.
+  const Bytes standard = der::seq({der::tlv(0x13, der::bytes("CN"))});
+  const Bytes x400 = der::cat({der::hex("BF 03"), der::lengthOctets(standard.size()), standard});
+  der::CertificateParts p;
+  p.extensions = der::extensions({der::extension("2.5.29.17", {}, der::seq({x400}))});
+  const Certificate c = inspected(p.build());
+  ASSERT_EQ(c.extensions.size(), 1u);
+  const auto* names = std::get_if<AltNames>(&c.extensions[0].value);
+  ASSERT_NE(names, nullptr) << c.extensions[0].error.value_or("");
+  ASSERT_EQ(names->names.size(), 1u);
+  EXPECT_EQ(names->names[0].der, der::seq({standard}));
+}
+
 TEST(FullProfile, TheRecordProfileIsBackAfterAnInspection) {
   const Bytes der = velt::test::fullProfileCases()[0].certificate;
   velt::Certificate before;

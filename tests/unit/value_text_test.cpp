@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "primitives/asn1_time.h"
+#include "runtime/element_spans.h"
 #include "support/certificate_builder.h"
 #include "support/hex.h"
 #include "types/x509/name.h"
@@ -167,8 +169,40 @@ TEST(TimeOf, Table) {
   }
 }
 
+TEST(TimeOf, TheFormIsTheValuesClassNotItsTag) {
+  struct Row {
+    const char* name;
+    uint8_t identifier;  // 18 or 17 for the universal tag, else a context tag
+    const char* text;
+    bool generalized;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"GeneralizedTime", 0x18, "20250102030405Z", true, "2025-01-02T03:04:05Z"},
+      {"[0] GeneralizedTime", 0x80, "20250102030405Z", true, "2025-01-02T03:04:05Z"},
+      {"[1] GeneralizedTime with a fraction", 0x81, "20260102030405.5Z", true,
+       "2026-01-02T03:04:05.5Z"},
+      {"UTCTime", 0x17, "250102030405Z", false, "2025-01-02T03:04:05Z"},
+      {"[0] UTCTime", 0x80, "250102030405Z", false, "2025-01-02T03:04:05Z"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Bytes element = der::tlv(row.identifier, der::bytes(row.text));
+    Asn1GeneralizedTime generalized;
+    Asn1UtcTime utc;
+    Asn1Time& value = row.generalized ? static_cast<Asn1Time&>(generalized) : utc;
+    if (row.identifier & 0x80) value.setContextTag(row.identifier & 0x1F, false);
+    ASSERT_EQ(value.decode(element.data(), static_cast<int32_t>(element.size())), 0);
+    Time time;
+    ASSERT_TRUE(timeOf(value, time));
+    EXPECT_EQ(time.generalized, row.generalized);
+    EXPECT_EQ(timeText(time), row.expected);
+  }
+}
+
 // A Name decoded from its encoding, then read into the model.
 Name modelOf(const Bytes& encoding) {
+  ElementSpanScope spans(encoding.data(), encoding.size());
   velt::Name tree;
   EXPECT_EQ(tree.decode(encoding.data(), static_cast<int32_t>(encoding.size()), nullptr,
                         kFormatBinary),
