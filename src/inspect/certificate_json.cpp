@@ -7,7 +7,7 @@
 
 namespace velt::inspect {
 
-void writeStringOrNull(JsonWriter& json, const std::string& text) {
+void writeStringOrNull(JsonWriter& json, std::string_view text) {
   if (text.empty())
     json.null();
   else
@@ -15,6 +15,9 @@ void writeStringOrNull(JsonWriter& json, const std::string& text) {
 }
 
 void writeHex(JsonWriter& json, const Bytes& octets) { json.string(hexText(octets)); }
+void writeHex(JsonWriter& json, const uint8_t* octets, size_t n) {
+  json.string(hexText(octets, n));
+}
 
 void writeNamedOid(JsonWriter& json, const NamedOid& oid) {
   json.beginObject();
@@ -80,7 +83,8 @@ void writeAlgorithm(JsonWriter& json, const Algorithm& algorithm) {
   json.endObject();
 }
 
-void writeRelativeDistinguishedName(JsonWriter& json, const RelativeDistinguishedName& rdn) {
+void writeRelativeDistinguishedName(JsonWriter& json, const Name& name,
+                                    const RelativeDistinguishedName& rdn) {
   json.beginArray();
   for (const Attribute& attribute : rdn) {
     json.beginObject();
@@ -94,7 +98,7 @@ void writeRelativeDistinguishedName(JsonWriter& json, const RelativeDistinguishe
     else
       json.null();
     json.key("der");
-    writeHex(json, attribute.der);
+    writeHex(json, name.der.data() + attribute.der.offset, attribute.der.size);
     json.endObject();
   }
   json.endArray();
@@ -104,7 +108,8 @@ void writeName(JsonWriter& json, const Name& name) {
   json.beginObject();
   json.key("rfc4514").string(name.rfc4514);
   json.key("rdns").beginArray();
-  for (const RelativeDistinguishedName& rdn : name.rdns) writeRelativeDistinguishedName(json, rdn);
+  for (const RelativeDistinguishedName& rdn : name.rdns)
+    writeRelativeDistinguishedName(json, name, rdn);
   json.endArray();
   json.endObject();
 }

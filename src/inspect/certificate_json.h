@@ -21,7 +21,9 @@ void writeDecodeError(JsonWriter& json, const DecodeError& error);
 // {rfc4514, rdns: [[{oid, name, type, value, der}]]}
 void writeName(JsonWriter& json, const Name& name);
 // The attributes of one RDN: [{oid, name, type, value, der}]
-void writeRelativeDistinguishedName(JsonWriter& json, const RelativeDistinguishedName& rdn);
+// One RDN of name, whose der holds its attributes' octets.
+void writeRelativeDistinguishedName(JsonWriter& json, const Name& name,
+                                    const RelativeDistinguishedName& rdn);
 // {oid, name, parameters}
 void writeAlgorithm(JsonWriter& json, const Algorithm& algorithm);
 // {oid, name} (name null when the table has none)
@@ -31,8 +33,9 @@ void writeInteger(JsonWriter& json, const Integer& integer);
 // "YYYY-MM-DDTHH:MM:SSZ" (a fraction kept)
 void writeTime(JsonWriter& json, const Time& time);
 // A string, or null when it is empty.
-void writeStringOrNull(JsonWriter& json, const std::string& text);
+void writeStringOrNull(JsonWriter& json, std::string_view text);
 // Lower-case hex.
 void writeHex(JsonWriter& json, const Bytes& octets);
+void writeHex(JsonWriter& json, const uint8_t* octets, size_t n);
 
 }  // namespace velt::inspect

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -50,6 +51,7 @@ class Rare {
   const T* operator->() const { return value_.get(); }
   T* operator->() { return value_.get(); }
   void reset() { value_.reset(); }
+  T value_or(T otherwise) const { return value_ ? *value_ : otherwise; }
 
  private:
   std::unique_ptr<T> value_;
@@ -111,22 +113,37 @@ struct Algorithm {
   AlgorithmParameters parameters;
 };
 
-// One AttributeTypeAndValue of a name.
+// Where a run of octets lies inside an enclosing value's octets.
+struct OctetRange {
+  uint32_t offset = 0;
+  uint32_t size = 0;
+};
+
+// One AttributeTypeAndValue of a name. A name may hold hundreds of
+// thousands of them, so each is kept small: its names are the core's
+// constant texts, and its value's octets are a range of the name's.
 struct Attribute {
   std::string oid;
-  std::string name;  // the short name (CN, O, OU, C, ST, L, ...), "" when none
+  std::string_view name;  // the short name (CN, O, OU, C, ST, L, ...), "" when none
   // The value's ASN.1 type ("UTF8String", "PrintableString", "BMPString",
   // ...; for a value that is no string, the universal type's name or
   // "[class number]", read from its identifier), and its UTF-8 text when it
   // is a string type (a DirectoryString through its chosen alternative).
-  std::string type;
+  std::string_view type;
   std::optional<std::string> value;
-  Bytes der;  // the value's element (header and contents) as it stood
+  // The value's element (header and contents) as it stood, within the
+  // enclosing Name's der (Name::octetsOf).
+  OctetRange der;
 };
 
 using RelativeDistinguishedName = std::vector<Attribute>;
 
 struct Name {
+  // The octets of a range of der (an attribute value's).
+  Bytes octetsOf(const OctetRange& range) const {
+    return Bytes(der.begin() + range.offset, der.begin() + range.offset + range.size);
+  }
+
   std::vector<RelativeDistinguishedName> rdns;  // in encoding order
   // RFC 4514 text, last RDN first; an attribute of no string type as "#"
   // and the hex of its der.
@@ -231,7 +248,8 @@ struct KeyUsage {
 
 struct DistributionPoint {
   std::optional<GeneralNames> fullName;
-  std::optional<RelativeDistinguishedName> nameRelativeToCRLIssuer;
+  // A name of the one RelativeDistinguishedName (its der the RDN's SET).
+  std::optional<Name> nameRelativeToCRLIssuer;
   std::optional<std::vector<std::string>> reasons;  // RFC 5280 reason names
   std::optional<GeneralNames> cRLIssuer;
 };

@@ -163,7 +163,12 @@ bool readKeyUsage(const Bytes& der, ExtensionValue& value, Failure& failure) {
   return true;
 }
 
-bool rdnOf(velt::RelativeDistinguishedName& tree, RelativeDistinguishedName& out) {
+// A name of the one RDN: its der the RDN's SET as it stood.
+bool rdnOf(velt::RelativeDistinguishedName& tree, Name& out) {
+  const ElementSpanScope* spans = ElementSpanScope::active();
+  const ElementSpan whole = spans ? spans->spanOf(tree) : ElementSpan{};
+  out.der = whole.empty() ? Bytes{} : Bytes(whole.data, whole.data + whole.size);
+  RelativeDistinguishedName& rdn = out.rdns.emplace_back();
   for (size_t i = 0; i < tree.count(); ++i) {
     AttributeTypeAndValue* atv = tree.at(i);
     Attribute attribute;
@@ -171,9 +176,10 @@ bool rdnOf(velt::RelativeDistinguishedName& tree, RelativeDistinguishedName& out
     const char* shortName = attributeShortName(attribute.oid);
     attribute.name = shortName ? shortName : "";
     Asn1Value* attributeValue = atv->valueHolder() ? atv->valueHolder()->inner() : nullptr;
-    if (attributeValue) attributeValueOf(*attributeValue, attribute);
-    out.push_back(std::move(attribute));
+    if (attributeValue) attributeValueOf(*attributeValue, whole.data, attribute);
+    rdn.push_back(std::move(attribute));
   }
+  out.rfc4514 = rfc4514Text(out);
   return true;
 }
 
@@ -197,7 +203,7 @@ bool readDistributionPoints(const Bytes& der, ExtensionValue& value, Failure& fa
           return false;
         model.fullName = std::move(names);
       } else if (chosen) {
-        RelativeDistinguishedName rdn;
+        Name rdn;
         rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
         model.nameRelativeToCRLIssuer = std::move(rdn);
       }

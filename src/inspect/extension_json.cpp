@@ -139,7 +139,8 @@ struct ValueWriter {
       writeNamesOrNull(json, point.fullName);
       json.key("nameRelativeToCRLIssuer");
       if (point.nameRelativeToCRLIssuer)
-        writeRelativeDistinguishedName(json, *point.nameRelativeToCRLIssuer);
+        writeRelativeDistinguishedName(json, *point.nameRelativeToCRLIssuer,
+                                       point.nameRelativeToCRLIssuer->rdns.front());
       else
         json.null();
       json.key("reasons");

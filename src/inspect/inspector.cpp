@@ -168,14 +168,23 @@ void keySizeOf(AlgorithmIdentifier& identifier, const Asn1BitString& key, Public
   if (out.bits) out.curve = out.algorithm.name;
 }
 
-// Whether two decoded values stood as the same octets in the input.
-bool sameInputOctets(const Asn1Value& a, const Asn1Value& b) {
+// Whether two algorithm identifiers stood as the same identifier and the
+// same parameter octets in the input (the parameters are what their holder
+// holds, whose octets the scope notes).
+bool sameAlgorithm(AlgorithmIdentifier& a, AlgorithmIdentifier& b) {
+  const Asn1ObjectId& x = a.algorithm();
+  const Asn1ObjectId& y = b.algorithm();
+  if (x.contentLength() != y.contentLength() ||
+      std::memcmp(x.contents(), y.contents(), static_cast<size_t>(x.contentLength())) != 0)
+    return false;
+  const Asn1Value* p = a.parameters().isPresent() ? a.parameters().inner() : nullptr;
+  const Asn1Value* q = b.parameters().isPresent() ? b.parameters().inner() : nullptr;
+  if (!p || !q) return !p && !q;
   const ElementSpanScope* spans = ElementSpanScope::active();
   if (!spans) return false;
-  const ElementSpan x = spans->spanOf(a);
-  const ElementSpan y = spans->spanOf(b);
-  return !x.empty() && !y.empty() && x.size == y.size &&
-         std::memcmp(x.data, y.data, x.size) == 0;
+  const ElementSpan s = spans->spanOf(*p);
+  const ElementSpan t = spans->spanOf(*q);
+  return !s.empty() && !t.empty() && s.size == t.size && std::memcmp(s.data, t.data, s.size) == 0;
 }
 
 void extensionsOf(const velt::Certificate& certificate, std::vector<Extension>& out) {
@@ -200,7 +209,7 @@ int32_t inspectDecoded(velt::Certificate& certificate, Certificate& out) {
   out.version = tbs.version.isPresent() ? tbs.version.toInt() + 1 : 1;
   out.serialNumber = integerOf(tbs.serialNumber);
   out.signatureAlgorithm = algorithmOf(certificate.algorithm);
-  if (!sameInputOctets(tbs.signature, certificate.algorithm))
+  if (!sameAlgorithm(tbs.signature, certificate.algorithm))
     out.innerSignatureAlgorithm = algorithmOf(tbs.signature);
   else
     out.innerSignatureAlgorithm.reset();

@@ -1,6 +1,9 @@
 #include "inspect/value_text.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "inspect/utf8.h"
@@ -400,8 +403,23 @@ Bytes inputOctetsOf(const Asn1Value& value) {
   return span.empty() ? Bytes{} : Bytes(span.data, span.data + span.size);
 }
 
-void attributeValueOf(const Asn1Value& value, Attribute& out) {
-  out.der = inputOctetsOf(value);
+std::string_view typeNameOf(uint8_t identifierClass, int32_t tagNumber) {
+  // Kept for the life of the process, one text per class and number (a
+  // bounded set: the parser gives tag numbers up to 16511), so that an
+  // attribute holds a view of its type's name rather than a copy.
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> names;
+  const std::string name = elementTypeName(identifierClass, tagNumber);
+  std::lock_guard<std::mutex> lock(mutex);
+  return *names.insert(name).first;
+}
+
+void attributeValueOf(const Asn1Value& value, const uint8_t* within, Attribute& out) {
+  const ElementSpanScope* spans = ElementSpanScope::active();
+  const ElementSpan span = spans ? spans->spanOf(value) : ElementSpan{};
+  out.der = OctetRange{};
+  if (!span.empty() && within && span.data >= within)
+    out.der = OctetRange{static_cast<uint32_t>(span.data - within), static_cast<uint32_t>(span.size)};
   const Asn1Value* chosen = &value;
   // A CHOICE (DirectoryString) is read through its chosen alternative.
   while (chosen && chosen->isHolder()) chosen = static_cast<const Asn1Holder*>(chosen)->inner();
@@ -421,23 +439,24 @@ void attributeValueOf(const Asn1Value& value, Attribute& out) {
   out.value.reset();
   // The type of a value of no string type is read from its own encoding,
   // whose first octet is the identifier.
-  if (!out.der.empty()) {
+  if (!span.empty()) {
     ParsedHeader header;
-    if (parseTagLength(out.der.data(), static_cast<int64_t>(out.der.size()), &header) == 0) {
-      out.type = elementTypeName(header.identifier, header.number);
+    if (parseTagLength(span.data, static_cast<int64_t>(span.size), &header) == 0) {
+      out.type = typeNameOf(header.identifier, header.number);
       return;
     }
   }
   out.type = "";
 }
 
-std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
+std::string rfc4514Text(const Name& name) {
+  const std::vector<RelativeDistinguishedName>& rdns = name.rdns;
   std::string out;
   size_t room = 0;
   for (const RelativeDistinguishedName& rdn : rdns)
     for (const Attribute& attribute : rdn)
       room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 2 +
-              (attribute.value ? attribute.value->size() : 1 + 2 * attribute.der.size());
+              (attribute.value ? attribute.value->size() : 1 + 2 * size_t{attribute.der.size});
   out.reserve(room);
   for (size_t r = rdns.size(); r-- > 0;) {
     if (r + 1 != rdns.size()) out += ',';
@@ -445,13 +464,16 @@ std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
     for (size_t a = 0; a < rdn.size(); ++a) {
       const Attribute& attribute = rdn[a];
       if (a) out += '+';
-      out += attribute.name.empty() ? attribute.oid : attribute.name;
+      if (attribute.name.empty())
+        out += attribute.oid;
+      else
+        out += attribute.name;
       out += '=';
       if (attribute.value) {
         appendEscapedRfc4514(out, *attribute.value);
       } else {
         out += '#';
-        appendHex(out, attribute.der.data(), attribute.der.size());
+        appendHex(out, name.der.data() + attribute.der.offset, attribute.der.size);
       }
     }
   }
@@ -460,7 +482,9 @@ std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns) {
 
 void nameOf(const velt::Name& name, Name& out) {
   out.rdns.clear();
-  out.der = inputOctetsOf(name);
+  const ElementSpanScope* spans = ElementSpanScope::active();
+  const ElementSpan whole = spans ? spans->spanOf(name) : ElementSpan{};
+  out.der = whole.empty() ? Bytes{} : Bytes(whole.data, whole.data + whole.size);
   // Name ::= CHOICE { rdnSequence }: read through the chosen alternative.
   const auto* sequence = static_cast<const RDNSequence*>(name.inner());
   if (sequence) {
@@ -475,11 +499,11 @@ void nameOf(const velt::Name& name, Name& out) {
         attribute.oid = dottedOid(atv->type());
         if (const char* shortName = attributeShortName(attribute.oid)) attribute.name = shortName;
         if (const Asn1Value* value = atv->valueHolder())
-          attributeValueOf(*value, attribute);
+          attributeValueOf(*value, whole.data, attribute);
       }
     }
   }
-  out.rfc4514 = rfc4514Text(out.rdns);
+  out.rfc4514 = rfc4514Text(out);
 }
 
 }  // namespace velt::inspect

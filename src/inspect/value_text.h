@@ -80,8 +80,9 @@ Bytes inputOctetsOf(const Asn1Value& value);
 
 // One attribute value: its type and UTF-8 text when it is a string type
 // (through a CHOICE's chosen alternative), else the element's type name and
-// no text; der is its octets as they stood in the input.
-void attributeValueOf(const Asn1Value& value, Attribute& out);
+// no text; der is the range its octets as they stood in the input take
+// within the octets that begin at within (the enclosing name's).
+void attributeValueOf(const Asn1Value& value, const uint8_t* within, Attribute& out);
 
 // Every attribute of every RDN in encoding order with short names, types,
 // texts and input octets, the RFC 4514 text (last RDN first; escapes as RFC
@@ -89,7 +90,7 @@ void attributeValueOf(const Asn1Value& value, Attribute& out);
 // type; multi-valued RDNs joined by "+"), and the whole name's input octets
 // (inputOctetsOf).
 void nameOf(const velt::Name& name, Name& out);
-// The RFC 4514 text of one RDN list in encoding order, as nameOf gives it.
-std::string rfc4514Text(const std::vector<RelativeDistinguishedName>& rdns);
+// The RFC 4514 text of a name's RDNs, as nameOf gives it.
+std::string rfc4514Text(const Name& name);
 
 }  // namespace velt::inspect

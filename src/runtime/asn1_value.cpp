@@ -399,8 +399,13 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     return 0;
   }
   if (optional) child->setPresent(true);
-  if (ElementSpanScope* spans = ElementSpanScope::active())
-    spans->noteDecoded(*child, readCursor_, consumed);
+  // Only what a holder holds is noted (an open type's value, a CHOICE's
+  // alternative, a name's sequence): that is where a reader wants octets as
+  // they stood, and noting every element would cost more room than the
+  // tree itself on a name of many small attributes.
+  if (isHolder())
+    if (ElementSpanScope* spans = ElementSpanScope::active())
+      spans->noteDecoded(*child, readCursor_, consumed);
   readCursor_ += consumed;
   remaining_ -= consumed;
   return 0;

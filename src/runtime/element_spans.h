@@ -1,6 +1,7 @@
 // Where decoded elements lie in the input. While an ElementSpanScope is
-// active on the thread, decodeChild notes every child it decoded
-// successfully, and the decoding entry its root: the octets of the value's
+// active on the thread, decodeChild notes every value a holder (an open
+// type, a CHOICE) decoded successfully as its inner value, and the decoding
+// entry its root: the octets of the value's
 // own element (its header as it stood, non-minimal lengths included, and
 // its contents; an explicit wrapper's header left out). A reader that must
 // give a value's octets as they were received takes them from here rather

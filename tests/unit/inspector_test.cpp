@@ -286,9 +286,9 @@ TEST(InputOctets, OctetFieldsAreTheInputsOwnWhereTheLengthIsNotMinimal) {
 
   EXPECT_EQ(c.subject.der, subject);
   ASSERT_EQ(c.subject.rdns.size(), 2u);
-  EXPECT_EQ(c.subject.rdns[0][0].der, printable);
+  EXPECT_EQ(c.subject.octetsOf(c.subject.rdns[0][0].der), printable);
   EXPECT_EQ(c.subject.rdns[0][0].value, std::string("Velt"));
-  EXPECT_EQ(c.subject.rdns[1][0].der, integer);
+  EXPECT_EQ(c.subject.octetsOf(c.subject.rdns[1][0].der), integer);
   EXPECT_EQ(c.subject.rdns[1][0].type, "INTEGER");
   EXPECT_EQ(c.subject.rfc4514, "1.2.3.4=#02810105,CN=Velt");
   // The inner algorithm differs from the outer one by its NULL's length

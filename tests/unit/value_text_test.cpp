@@ -227,7 +227,7 @@ TEST(NameOf, AttributesInEncodingOrderAndTheTextLastFirst) {
   EXPECT_EQ(name.rdns[0][0].name, "C");
   EXPECT_EQ(name.rdns[0][0].type, "PrintableString");
   EXPECT_EQ(name.rdns[0][0].value, std::string("CN"));
-  EXPECT_EQ(hexText(name.rdns[0][0].der), "1302434e");
+  EXPECT_EQ(hexText(name.octetsOf(name.rdns[0][0].der)), "1302434e");
   EXPECT_EQ(name.rdns[2][1].type, "BMPString");
   EXPECT_EQ(name.rdns[2][1].value, std::string("B"));
   EXPECT_EQ(name.rdns[3][0].type, "IA5String");

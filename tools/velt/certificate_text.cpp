@@ -53,10 +53,10 @@ void appendName(TextLayout& out, int d, const char* label, const model::Name& na
   for (const model::RelativeDistinguishedName& rdn : name.rdns) {
     for (size_t i = 0; i < rdn.size(); ++i) {
       const model::Attribute& a = rdn[i];
-      const std::string key = (i ? "+ " : "") + (a.name.empty() ? a.oid : a.name);
+      const std::string key = (i ? "+ " : "") + (a.name.empty() ? a.oid : std::string(a.name));
       const std::string value =
-          a.value ? shown(*a.value) : "#" + velt::inspect::hexText(a.der);
-      out.field(d + 1, key, value + " (" + a.type + ")");
+          a.value ? shown(*a.value) : "#" + velt::inspect::hexText(name.octetsOf(a.der));
+      out.field(d + 1, key, value + " (" + std::string(a.type) + ")");
     }
   }
 }

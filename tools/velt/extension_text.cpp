@@ -21,10 +21,6 @@ void appendNames(TextLayout& out, int depth, const model::GeneralNames& names) {
   for (const model::GeneralName& name : names) out.line(depth, generalNameText(name));
 }
 
-std::string rdnText(const model::RelativeDistinguishedName& rdn) {
-  return velt::inspect::rfc4514Text({rdn});
-}
-
 void appendValue(TextLayout& out, int d, const model::AltNames& v) { appendNames(out, d, v.names); }
 
 void appendValue(TextLayout& out, int d, const model::ExtendedKeyUsage& v) {
@@ -91,7 +87,7 @@ void appendValue(TextLayout& out, int d, const model::DistributionPoints& v) {
       appendNames(out, d + 2, *p.fullName);
     }
     if (p.nameRelativeToCRLIssuer)
-      out.field(d + 1, "relative name", shown(rdnText(*p.nameRelativeToCRLIssuer)));
+      out.field(d + 1, "relative name", shown(p.nameRelativeToCRLIssuer->rfc4514));
     if (p.reasons) {
       std::string text;
       for (const std::string& reason : *p.reasons) text += (text.empty() ? "" : ", ") + reason;
