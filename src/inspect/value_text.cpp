@@ -10,6 +10,7 @@
 #include "primitives/asn1_time.h"
 #include "primitives/time_text.h"
 #include "registry/oid_names.h"
+#include "runtime/asn1_cursor.h"
 #include "types/x509/certificate.h"
 #include "types/x509/name.h"
 
@@ -360,7 +361,7 @@ void attributeValueOf(Asn1Value& value, Attribute& out) {
   // whose first octet is the identifier.
   if (!out.der.empty()) {
     ParsedHeader header;
-    if (parseTagLength(out.der.data(), static_cast<int64_t>(out.der.size()), &header) == 0) {
+    if (Asn1Cursor(out.der.data(), static_cast<int64_t>(out.der.size())).peekHeader(&header)) {
       out.type = elementTypeName(header.identifier, header.number);
       return;
     }

@@ -1,11 +1,12 @@
 // Every check below is the tree's own rule for the component at hand
-// (runtime/asn1_value.cpp decodeChild and readOwnHeader, the SEQUENCE, SET
+// (runtime/asn1_value.cpp decodeChild, the SEQUENCE, SET
 // OF, CHOICE and open-type decoders, and the types of certificate.h and
 // name.h), restricted to the encodings the scan follows; anything else is
 // refused and left to the tree.
 #include "types/x509/certificate_scan.h"
 
 #include "primitives/asn1_object_id.h"
+#include "runtime/asn1_cursor.h"
 #include "runtime/asn1_tag.h"
 #include "types/algorithms/algorithm_identifier.h"
 #include "types/x509/attribute_value_factory.h"
@@ -21,52 +22,43 @@ struct Element {
   const uint8_t* next = nullptr;  // the octet after the element
 };
 
-// Reads the header of the element at p, which must end by end: a one-octet
-// identifier and a definite length of up to four octets, longer than needed
-// or not, as the tree reads them. Long-form identifiers and indefinite or
-// five-octet lengths are refused.
-inline bool readElement(const uint8_t* p, const uint8_t* end, Element* e) {
-  const int64_t available = end - p;
-  if (available < 2) return false;
-  const uint8_t identifier = p[0];
-  if ((identifier & 0x1F) == 0x1F) return false;
-  uint32_t length = p[1];
-  int32_t header = 2;
-  if (length >= 0x80) {
-    const int32_t count = static_cast<int32_t>(length & 0x7F);
-    if (count == 0 || count > 4 || available < 2 + count) return false;
-    length = 0;
-    for (int32_t i = 0; i < count; ++i) length = (length << 8) | p[2 + i];
-    if (length > 0x7FFFFFFFu) return false;
-    header = 2 + count;
-  }
-  if (static_cast<int64_t>(length) > available - header) return false;
-  e->identifier = identifier;
-  e->contents.data = p + header;
-  e->contents.size = static_cast<int32_t>(length);
-  e->headerSize = header;
-  e->next = p + header + length;
-  return true;
+// Whether the scan follows a header the cursor read: a one-octet
+// identifier and a definite length of up to four octets, longer than
+// needed or not, as the tree reads them. Long-form identifiers and
+// indefinite or five-octet lengths are refused.
+inline bool followed(const ParsedHeader& header) {
+  return header.identifierSize == 1 && header.lengthOctet != 0x80 && header.lengthOctet <= 0x84;
 }
 
-// The elements of one constructed value's contents, in order.
+inline OctetSpan spanOf(const Asn1Cursor& contents) {
+  return OctetSpan{contents.data(), static_cast<int32_t>(contents.size())};
+}
+
+// The elements of one constructed value's contents, in order, read through
+// the cursor.
 class Reader {
  public:
-  explicit Reader(OctetSpan contents) : p_(contents.data), end_(contents.data + contents.size) {}
-  bool atEnd() const { return p_ == end_; }
-  const uint8_t* position() const { return p_; }
-  bool nextIs(uint8_t identifier) const { return p_ < end_ && *p_ == identifier; }
-  bool readAny(Element* e) {
-    if (!readElement(p_, end_, e)) return false;
-    p_ = e->next;
+  explicit Reader(OctetSpan contents) : cursor_(contents.data, contents.size) {}
+  bool atEnd() const { return cursor_.empty(); }
+  const uint8_t* position() const { return cursor_.data(); }
+  bool nextIs(uint8_t identifier) const { return cursor_.nextIs(identifier); }
+  VELT_CURSOR_INLINE bool readAny(Element* e) {
+    ParsedHeader header;
+    Asn1Cursor contents;
+    if (!cursor_.readElement(&header, &contents) || !followed(header)) return false;
+    e->identifier = header.identifier;
+    e->contents = spanOf(contents);
+    e->headerSize = header.headerSize;
+    e->next = cursor_.data();
     return true;
   }
-  bool read(uint8_t identifier, OctetSpan* contents) {
-    Element e;
-    if (!readElement(p_, end_, &e) || e.identifier != identifier) return false;
-    p_ = e.next;
-    *contents = e.contents;
-    return true;
+  // An element with this one-octet identifier.
+  VELT_CURSOR_INLINE bool read(uint8_t identifier, OctetSpan* contents) {
+    ParsedHeader header;
+    Asn1Cursor inner;
+    if (!cursor_.nextIs(identifier) || !cursor_.readElement(&header, &inner)) return false;
+    *contents = spanOf(inner);
+    return followed(header);
   }
   // The contents of an explicit wrapper: one element with this identifier
   // that fills them exactly, with the shortest header for its length (the
@@ -81,9 +73,14 @@ class Reader {
   }
 
  private:
-  const uint8_t* p_;
-  const uint8_t* end_;
+  Asn1Cursor cursor_;
 };
+
+// The element at p, which must end by end.
+inline bool readElement(const uint8_t* p, const uint8_t* end, Element* e) {
+  Reader r(OctetSpan{p, static_cast<int32_t>(end - p)});
+  return r.readAny(e);
+}
 
 // An OBJECT IDENTIFIER the tree accepts, in the shortest form, which the
 // factories' and the registry's octet lookups need.
