@@ -110,22 +110,11 @@ const NameRun* findOrMakeRun(const char* const* former, uint32_t formerCount,
 
 }  // namespace
 
-void NameList::append(std::initializer_list<const char*> names) {
-  if (names.size() == 0) return;
-  const NameRun* run = findOrMakeRun(names_, size_, names.begin(), names.size());
+void NameList::append(const char* const* names, size_t count) {
+  if (count == 0) return;
+  const NameRun* run = findOrMakeRun(names_, size_, names, count);
   names_ = run->names;
   size_ = run->formerCount + run->addedCount;
-}
-
-void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present) {
-  const size_t end = to < list.components.size() ? to : list.components.size();
-  for (size_t i = from; i < end; ++i) list.components[i]->setOptional(present);
-}
-
-void setContextTagRange(ComponentList& list, size_t from, size_t to, int firstTag,
-                        bool isExplicit) {
-  for (size_t i = from; i < to && i < list.components.size(); ++i)
-    list.components[i]->setContextTag(firstTag + static_cast<int>(i - from), isExplicit);
 }
 
 }  // namespace velt
