@@ -90,7 +90,8 @@ bool readCanonicalObjectId(Reader& r, OctetSpan* id) {
 
 // AlgorithmIdentifier: the identifier, then parameters as the factory's
 // value for it takes them (none at all is always accepted).
-bool scanAlgorithm(Reader& r, OctetSpan* id) {
+VELT_CURSOR_INLINE bool scanAlgorithm(Reader& r, OctetSpan* id) {
+  const uint8_t* start = r.position();
   OctetSpan sequence;
   if (!r.read(0x30, &sequence)) return false;
   Reader a(sequence);
@@ -107,8 +108,12 @@ bool scanAlgorithm(Reader& r, OctetSpan* id) {
       if (!a.readAny(&any)) return false;
       break;
     }
-    case ParameterShape::kRefused:
     case ParameterShape::kStructured:
+      // A parameter type of its own (RSASSA-PSS, OAEP, PBES2 ...): what the
+      // tree accepts there is not told by headers, so the tree's own
+      // AlgorithmIdentifier decides on this one element.
+      return algorithmElementDecodes(start, static_cast<int32_t>(r.position() - start));
+    case ParameterShape::kRefused:
       return false;
   }
   return a.atEnd();
