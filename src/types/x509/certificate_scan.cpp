@@ -177,20 +177,25 @@ bool scanTime(Reader& r, ScannedTime* time) {
 }
 
 // Extension: identifier, critical BOOLEAN (one octet) when present, value.
-bool scanExtension(Reader& r, ScannedExtension* extension) {
+bool scanExtension(Reader& r, ExtensionRecord* extension) {
   OctetSpan sequence;
   if (!r.read(0x30, &sequence)) return false;
   Reader e(sequence);
-  if (!e.read(0x06, &extension->id)) return false;
-  if (Asn1ObjectId::checkOctets(extension->id.data, extension->id.size, &extension->idArcs) != 0)
-    return false;
+  OctetSpan id;
+  if (!e.read(0x06, &id)) return false;
+  if (Asn1ObjectId::checkOctets(id.data, id.size, &extension->idArcs) != 0) return false;
+  extension->id = id.data;
+  extension->idSize = id.size;
   extension->critical = false;
   if (e.nextIs(0x01)) {
     OctetSpan flag;
     if (!e.read(0x01, &flag) || flag.size != 1) return false;
     extension->critical = flag.data[0] != 0;
   }
-  if (!e.read(0x04, &extension->value)) return false;
+  OctetSpan value;
+  if (!e.read(0x04, &value)) return false;
+  extension->value = value.data;
+  extension->valueSize = value.size;
   return e.atEnd();
 }
 
@@ -230,18 +235,13 @@ bool scanTbsCertificate(OctetSpan contents, CertificateScan* scan) {
     Reader w(wrapper);
     if (!w.readWrapped(0x30, &scan->extensions)) return false;
     Reader list(scan->extensions);
-    ScannedExtension extension;
+    ExtensionRecord past;  // an extension beyond the noted ones
     NotedExtensions& noted = scan->notedExtensions;
     noted.complete = true;
     while (!list.atEnd()) {
-      if (!scanExtension(list, &extension)) return false;
-      if (scan->extensionCount < NotedExtensions::kCapacity) {
-        noted.items[scan->extensionCount] = {extension.id.data,    extension.id.size,
-                                             extension.idArcs,     extension.critical,
-                                             extension.value.data, extension.value.size};
-      } else {
-        noted.complete = false;
-      }
+      const bool notes = scan->extensionCount < NotedExtensions::kCapacity;
+      if (!scanExtension(list, notes ? &noted.items[scan->extensionCount] : &past)) return false;
+      if (!notes) noted.complete = false;
       ++scan->extensionCount;
     }
     scan->hasExtensions = true;
@@ -289,7 +289,7 @@ bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpa
   return true;
 }
 
-bool ScannedExtensions::next(ScannedExtension* extension) {
+bool ScannedExtensions::next(ExtensionRecord* extension) {
   if (cursor_ == end_) return false;
   Reader r(OctetSpan{cursor_, static_cast<int32_t>(end_ - cursor_)});
   if (!scanExtension(r, extension)) return false;
