@@ -216,7 +216,12 @@ bool Asn1ObjectId::equalsText(const char* text) const {
   // where the form allows; otherwise the text is formatted on the stack.
   if (!text) return false;
   if (text_) return std::strcmp(text_, text) == 0;
-  if (tag_.length > 0 && isCanonical()) return ObjectIdKey(text).matches(*this);
+  if (tag_.length > 0 && isCanonical()) {
+    // A key holds the octets of texts of up to its size; a longer text is
+    // compared as text.
+    const ObjectIdKey key(text);
+    if (key.hasOctets()) return key.matches(*this);
+  }
   ScratchBuffer<char, 256> room(textCapacity());
   formatText(room.data());
   return std::strcmp(room.data(), text) == 0;
