@@ -10,6 +10,8 @@
 #include <ctime>
 #include <memory>
 
+#include "inspect/certificate_json.h"
+#include "inspect/inspector.h"
 #include "runtime/arena.h"
 #include "types/x509/certificate.h"
 #include "velt.h"
@@ -217,12 +219,33 @@ int walk(const uint8_t* p, size_t n, int depth) {
 
 int derWalk(const uint8_t* der, size_t length) { return walk(der, length, 0); }
 
+// The whole certificate as the inspection model, as the tool and the Python
+// module get it; and the same written as its JSON document.
+int veltInspect(const uint8_t* der, size_t length) {
+  velt::inspect::Certificate certificate;
+  if (velt::inspect::inspectCertificate(der, length, certificate, nullptr) != 0) return -1;
+  return certificate.version + static_cast<int>(certificate.extensions.size()) +
+         static_cast<int>(certificate.subject.rfc4514.size());
+}
+
+int veltInspectJson(const uint8_t* der, size_t length) {
+  velt::inspect::Certificate certificate;
+  if (velt::inspect::inspectCertificate(der, length, certificate, nullptr) != 0) return -1;
+  velt::inspect::JsonWriter json;
+  json.beginObject();
+  velt::inspect::writeCertificateMembers(json, certificate, velt::inspect::Fingerprints{});
+  json.endObject();
+  return static_cast<int>(json.text().size());
+}
+
 const Path kPaths[] = {
     {"info", "VELT_GetCertInfo", veltInfo, false},
     {"ext", "VELT_GetCertExtInit, every extension, the 3 decoders, Final", veltExtensions,
      false},
     {"tree", "velt::Certificate decode alone (heap)", veltTree, false},
     {"tree-arena", "velt::Certificate decode alone (arena)", veltTreeArena, false},
+    {"inspect", "velt::inspect::inspectCertificate, the whole model", veltInspect, false},
+    {"inspect-json", "inspectCertificate and the model's JSON document", veltInspectJson, false},
     {"openssl", "OpenSSL d2i_X509 + the summary fields", opensslSummary, true},
     {"mbedtls", "mbedTLS mbedtls_x509_crt_parse_der", mbedtlsParse, true},
     {"der-walk", "bare DER walk", derWalk, true},

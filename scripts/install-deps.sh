@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what a Debian 12 machine needs for the whole build and test run:
 # the native build (g++/clang, CMake, Ninja, GoogleTest, benchmark), the test
-# oracles (OpenSSL, mbedTLS), the 32-bit Windows cross build (mingw-w64) and
+# oracles (OpenSSL, mbedTLS) and the JSON Schema checker of the tool's output, the 32-bit Windows cross build (mingw-w64) and
 # its test runner (wine with the 32-bit loader), and the zh_CN.UTF-8 locale
-# under which wine's ANSI code page is 936.
+# under which wine's ANSI code page is 936; for the Python module, pybind11,
+# the venv module, Dask with pandas, and pyca/cryptography (test oracle and
+# benchmark baseline), all for Debian's python3.
 #
 # Idempotent and quick on a prepared machine: packages already installed are
 # skipped, and apt-get update runs only when something is missing.
@@ -11,7 +13,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential g++ clang libclang-rt-14-dev cmake ninja-build python3 git pkg-config
-  python3-pip python3-setuptools python3-wheel valgrind
+  python3-pip python3-setuptools python3-wheel python3-jsonschema python3-venv python3-dev
+  valgrind pybind11-dev python3-pybind11 python3-dask python3-distributed python3-pandas
+  python3-cryptography
   libgtest-dev googletest libbenchmark-dev
   libssl-dev openssl libmbedtls-dev
   locales

@@ -6,7 +6,9 @@
 #
 #   scripts/test-fuzz.sh [BUILD_DIR]
 #
-# VELT_FUZZ_SECONDS sets the time per target (default 60).
+# VELT_FUZZ_SECONDS sets the time per target (default 60). The identifier
+# dictionary fuzz/dictionaries/identifiers.dict is written by
+# scripts/make-fuzz-dictionaries.py.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +32,13 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The identifier dictionary is made from the library's tables; a table
+# changed without it fails here.
+if command -v python3 >/dev/null 2>&1; then
+  python3 "$root/scripts/make-fuzz-dictionaries.py" --check || exit 1
+fi
+dictionary=$root/fuzz/dictionaries/identifiers.dict
+
 failed=0
 targets=$(sed -n 's/^set(VELT_FUZZ_TARGETS \(.*\))$/\1/p' "$root/fuzz/CMakeLists.txt")
 for target in $targets; do
@@ -46,9 +55,19 @@ for target in $targets; do
     failed=1
     continue
   fi
+  # The certificate targets run every exported function on each input and
+  # their mutator grows inputs towards the limit: certificates are a few
+  # kilobytes, and at 64 KiB they run three times slower for no new paths
+  # (the hostile tests cover the long components).
+  case $target in
+    fuzz_cert_api | fuzz_scan) max_len=4096 ;;
+    *) max_len=65536 ;;
+  esac
   echo "== $target: fuzzing for ${seconds}s"
+  # Every target takes the identifier dictionary; the certificate targets
+  # also edit their inputs as element trees (fuzz/der_mutator.h).
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -artifact_prefix="$artifacts" -print_final_stats=1 \
+      -max_len=$max_len -dict="$dictionary" -artifact_prefix="$artifacts" -print_final_stats=1 \
       "$work" "$seeds" >"$build/$target.fuzz.log" 2>&1; then
     echo "== $target: finding" >&2
     tail -n 60 "$build/$target.fuzz.log" >&2

@@ -1,17 +1,28 @@
 # Tests of the velt command-line tool: a Python script runs the binary on the
 # sample certificates of examples/ (one CTest test per group of cases), and a
-# unit test executable checks the tool's own pieces (base64, text
-# conversion, PEM extraction). Native builds only: the script runs the tool
+# unit test executable checks the tool's own pieces (text
+# conversion, PEM split and extraction). Native builds only: the script runs the tool
 # as a Linux user would.
 if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
-    foreach(group InfoTest ExtTest DumpTest InputTest UsageTest ScanTest)
+    # The hostile inputs' group runs under a short timeout: it guards the
+    # PEM split against growing faster than its input.
+    foreach(group InfoTest GoldenTest SchemaTest RecordTest RecordExtensionsTest ExtTest DumpTest InputTest UsageTest
+        ScanTest HostileInputTest MemoryTest)
       add_test(NAME velt_cli_${group}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cli/test_cli.py
           $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/examples ${group})
+      set(timeout 600)
+      if(group STREQUAL "HostileInputTest")
+        set(timeout 60)
+      endif()
+      set(environment "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8")
+      if(VELT_SANITIZE)
+        list(APPEND environment "VELT_SANITIZED=1")
+      endif()
       set_tests_properties(velt_cli_${group} PROPERTIES
-        ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 600)
+        ENVIRONMENT "${environment}" TIMEOUT ${timeout})
     endforeach()
   else()
     message(WARNING "Python 3 not found: the velt command-line tests are not run")
@@ -20,8 +31,9 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   set(VELT_TOOL_DIR ${CMAKE_SOURCE_DIR}/tools/velt)
   add_executable(velt_tool_unit_tests
     ${CMAKE_CURRENT_LIST_DIR}/cli/tool_pieces_test.cpp
-    ${VELT_TOOL_DIR}/base64.cpp
     ${VELT_TOOL_DIR}/certificates.cpp
+    ${VELT_TOOL_DIR}/pem_blocks.cpp
+    ${VELT_TOOL_DIR}/text_layout.cpp
     ${VELT_TOOL_DIR}/text_convert.cpp)
   target_include_directories(velt_tool_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools
     ${CMAKE_CURRENT_SOURCE_DIR})

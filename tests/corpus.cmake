@@ -27,6 +27,14 @@ function(velt_use_corpus target)
     VELT_CA_STORE_DIR="${VELT_CA_STORE_DIR}" VELT_CORPUS_DIR="${VELT_CORPUS_DIR}"
     VELT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # The corpora's PEM files are read with the core's base64 codec; a test
+  # linked with the shared library alone gets that one source compiled in.
+  # (call this after the target's links are set).
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT "velt_core" IN_LIST links)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/runtime/base64.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  endif()
 endfunction()
 
 # Registers a gtest executable whose tests all require the corpus (one

@@ -1,6 +1,7 @@
 # Hostile inputs, threads and allocation failures, through the exported
 # functions of the shared library.
 #   velt_hostile_tests  the table of malformed and extreme certificates
+#   velt_der_mutator_tests  the fuzzers' element-tree mutator
 #   velt_thread_tests   16 threads on their own handles at once (run under
 #                       ThreadSanitizer by scripts/test-tsan.sh)
 #   velt_alloc_tests    every allocation of a full call made to fail in turn;
@@ -13,7 +14,9 @@ if(TARGET velt)
   add_executable(velt_hostile_tests ${VELT_HOSTILE_DIR}/hostile_test.cpp)
   target_link_libraries(velt_hostile_tests PRIVATE velt GTest::gtest GTest::gtest_main
     Threads::Threads)
-  target_include_directories(velt_hostile_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  # The looked-up identifiers come from the fuzzers' table of them.
+  target_include_directories(velt_hostile_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+    ${CMAKE_SOURCE_DIR}/fuzz)
   velt_set_warnings(velt_hostile_tests)
   # One CTest test per case, so that the long cases run side by side. The
   # validity dates are local dates; the inputs use noon UTC, and TZ pins it.
@@ -25,6 +28,17 @@ if(TARGET velt)
     gtest_discover_tests(velt_hostile_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX hostile.
       PROPERTIES ENVIRONMENT TZ=UTC LABELS hostile)
   endif()
+
+  # The fuzzers' structure-aware mutator, which needs no fuzzing engine.
+  add_executable(velt_der_mutator_tests ${VELT_HOSTILE_DIR}/der_mutator_test.cpp
+    ${CMAKE_SOURCE_DIR}/fuzz/der_mutator.cpp)
+  target_link_libraries(velt_der_mutator_tests PRIVATE GTest::gtest GTest::gtest_main
+    Threads::Threads)
+  target_include_directories(velt_der_mutator_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+    ${CMAKE_SOURCE_DIR}/fuzz)
+  velt_set_warnings(velt_der_mutator_tests)
+  add_test(NAME velt_der_mutator_tests COMMAND velt_der_mutator_tests)
+  set_tests_properties(velt_der_mutator_tests PROPERTIES LABELS "hostile;fuzz")
 
   # Threads: registered as a plain test, or under ThreadSanitizer (with its
   # reports made fatal) when the build is thread-sanitized. The TSan test

@@ -1,22 +1,35 @@
-# The Python module, tested against the shared library and the velt tool.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND AND TARGET velt AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
-  add_test(NAME python_module
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/python/test_module.py -v)
-  set_tests_properties(python_module PROPERTIES ENVIRONMENT
-    "VELT_LIBRARY=$<TARGET_FILE:velt>;VELT_TOOL=$<TARGET_FILE:velt_tool>;VELT_EXAMPLES=${CMAKE_SOURCE_DIR}/examples;TZ=UTC")
-  if(VELT_SANITIZE)
-    # ctypes loads the library into an interpreter built without the sanitizers.
-    set_tests_properties(python_module PROPERTIES LABELS no-sanitize)
-  endif()
+# The Python package: its tests import it from the build tree (the extension
+# module and copies of python/velt/*.py in python/velt under the build
+# folder), and one test installs it with pip into a fresh virtual
+# environment from a clean copy of the repository. The module is built only
+# natively and not under the sanitizers (python/CMakeLists.txt).
+include(${CMAKE_CURRENT_LIST_DIR}/corpus.cmake)
+
+if(TARGET velt_python AND TARGET velt_tool)
+  set(velt_python_env
+    "PYTHONPATH=${CMAKE_BINARY_DIR}/python"
+    "PYTHONDONTWRITEBYTECODE=1"
+    "VELT_TOOL=$<TARGET_FILE:velt_tool>"
+    "VELT_EXAMPLES=${CMAKE_SOURCE_DIR}/examples"
+    "VELT_CORPUS_DIR=${VELT_CORPUS_DIR}"
+    "VELT_SCRATCH_DIR=${CMAKE_CURRENT_BINARY_DIR}/python-scratch"
+    "TZ=UTC")
+  foreach(suite module inspect scan dask)
+    if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/python/test_${suite}.py)
+      add_test(NAME python_${suite}
+        COMMAND ${VELT_PYTHON_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/python/test_${suite}.py -v)
+      set_tests_properties(python_${suite} PROPERTIES ENVIRONMENT "${velt_python_env}"
+        FIXTURES_REQUIRED velt_corpus LABELS "python;no-sanitize" TIMEOUT 300)
+    endif()
+  endforeach()
 endif()
 
-# pip install from the repository, library beside the module. Debian's own
-# interpreter has setuptools and wheel, so no build backend is downloaded.
+# pip install into a virtual environment of Debian's python3, offline, from a
+# clean copy of the repository: the way a user installs it.
 find_program(VELT_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(VELT_SYSTEM_PYTHON AND TARGET velt AND NOT CMAKE_CROSSCOMPILING AND NOT VELT_SANITIZE)
+if(VELT_SYSTEM_PYTHON AND TARGET velt_python)
   add_test(NAME python_pip_install
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/python/test-pip-install.sh ${VELT_SYSTEM_PYTHON}
-      ${CMAKE_SOURCE_DIR} $<TARGET_FILE:velt> ${CMAKE_BINARY_DIR}/pip-test
-      ${CMAKE_SOURCE_DIR}/examples/rsa.der)
+      ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/pip-test ${CMAKE_SOURCE_DIR}/examples/bundle.pem)
+  set_tests_properties(python_pip_install PROPERTIES LABELS "python;no-sanitize" TIMEOUT 600)
 endif()

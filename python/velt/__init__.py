@@ -1,38 +1,73 @@
-"""Python access to velt, the X.509 certificate parser.
+"""velt: X.509 certificates, decoded completely, for Python.
 
     import velt
-    info = velt.cert_info(open("cert.pem", "rb").read())
-    print(info.subject.common_name, info.not_after)
-    for ext in velt.extensions(data):
-        print(ext.oid, ext.critical, ext.value.hex())
+    for cert in velt.load(open("chain.pem", "rb").read()):   # DER or PEM, bundles too
+        print(cert.subject.rfc4514(), cert.not_after, cert.extensions["subjectAltName"].value)
+        print(cert.to_dict())            # the same object as `velt info --json`
 
-The module is pure Python on ctypes over the shared library (libvelt.so, or
-velt.dll on Windows), which it finds beside itself, through the VELT_LIBRARY
-environment variable, or on the system's library path.
+    for entry in velt.scan(["certs/"]):  # every certificate under a folder, on C++ threads
+        print(entry["file"], entry["index"], entry["status"])
+
+velt.dask.read_certificates(paths) gives the scan as a dask.bag.Bag. The
+record's view of the eight exported functions stays available:
+velt.record(data), velt.cert_info(data), velt.extensions(data).
 """
 
-from ._native import VeltError, describe_code
-from .api import (
-    BasicConstraints,
-    CertInfo,
+from ._certificate import (
+    Algorithm,
+    Attribute,
+    Certificate,
     Extension,
     Extensions,
+    Name,
+    PublicKey,
+    load,
+    load_der,
+    load_pem,
+)
+from ._errors import DecodeError, VeltError, describe_code
+from ._input import split_certificates
+from ._record import (
+    BasicConstraints,
+    CertInfo,
+    Extension as RecordExtension,
+    Extensions as RecordExtensions,
     NameInfo,
+    Record,
     cert_info,
     extensions,
+    record,
+    records,
     to_der,
 )
+from ._scan import scan
 
 __all__ = [
+    "Algorithm",
+    "Attribute",
     "BasicConstraints",
-    "CertInfo",
+    "Certificate",
     "Extension",
     "Extensions",
+    "Name",
+    "PublicKey",
+    "load",
+    "load_der",
+    "load_pem",
+    "scan",
+    "CertInfo",
+    "DecodeError",
     "NameInfo",
+    "Record",
+    "RecordExtension",
+    "RecordExtensions",
     "VeltError",
     "cert_info",
     "describe_code",
     "extensions",
+    "record",
+    "records",
+    "split_certificates",
     "to_der",
 ]
 __version__ = "0.1.0"

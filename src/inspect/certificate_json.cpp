@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "inspect/extension_json.h"
 #include "inspect/value_text.h"
 
 namespace velt::inspect {
@@ -127,9 +128,12 @@ void writeExtension(JsonWriter& json, const Extension& extension) {
   json.key("critical").boolean(extension.critical);
   json.key("der");
   writeHex(json, extension.der);
-  // The value member is written by the extension writers once they are
-  // merged; until then every extension reads as one the inspection does not
-  // know (no value member).
+  // No value member for an extension the inspection does not know, nor for
+  // a known one whose value did not decode (then the error member says why).
+  if (!std::holds_alternative<std::monostate>(extension.value)) {
+    json.key("value");
+    writeExtensionValue(json, extension.value);
+  }
   if (extension.error) json.key("error").string(*extension.error);
   json.endObject();
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "inspect/extension_inspector.h"
 #include "inspect/value_text.h"
 #include "primitives/asn1_bit_string.h"
 #include "registry/oid_names.h"
@@ -178,6 +179,8 @@ void extensionsOf(const velt::Certificate& certificate, std::vector<Extension>& 
     model.critical = extension->isCritical();
     const uint8_t* contents = extension->extnValue.contents();
     model.der.assign(contents, contents + extension->extnValue.contentLength());
+    // With the full profile still on: the values read what RFC 5280 allows.
+    inspectExtensionValue(model);
   }
 }
 

@@ -89,8 +89,23 @@ JsonWriter& JsonWriter::null() {
 }
 
 void JsonWriter::appendEscaped(std::string_view utf8) {
-  const std::string clean = sanitizeUtf8(utf8);
+  // Most texts (identifiers, hex, names in ASCII) need neither repair nor
+  // escapes: they are copied as they stand.
+  bool plain = true;
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+  }
   out_.push_back('"');
+  if (plain) {
+    out_.append(utf8);
+    out_.push_back('"');
+    return;
+  }
+  const std::string clean = sanitizeUtf8(utf8);
   for (const char ch : clean) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "primitives/asn1_primitive.h"
 
@@ -33,8 +34,12 @@ class Asn1ObjectId : public Asn1Primitive {
   char* formatText(char* buffer) const;
   size_t textCapacity() const { return textCapacityFor(arcCount_); }
   // The room formatText and formatOctets ask for: eleven characters an arc.
+  // Counted in 64 bits: where the room does not fit in a size_t (hundreds of
+  // millions of arcs on a 32-bit system), the largest size_t is asked for,
+  // which no allocation grants, rather than a wrapped-around small room.
   static size_t textCapacityFor(int32_t arcCount) {
-    return 11 * static_cast<size_t>(arcCount + 1) + 1;
+    const uint64_t room = 11 * (static_cast<uint64_t>(arcCount) + 1) + 1;
+    return room > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(room);
   }
   const char* text(ByteString& out, bool append) const;
   // The dashed text, valid until the contents change.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace velt {
@@ -16,6 +17,9 @@ class ScratchBuffer {
   // Room for n elements; the elements are not initialised unless zeroed.
   explicit ScratchBuffer(size_t n, bool zeroed = false) {
     if (n > InlineCount) {
+      // Room beyond what a vector can hold is memory exhaustion, like any
+      // other allocation that fails.
+      if (n > heap_.max_size()) throw std::bad_alloc();
       heap_.assign(n, T());
       data_ = heap_.data();
     } else if (zeroed) {

@@ -21,6 +21,10 @@ constexpr int32_t kMalformed = -10405;
 constexpr int32_t kUnexpectedTag = -10407;
 constexpr int32_t kEmptyHolderCopy = -10501;
 constexpr int32_t kNoValueForCopy = -10900;
+// The base64 codec's (runtime/base64.h): a character outside the alphabet;
+// "=" inside the text, or a lone final character (the text was cut).
+constexpr int32_t kBase64BadCharacter = -10601;
+constexpr int32_t kBase64BadPadding = -10602;
 
 // Aliases that read better where an open type reports its factory's refusal
 // or the armour scan reports missing marker lines.

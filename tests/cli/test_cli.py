@@ -11,10 +11,12 @@ not cover.
 """
 
 import base64
+import hashlib
 import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -25,6 +27,10 @@ EXAMPLES = None
 
 PEM_SAMPLES = ["ca.pem", "rsa.pem", "ec.pem", "cn-bmp.pem", "cn-utf8.pem", "many-ext.pem"]
 DER_SAMPLES = ["rsa.der", "v1.der"]
+# The core base64 codec's status for a character outside the alphabet.
+BASE64_BAD_CHARACTER = -10601
+MALFORMED = ("malformed encoding: a length beyond its container, content left over, "
+             "a missing component or an unreadable value")
 CHINESE_NAMES = {"commonName": "测试证书", "organizationName": "示例单位",
                  "stateOrProvinceName": "北京", "countryName": "CN"}
 
@@ -34,8 +40,8 @@ def run(args, stdin=None, env_extra=None):
     env["TZ"] = "UTC"
     if env_extra:
         env.update(env_extra)
-    proc = subprocess.run([VELT] + args, input=stdin, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, env=env, timeout=120)
+    proc = subprocess.run([VELT] + args, input=stdin if stdin is not None else b"",
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, timeout=120)
     return proc.returncode, proc.stdout, proc.stderr
 
 
@@ -46,7 +52,9 @@ def run_text(args, stdin=None):
 
 
 def json_lines(text):
-    return [json.loads(line) for line in text.splitlines() if line.strip()]
+    # Lines end in "\n" only: str.splitlines would also split at U+0085 and
+    # U+2028, which JSON strings may hold unescaped.
+    return [json.loads(line) for line in text.split("\n") if line.strip()]
 
 
 def sample(name):
@@ -184,7 +192,10 @@ class TempDirTest(unittest.TestCase):
     def tearDown(self):
         for root, dirs, _ in os.walk(self.tmp):
             for d in dirs:
-                os.chmod(os.path.join(root, d), 0o755)
+                try:
+                    os.chmod(os.path.join(root, d), 0o755)
+                except OSError:  # a path longer than the system takes
+                    pass
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def write(self, name, data):
@@ -197,9 +208,259 @@ class TempDirTest(unittest.TestCase):
 
 # ---- info -------------------------------------------------------------------
 
-class InfoTest(unittest.TestCase):
-    def test_text_summary_of_the_rsa_sample(self):
+def openssl_text(name, *options):
+    form = "DER" if name.endswith(".der") else "PEM"
+    return openssl("x509", "-inform", form, "-in", sample(name), "-noout", *options)
+
+
+def colon_hex(octets_hex):
+    return ":".join(octets_hex[i:i + 2] for i in range(0, len(octets_hex), 2))
+
+
+class InfoTest(TempDirTest):
+    """velt info: the whole certificate, through the library's inspection."""
+
+    def test_json_agrees_with_openssl(self):
+        for name in PEM_SAMPLES + DER_SAMPLES:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["info", "--json", sample(name)])
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                self.assertEqual((doc["file"], doc["index"], doc["status"]),
+                                 (sample(name), 0, "parsed"))
+                text = openssl_text(name, "-text", "-serial", "-fingerprint", "-sha1")
+                serial = re.search(r"^serial=([0-9A-F]+)$", text, re.M).group(1)
+                self.assertEqual(int(doc["serialNumber"]["decimal"]), int(serial, 16))
+                self.assertEqual(int(doc["serialNumber"]["hex"], 16), int(serial, 16))
+                version = int(re.search(r"Version: (\d)", text).group(1))
+                self.assertEqual(doc["version"], version)
+                bits = int(re.search(r"Public-Key: \((\d+) bit\)", text).group(1))
+                self.assertEqual(doc["subjectPublicKeyInfo"]["bits"], bits)
+                sha1 = re.search(r"(?i)^sha1 Fingerprint=([0-9A-F:]+)$", text, re.M).group(1)
+                self.assertEqual(doc["fingerprints"]["sha1"], sha1.replace(":", "").lower())
+                sha256 = openssl_text(name, "-fingerprint", "-sha256").strip().split("=")[1]
+                self.assertEqual(doc["fingerprints"]["sha256"], sha256.replace(":", "").lower())
+                for which in ["subject", "issuer"]:
+                    rfc = openssl_text(name, "-" + which, "-nameopt", "RFC2253,utf8,-esc_msb")
+                    self.assertEqual(doc[which]["rfc4514"], rfc.split("=", 1)[1].strip())
+                dates = openssl_text(name, "-dates", "-dateopt", "iso_8601")
+                not_before = re.search(r"notBefore=(.+)", dates).group(1).strip()
+                self.assertEqual(doc["validity"]["notBefore"], not_before.replace(" ", "T"))
+
+    def test_der_is_the_certificates_own(self):
+        # The fingerprints are of the certificate's DER as it stands in the
+        # file, PEM or DER.
+        with open(sample("rsa.der"), "rb") as f:
+            octets = f.read()
+        for name in ["rsa.der", "rsa.pem"]:
+            with self.subTest(name=name):
+                [doc] = json_lines(run_text(["info", "--json", sample(name)])[1])
+                self.assertEqual(doc["fingerprints"]["sha256"], hashlib.sha256(octets).hexdigest())
+                self.assertEqual(doc["fingerprints"]["sha1"], hashlib.sha1(octets).hexdigest())
+
+    def test_text_of_the_rsa_sample(self):
         rc, out, err = run_text(["info", sample("rsa.der")])
+        self.assertEqual((rc, err), (0, ""))
+        lines = out.splitlines()
+        self.assertEqual(lines[0], sample("rsa.der"))
+        expected = [
+            r"^  version: +3$",
+            r"^  serial number: +10:01 \(4097\)$",
+            r"^  signature algorithm: +sha1WithRSAEncryption \(1\.2\.840\.113549\.1\.1\.5\)$",
+            r"^      parameters: +NULL$",
+            r"^    not before: +2025-01-01 12:00:00 UTC$",
+            r"^    CN: +rsa\.example\.com \(PrintableString\)$",
+            r"^    bits: +2048$",
+            r"^    SHA-1: +([0-9a-f]{2}:){19}[0-9a-f]{2}$",
+        ]
+        for pattern in expected:
+            self.assertTrue(any(re.match(pattern, l) for l in lines), pattern + "\n" + out)
+
+    def test_chinese_names_in_bmp_and_utf8_strings(self):
+        for name, kind in [("cn-bmp.pem", "BMPString"), ("cn-utf8.pem", "UTF8String")]:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["info", "--json", sample(name)])
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                attributes = {a["name"]: a for rdn in doc["subject"]["rdns"] for a in rdn}
+                self.assertEqual(attributes["CN"]["value"], CHINESE_NAMES["commonName"])
+                self.assertEqual(attributes["CN"]["type"], kind)
+                self.assertEqual(attributes["O"]["value"], CHINESE_NAMES["organizationName"])
+                rc, out, err = run_text(["info", sample(name)])
+                self.assertEqual(rc, 0, err)
+                self.assertRegex(out, r"(?m)^    CN: +测试证书 \(%s\)$" % kind)
+
+    def test_rejected_certificate_says_where(self):
+        cert = make_certificate().replace(b"250101120000Z", b"251301120000Z")
+        path = self.write("bad-time.der", cert)
+        rc, out, err = run_text(["info", path])
+        self.assertEqual(rc, 1)
+        offset = cert.index(b"\x17\x0d251301")
+        self.assertEqual(out, path + "\n"
+                         "  status:                 rejected\n"
+                         "  code:                   -10405 (%s)\n"
+                         "  at:                     tbsCertificate.validity.notBefore.utcTime\n"
+                         "  offset:                 %d\n" % (MALFORMED, offset))
+        self.assertEqual(err, "velt: %s: rejected: -10405 (%s) at "
+                              "tbsCertificate.validity.notBefore.utcTime, offset %d\n"
+                         % (path, MALFORMED, offset))
+        rc, out, _ = run_text(["info", "--json", path])
+        self.assertEqual(rc, 1)
+        [doc] = json_lines(out)
+        self.assertEqual(doc, {"file": path, "index": 0, "status": "rejected",
+                               "error": {"code": -10405, "message": MALFORMED,
+                                         "path": "tbsCertificate.validity.notBefore.utcTime",
+                                         "offset": offset}})
+
+    def test_terminal_controls_in_texts_are_escaped(self):
+        cn = der(0x0C, "a\x1b[31mb\x07 \u0085北京".encode("utf-8"))
+        path = self.write("controls.der", make_certificate(subject_cn=cn))
+        rc, out, err = run(["info", path])
+        self.assertEqual(rc, 0, err)
+        self.assertNotIn(b"\x1b", out)
+        self.assertNotIn(b"\x07", out)
+        self.assertIn("    CN:                   a\\x1b[31mb\\x07 \\x85北京 (UTF8String)\n"
+                      .encode("utf-8"), out)
+        # JSON carries the text as it is, escaped by JSON's own rules.
+        rc, out, err = run_text(["info", "--json", path])
+        [doc] = json_lines(out)
+        self.assertEqual(doc["subject"]["rdns"][0][0]["value"], "a\x1b[31mb\x07 \u0085北京")
+
+
+# ---- golden renderings ----------------------------------------------------------
+
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+GOLDEN = os.path.join(REPO, "tests", "golden", "info")
+
+
+class GoldenTest(TempDirTest):
+    """velt info on the certificates of scripts/make-info-golden.py against
+    their reviewed renderings in tests/golden/info (rerun the script with
+    --tool to write new ones, and review the difference)."""
+
+    def test_renderings_match_the_golden_texts(self):
+        stems = sorted(n[:-4] for n in os.listdir(GOLDEN) if n.endswith(".der"))
+        self.assertGreaterEqual(len(stems), 8)
+        for stem in stems:
+            with self.subTest(certificate=stem):
+                with open(os.path.join(GOLDEN, stem + ".txt"), encoding="utf-8") as f:
+                    golden = f.read()
+                proc = subprocess.run([VELT, "info", stem + ".der"], cwd=GOLDEN,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      env=dict(os.environ, TZ="UTC"), timeout=120)
+                self.assertEqual(proc.returncode, 1 if stem == "rejected" else 0)
+                self.assertEqual(proc.stdout.decode("utf-8"), golden)
+
+    def test_the_script_makes_the_certificates_it_describes(self):
+        script = os.path.join(REPO, "scripts", "make-info-golden.py")
+        subprocess.run([sys.executable, script, "--out", self.tmp], check=True, timeout=120)
+        made = sorted(os.listdir(self.tmp))
+        self.assertEqual(made, sorted(n for n in os.listdir(GOLDEN) if n.endswith(".der")))
+        for name in made:
+            with self.subTest(certificate=name):
+                with open(os.path.join(self.tmp, name), "rb") as f, \
+                        open(os.path.join(GOLDEN, name), "rb") as g:
+                    self.assertEqual(f.read(), g.read())
+        # openssl reads them as the certificates they claim to be.
+        text = openssl("x509", "-inform", "DER", "-in", os.path.join(self.tmp, "rsa-pss.der"),
+                       "-noout", "-text")
+        self.assertIn("Signature Algorithm: rsassaPss", text)
+        self.assertIn("Salt Length: 0x20", text)
+        text = openssl("x509", "-inform", "DER", "-in", os.path.join(self.tmp, "sct.der"),
+                       "-noout", "-text")
+        self.assertIn("Signed Certificate Timestamp", text)
+
+
+# ---- the JSON contract's schema ---------------------------------------------
+
+SCHEMA_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "schema",
+                           "certificate.schema.json")
+
+
+class SchemaTest(TempDirTest):
+    """The --json objects of info and scan against schema/certificate.schema.json,
+    with Debian's python3-jsonschema (scripts/install-deps.sh installs it)."""
+
+    def setUp(self):
+        super().setUp()
+        try:
+            import jsonschema
+        except ImportError:
+            self.fail("python3-jsonschema is not installed (scripts/install-deps.sh)")
+        with open(SCHEMA_PATH) as f:
+            schema = json.load(f)
+        jsonschema.Draft202012Validator.check_schema(schema)
+        self.validator = jsonschema.Draft202012Validator(schema)
+
+    def assert_valid(self, doc):
+        errors = sorted(self.validator.iter_errors(doc), key=lambda e: list(e.path))
+        self.assertEqual([], ["%s: %s" % (e.json_path, e.message[:300]) for e in errors],
+                         "%s[%d]" % (doc.get("file"), doc.get("index", -1)))
+
+    def odd_certificates(self):
+        """Certificates beyond the samples: failing and unknown extensions,
+        a rejected one, a PEM block without its END line."""
+        paths = [self.write("bad-ku.der", make_certificate(extensions=[
+            extension("2.5.29.15", der(0x04, b"\x05\xa0"), critical=True),
+            extension("1.2.3.4.5", der(0x05, b"")),
+            extension("2.5.29.19", seq(der(0x01, b"\xff")))]))]
+        paths.append(self.write("bad-time.der", make_certificate().replace(
+            b"250101120000Z", b"251301120000Z")))
+        pem = read("ec.pem").decode()
+        paths.append(self.write("cut.pem", pem[:pem.index("-----END")].encode()))
+        return paths
+
+    def test_info_and_scan_objects_follow_the_schema(self):
+        inputs = [sample(n) for n in sorted(os.listdir(EXAMPLES))
+                  if n.endswith((".pem", ".der"))] + self.odd_certificates()
+        # The golden certificates: every extension the library decodes, the
+        # rarer general names, timestamps.
+        inputs += [os.path.join(GOLDEN, n) for n in sorted(os.listdir(GOLDEN)) if n.endswith(".der")]
+        rc, out, _ = run_text(["info", "--json"] + inputs)
+        self.assertEqual(rc, 1)
+        docs = json_lines(out)
+        self.assertGreater(len(docs), 10)
+        self.assertEqual({d["status"] for d in docs}, {"parsed", "rejected"})
+        for doc in docs:
+            self.assert_valid(doc)
+        rc, out, _ = run_text(["scan", "--json", EXAMPLES, self.tmp, GOLDEN])
+        scanned = json_lines(out)
+        self.assertEqual(len(scanned), len(docs))
+        for doc in scanned:
+            self.assert_valid(doc)
+
+    def test_the_schema_refuses_what_breaks_the_contract(self):
+        rc, out, _ = run_text(["info", "--json", sample("many-ext.pem")])
+        [doc] = json_lines(out)
+        self.assert_valid(doc)
+        broken = []
+        for member in ["file", "index", "fingerprints", "extensions", "validity"]:
+            d = json.loads(json.dumps(doc))
+            del d[member]
+            broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["fingerprints"]["sha1"] = d["fingerprints"]["sha1"].upper()
+        broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["validity"]["notBefore"] = "2025-01-01 12:00:00"
+        broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["extensions"][0]["error"] = "both a value and an error"
+        broken.append(d)
+        d = json.loads(json.dumps(doc))
+        d["status"] = "rejected"
+        broken.append(d)
+        for d in broken:
+            self.assertTrue(list(self.validator.iter_errors(d)), json.dumps(d)[:200])
+
+
+# ---- record -----------------------------------------------------------------
+
+class RecordTest(unittest.TestCase):
+    """velt record: the CertInfoRecord as the exported functions fill it."""
+
+    def test_text_summary_of_the_rsa_sample(self):
+        rc, out, err = run_text(["record", sample("rsa.der")])
         self.assertEqual(rc, 0, err)
         self.assertEqual(err, "")
         lines = out.splitlines()
@@ -222,7 +483,7 @@ class InfoTest(unittest.TestCase):
     def test_json_agrees_with_openssl(self):
         for name in PEM_SAMPLES + DER_SAMPLES:
             with self.subTest(name=name):
-                rc, out, err = run_text(["info", "--json", sample(name)])
+                rc, out, err = run_text(["record", "--json", sample(name)])
                 self.assertEqual(rc, 0, err)
                 [doc] = json_lines(out)
                 form = "DER" if name.endswith(".der") else "PEM"
@@ -247,7 +508,7 @@ class InfoTest(unittest.TestCase):
                 self.assertEqual(doc["index"], 0)
 
     def test_algorithms_the_registry_lacks_come_from_the_certificate(self):
-        rc, out, err = run_text(["info", "--json", sample("ec.pem")])
+        rc, out, err = run_text(["record", "--json", sample("ec.pem")])
         self.assertEqual(rc, 0, err)
         [doc] = json_lines(out)
         key = doc["publicKey"]
@@ -260,7 +521,7 @@ class InfoTest(unittest.TestCase):
         self.assertEqual(doc["signatureAlgorithm"]["id"], "1-2-840-10045-4-3-2")
         self.assertEqual(doc["signatureAlgorithm"]["name"], "ecdsa-with-SHA256")
 
-        rc, out, _ = run_text(["info", "--json", sample("rsa.der")])
+        rc, out, _ = run_text(["record", "--json", sample("rsa.der")])
         [doc] = json_lines(out)
         self.assertEqual(doc["signatureAlgorithm"]["text"], "1-2-840-113549-1-1-5")
         self.assertEqual(doc["publicKey"]["algorithm"]["kind"], 3)
@@ -269,17 +530,17 @@ class InfoTest(unittest.TestCase):
     def test_chinese_names_in_bmp_and_utf8_strings(self):
         for name in ["cn-bmp.pem", "cn-utf8.pem"]:
             with self.subTest(name=name):
-                rc, out, err = run_text(["info", "--json", sample(name)])
+                rc, out, err = run_text(["record", "--json", sample(name)])
                 self.assertEqual(rc, 0, err)
                 [doc] = json_lines(out)
                 self.assertEqual(doc["subject"], CHINESE_NAMES)
-                rc, out, err = run_text(["info", sample(name)])
+                rc, out, err = run_text(["record", sample(name)])
                 self.assertEqual(rc, 0, err)
                 self.assertRegex(out, r"(?m)^    commonName: +测试证书$")
                 self.assertRegex(out, r"(?m)^    organizationName: +示例单位$")
 
     def test_version_one_serial_with_high_bit_and_generalized_time(self):
-        rc, out, _ = run_text(["info", "--json", sample("v1.der"), sample("many-ext.pem")])
+        rc, out, _ = run_text(["record", "--json", sample("v1.der"), sample("many-ext.pem")])
         self.assertEqual(rc, 0)
         v1, many = json_lines(out)
         self.assertEqual((v1["version"], v1["versionValue"]), ("v1", 0))
@@ -289,8 +550,8 @@ class InfoTest(unittest.TestCase):
         self.assertEqual(many["subject"]["organizationalUnitName"], "Extensions")
 
     def test_pem_and_der_of_one_certificate_agree(self):
-        _, from_der, _ = run_text(["info", "--json", sample("rsa.der")])
-        _, from_pem, _ = run_text(["info", "--json", sample("rsa.pem")])
+        _, from_der, _ = run_text(["record", "--json", sample("rsa.der")])
+        _, from_pem, _ = run_text(["record", "--json", sample("rsa.pem")])
         a, b = json_lines(from_der)[0], json_lines(from_pem)[0]
         del a["file"], b["file"]
         self.assertEqual(a, b)
@@ -302,7 +563,7 @@ class InfoTest(unittest.TestCase):
             path = os.path.join(tmp, "odd.der")
             with open(path, "wb") as f:
                 f.write(make_certificate(subject_cn=odd))
-            rc, out, err = run(["info", "--json", path])
+            rc, out, err = run(["record", "--json", path])
             self.assertEqual(rc, 0, err)
             [doc] = json_lines(out.decode("utf-8"))
             cn = doc["subject"]["commonName"]
@@ -315,24 +576,24 @@ class InfoTest(unittest.TestCase):
             # that are no GB text become U+FFFD, never invalid UTF-8.
             with open(path, "wb") as f:
                 f.write(make_certificate(subject_cn=der(0x14, b"Caf\xe9 \xff\xfe")))
-            rc, out, err = run(["info", "--json", path])
+            rc, out, err = run(["record", "--json", path])
             self.assertEqual(rc, 0, err)
             [doc] = json_lines(out.decode("utf-8"))
             self.assertIn("\ufffd", doc["subject"]["commonName"])
             self.assertTrue(doc["subject"]["commonName"].startswith("Caf"))
-            rc, out, _ = run(["info", path])
+            rc, out, _ = run(["record", path])
             out.decode("utf-8")
         finally:
             shutil.rmtree(tmp)
 
 
-# ---- ext --------------------------------------------------------------------
+class RecordExtensionsTest(unittest.TestCase):
+    """velt record --ext: the extension handle's view."""
 
-class ExtTest(unittest.TestCase):
     def test_every_extension_matches_the_certificate(self):
         for name in PEM_SAMPLES:
             with self.subTest(name=name):
-                rc, out, err = run_text(["ext", "--json", sample(name)])
+                rc, out, err = run_text(["record", "--ext", "--json", sample(name)])
                 self.assertEqual(rc, 0, err)
                 [doc] = json_lines(out)
                 with open(sample(name)) as f:
@@ -348,7 +609,7 @@ class ExtTest(unittest.TestCase):
                                  list(range(len(expected))))
 
     def test_ca_key_usage_and_basic_constraints(self):
-        rc, out, err = run_text(["ext", "--json", sample("ca.pem")])
+        rc, out, err = run_text(["record", "--ext", "--json", sample("ca.pem")])
         self.assertEqual(rc, 0, err)
         [doc] = json_lines(out)
         self.assertEqual(doc["keyUsage"], {"value": 0x60, "names": ["keyCertSign", "cRLSign"],
@@ -358,7 +619,7 @@ class ExtTest(unittest.TestCase):
                          ["basicConstraints", "keyUsage", "subjectKeyIdentifier"])
 
     def test_key_usage_over_two_octets(self):
-        rc, out, _ = run_text(["ext", "--json", sample("many-ext.pem")])
+        rc, out, _ = run_text(["record", "--ext", "--json", sample("many-ext.pem")])
         self.assertEqual(rc, 0)
         [doc] = json_lines(out)
         self.assertEqual(doc["keyUsage"]["value"], 0x19F)
@@ -372,11 +633,11 @@ class ExtTest(unittest.TestCase):
         self.assertIsNone(private[0]["name"])
 
     def test_text_output(self):
-        rc, out, err = run_text(["ext", sample("ca.pem"), sample("v1.der"), sample("rsa.der")])
+        rc, out, err = run_text(["record", "--ext", sample("ca.pem"), sample("v1.der"), sample("rsa.der")])
         self.assertEqual(rc, 0, err)
         self.assertIn(sample("ca.pem") + ": 3 extensions", out)
         self.assertRegex(out, r"(?m)^  \[0\] 2-5-29-19 basicConstraints, critical$")
-        self.assertRegex(out, r"(?m)^      30 06 01 01 FF 02 01 01$")
+        self.assertRegex(out, r"(?m)^      30:06:01:01:ff:02:01:01$")
         self.assertRegex(out, r"(?m)^      cA TRUE, pathLenConstraint 1$")
         self.assertRegex(out, r"(?m)^      usage 0x0060: keyCertSign, cRLSign \(.+\)$")
         self.assertIn(sample("v1.der") + ": no extensions", out)
@@ -384,7 +645,7 @@ class ExtTest(unittest.TestCase):
         self.assertRegex(out, r"usage 0x0005: digitalSignature, keyEncipherment \(数字签名, .+\)")
 
     def test_certificate_without_extensions(self):
-        rc, out, _ = run_text(["ext", "--json", sample("v1.der")])
+        rc, out, _ = run_text(["record", "--ext", "--json", sample("v1.der")])
         self.assertEqual(rc, 0)
         [doc] = json_lines(out)
         self.assertEqual((doc["count"], doc["extensions"]), (0, []))
@@ -401,13 +662,108 @@ class ExtTest(unittest.TestCase):
             ])
             with open(path, "wb") as f:
                 f.write(cert)
-            rc, out, err = run_text(["ext", "--json", path])
+            rc, out, err = run_text(["record", "--ext", "--json", path])
             self.assertEqual(rc, 1)
             [doc] = json_lines(out)
             self.assertEqual(doc["keyUsage"]["code"], -4004)
             self.assertEqual(doc["basicConstraints"], {"cA": True, "pathLength": None})
             self.assertIn("key usage not decoded: -4004", err)
             self.assertIn(path, err)
+        finally:
+            shutil.rmtree(tmp)
+
+
+# ---- ext --------------------------------------------------------------------
+
+class ExtTest(unittest.TestCase):
+    def test_every_extension_matches_the_certificate(self):
+        for name in PEM_SAMPLES:
+            with self.subTest(name=name):
+                rc, out, err = run_text(["ext", "--json", sample(name)])
+                self.assertEqual(rc, 0, err)
+                [doc] = json_lines(out)
+                with open(sample(name)) as f:
+                    expected = certificate_extensions(pem_to_der(f.read()))
+                got = [(e["oid"].replace(".", "-"), e["critical"], bytes.fromhex(e["der"]))
+                       for e in doc["extensions"]]
+                self.assertEqual(got, expected)
+                self.assertTrue(all("error" not in e for e in doc["extensions"]))
+
+    def test_ca_key_usage_and_basic_constraints(self):
+        rc, out, err = run_text(["ext", "--json", sample("ca.pem")])
+        self.assertEqual(rc, 0, err)
+        [doc] = json_lines(out)
+        values = {e["name"]: e["value"] for e in doc["extensions"]}
+        self.assertEqual(values["keyUsage"], ["keyCertSign", "cRLSign"])
+        self.assertEqual(values["basicConstraints"], {"cA": True, "pathLenConstraint": 1})
+        self.assertEqual([e["name"] for e in doc["extensions"]],
+                         ["basicConstraints", "keyUsage", "subjectKeyIdentifier"])
+        skid = re.search(r"X509v3 Subject Key Identifier: *\n *([0-9A-F:]+)",
+                         openssl("x509", "-in", sample("ca.pem"), "-noout", "-text")).group(1)
+        self.assertEqual(values["subjectKeyIdentifier"], skid.replace(":", "").lower())
+
+    def test_many_extensions_decoded(self):
+        rc, out, _ = run_text(["ext", "--json", sample("many-ext.pem")])
+        self.assertEqual(rc, 0)
+        [doc] = json_lines(out)
+        values = {e["oid"]: e.get("value") for e in doc["extensions"]}
+        self.assertEqual(values["2.5.29.15"],
+                         ["digitalSignature", "nonRepudiation", "keyEncipherment",
+                          "dataEncipherment", "keyAgreement", "encipherOnly", "decipherOnly"])
+        self.assertEqual(values["2.5.29.19"], {"cA": False, "pathLenConstraint": None})
+        self.assertEqual([n["type"] for n in values["2.5.29.17"]],
+                         ["dNSName", "dNSName", "rfc822Name", "iPAddress", "iPAddress",
+                          "uniformResourceIdentifier"])
+        self.assertEqual([n["value"] for n in values["2.5.29.17"]][3:5],
+                         ["192.0.2.1", "2001:db8::1"])
+        # An extension the library does not know: no value member.
+        private = [e for e in doc["extensions"] if e["oid"] == "1.3.6.1.4.1.55555.7"]
+        self.assertEqual(len(private), 1)
+        self.assertIsNone(private[0]["name"])
+        self.assertNotIn("value", private[0])
+        self.assertNotIn("error", private[0])
+
+    def test_text_output(self):
+        rc, out, err = run_text(["ext", sample("ca.pem"), sample("v1.der"), sample("rsa.der")])
+        self.assertEqual(rc, 0, err)
+        self.assertIn(sample("ca.pem") + ": 3 extensions", out)
+        self.assertRegex(out, r"(?m)^  \[0\] basicConstraints \(2\.5\.29\.19\), critical$")
+        self.assertRegex(out, r"(?m)^    CA: +TRUE$")
+        self.assertRegex(out, r"(?m)^    path length: +1$")
+        self.assertRegex(out, r"(?m)^    keyCertSign, cRLSign$")
+        self.assertIn(sample("v1.der") + ": no extensions", out)
+        self.assertRegex(out, r"(?m)^    digitalSignature, keyEncipherment$")
+
+    def test_certificate_without_extensions(self):
+        rc, out, _ = run_text(["ext", "--json", sample("v1.der")])
+        self.assertEqual(rc, 0)
+        [doc] = json_lines(out)
+        self.assertEqual(doc["extensions"], [])
+
+    def test_undecodable_key_usage_is_reported(self):
+        tmp = tempfile.mkdtemp(prefix="velt-cli-")
+        try:
+            path = os.path.join(tmp, "bad-ku.der")
+            cert = make_certificate(extensions=[
+                extension("2.5.29.15", der(0x04, b"\x05\xa0"), critical=True),
+                extension("2.5.29.19", seq(der(0x01, b"\xff"))),
+            ])
+            with open(path, "wb") as f:
+                f.write(cert)
+            rc, out, err = run_text(["ext", "--json", path])
+            self.assertEqual(rc, 1)
+            [doc] = json_lines(out)
+            usage, basic = doc["extensions"]
+            self.assertNotIn("value", usage)
+            self.assertIsInstance(usage["error"], str)
+            self.assertEqual(basic["value"], {"cA": True, "pathLenConstraint": None})
+            self.assertIn(path + ": extension 0 (2.5.29.15) not decoded: ", err)
+
+            # The certificate itself decodes: info shows it, with the reason.
+            rc, out, err = run_text(["info", path])
+            self.assertEqual(rc, 0, err)
+            self.assertRegex(out, r"(?m)^    \[0\] keyUsage \(2\.5\.29\.15\), critical\n"
+                                  r"      not decoded: +.+\n      04:02:05:a0$")
         finally:
             shutil.rmtree(tmp)
 
@@ -467,7 +823,11 @@ class InputTest(TempDirTest):
         self.assertEqual(rc, 0, err)
         docs = json_lines(out)
         self.assertEqual([d["index"] for d in docs], list(range(6)))
-        self.assertEqual([d["serialNumber"] for d in docs],
+        self.assertEqual([d["serialNumber"]["hex"] for d in docs],
+                         ["01", "1001", "1002", "1003", "1004", "00c0ffee0123456789ab"])
+        rc, out, err = run_text(["record", "--json", sample("bundle.pem")])
+        self.assertEqual(rc, 0, err)
+        self.assertEqual([d["serialNumber"] for d in json_lines(out)],
                          ["01", "10 01", "10 02", "10 03", "10 04",
                           "00 C0 FF EE 01 23 45 67 89 AB"])
 
@@ -489,11 +849,25 @@ class InputTest(TempDirTest):
         docs = json_lines(out)
         self.assertEqual([d["status"] for d in docs],
                          ["parsed", "parsed", "rejected", "parsed", "rejected", "parsed"])
-        self.assertEqual((docs[2]["code"], docs[2]["stage"]), (1, "pem"))
-        self.assertEqual(docs[4]["stage"], "pem")
-        self.assertLess(docs[4]["code"], 0)
-        self.assertIn(path + "[2]: PEM block not decoded: 1 (", err)
-        self.assertIn(path + "[4]: PEM block not decoded: %d (" % docs[4]["code"], err)
+        self.assertEqual(docs[2]["error"]["code"], BASE64_BAD_CHARACTER)
+        self.assertEqual(docs[2]["error"]["path"], "")
+        # The offset of the block's BEGIN line in the file.
+        joined = "-----BEGIN CERTIFICATE-----".join(blocks)
+        begins = [m.start() for m in re.finditer("-----BEGIN CERTIFICATE-----", joined)]
+        self.assertEqual(docs[2]["error"]["offset"], begins[2])
+        # The block's base64 is sound: its DER goes to the library as it
+        # stands, and the library rejects it: a SET where the certificate's
+        # SEQUENCE belongs.
+        self.assertEqual(docs[4]["error"]["code"], -10407)
+        self.assertEqual(docs[4]["error"]["offset"], 0)
+        self.assertIn(path + "[2]: PEM block not decoded: %d (" % BASE64_BAD_CHARACTER, err)
+        self.assertIn(path + "[4]: rejected: -10407 (", err)
+
+        rc, out, err = run_text(["record", "--json", path])
+        self.assertEqual(rc, 1)
+        docs = json_lines(out)
+        self.assertEqual((docs[2]["code"], docs[2]["stage"]), (BASE64_BAD_CHARACTER, "pem"))
+        self.assertEqual((docs[4]["code"], docs[4]["stage"]), (-4007, "library"))
 
         rc, out, err = run_text(["ext", path])
         self.assertEqual(rc, 1)
@@ -505,7 +879,7 @@ class InputTest(TempDirTest):
         path = self.write("crlf.pem", b"Subject: ec\r\n" + pem + b"trailing text\r\n")
         rc, out, err = run_text(["info", "--json", path])
         self.assertEqual(rc, 0, err)
-        self.assertEqual(json_lines(out)[0]["serialNumber"], "10 02")
+        self.assertEqual(json_lines(out)[0]["serialNumber"], {"hex": "1002", "decimal": "4098"})
 
     def test_missing_end_line(self):
         pem = read("ec.pem").decode()
@@ -514,6 +888,8 @@ class InputTest(TempDirTest):
         self.assertEqual(rc, 1)
         self.assertIn("<stdin>[0]: PEM block not decoded: -4007 (", err)
         self.assertIn("serial number:", out)
+        self.assertRegex(out, r"(?m)^<stdin>\[0\]\n  status: +rejected\n  code: +-4007 \(the PEM "
+                              r"block has no END line\)\n  at: +\(the whole input\)\n  offset: +0$")
 
     def test_error_paths_and_exit_statuses(self):
         big = os.path.join(self.tmp, "huge.der")
@@ -522,10 +898,10 @@ class InputTest(TempDirTest):
         cases = [
             ("empty", self.write("empty.der", b""), 1, r"empty\.der: empty, no certificate"),
             ("garbage", self.write("garbage.bin", bytes(range(256)) * 8), 1,
-             r"garbage\.bin: (rejected: -4007|not decoded: -\d+) \(.+\); "
+             r"garbage\.bin: (rejected|not decoded): -\d+ \(.+\)(, offset \d+)?; "
              r"the input is neither PEM nor DER"),
             ("truncated DER", self.write("cut.der", read("rsa.der")[:100]), 1,
-             r"cut\.der: (rejected: -4007|not decoded: -\d+) \("),
+             r"cut\.der: (rejected|not decoded): -\d+ \("),
             ("private key only", self.write("key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n"
                                             b"-----END PRIVATE KEY-----\n"), 1,
              r"key\.pem: no CERTIFICATE block in it \(found 'PRIVATE KEY'\)"),
@@ -535,11 +911,15 @@ class InputTest(TempDirTest):
             ("huge", big, 2, r"huge\.der: larger than 64 MiB, not read"),
         ]
         for label, path, status, message in cases:
-            for command in ["info", "ext", "dump"]:
+            for command in ["info", "record", "ext", "dump"]:
                 with self.subTest(case=label, command=command):
                     rc, out, err = run_text([command, path])
                     self.assertEqual(rc, status, err)
-                    self.assertEqual(out, "")
+                    if command == "info" and label in ("garbage", "truncated DER"):
+                        # info shows a rejected certificate on standard output.
+                        self.assertRegex(out, r"^\S+\n  status: +rejected\n  code: +-\d+ ")
+                    else:
+                        self.assertEqual(out, "")
                     self.assertRegex(err, r"^velt: .*" + message)
                     self.assertEqual(len(err.splitlines()), 1, err)
 
@@ -552,6 +932,35 @@ class InputTest(TempDirTest):
         self.assertEqual(rc, 2)
         self.assertIn("cannot open: Permission denied", err)
 
+    def test_what_is_no_regular_file_is_refused_unopened(self):
+        fifo = os.path.join(self.tmp, "fifo")
+        os.mkfifo(fifo)
+        sock_path = os.path.join(self.tmp, "sock")
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(sock_path)
+        self.addCleanup(server.close)
+        cases = [("FIFO", fifo, "a FIFO"), ("socket", sock_path, "a socket"),
+                 ("character device", "/dev/null", "a character device")]
+        for label, path, kind in cases:
+            for command in ["info", "ext", "dump", "scan"]:
+                with self.subTest(case=label, command=command):
+                    # A read of the FIFO would wait for a writer for ever;
+                    # the timeout turns that into a failure.
+                    rc, out, err = run_text([command, "--no-progress", path] if command == "scan"
+                                            else [command, path])
+                    self.assertEqual(rc, 2, err)
+                    self.assertIn("velt: %s: not a regular file (%s), not read" % (path, kind), err)
+                    if command != "scan":
+                        self.assertEqual(out, "")
+                    else:
+                        self.assertEqual(summary_number(out, "unreadable files"), 1)
+        # A FIFO in a folder is no certificate file: the walk passes it over.
+        self.write("folder/rsa.der", read("rsa.der"))
+        os.mkfifo(os.path.join(self.tmp, "folder", "fifo"))
+        rc, out, err = run_text(["scan", "--no-progress", os.path.join(self.tmp, "folder")])
+        self.assertEqual((rc, err), (0, ""))
+        self.assertEqual(summary_number(out, "parsed"), 1)
+
     def test_worst_outcome_decides_the_status(self):
         missing = os.path.join(self.tmp, "missing.der")
         empty = self.write("empty.pem", b"")
@@ -563,6 +972,108 @@ class InputTest(TempDirTest):
         self.assertIn("serial number:", out)
 
 
+# ---- hostile inputs ----------------------------------------------------------
+
+class HostileInputTest(TempDirTest):
+    """Inputs shaped to make the PEM split slow. CTest gives this group a
+    timeout that a split quadratic in the number of armour lines cannot meet
+    on these 5 MB texts; a linear one takes a fraction of it."""
+
+    SIZE = 5 << 20
+
+    def repeated(self, unit):
+        return unit * (self.SIZE // len(unit))
+
+    def test_begin_lines_without_newlines(self):
+        unit = b"-----BEGIN CERTIFICATE-----"
+        path = self.write("begins.pem", self.repeated(unit))
+        count = self.SIZE // len(unit)
+        rc, out, err = run_text(["dump", path])
+        self.assertEqual(rc, 1)
+        self.assertEqual(out, "")
+        lines = err.splitlines()
+        self.assertEqual(len(lines), count)
+        self.assertIn("begins.pem[%d]: PEM block not decoded: -4007 (" % (count - 1), lines[-1])
+
+    def test_blocks_without_end_lines_and_other_labels(self):
+        for name, unit, status in [
+                ("no-end.pem", b"-----BEGIN CERTIFICATE-----\nMIIB\n", 1),
+                ("other.pem", b"-----BEGIN X-----", 1),
+                ("open.pem", b"-----BEGIN CERTIFICATE\n", 1)]:
+            with self.subTest(name=name):
+                path = self.write(name, self.repeated(unit))
+                rc, _, err = run_text(["scan", "--no-progress", path])
+                self.assertEqual(rc, status, err[-300:])
+
+
+class MemoryTest(TempDirTest):
+    """Peak memory of each command on a large certificate, beyond what the same
+    command takes on a small one, per input octet: at most 48. Skipped in
+    sanitizer builds, whose allocator keeps far more than the program asks for."""
+
+    LIMIT = 48
+
+    # A child's peak counts the pages it shares with its parent at the fork, so
+    # the tool is started from a fresh interpreter, which holds nothing of the
+    # test's large inputs, and the same interpreter measures the small case.
+    MEASURE = ("import os, subprocess, sys\n"
+               "with open(os.devnull, 'wb') as sink:\n"
+               "    child = subprocess.Popen(sys.argv[1:], stdout=sink, stderr=sink)\n"
+               "    _, status, usage = os.wait4(child.pid, 0)\n"
+               "print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))\n")
+
+    def peak_kib(self, args):
+        out = subprocess.run([sys.executable, "-c", self.MEASURE, VELT] + args,
+                             capture_output=True, check=True, text=True).stdout.split()
+        return int(out[0]), int(out[1])
+
+    def certificate(self, attributes=0, extensions=0, pss=False):
+        """A certificate of about 2 MB: many small issuer attributes or many
+        small extensions; with RSA-PSS parameters, which the in-place reading
+        leaves to the tree."""
+        rsa = read("rsa.der")
+        _, body, _ = der_read(rsa)
+        _, tbs_body, _ = der_read(body)
+        spki = [raw for tag, _, raw in der_children(tbs_body) if tag == 0x30][4]
+        if pss:
+            algorithm = seq(oid("1.2.840.113549.1.1.10"), seq(
+                der(0xA0, seq(oid("2.16.840.1.101.3.4.2.1"))),
+                der(0xA2, der(0x02, b"\x20"))))
+        else:
+            algorithm = seq(oid("1.2.840.113549.1.1.11"), der(0x05, b""))
+        unit = der(0x31, seq(oid("2.5.4.11"), der(0x0C, b"unit")))
+        issuer = seq(*([unit] * attributes
+                       + [der(0x31, seq(oid("2.5.4.3"), der(0x13, b"issuer")))]))
+        subject = seq(der(0x31, seq(oid("2.5.4.3"), der(0x13, b"subject"))))
+        validity = seq(der(0x17, b"250101120000Z"), der(0x17, b"450101120000Z"))
+        parts = [der(0xA0, der(0x02, b"\x02")), der(0x02, b"\x2a"), algorithm, issuer,
+                 validity, subject, spki]
+        if extensions:
+            short = seq(oid("1.2.3.4"), der(0x04, b"\x05\x00"))
+            parts.append(der(0xA3, seq(*([short] * extensions))))
+        return seq(seq(*parts), algorithm, der(0x03, b"\x00" + b"\x01" * 32))
+
+    def test_peak_memory_grows_with_the_input_at_most_48_octets_an_octet(self):
+        if os.environ.get("VELT_SANITIZED"):
+            self.skipTest("sanitizer build")
+        cases = [("attributes", dict(attributes=140000)),
+                 ("attributes, RSA-PSS", dict(attributes=140000, pss=True)),
+                 ("extensions", dict(extensions=160000)),
+                 ("extensions, RSA-PSS", dict(extensions=160000, pss=True))]
+        small = self.write("small.der", self.certificate())
+        for name, shape in cases:
+            data = self.certificate(**shape)
+            path = self.write("large.der", data)
+            for command in (["info"], ["info", "--json"], ["record"], ["ext"], ["dump"]):
+                with self.subTest(case=name, command=" ".join(command)):
+                    base, _ = self.peak_kib(command + [small])
+                    peak, rc = self.peak_kib(command + [path])
+                    self.assertEqual(rc, 0)
+                    per_octet = (peak - base) * 1024 / len(data)
+                    self.assertLessEqual(per_octet, self.LIMIT,
+                                         "%.1f octets of memory per input octet" % per_octet)
+
+
 # ---- usage ------------------------------------------------------------------
 
 class UsageTest(unittest.TestCase):
@@ -570,7 +1081,7 @@ class UsageTest(unittest.TestCase):
         rc, out, _ = run_text(["--help"])
         self.assertEqual(rc, 0)
         self.assertTrue(out.startswith("Usage: velt COMMAND"))
-        for command in ["info", "ext", "dump", "scan"]:
+        for command in ["info", "record", "ext", "dump", "scan"]:
             with self.subTest(command=command):
                 rc, out, _ = run_text([command, "--help"])
                 self.assertEqual(rc, 0)
@@ -621,7 +1132,10 @@ def expected_certificates(folder):
 
 
 def summary_number(text, label):
-    return int(re.search(r"(?m)^  %s: +(\d+)$" % label, text).group(1))
+    match = re.search(r"(?m)^  %s: +(\d+)$" % label, text)
+    if not match:
+        raise AssertionError("no '%s' in the summary:\n%s" % (label, text))
+    return int(match.group(1))
 
 
 class ScanTest(TempDirTest):
@@ -642,9 +1156,13 @@ class ScanTest(TempDirTest):
         self.assertEqual(len(docs), expected_certificates(EXAMPLES))
         self.assertEqual(len({(d["file"], d["index"]) for d in docs}), len(docs))
         self.assertTrue(all(d["status"] == "parsed" for d in docs))
-        cn = {d["subject"] for d in docs if d["file"].endswith("cn-utf8.pem")}
-        self.assertEqual(cn, {"测试证书"})
-        self.assertIn("parsed:", err)  # the summary goes to stderr
+        cn = {d["subject"]["rfc4514"] for d in docs if d["file"].endswith("cn-utf8.pem")}
+        self.assertEqual(len(cn), 1)
+        self.assertIn("CN=测试证书", cn.pop())
+        # The summary is the last line on stderr, in JSON.
+        summary = json.loads(err.splitlines()[-1])["summary"]
+        self.assertEqual(summary["parsed"], len(docs))
+        self.assertEqual((summary["rejected"], summary["unreadableFolders"]), (0, 0))
 
     def test_mixed_tree(self):
         self.write("a/ca.pem", read("ca.pem"))
@@ -656,26 +1174,54 @@ class ScanTest(TempDirTest):
         self.write("a/b/bad.der", b"\x30\x82\x05\x00" + b"\x00" * 20)
         text = read("bundle.pem").decode().replace("MII", "M!I", 1)
         self.write("a/b/broken.pem", text.encode())
+        # Two certificates that fail at the same component: one reason.
+        bad_time = make_certificate().replace(b"250101120000Z", b"251301120000Z")
+        self.write("a/c/time2.der", bad_time)
+        self.write("a/c/time1.der", bad_time)
         os.symlink("..", os.path.join(self.tmp, "a", "b", "loop"))
+        top = os.path.join(self.tmp, "a")
 
         for jobs in ["1", "4"]:
             with self.subTest(jobs=jobs):
-                rc, out, err = run_text(["scan", "-j", jobs, os.path.join(self.tmp, "a")])
+                rc, out, err = run_text(["scan", "-j", jobs, top])
                 self.assertEqual(rc, 1)
-                self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6)
+                self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6 + 2)
                 self.assertEqual(summary_number(out, "parsed"), 1 + 6 + 1 + 5)
-                self.assertEqual(summary_number(out, "rejected"), 2)
-                self.assertRegex(out, r"(?m)^    -4007 \(.+\) \[library\]: 1$")
-                self.assertRegex(out, r"(?m)^    1 \(.+\) \[pem\]: 1$")
+                self.assertEqual(summary_number(out, "rejected"), 4)
+                self.assertRegex(out, r"(?m)^    -10405 \(.+\) at \(the whole input\): 1, "
+                                      r"e\.g\. .*/a/b/bad\.der$")
+                self.assertRegex(out, r"(?m)^    -10405 \(.+\) at "
+                                      r"tbsCertificate\.validity\.notBefore\.utcTime: 2, "
+                                      r"e\.g\. .*/a/c/time1\.der$")
+                self.assertRegex(out, r"(?m)^    %d \(.+\) in the PEM block: 1, "
+                                      r"e\.g\. .*/a/b/broken\.pem\[0\]$" % BASE64_BAD_CHARACTER)
                 self.assertIn("3 without certificates skipped", out)
-                self.assertIn("bad.der: rejected: -4007", err)
-                self.assertIn("broken.pem[0]: PEM block not decoded: 1", err)
+                # Each rejection is reported only on request.
+                self.assertEqual(err, "")
 
-        rc, out, _ = run_text(["scan", "--json", os.path.join(self.tmp, "a")])
+        rc, out, err = run_text(["scan", "--verbose", top])
+        self.assertEqual(rc, 1)
+        self.assertIn("bad.der: rejected: -10405 (", err)
+        self.assertIn("time1.der: rejected: -10405 (", err)
+        self.assertIn("at tbsCertificate.validity.notBefore.utcTime, offset ", err)
+        self.assertIn("broken.pem[0]: PEM block not decoded: %d" % BASE64_BAD_CHARACTER, err)
+        self.assertEqual(len(err.splitlines()), 4, err)
+
+        rc, out, err = run_text(["scan", "--json", top])
         docs = json_lines(out)
-        rejected = sorted((os.path.basename(d["file"]), d["code"], d["stage"])
+        rejected = sorted((os.path.basename(d["file"]), d["error"]["code"], d["error"]["path"])
                           for d in docs if d["status"] == "rejected")
-        self.assertEqual(rejected, [("bad.der", -4007, "library"), ("broken.pem", 1, "pem")])
+        self.assertEqual(rejected, [
+            ("bad.der", -10405, ""), ("broken.pem", BASE64_BAD_CHARACTER, ""),
+            ("time1.der", -10405, "tbsCertificate.validity.notBefore.utcTime"),
+            ("time2.der", -10405, "tbsCertificate.validity.notBefore.utcTime")])
+        summary = json.loads(err.splitlines()[-1])["summary"]
+        reasons = sorted((r["code"], r["stage"], r["path"], r["count"],
+                          os.path.basename(r["example"])) for r in summary["rejections"])
+        self.assertEqual(reasons, [
+            (BASE64_BAD_CHARACTER, "pem", "", 1, "broken.pem[0]"),
+            (-10405, "library", "", 1, "bad.der"),
+            (-10405, "library", "tbsCertificate.validity.notBefore.utcTime", 2, "time1.der")])
 
     def test_named_inputs_must_hold_certificates(self):
         empty = self.write("empty.der", b"")
@@ -688,7 +1234,52 @@ class ScanTest(TempDirTest):
         rc, out, err = run_text(["scan", os.path.join(self.tmp, "nothing-here")])
         self.assertEqual(rc, 2)
         self.assertIn("cannot open", err)
-        self.assertEqual(summary_number(out, "unreadable"), 1)
+        self.assertEqual(summary_number(out, "unreadable files"), 1)
+
+    def deep_folder(self, top):
+        """A folder under top whose path is longer than the system takes, so
+        that listing it fails even for root; made through relative steps."""
+        os.makedirs(top)
+        self.write(os.path.join(top, "rsa.der"), read("rsa.der"))
+        step = "d" * 200
+        fd = os.open(top, os.O_RDONLY)
+        try:
+            for _ in range(24):
+                os.mkdir(step, dir_fd=fd)
+                inner = os.open(step, os.O_RDONLY, dir_fd=fd)
+                os.close(fd)
+                fd = inner
+            with open(os.open("ec.der", os.O_WRONLY | os.O_CREAT, dir_fd=fd), "wb") as f:
+                f.write(pem_to_der(read("ec.pem").decode()))
+        finally:
+            os.close(fd)
+
+    def test_unreadable_folders_are_reported_and_counted(self):
+        top = os.path.join(self.tmp, "top")
+        self.deep_folder(top)
+        rc, out, err = run_text(["scan", "--no-progress", top])
+        self.assertEqual(rc, 2, err)
+        self.assertEqual(summary_number(out, "parsed"), 1)
+        self.assertGreaterEqual(summary_number(out, "unreadable folders"), 1)
+        self.assertRegex(err, r"velt: %s/d+(/d+)*: cannot read the folder: " % re.escape(top))
+
+        rc, out, err = run_text(["scan", "--json", top])
+        self.assertEqual(rc, 2)
+        self.assertEqual(len(json_lines(out)), 1)
+        summary = json.loads(err.splitlines()[-1])["summary"]
+        self.assertGreaterEqual(summary["unreadableFolders"], 1)
+        self.assertEqual((summary["parsed"], summary["unreadableFiles"]), (1, 0))
+
+    def test_folder_without_permission(self):
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            self.skipTest("root lists every folder")
+        self.write("a/rsa.der", read("rsa.der"))
+        self.write("a/locked/ec.pem", read("ec.pem"))
+        os.chmod(os.path.join(self.tmp, "a", "locked"), 0)
+        rc, out, err = run_text(["scan", "--no-progress", os.path.join(self.tmp, "a")])
+        self.assertEqual(rc, 2)
+        self.assertIn("locked: cannot read the folder: Permission denied", err)
+        self.assertEqual(summary_number(out, "unreadable folders"), 1)
 
     def test_progress_bar(self):
         rc, _, err = run_text(["scan", "--progress", EXAMPLES])

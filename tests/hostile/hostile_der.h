@@ -126,6 +126,17 @@ struct CertParts {
   Bytes build() const { return tlv(0x30, cat({tbs(), outerAlgorithm, signatureValue})); }
 };
 
+// The contents of a well-formed identifier of exactly n octets (n above the
+// key's length) that starts with the first octet of key's contents and ends
+// with all of them, one-octet arcs between: it shares the key's first and
+// last octets, and for n = key length + 256 m the low octet of its length.
+inline Bytes identifierEndingLike(const Bytes& key, size_t n) {
+  Bytes out(n, 0x01);
+  out[0] = key[0];
+  std::memcpy(out.data() + (n - key.size()), key.data(), key.size());
+  return out;
+}
+
 // One level of deep nesting: an element with this identifier whose contents
 // are before, the next level (or the core), then after.
 struct Frame {

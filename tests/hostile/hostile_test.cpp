@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hostile/hostile_der.h"
+#include "support/hex.h"
 #include "velt.h"
 
 namespace velt {
@@ -725,6 +726,50 @@ std::vector<Row> hostileRows() {
          ASSERT_EQ(VELT_GetExtKeyUsage(h, &usage), 0);
          EXPECT_EQ(usage, 0x60);
        }});
+  add({"100000 extensions before the key usage and basic constraints",
+       [] {
+         Bytes list;
+         const Bytes unknown = extension("1.3.6.1.4.1.99999.7", false, hex("05 00"));
+         for (int i = 0; i < 100000; ++i) append(list, unknown);
+         append(list, extension(kKeyUsage, true, hex("03 02 01 06")));
+         append(list, extension(kBasicConstraints, true, hex("30 03 01 01 FF")));
+         return certWith([&](CertParts& p) { p.extensions = extensionsField(list); });
+       },
+       kOk, kOk, nullptr,
+       [](CertExtHandle* h, int32_t count) {
+         ASSERT_EQ(count, 100002);
+         int32_t usage = 0;
+         ASSERT_EQ(VELT_GetExtKeyUsage(h, &usage), 0);
+         EXPECT_EQ(usage, 0x60);
+         BasicConstraintsRecord bc;
+         ASSERT_EQ(VELT_GetExtBasicConstrainits(h, &bc), 0);
+         EXPECT_EQ(bc.cA, 1);
+       }});
+  add({"issuer of 100000 RDNs before its common name",
+       [] {
+         Bytes rdns;
+         const Bytes unknown = tlv(0x31, attribute("1.3.6.1.4.1.99999.8", utf8("u")));
+         for (int i = 0; i < 100000; ++i) append(rdns, unknown);
+         append(rdns, tlv(0x31, attribute(kCommonName, utf8("last"))));
+         return certWith([&](CertParts& p) { p.issuer = tlv(0x30, rdns); });
+       },
+       kOk, kOk,
+       [](const CertInfoRecord& r) { EXPECT_STREQ(r.issuer.commonName, "last"); }});
+  add({"serial number of a megabyte",
+       [] { return certWith([](CertParts& p) { p.serial = integer(Bytes(1 << 20, 0x11)); }); },
+       kTooSmall, kOk,
+       [](const CertInfoRecord& r) { expectCommonName(r, "hostile.example"); }});
+  add({"RSA modulus of a megabyte",
+       [] { return certWith([](CertParts& p) { p.publicKeyInfo = rsaPublicKeyInfo(1 << 20); }); },
+       kTooSmall, kOk, [](const CertInfoRecord& r) { EXPECT_EQ(r.publicKeyLength, 0); }});
+  add({"common name BMPString of a megabyte",
+       [] {
+         Bytes bmp;
+         for (int i = 0; i < (1 << 19); ++i) append(bmp, hex("4E 2D"));
+         return certWith([&](CertParts& p) { p.subject = cnName(tlv(0x1E, bmp)); });
+       },
+       kOk, kOk,
+       [](const CertInfoRecord& r) { EXPECT_EQ(std::strlen(r.subject.commonName), 255u); }});
   add({"extension value of 2^24 + 1 octets",
        [] {
          return certWith([](CertParts& p) {
@@ -1012,6 +1057,196 @@ TEST(HostileCertificates, EverySingleOctetChange) {
   // Content octets change without breaking the structure, so many variants
   // still decode; if none did, the loop would be testing only failures.
   EXPECT_GT(decoded, variants / 10);
+}
+
+
+// ---- identifiers that end like the ones the library looks up -----------
+
+// Where a certificate carries an identifier that the library reads and
+// compares: each place builds the certificate with the given OBJECT
+// IDENTIFIER element there.
+struct IdentifierPlace {
+  const char* name;
+  std::function<Bytes(const Bytes& id)> build;
+  bool firstValueHoldsId = false;  // the first extension's value holds it
+};
+
+std::vector<IdentifierPlace> identifierPlaces() {
+  const Bytes rsaKey = bitString(cat({{0x00}, seq({integer(hex("00 C3 5A")), integer(hex("03"))})}));
+  auto named = [](const Bytes& id, const char* text) {
+    return name({seq({id, utf8(text)}), attribute(kCommonName, utf8("after the long type"))});
+  };
+  auto pss = [](const Bytes& parameters) { return algorithm(kRsassaPss, seq({parameters})); };
+  return {
+      {"issuer attribute type",
+       [=](const Bytes& id) { return certWith([&](CertParts& p) { p.issuer = named(id, "x"); }); }},
+      {"subject attribute type",
+       [=](const Bytes& id) { return certWith([&](CertParts& p) { p.subject = named(id, "x"); }); }},
+      // A false match with the key usage would read the first value.
+      {"extension identifier",
+       [](const Bytes& id) {
+         return certWith([&](CertParts& p) {
+           p.extensions = extensionsField(
+               cat({seq({id, hex("01 01 FF"), octetString(hex("03 02 01 06"))}),
+                    extension(kKeyUsage, true, hex("03 02 05 A0")),
+                    extension(kBasicConstraints, true, hex("30 06 01 01 FF 02 01 03"))}));
+         });
+       }},
+      {"inner signature algorithm",
+       [](const Bytes& id) {
+         return certWith([&](CertParts& p) { p.signature = seq({id, nullValue()}); });
+       }},
+      {"outer signature algorithm",
+       [](const Bytes& id) {
+         return certWith([&](CertParts& p) { p.outerAlgorithm = seq({id, nullValue()}); });
+       }},
+      {"PSS hash algorithm",
+       [=](const Bytes& id) {
+         return certWith([&](CertParts& p) {
+           p.signature = p.outerAlgorithm = pss(explicitTag(0, seq({id, nullValue()})));
+         });
+       }},
+      {"PSS mask generation hash",
+       [=](const Bytes& id) {
+         return certWith([&](CertParts& p) {
+           p.signature = pss(explicitTag(1, algorithm(kMgf1, seq({id, nullValue()}))));
+         });
+       }},
+      {"public key algorithm",
+       [=](const Bytes& id) {
+         return certWith([&](CertParts& p) { p.publicKeyInfo = seq({seq({id, nullValue()}), rsaKey}); });
+       }},
+      {"public key curve",
+       [](const Bytes& id) {
+         return certWith([&](CertParts& p) {
+           p.publicKeyInfo = seq({algorithm("1.2.840.10045.2.1", id), bitString(hex("00 04 11 22"))});
+         });
+       }},
+      {"otherName type in a subject alternative name",
+       [](const Bytes& id) {
+         const Bytes san = seq({tlv(0xA0, cat({id, explicitTag(0, utf8("other"))}))});
+         return certWith([&](CertParts& p) {
+           p.extensions = extensionsField(
+               cat({extension("2.5.29.17", false, san), extension(kKeyUsage, true, hex("03 02 05 A0"))}));
+         });
+       },
+       true},
+  };
+}
+
+// Everything the exported functions give for one input, compared whole.
+struct Observed {
+  int32_t info = 0;
+  Bytes record;
+  int32_t init = 0;
+  int32_t count = 0;
+  std::vector<Bytes> values;  // each extension's criticality and value
+  int32_t keyUsage = 0, usage = 0, basicConstraints = 0;
+  Bytes constraints;
+  bool operator==(const Observed& o) const {
+    return info == o.info && record == o.record && init == o.init && count == o.count &&
+           values == o.values && keyUsage == o.keyUsage && usage == o.usage &&
+           basicConstraints == o.basicConstraints && constraints == o.constraints;
+  }
+};
+
+Observed observe(const Bytes& der) {
+  Observed o;
+  auto record = patternRecord();
+  o.info = VELT_GetCertInfo(der.data(), static_cast<int32_t>(der.size()), record.get());
+  const auto* r = reinterpret_cast<const uint8_t*>(record.get());
+  o.record.assign(r, r + sizeof *record);
+  CertExtHandle* handle = nullptr;
+  o.init = VELT_GetCertExtInit(der.data(), static_cast<int32_t>(der.size()), &o.count, &handle);
+  if (o.init != 0) return o;
+  for (int32_t i = 0; i < o.count; ++i) {
+    unsigned char critical = 0;
+    int32_t length = 0;
+    EXPECT_EQ(VELT_GetExtAttr(handle, i, 0, nullptr, &critical, &length), 0);
+    Bytes value(static_cast<size_t>(length) + 1);
+    value[0] = critical;
+    EXPECT_EQ(VELT_GetExtValue(handle, i, static_cast<uint32_t>(length), value.data() + 1), 0);
+    o.values.push_back(std::move(value));
+  }
+  o.keyUsage = VELT_GetExtKeyUsage(handle, &o.usage);
+  BasicConstraintsRecord bc;
+  std::memset(&bc, kPattern, sizeof bc);
+  o.basicConstraints = VELT_GetExtBasicConstrainits(handle, &bc);
+  const auto* b = reinterpret_cast<const uint8_t*>(&bc);
+  o.constraints.assign(b, b + sizeof bc);
+  EXPECT_EQ(VELT_GetCertExtFinal(handle), 0);
+  return o;
+}
+
+// The content octets of every identifier the library looks up: the name
+// slots' types, the decoders' extensions, the registry, the algorithm and
+// attribute factories' keys (written from the library's tables by
+// scripts/make-fuzz-dictionaries.py).
+struct LookedUp {
+  size_t count;
+  const char* octets;
+};
+constexpr LookedUp kLookedUp[] = {
+#include "der_identifiers.inc"
+};
+
+Bytes lookedUpKey(const LookedUp& k) {
+  return Bytes(reinterpret_cast<const uint8_t*>(k.octets),
+               reinterpret_cast<const uint8_t*>(k.octets) + k.count);
+}
+
+// observe for the certificate with id in place, leaving out a value that
+// holds the identifier itself.
+Observed observeAt(const IdentifierPlace& place, const Bytes& id) {
+  Observed o = observe(place.build(id));
+  if (place.firstValueHoldsId && !o.values.empty()) o.values[0].clear();
+  return o;
+}
+
+// An identifier that is in no table, in the place of the long one: what
+// the functions must give when the long identifier matches no key.
+Bytes unknownIdentifier() { return oid("1.3.6.1.4.1.99999.1"); }
+
+// Every place, with identifiers 256 octets longer than each looked-up key
+// and ending with it: the certificate reads exactly as with an unknown
+// identifier there, and no lookup reads past its key.
+TEST(HostileIdentifiers, EndingLikeEveryLookedUpKey) {
+  for (const IdentifierPlace& place : identifierPlaces()) {
+    SCOPED_TRACE(place.name);
+    const Observed expected = observeAt(place, unknownIdentifier());
+    ASSERT_EQ(expected.info, kOk);
+    ASSERT_EQ(expected.init, kOk);
+    for (const LookedUp& k : kLookedUp) {
+      const Bytes key = lookedUpKey(k);
+      SCOPED_TRACE(test::toHex(key));
+      const Bytes id = tlv(0x06, identifierEndingLike(key, key.size() + 256));
+      ASSERT_TRUE(observeAt(place, id) == expected);
+    }
+  }
+}
+
+// The same up to megabytes, for the keys each place looks up, once through
+// the whole table check (two calls of each function, records well formed).
+TEST(HostileIdentifiers, MegabyteIdentifiersEndingLikeAKey) {
+  const char* const keys[] = {kCommonName, kCountryName, kKeyUsage, kBasicConstraints,
+                              kSha256WithRsa, kRsaEncryption, kSha1, kRegInfoCertReq,
+                              "1.2.840.10040.4.1"};
+  const size_t extra[] = {0x10000, 0x100000};
+  for (const IdentifierPlace& place : identifierPlaces()) {
+    SCOPED_TRACE(place.name);
+    const Observed expected = observeAt(place, unknownIdentifier());
+    for (size_t i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
+      SCOPED_TRACE(keys[i]);
+      const Bytes key = oidContents(keys[i]);
+      // The largest only for one key a place: the run time stays short.
+      for (size_t e : extra) {
+        if (e > 0x10000 && i != 0) continue;
+        const Bytes id = tlv(0x06, identifierEndingLike(key, key.size() + e));
+        ASSERT_TRUE(observeAt(place, id) == expected);
+        if (e > 0x10000) runBoth(place.build(id), kOk, kOk);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "base64.h"
+#include "runtime/base64.h"
 
 namespace velt {
 namespace test {
@@ -60,7 +61,8 @@ inline std::vector<Bytes> pemCertificates(const std::string& pem) {
     const size_t end = pem.find("-----END", bodyStart);
     if (end == std::string::npos) break;
     Bytes der;
-    if (base64Decode(pem.substr(bodyStart, end - bodyStart), &der)) result.push_back(der);
+    if (velt::base64Decode(std::string_view(pem).substr(bodyStart, end - bodyStart), der) == 0)
+      result.push_back(der);
     pos = end + 8;
   }
   return result;

@@ -1,4 +1,4 @@
-// Tests of the decoding entry: the four input formats with the tests' own
+// Tests of the decoding entry: the four input formats with the core's
 // base64 codec, the armour scan, decodeChild on optional, required and
 // explicitly wrapped components, the text output forms and copyFrom.
 #include <gtest/gtest.h>
@@ -14,43 +14,28 @@
 #include "runtime/asn1_errors.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_sequence.h"
+#include "runtime/base64.h"
 #include "support/asn1_hex.h"
-#include "support/base64.h"
 #include "support/hex.h"
 
 namespace velt {
 namespace {
 
 using test::ExactBlock;
-using test::base64Encode;
 using test::decodeHex;
 using test::encodeHex;
 using test::fromHex;
 
-// ---- The library's text codecs, from the tests' own base64 codec. ----
+// ---- The library's text codecs: the core's base64 codec. ----
 
 int32_t base64Encoder(const uint8_t* input, int32_t inputLength, uint8_t* output,
                       int32_t* outputLength) {
-  const std::string text = base64Encode(std::vector<uint8_t>(input, input + inputLength));
-  if (static_cast<int32_t>(text.size()) > *outputLength) return 1;
-  std::memcpy(output, text.data(), text.size());
-  *outputLength = static_cast<int32_t>(text.size());
-  return 0;
+  return velt::base64Encode(input, inputLength, output, outputLength);
 }
 
-// A character outside the alphabet (line breaks and spaces aside) is an
-// error (status 2), and so is more output than fits (status 3).
 int32_t base64Decoder(const uint8_t* input, int32_t inputLength, uint8_t* output,
                       int32_t* outputLength) {
-  std::vector<uint8_t> octets;
-  if (!test::base64Decode(
-          std::string(reinterpret_cast<const char*>(input), static_cast<size_t>(inputLength)),
-          &octets))
-    return 2;
-  if (octets.size() > static_cast<size_t>(*outputLength)) return 3;
-  if (!octets.empty()) std::memcpy(output, octets.data(), octets.size());
-  *outputLength = static_cast<int32_t>(octets.size());
-  return 0;
+  return velt::base64Decode(input, inputLength, output, outputLength);
 }
 
 // A decoder that records what it was given before decoding it.

@@ -131,6 +131,9 @@ TEST(InspectCertificate, BuiltPartsUniqueIdsInnerAlgorithmAndDuplicates) {
   ASSERT_TRUE(c.innerSignatureAlgorithm);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(c.innerSignatureAlgorithm->parameters));
   ASSERT_EQ(c.extensions.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<KeyUsage>(c.extensions[0].value));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(c.extensions[1].value));
+  EXPECT_FALSE(c.extensions[1].error);
   EXPECT_EQ(c.extensions[0].oid, "2.5.29.15");
   EXPECT_EQ(c.extensions[0].name, "keyUsage");
   EXPECT_TRUE(c.extensions[0].critical);

@@ -200,5 +200,18 @@ TEST(ObjectIdTest, CopyFrom) {
   EXPECT_EQ(copy.arcCount(), 4);
 }
 
+// An identifier's text room grows with its arcs and never wraps around: on
+// a 32-bit system an identifier of hundreds of millions of arcs asks for
+// more than a size_t holds, and gets the largest size_t (which no allocation
+// grants) rather than a small room that formatting would overrun.
+TEST(ObjectIdTest, TextRoomNeverWrapsAround) {
+  for (int32_t arcs : {0, 1, 1000, 390'451'572, 400'000'000, INT32_MAX - 1}) {
+    SCOPED_TRACE(arcs);
+    const uint64_t needed = 11 * (static_cast<uint64_t>(arcs) + 1) + 1;
+    const uint64_t room = Asn1ObjectId::textCapacityFor(arcs);
+    EXPECT_EQ(room, needed > SIZE_MAX ? uint64_t{SIZE_MAX} : needed);
+  }
+}
+
 }  // namespace
 }  // namespace velt

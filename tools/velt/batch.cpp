@@ -17,18 +17,30 @@ std::string CertificateContext::rejection(const std::string& what, int32_t code,
   return message;
 }
 
+std::string CertificateContext::rejection(const std::string& what,
+                                          const velt::inspect::DecodeError& error) const {
+  std::string message = what + ": " + std::to_string(error.code) + " (" + error.message + ")";
+  if (!error.path.empty()) message += " at " + error.path;
+  message += ", offset " + std::to_string(error.offset);
+  if (kind == ContentKind::kUnknown) message += "; the input is neither PEM nor DER";
+  return message;
+}
+
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
                        const PemFailureHandler& onPemFailure) {
   ExitStatus status;
   for (const std::string& input : inputs) {
     const std::string name = displayName(input);
-    const InputFile file = readInput(input);
+    InputFile file = readInput(input);
     if (!file.ok) {
       printError(name, file.error);
       status.ioError();
       continue;
     }
-    const FileCertificates found = extractCertificates(file.bytes);
+    // The file's octets go to the certificates found in it: a large file is
+    // not held twice while its certificates are read.
+    const FileCertificates found = extractCertificates(std::move(file.bytes));
+    file.bytes = std::vector<uint8_t>();
     if (found.kind == ContentKind::kEmpty) {
       printError(name, "empty, no certificate in it");
       status.rejected();

@@ -1,4 +1,4 @@
-// The loop that info, ext and dump share: every certificate of every input,
+// The loop that info, record, ext and dump share: every certificate of every input,
 // in order. Unreadable inputs, inputs without a certificate and PEM blocks
 // that do not decode are reported here; the command reports the rest.
 #pragma once
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect/certificate_model.h"
 #include "velt/certificates.h"
 #include "velt/codes.h"
 
@@ -22,6 +23,9 @@ struct CertificateContext {
   std::string label() const;
   // The message for a certificate the library rejected with code.
   std::string rejection(const std::string& what, int32_t code, Stage stage) const;
+  // The message for a certificate the inspection rejected: code, meaning,
+  // component path and offset.
+  std::string rejection(const std::string& what, const velt::inspect::DecodeError& error) const;
 };
 
 // Returns false when the certificate was rejected (and reported).

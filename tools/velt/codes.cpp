@@ -1,7 +1,7 @@
 #include "velt/codes.h"
 
+#include "inspect/inspector.h"
 #include "runtime/asn1_errors.h"
-#include "velt/base64.h"
 
 namespace velt_tool {
 
@@ -16,28 +16,18 @@ const char* stageName(Stage stage) {
 
 const char* codeMeaning(int32_t code, Stage stage) {
   switch (code) {
-    case 0: return "success";
-    case kBase64BadCharacter: return "the PEM block holds a character outside base64";
-    case kBase64BadPadding: return "the PEM block's base64 is cut off or wrongly padded";
-    case kBase64NoRoom: return "the PEM block's base64 decodes to more octets than expected";
+    case velt::kBase64BadCharacter: return "the PEM block holds a character outside base64";
+    case velt::kBase64BadPadding: return "the PEM block's base64 is cut off or wrongly padded";
+    // The exported functions give these two codes their own, wider meanings.
     case velt::kExtensionAbsent:
-      return stage == Stage::kLibrary ? "the extension is absent or its value does not decode"
-                                      : "a value that its identifier selects could not be created";
+      if (stage == Stage::kLibrary) return "the extension is absent or its value does not decode";
+      break;
     case velt::kCertUndecodable:
-      return stage == Stage::kPem ? "the BEGIN and END armour lines were not found"
-                                  : "the certificate cannot be decoded";
-    case velt::kNullArgument: return "a null handle or required pointer";
-    case velt::kBufferTooSmall: return "a buffer or record field is too small";
-    case velt::kOutOfMemory: return "memory exhausted";
-    case velt::kNoTextDecoder: return "text input without a text decoder";
-    case velt::kNotFound: return "attribute or value not found";
-    case velt::kBadObjectId: return "unacceptable OBJECT IDENTIFIER contents";
-    case velt::kMalformed: return "malformed or inconsistent encoding";
-    case velt::kUnexpectedTag: return "unexpected tag";
-    case velt::kEmptyHolderCopy: return "copy from an empty holder";
-    case velt::kNoValueForCopy: return "an open type created no value for a copy";
-    default: return "unknown code";
+      if (stage == Stage::kPem) return "the PEM block has no END line";
+      break;
+    default: break;
   }
+  return velt::inspect::codeMeaning(code);
 }
 
 }  // namespace velt_tool

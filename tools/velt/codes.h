@@ -12,8 +12,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitRejected = 1;
 constexpr int kExitUsageOrIo = 2;
 
-// Where a code was met: the PEM text path (the runtime's decoding entry with
-// the tool's base64 decoder), the runtime decoding DER octets (dumps), or the
+// Where a code was met: the PEM block (its END line, its base64), the runtime decoding DER octets (dumps), or the
 // exported functions.
 enum class Stage { kPem, kRuntime, kLibrary };
 

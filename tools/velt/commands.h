@@ -1,4 +1,4 @@
-// The four commands. Each returns the exit status.
+// The commands. Each returns the exit status.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +6,15 @@
 
 #include "inspect/json_writer.h"
 #include "velt/batch.h"
+#include "velt/inspection.h"
 #include "velt/options.h"
 
 namespace velt_tool {
 
 using velt::inspect::JsonWriter;
 
+int runRecord(const Options& options);
+int runRecordExtensions(const Options& options);
 int runInfo(const Options& options);
 int runExt(const Options& options);
 int runDump(const Options& options);
@@ -22,6 +25,10 @@ void writeJsonOrigin(JsonWriter& json, const std::string& file, int index);
 
 // A JSON line for a rejected certificate: origin, code, stage, meaning.
 std::string jsonRejection(const std::string& file, int index, int32_t code, Stage stage);
+
+// The contract's object for one certificate, parsed or rejected, with its
+// line break.
+std::string contractJson(const std::string& file, int index, const Inspection& inspection);
 
 // Prints the JSON line for a certificate whose PEM block did not decode.
 void printJsonPemFailure(const CertificateContext& context, int32_t code);

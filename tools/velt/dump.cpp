@@ -33,7 +33,7 @@ int runDump(const Options& options) {
     if (!first) writeOut("\n");
     first = false;
     writeOut(context.label() + "\n");
-    writeOut(terminalText(text.str()));
+    writeTerminalText(text.str());
     writeOut("\n");
     return true;
   };

@@ -1,6 +1,7 @@
 #include "velt/input.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,10 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace velt_tool {
@@ -46,6 +51,31 @@ bool readStream(std::FILE* f, size_t maxBytes, InputFile& result) {
   }
 }
 
+#if defined(_WIN32)
+bool acceptable(std::filesystem::file_type type, InputFile& result) {
+  using std::filesystem::file_type;
+  if (type == file_type::regular) return true;
+  result.error = type == file_type::directory ? "is a directory" : "not a regular file, not read";
+  return false;
+}
+#else
+// True for a regular file; otherwise the reason it is refused.
+bool acceptable(mode_t mode, InputFile& result) {
+  if (S_ISREG(mode)) return true;
+  if (S_ISDIR(mode)) {
+    result.error = "is a directory";
+    return false;
+  }
+  const char* kind = S_ISFIFO(mode)   ? " (a FIFO)"
+                     : S_ISCHR(mode)  ? " (a character device)"
+                     : S_ISBLK(mode)  ? " (a block device)"
+                     : S_ISSOCK(mode) ? " (a socket)"
+                                      : "";
+  result.error = std::string("not a regular file") + kind + ", not read";
+  return false;
+}
+#endif
+
 }  // namespace
 
 std::string displayName(const std::string& path) { return path == "-" ? "<stdin>" : path; }
@@ -59,24 +89,55 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
     result.ok = readStream(stdin, maxBytes, result);
     return result;
   }
-
+#if defined(_WIN32)
   std::error_code ec;
-  const std::filesystem::path p(path);
-  if (std::filesystem::is_directory(p, ec)) {
-    result.error = "is a directory";
-    return result;
-  }
-  // A regular file's size is known: refuse a huge one without reading it.
-  if (std::filesystem::is_regular_file(p, ec)) {
-    const auto size = std::filesystem::file_size(p, ec);
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && !acceptable(status.type(), result)) return result;
+  if (!ec) {
+    const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > maxBytes) {
       result.error = "larger than " + sizeText(maxBytes) + ", not read";
       return result;
     }
   }
-
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+#else
+  // What is not a regular file is refused before it is opened: opening a
+  // FIFO for reading waits for a writer, and a device may never end.
+  struct stat before;
+  if (stat(path.c_str(), &before) == 0 && !acceptable(before.st_mode, result)) return result;
+  // Opened without blocking and checked again through the descriptor, so a
+  // FIFO put in the file's place after the check is refused too.
+  errno = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
+    return result;
+  }
+  std::unique_ptr<std::FILE, FileCloser> f(fdopen(fd, "rb"));
+  if (!f) {
+    result.error = std::string("cannot open: ") + std::strerror(errno);
+    close(fd);
+    return result;
+  }
+  struct stat opened;
+  if (fstat(fd, &opened) != 0) {
+    result.error = std::string("cannot open: ") + std::strerror(errno);
+    return result;
+  }
+  if (!acceptable(opened.st_mode, result)) return result;
+  if (static_cast<uint64_t>(opened.st_size) > maxBytes) {
+    result.error = "larger than " + sizeText(maxBytes) + ", not read";
+    return result;
+  }
+  // A regular file never blocks; reads go on in the ordinary mode.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags != -1) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Room for the whole file and the read that finds its end, so the buffer
+  // does not grow past it by doubling.
+  result.bytes.reserve(static_cast<size_t>(opened.st_size) + kChunk);
+#endif
   if (!f) {
     result.error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
     return result;

@@ -1,5 +1,7 @@
 // The JSON lines the commands share.
 #include "velt/commands.h"
+
+#include "inspect/certificate_json.h"
 #include "velt/messages.h"
 
 namespace velt_tool {
@@ -17,6 +19,22 @@ std::string jsonRejection(const std::string& file, int index, int32_t code, Stag
   json.key("code").number(int64_t{code});
   json.key("stage").string(stageName(stage));
   json.key("error").string(codeMeaning(code, stage));
+  json.endObject();
+  return json.text() + "\n";
+}
+
+std::string contractJson(const std::string& file, int index, const Inspection& inspection) {
+  JsonWriter json;
+  json.beginObject();
+  writeJsonOrigin(json, file, index);
+  if (inspection.parsed) {
+    json.key("status").string("parsed");
+    velt::inspect::writeCertificateMembers(json, inspection.certificate, inspection.fingerprints);
+  } else {
+    json.key("status").string("rejected");
+    json.key("error");
+    velt::inspect::writeDecodeError(json, inspection.error);
+  }
   json.endObject();
   return json.text() + "\n";
 }

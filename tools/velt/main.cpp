@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   try {
     switch (options.command) {
       case Command::kInfo: return runInfo(options);
+      case Command::kRecord:
+        return options.extensions ? runRecordExtensions(options) : runRecord(options);
       case Command::kExt: return runExt(options);
       case Command::kDump: return runDump(options);
       case Command::kScan: return runScan(options);

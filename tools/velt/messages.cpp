@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "velt/text_convert.h"
+
 namespace velt_tool {
 namespace {
 
@@ -38,5 +40,21 @@ std::string codeText(int32_t code, Stage stage) {
 }
 
 void writeOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void writeTerminalText(std::string_view libraryText) {
+  // A slice ends just after a newline: no octet of a GB character is 0x0A,
+  // so a character is never cut in two. A slice with no newline in reach
+  // grows to the next one.
+  constexpr size_t kSlice = size_t{1} << 16;
+  while (!libraryText.empty()) {
+    size_t end = libraryText.size();
+    if (end > kSlice) {
+      const size_t newline = libraryText.find('\n', kSlice);
+      if (newline != std::string_view::npos) end = newline + 1;
+    }
+    writeOut(terminalText(libraryText.substr(0, end)));
+    libraryText.remove_prefix(end);
+  }
+}
 
 }  // namespace velt_tool

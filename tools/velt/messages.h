@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "velt/codes.h"
 
@@ -24,5 +25,10 @@ std::string codeText(int32_t code, Stage stage);
 
 // Writes text to standard output as it is.
 void writeOut(const std::string& text);
+
+// Writes a library text to standard output as terminalText shows it, a
+// slice of lines at a time, so that converting a long text never holds more
+// than a slice's worth of working room beside it.
+void writeTerminalText(std::string_view libraryText);
 
 }  // namespace velt_tool

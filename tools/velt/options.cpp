@@ -8,6 +8,7 @@ namespace {
 
 Command commandFromName(const std::string& name) {
   if (name == "info") return Command::kInfo;
+  if (name == "record") return Command::kRecord;
   if (name == "ext") return Command::kExt;
   if (name == "dump") return Command::kDump;
   if (name == "scan") return Command::kScan;
@@ -29,6 +30,7 @@ bool parseJobs(const std::string& text, unsigned& jobs) {
 const char* commandName(Command command) {
   switch (command) {
     case Command::kInfo: return "info";
+    case Command::kRecord: return "record";
     case Command::kExt: return "ext";
     case Command::kDump: return "dump";
     case Command::kScan: return "scan";
@@ -91,6 +93,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         error = "'-j' needs a number of threads from 1 to 1024";
         return false;
       }
+    } else if (options.command == Command::kRecord && arg == "--ext") {
+      options.extensions = true;
+    } else if (isScan && (arg == "-v" || arg == "--verbose")) {
+      options.verbose = true;
     } else if (isScan && arg == "--progress") {
       options.progress = ProgressMode::kOn;
     } else if (isScan && arg == "--no-progress") {

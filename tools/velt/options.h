@@ -6,7 +6,7 @@
 
 namespace velt_tool {
 
-enum class Command { kNone, kInfo, kExt, kDump, kScan };
+enum class Command { kNone, kInfo, kRecord, kExt, kDump, kScan };
 enum class ProgressMode { kAuto, kOn, kOff };
 
 struct Options {
@@ -14,6 +14,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool json = false;
+  bool verbose = false;
+  bool extensions = false;  // record: the extension handle's view  // scan: report each rejected certificate
   unsigned jobs = 0;  // scan: worker threads, 0 for one per core
   ProgressMode progress = ProgressMode::kAuto;
   std::vector<std::string> inputs;

@@ -1,7 +1,7 @@
-// velt scan: every certificate under the given paths, parsed on all cores.
-// Each worker thread takes whole files from a shared index and works with its
-// own records and handles; the library keeps no state between calls that
-// threads would share beyond its read-only identifier registry.
+// velt scan: every certificate under the given paths, inspected on all
+// cores. Each worker thread takes whole files from a shared index and keeps
+// its own tally; the library keeps no state between calls that threads
+// would share beyond its read-only tables.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,17 +13,16 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "velt.h"
 #include "velt/certificates.h"
 #include "velt/commands.h"
 #include "velt/input.h"
+#include "velt/inspection.h"
 #include "velt/messages.h"
 #include "velt/progress.h"
-#include "velt/summary.h"
-#include "velt/text_convert.h"
 
 namespace velt_tool {
 namespace {
@@ -36,94 +35,62 @@ struct ScanFile {
   bool named = false;  // given on the command line, not found in a folder
 };
 
+// Why certificates were rejected: where the code was met, the code, and the
+// component path of the element that failed.
+struct Reason {
+  Stage stage;
+  int32_t code;
+  std::string path;
+  bool operator<(const Reason& o) const {
+    return std::tie(stage, code, path) < std::tie(o.stage, o.code, o.path);
+  }
+};
+
+struct Rejections {
+  size_t count = 0;
+  std::string message;
+  std::string example;  // the first certificate in name order rejected so
+};
+
 struct Tally {
   size_t files = 0;
   size_t skipped = 0;             // files in folders that hold no certificate
   size_t withoutCertificate = 0;  // named inputs that hold none
-  size_t ioErrors = 0;
+  size_t unreadableFiles = 0;    // files that could not be read (or are no regular files)
+  size_t unreadableFolders = 0;  // folders that could not be listed, never walked
   size_t parsed = 0;
-  std::map<std::pair<Stage, int32_t>, size_t> rejected;
+  std::map<Reason, Rejections> rejected;
 
   size_t rejectedCount() const {
     size_t n = 0;
-    for (const auto& entry : rejected) n += entry.second;
+    for (const auto& entry : rejected) n += entry.second.count;
     return n;
+  }
+  void reject(const Reason& reason, const std::string& message, const std::string& label) {
+    Rejections& r = rejected[reason];
+    if (r.count++ == 0 || label < r.example) r.example = label;
+    r.message = message;
   }
   void add(const Tally& other) {
     files += other.files;
     skipped += other.skipped;
     withoutCertificate += other.withoutCertificate;
-    ioErrors += other.ioErrors;
+    unreadableFiles += other.unreadableFiles;
+    unreadableFolders += other.unreadableFolders;
     parsed += other.parsed;
-    for (const auto& entry : other.rejected) rejected[entry.first] += entry.second;
+    for (const auto& entry : other.rejected) {
+      Rejections& r = rejected[entry.first];
+      if (r.count == 0 || entry.second.example < r.example) r.example = entry.second.example;
+      r.count += entry.second.count;
+      r.message = entry.second.message;
+    }
   }
 };
-
-// What a parse gives the JSON line.
-struct ParseResult {
-  int32_t status = 0;
-  std::unique_ptr<CertInfoRecord> record = std::make_unique<CertInfoRecord>();
-  int32_t extensionCount = 0;
-};
-
-struct HandleCloser {
-  void operator()(CertExtHandle* h) const { (void)VELT_GetCertExtFinal(h); }
-};
-
-// Everything the exported functions offer, as an application would use them:
-// the summary, then every extension through a handle and the two decoders.
-void parseCertificate(const std::vector<uint8_t>& der, ParseResult& result) {
-  const int32_t length = static_cast<int32_t>(der.size());
-  result.status = VELT_GetCertInfo(der.data(), length, result.record.get());
-  if (result.status != 0) return;
-
-  CertExtHandle* raw = nullptr;
-  result.status = VELT_GetCertExtInit(der.data(), length, &result.extensionCount, &raw);
-  if (result.status != 0) return;
-  std::unique_ptr<CertExtHandle, HandleCloser> handle(raw);
-  std::vector<uint8_t> value;
-  char name[1024];
-  for (int32_t i = 0; i < result.extensionCount; ++i) {
-    unsigned char critical = 0;
-    int32_t valueLength = 0;
-    result.status = VELT_GetExtAttr(handle.get(), i, sizeof name, name, &critical, &valueLength);
-    if (result.status != 0) return;
-    value.resize(static_cast<size_t>(valueLength > 0 ? valueLength : 0));
-    result.status =
-        VELT_GetExtValue(handle.get(), i, static_cast<uint32_t>(value.size()), value.data());
-    if (result.status != 0) return;
-  }
-  // An absent extension is no fault; one that does not decode is.
-  int32_t usage = 0;
-  BasicConstraintsRecord constraints{};
-  int32_t status = VELT_GetExtKeyUsage(handle.get(), &usage);
-  if (status != 0 && status != VELT_E_EXTENSION_ABSENT) result.status = status;
-  status = VELT_GetExtBasicConstrainits(handle.get(), &constraints);
-  if (status != 0 && status != VELT_E_EXTENSION_ABSENT) result.status = status;
-}
-
-std::string parsedJson(const std::string& file, int index, const ParseResult& r) {
-  const CertInfoRecord& rec = *r.record;
-  JsonWriter json;
-  json.beginObject();
-  writeJsonOrigin(json, file, index);
-  json.key("status").string("parsed");
-  json.key("version").string(versionText(rec.version));
-  json.key("serialNumber").string(slotText(rec.serialNumber));
-  json.key("subject").string(utf8Text(slotText(rec.subject.commonName)));
-  json.key("issuer").string(utf8Text(slotText(rec.issuer.commonName)));
-  json.key("notBefore").string(slotText(rec.notBefore));
-  json.key("notAfter").string(slotText(rec.notAfter));
-  json.key("publicKeyBytes").number(int64_t{rec.publicKeyLength});
-  json.key("extensions").number(int64_t{r.extensionCount});
-  json.endObject();
-  return json.text() + "\n";
-}
 
 class Scanner {
  public:
   Scanner(const Options& options, std::vector<ScanFile> files)
-      : json_(options.json), files_(std::move(files)) {}
+      : json_(options.json), verbose_(options.verbose), files_(std::move(files)) {}
 
   void run(unsigned threads) {
     std::vector<std::thread> workers;
@@ -167,7 +134,7 @@ class Scanner {
         scanFile(files_[i], local);
       } catch (const std::bad_alloc&) {
         printError(displayName(files_[i].path), "memory exhausted");
-        ++local.ioErrors;
+        ++local.unreadableFiles;
       }
       ++filesDone_;
     }
@@ -181,10 +148,11 @@ class Scanner {
     const InputFile input = readInput(file.path);
     if (!input.ok) {
       printError(name, input.error);
-      ++tally.ioErrors;
+      ++tally.unreadableFiles;
       return;
     }
-    const ContentKind kind = classifyContent(input.bytes);
+    const FileCertificates found = extractCertificates(input.bytes);
+    const ContentKind kind = found.kind;
     if (kind == ContentKind::kEmpty || kind == ContentKind::kPemWithoutCertificates ||
         (kind == ContentKind::kUnknown && !file.named)) {
       // Folders hold other files too; only named inputs must be certificates.
@@ -198,41 +166,48 @@ class Scanner {
       return;
     }
 
-    const FileCertificates found = extractCertificates(input.bytes);
     CertificateContext context;
     context.file = name;
     context.kind = found.kind;
     context.severalInFile = found.items.size() > 1;
     std::string lines;
-    ParseResult result;
+    Inspection inspection;
     for (const CertificateItem& item : found.items) {
       context.item = &item;
       ++certificatesDone_;
-      int32_t status = item.pemStatus;
-      Stage stage = Stage::kPem;
-      if (status == 0) {
-        parseCertificate(item.der, result);
-        status = result.status;
-        stage = Stage::kLibrary;
+      inspectItem(item, inspection);
+      if (json_) {
+        lines += contractJson(name, item.index, inspection);
+        // A file's lines go out together, but a bundle of very many is
+        // written in parts rather than held whole.
+        if (lines.size() >= kLinesHeld) flush(lines);
       }
-      if (status == 0) {
+      if (inspection.parsed) {
         ++tally.parsed;
-        if (json_) lines += parsedJson(name, item.index, result);
         continue;
       }
-      ++tally.rejected[{stage, status}];
-      if (json_) lines += jsonRejection(name, item.index, status, stage);
-      printError(context.label(),
-                 context.rejection(stage == Stage::kPem ? "PEM block not decoded" : "rejected",
-                                   status, stage));
+      const velt::inspect::DecodeError& e = inspection.error;
+      tally.reject({inspection.stage, e.code, e.path}, e.message, context.label());
+      if (verbose_)
+        printError(context.label(),
+                   context.rejection(inspection.stage == Stage::kPem ? "PEM block not decoded"
+                                                                     : "rejected",
+                                     e));
     }
-    if (!lines.empty()) {
-      std::lock_guard<std::mutex> lock(stdoutMutex_);
-      writeOut(lines);
-    }
+    flush(lines);
   }
 
+  void flush(std::string& lines) {
+    if (lines.empty()) return;
+    std::lock_guard<std::mutex> lock(stdoutMutex_);
+    writeOut(lines);
+    lines.clear();
+  }
+
+  static constexpr size_t kLinesHeld = size_t{1} << 20;
+
   const bool json_;
+  const bool verbose_;
   const std::vector<ScanFile> files_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> filesDone_{0};
@@ -245,10 +220,43 @@ class Scanner {
   bool finished_ = false;
 };
 
+// Lists one folder: its regular files (links to them included) and its
+// subfolders (links to folders are not followed, so a loop cannot trap the
+// walk); other kinds of files (FIFOs, devices, sockets) are passed over.
+// False, with the folder reported, when it cannot be listed; an entry whose
+// kind cannot be told is reported and counted as an unreadable file.
+bool listFolder(const fs::path& folder, std::vector<std::string>& files,
+                std::vector<fs::path>& subfolders, size_t& unreadableFiles) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  std::vector<fs::directory_entry> entries;
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  if (ec) {
+    printError(folder.string(), "cannot read the folder: " + ec.message());
+    return false;
+  }
+  for (const fs::directory_entry& entry : entries) {
+    // The listing tells most entries' kinds without a further look.
+    std::error_code kindError;
+    const bool link = entry.is_symlink(kindError);
+    const bool folderEntry = !kindError && !link && entry.is_directory(kindError);
+    const bool regular = !kindError && !folderEntry && entry.is_regular_file(kindError);
+    if (kindError && kindError != std::errc::no_such_file_or_directory) {
+      printError(entry.path().string(), "cannot tell what it is: " + kindError.message());
+      ++unreadableFiles;
+    } else if (folderEntry) {
+      subfolders.push_back(entry.path());
+    } else if (regular) {
+      files.push_back(entry.path().string());
+    }
+  }
+  return true;
+}
+
 // The files under the inputs: named files as they are, folders walked
-// recursively (their regular files, in name order; links to folders are not
-// followed, so a loop cannot trap the walk).
-std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs, size_t& walkErrors) {
+// depth first. Folders that cannot be listed are reported and counted.
+std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs,
+                                   size_t& unreadableFolders, size_t& unreadableFiles) {
   std::vector<ScanFile> files;
   for (const std::string& input : inputs) {
     std::error_code ec;
@@ -256,17 +264,15 @@ std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs, size_
       files.push_back({input, true});
       continue;
     }
+    // The folders still to list; the files are taken in path order.
+    std::vector<fs::path> pending{fs::path(input)};
     std::vector<std::string> found;
-    fs::recursive_directory_iterator it(input, fs::directory_options::skip_permission_denied, ec);
-    const fs::recursive_directory_iterator end;
-    while (!ec && it != end) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError)) found.push_back(it->path().string());
-      it.increment(ec);
-    }
-    if (ec) {
-      printError(input, "cannot walk the folder: " + ec.message());
-      ++walkErrors;
+    while (!pending.empty()) {
+      const fs::path folder = std::move(pending.back());
+      pending.pop_back();
+      std::vector<fs::path> subfolders;
+      if (!listFolder(folder, found, subfolders, unreadableFiles)) ++unreadableFolders;
+      pending.insert(pending.end(), subfolders.begin(), subfolders.end());
     }
     std::sort(found.begin(), found.end());
     for (std::string& path : found) files.push_back({std::move(path), false});
@@ -281,6 +287,20 @@ std::string rateText(size_t certificates, double seconds) {
   return text;
 }
 
+// "  label:" padded so that the values line up.
+std::string summaryLine(const std::string& label, const std::string& value) {
+  std::string line = "  " + label + ":";
+  line.resize(line.size() < 24 ? 24 : line.size() + 1, ' ');
+  return line + value + "\n";
+}
+
+// "-10405 (meaning) at tbsCertificate.validity", or "in the PEM block".
+std::string reasonText(const Reason& reason, const Rejections& r) {
+  std::string text = std::to_string(reason.code) + " (" + r.message + ")";
+  if (reason.stage == Stage::kPem) return text + " in the PEM block";
+  return text + " at " + (reason.path.empty() ? "(the whole input)" : reason.path);
+}
+
 std::string summaryText(const Tally& t, double seconds) {
   const size_t certificates = t.parsed + t.rejectedCount();
   char elapsed[32];
@@ -288,24 +308,59 @@ std::string summaryText(const Tally& t, double seconds) {
   std::string out = "scanned " + std::to_string(t.files) + " files";
   if (t.skipped) out += " (" + std::to_string(t.skipped) + " without certificates skipped)";
   out += " in " + std::string(elapsed) + " s\n";
-  out += "  certificates: " + std::to_string(certificates) + "\n";
-  out += "  parsed:       " + std::to_string(t.parsed) + "\n";
-  out += "  rejected:     " + std::to_string(t.rejectedCount()) + "\n";
+  out += summaryLine("certificates", std::to_string(certificates));
+  out += summaryLine("parsed", std::to_string(t.parsed));
+  out += summaryLine("rejected", std::to_string(t.rejectedCount()));
   for (const auto& entry : t.rejected)
-    out += "    " + codeText(entry.first.second, entry.first.first) + " [" +
-           stageName(entry.first.first) + "]: " + std::to_string(entry.second) + "\n";
+    out += "    " + reasonText(entry.first, entry.second) + ": " +
+           std::to_string(entry.second.count) + ", e.g. " + entry.second.example + "\n";
   if (t.withoutCertificate)
-    out += "  inputs without a certificate: " + std::to_string(t.withoutCertificate) + "\n";
-  if (t.ioErrors) out += "  unreadable:   " + std::to_string(t.ioErrors) + "\n";
-  out += "  rate:         " + rateText(certificates, seconds) + " certificates/s\n";
+    out += summaryLine("inputs without a certificate", std::to_string(t.withoutCertificate));
+  if (t.unreadableFiles) out += summaryLine("unreadable files", std::to_string(t.unreadableFiles));
+  if (t.unreadableFolders)
+    out += summaryLine("unreadable folders", std::to_string(t.unreadableFolders));
+  out += summaryLine("rate", rateText(certificates, seconds) + " certificates/s");
   return out;
+}
+
+// The summary as one JSON object, the last line on standard error under
+// --json, where standard output holds only the certificates' lines.
+std::string summaryJson(const Tally& t, double seconds) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("summary").beginObject();
+  json.key("files").number(static_cast<int64_t>(t.files));
+  json.key("skipped").number(static_cast<int64_t>(t.skipped));
+  json.key("certificates").number(static_cast<int64_t>(t.parsed + t.rejectedCount()));
+  json.key("parsed").number(static_cast<int64_t>(t.parsed));
+  json.key("rejected").number(static_cast<int64_t>(t.rejectedCount()));
+  json.key("rejections").beginArray();
+  for (const auto& entry : t.rejected) {
+    json.beginObject();
+    json.key("code").number(int64_t{entry.first.code});
+    json.key("message").string(entry.second.message);
+    json.key("stage").string(stageName(entry.first.stage));
+    json.key("path").string(entry.first.path);
+    json.key("count").number(static_cast<int64_t>(entry.second.count));
+    json.key("example").string(entry.second.example);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("inputsWithoutCertificate").number(static_cast<int64_t>(t.withoutCertificate));
+  json.key("unreadableFiles").number(static_cast<int64_t>(t.unreadableFiles));
+  json.key("unreadableFolders").number(static_cast<int64_t>(t.unreadableFolders));
+  json.key("milliseconds").number(static_cast<int64_t>(seconds * 1000));
+  json.endObject();
+  json.endObject();
+  return json.text() + "\n";
 }
 
 }  // namespace
 
 int runScan(const Options& options) {
-  size_t walkErrors = 0;
-  std::vector<ScanFile> files = collectFiles(options.inputs, walkErrors);
+  size_t unreadableFolders = 0;
+  size_t unreadableFiles = 0;
+  std::vector<ScanFile> files = collectFiles(options.inputs, unreadableFolders, unreadableFiles);
 
   unsigned threads = options.jobs;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -322,8 +377,10 @@ int runScan(const Options& options) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   Tally tally = scanner.tally();
-  tally.ioErrors += walkErrors;
-  const std::string summary = summaryText(tally, seconds);
+  tally.unreadableFolders += unreadableFolders;
+  tally.unreadableFiles += unreadableFiles;
+  const std::string summary =
+      options.json ? summaryJson(tally, seconds) : summaryText(tally, seconds);
   if (options.json) {
     std::lock_guard<std::mutex> lock(stderrMutex());
     std::fflush(stdout);
@@ -334,7 +391,7 @@ int runScan(const Options& options) {
 
   ExitStatus status;
   if (tally.rejectedCount() || tally.withoutCertificate) status.rejected();
-  if (tally.ioErrors) status.ioError();
+  if (tally.unreadableFiles || tally.unreadableFolders) status.ioError();
   return status.value();
 }
 

@@ -1,92 +1,70 @@
 #include "velt/summary.h"
 
-#include <cstring>
+#include <algorithm>
+#include <type_traits>
+#include <variant>
 
-#include "primitives/asn1_integer.h"
-#include "primitives/asn1_object_id.h"
-#include "runtime/asn1_sequence.h"
-#include "types/x509/certificate.h"
-#include "velt/oid_names.h"
+#include "inspect/inspector.h"
+#include "inspect/value_text.h"
+#include "registry/oid_names.h"
 
 namespace velt_tool {
 namespace {
 
-constexpr const char kRsaEncryption[] = "1-2-840-113549-1-1-1";
-constexpr const char kEcPublicKey[] = "1-2-840-10045-2-1";
+namespace model = velt::inspect;
 
-// RSAPublicKey ::= SEQUENCE { modulus INTEGER, publicExponent INTEGER }
-class RsaPublicKey : public velt::Asn1Sequence {
- public:
-  RsaPublicKey() {
-    addComponents({&modulus, &publicExponent});
-    addNames({"w_modulus", "w_publicExponent"});
-  }
-  velt::Asn1Integer modulus;
-  velt::Asn1Integer publicExponent;
-};
-
-// Bits of a positive INTEGER's magnitude (leading zero octets skipped).
-int32_t magnitudeBits(const uint8_t* octets, int32_t count) {
-  int32_t i = 0;
-  while (i < count && octets[i] == 0) ++i;
-  if (i == count) return 0;
-  int32_t bits = 8 * (count - i - 1);
-  for (uint8_t top = octets[i]; top != 0; top >>= 1) ++bits;
-  return bits;
+// The library's dashed form of a dotted identifier, and back.
+std::string dashed(std::string text) {
+  std::replace(text.begin(), text.end(), '.', '-');
+  return text;
 }
 
-// The key size in bits from the key's own encoding, where the algorithm
-// fixes its meaning; -1 otherwise.
-int32_t keyBits(const std::string& algorithm, const uint8_t* key, int32_t length) {
-  if (length <= 0) return -1;
-  if (algorithm == kRsaEncryption) {
-    RsaPublicKey rsa;
-    if (rsa.decode(key, length, nullptr, velt::kFormatBinary) != 0) return -1;
-    return magnitudeBits(rsa.modulus.contents(), rsa.modulus.contentLength());
+// An identifier given as parameters (an EC key's named curve), from the
+// model's parameters; "" for parameters of any other shape.
+std::string parameterIdentifier(const model::AlgorithmParameters& parameters) {
+  if (const auto* curve = std::get_if<model::NamedCurveParameters>(&parameters))
+    return curve->curve.oid;
+  if (const auto* raw = std::get_if<model::RawParameters>(&parameters)) {
+    const model::Bytes& der = raw->der;
+    if (der.size() > 2 && der[0] == 0x06 && der[1] == der.size() - 2)
+      return model::dottedOid(der.data() + 2, der.size() - 2);
   }
-  if (algorithm == kEcPublicKey) {
-    // An uncompressed point is 04 X Y, a compressed one 02 or 03 and X.
-    if (key[0] == 0x04 && length % 2 == 1) return (length - 1) / 2 * 8;
-    if (key[0] == 0x02 || key[0] == 0x03) return (length - 1) * 8;
-    return -1;
-  }
-  return -1;
+  return "";
 }
 
-void describe(velt::AlgorithmIdentifier& algorithm, const char* recordText, int32_t kind,
+void describe(const model::Algorithm& algorithm, const char* recordText, int32_t kind,
               AlgorithmSummary& out) {
   out.recordText = recordText;
   out.kind = kind;
-  out.id = algorithm.type().dashedText();
-  out.name = oidName(out.id.c_str());
-  // Parameters that are one OBJECT IDENTIFIER (a named curve) are shown by
-  // their identifier; any other parameters are left to the dump.
-  velt::Asn1Value* parameters = algorithm.parameters().inner();
-  if (parameters && parameters->isPresent() && parameters->tagNumber() == 6 &&
-      !parameters->isContextTagged()) {
-    velt::Asn1ObjectId oid;
-    if (oid.copyFrom(parameters) == 0) out.parameterId = oid.dashedText();
-  }
+  out.id = dashed(algorithm.oid);
+  out.name = velt::oidName(algorithm.oid);
+  out.parameterId = dashed(parameterIdentifier(algorithm.parameters));
 }
 
 }  // namespace
+
+const char* nameOfDashed(const std::string& dashedText) {
+  std::string dotted = dashedText;
+  std::replace(dotted.begin(), dotted.end(), '-', '.');
+  return velt::oidName(dotted);
+}
 
 int32_t summarize(const std::vector<uint8_t>& der, CertificateSummary& summary) {
   CertInfoRecord& record = *summary.record;
   const int32_t status = VELT_GetCertInfo(der.data(), static_cast<int32_t>(der.size()), &record);
   if (status != 0 && status != VELT_E_BUFFER_TOO_SMALL) return status;
 
-  // The record holds no identifier the registry lacks: read those from the
-  // decoded tree, which the library has just accepted.
-  velt::Certificate certificate;
-  if (certificate.decode(der.data(), static_cast<int32_t>(der.size()), nullptr,
-                         velt::kFormatBinary) == 0) {
-    describe(certificate.algorithm, record.signatureAlgorithm, record.signatureAlgorithmKind,
-             summary.signature);
-    describe(certificate.tbsCertificate.subjectPublicKeyInfo.algorithm, record.publicKeyAlgorithm,
-             record.publicKeyAlgorithmKind, summary.publicKey);
+  // The record holds no identifier the registry lacks: take those from the
+  // library's inspection of the certificate the functions have just accepted.
+  model::Certificate certificate;
+  if (model::inspectCertificate(der.data(), der.size(), certificate, nullptr) == 0) {
+    describe(certificate.signatureAlgorithm, record.signatureAlgorithm,
+             record.signatureAlgorithmKind, summary.signature);
+    const model::PublicKeyInfo& key = certificate.subjectPublicKeyInfo;
+    describe(key.algorithm, record.publicKeyAlgorithm, record.publicKeyAlgorithmKind,
+             summary.publicKey);
+    if (key.bits) summary.keyBits = *key.bits;
   }
-  summary.keyBits = keyBits(summary.publicKey.id, record.publicKey, record.publicKeyLength);
   return status;
 }
 
@@ -115,29 +93,6 @@ std::string fieldText(const char* field, size_t size) {
   size_t n = 0;
   while (n < size && field[n] != '\0') ++n;
   return std::string(field, n);
-}
-
-std::string hexCompact(const uint8_t* octets, size_t count) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(2 * count);
-  for (size_t i = 0; i < count; ++i) {
-    text.push_back(kDigits[octets[i] >> 4]);
-    text.push_back(kDigits[octets[i] & 0x0F]);
-  }
-  return text;
-}
-
-std::string hexSpaced(const uint8_t* octets, size_t count) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(3 * count);
-  for (size_t i = 0; i < count; ++i) {
-    if (i) text.push_back(' ');
-    text.push_back(kDigits[octets[i] >> 4]);
-    text.push_back(kDigits[octets[i] & 0x0F]);
-  }
-  return text;
 }
 
 }  // namespace velt_tool

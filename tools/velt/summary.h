@@ -1,7 +1,7 @@
-// The certificate summary behind "velt info" (and the scan's JSON lines):
-// the library's CertInfoRecord, plus what the tool reads from the decoded
-// tree where the record has no room for it (the identifiers of algorithms
-// the library's registry does not hold, the named curve of an EC key).
+// The certificate summary behind "velt record": the library's
+// CertInfoRecord, plus what the library's inspection gives where the record
+// has no room for it (the identifiers of algorithms the library's registry
+// does not hold, the named curve of an EC key, the key size).
 #pragma once
 
 #include <cstddef>
@@ -50,9 +50,8 @@ std::string slotText(const char (&field)[N]) {
   return fieldText(field, N);
 }
 
-// Lower-case hexadecimal of octets, no separators (for JSON).
-std::string hexCompact(const uint8_t* octets, size_t count);
-// Upper-case hexadecimal, one space between octets (as the library writes).
-std::string hexSpaced(const uint8_t* octets, size_t count);
+// The core's name of an identifier given in the library's dashed form
+// ("2-5-29-15" gives "keyUsage"), or nullptr.
+const char* nameOfDashed(const std::string& dashedText);
 
 }  // namespace velt_tool

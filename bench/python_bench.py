@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The Python module's speed, run on request (not in CI):
+
+  1. load a certificate and read every field (version, serial, algorithms,
+     both names attribute by attribute, the times, the public key, every
+     extension's value, the SHA-256 fingerprint): velt beside
+     pyca/cryptography on the same certificates, time per certificate;
+  2. parsing in 1 and 8 Python threads: the GIL is released while parsing,
+     so throughput grows with the threads, as far as CPython's hand-overs of
+     the GIL allow: velt.load_der of one certificate per call (one hand-over
+     per certificate), and velt.load of PEM bundles of 50 (one per bundle);
+  3. velt.scan over the corpus written as bundles, on 1 and 8 workers,
+     certificates per second, dicts taken by the caller included.
+
+  PYTHONPATH=BUILD/python /usr/bin/python3 bench/python_bench.py [CORPUS_DIR]
+
+CORPUS_DIR holds DER files (any depth), for instance the benchmark corpus of
+scripts/make-bench-corpus.sh; without it the script generates that corpus
+into a temporary folder. Only certificates both libraries read are measured.
+Each figure is the best of --rounds rounds (default 5).
+"""
+
+import argparse
+import glob
+import os
+import ssl
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import velt
+
+
+def read_velt(der):
+    cert = velt.load_der(der)
+    cert.version
+    cert.serial_number
+    cert.signature_algorithm.oid
+    for name in (cert.issuer, cert.subject):
+        for rdn in name:
+            for attribute in rdn:
+                attribute.oid, attribute.value
+        name.rfc4514()
+    cert.not_before, cert.not_after
+    key = cert.public_key
+    key.algorithm.oid, key.bits, key.curve, key.key
+    for extension in cert.extensions:
+        extension.oid, extension.critical, extension.value
+    cert.fingerprint("sha256")
+
+
+def read_pyca(der):
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+
+    cert = x509.load_der_x509_certificate(der)
+    cert.version
+    cert.serial_number
+    cert.signature_algorithm_oid
+    for name in (cert.issuer, cert.subject):
+        for rdn in name.rdns:
+            for attribute in rdn:
+                attribute.oid, attribute.value
+        name.rfc4514_string()
+    cert.not_valid_before, cert.not_valid_after
+    key = cert.public_key()
+    key.public_bytes(serialization.Encoding.DER, serialization.PublicFormat.SubjectPublicKeyInfo)
+    for extension in cert.extensions:
+        extension.oid, extension.critical, extension.value
+    cert.fingerprint(hashes.SHA256())
+
+
+def corpus(folder):
+    ders = [open(p, "rb").read() for p in sorted(glob.glob(os.path.join(folder, "**", "*.der"), recursive=True))]
+    usable = []
+    for der in ders:
+        try:
+            read_velt(der)
+            read_pyca(der)
+        except Exception:  # noqa: BLE001 - either library refusing it leaves it out
+            continue
+        usable.append(der)
+    return usable
+
+
+def best(rounds, function):
+    times = []
+    for _ in range(rounds):
+        start = time.perf_counter()
+        function()
+        times.append(time.perf_counter() - start)
+    return min(times), statistics.median(times)
+
+
+def per_certificate(ders, reader, rounds):
+    def run():
+        for der in ders:
+            reader(der)
+    low, median = best(rounds, run)
+    return low / len(ders), median / len(ders)
+
+
+def threaded(inputs, load, threads, rounds, repeat):
+    """Certificates per second when `threads` Python threads each run load
+    over inputs `repeat` times."""
+    count = sum(len(load(x)) if isinstance(x, str) else 1 for x in inputs)
+
+    def work():
+        for _ in range(repeat):
+            for x in inputs:
+                load(x)
+
+    def run():
+        pool = [threading.Thread(target=work) for _ in range(threads)]
+        for t in pool:
+            t.start()
+        for t in pool:
+            t.join()
+    low, _ = best(rounds, run)
+    return threads * repeat * count / low
+
+
+def scan_rate(folder, count, workers, rounds):
+    def run():
+        n = 0
+        for _ in velt.scan(folder, workers=workers):
+            n += 1
+        assert n == count, (n, count)
+    low, _ = best(rounds, run)
+    return count / low
+
+
+def write_bundles(ders, folder, files, copies):
+    pems = [ssl.DER_cert_to_PEM_cert(der).encode("ascii") for der in ders]
+    per_file = len(pems) * copies // files
+    for f in range(files):
+        with open(os.path.join(folder, "bundle-%03d.pem" % f), "wb") as out:
+            out.write(b"".join(pems[(f * per_file + i) % len(pems)] for i in range(per_file)))
+    return per_file * files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("corpus", nargs="?")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--scan-copies", type=int, default=100,
+                        help="the corpus written this many times over into bundles for the scan")
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="velt-python-bench-") as scratch:
+        folder = args.corpus
+        if not folder:
+            folder = os.path.join(scratch, "corpus")
+            script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "make-bench-corpus.sh")
+            subprocess.run(["bash", script, folder], check=True, stdout=subprocess.DEVNULL)
+        ders = corpus(folder)
+        print("corpus: %d certificates both libraries read (%s)" % (len(ders), folder))
+        print("python %s, velt %s, cores %d" % (sys.version.split()[0], velt.__version__, os.cpu_count()))
+
+        import cryptography
+        velt_low, velt_median = per_certificate(ders, read_velt, args.rounds)
+        pyca_low, pyca_median = per_certificate(ders, read_pyca, args.rounds)
+        print("\nload and read every field, per certificate (best / median of %d rounds):" % args.rounds)
+        print("  velt                          %7.1f us  %7.1f us" % (velt_low * 1e6, velt_median * 1e6))
+        print("  pyca/cryptography %-10s  %7.1f us  %7.1f us" % (cryptography.__version__, pyca_low * 1e6, pyca_median * 1e6))
+        print("  velt is %.1f times as fast" % (pyca_low / velt_low))
+
+        pems = [ssl.DER_cert_to_PEM_cert(der) for der in ders]
+        bundles_of_50 = ["".join(pems[i:i + 50]) for i in range(0, len(pems), 50)]
+        print("\nparsing in Python threads (the GIL released while parsing):")
+        for label, inputs, load in (("velt.load_der, one certificate a call", ders, velt.load_der),
+                                    ("velt.load, PEM bundles of 50", bundles_of_50, velt.load)):
+            one = threaded(inputs, load, 1, args.rounds, 8)
+            eight = threaded(inputs, load, 8, args.rounds, 1)
+            print("  %s:" % label)
+            print("    1 thread   %9.0f certificates/s" % one)
+            print("    8 threads  %9.0f certificates/s  (%.1f times one)" % (eight, eight / one))
+
+        bundles = os.path.join(scratch, "bundles")
+        os.makedirs(bundles)
+        count = write_bundles(ders, bundles, 64, args.scan_copies)
+        print("\nvelt.scan over %d certificates in 64 PEM bundles:" % count)
+        for workers in (1, 8):
+            print("  %d worker%s %9.0f certificates/s" % (workers, " " if workers == 1 else "s", scan_rate(bundles, count, workers, args.rounds)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,18 @@
+// velt._velt: the native half of the velt package. The Python half
+// (velt/__init__.py and its modules) builds the public API on it.
+#include <pybind11/pybind11.h>
+
+#include "certificate_files.h"
+#include "inspect_binding.h"
+#include "json_to_python.h"
+#include "record_binding.h"
+#include "scan.h"
+
+PYBIND11_MODULE(_velt, m) {
+  m.doc() = "velt's native module: the inspection layer, the scan, the exported functions.";
+  velt_python::defineRecordFunctions(m);
+  velt_python::defineCertificateFileFunctions(m);
+  velt_python::defineInspectFunctions(m);
+  velt_python::defineJsonFunctions(m);
+  velt_python::defineScan(m);
+}

@@ -1,0 +1,321 @@
+#include "scan.h"
+
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "certificate_document.h"
+#include "certificate_files.h"
+#include "json_to_python.h"
+#include "runtime/asn1_errors.h"
+
+namespace py = pybind11;
+namespace fs = std::filesystem;
+
+namespace velt_python {
+namespace {
+
+// How many files the workers may finish ahead of the one Python takes next:
+// bounds the memory of documents waiting for their turn.
+constexpr size_t kFilesAheadPerWorker = 16;
+
+struct ScanFile {
+  std::string path;
+  bool named = false;  // given by the caller, not found in a folder
+};
+
+// The files under the inputs: named files as they are, folders walked
+// recursively (their regular files, in name order; links to folders are not
+// followed, so a loop cannot trap the walk), as `velt scan` walks them.
+std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs,
+                                   std::vector<std::string>& walkErrors) {
+  std::vector<ScanFile> files;
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (!fs::is_directory(input, ec)) {
+      files.push_back({input, true});
+      continue;
+    }
+    std::vector<std::string> found;
+    fs::recursive_directory_iterator it(input, fs::directory_options::skip_permission_denied, ec);
+    const fs::recursive_directory_iterator end;
+    while (!ec && it != end) {
+      std::error_code typeError;
+      if (it->is_regular_file(typeError)) found.push_back(it->path().string());
+      it.increment(ec);
+    }
+    if (ec) walkErrors.push_back(input + ": cannot walk the folder: " + ec.message());
+    std::sort(found.begin(), found.end());
+    for (std::string& path : found) files.push_back({std::move(path), false});
+  }
+  return files;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    error = ec ? ec.message() : "not a regular file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open";
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) {
+    error = "cannot read";
+    return false;
+  }
+  out.resize(static_cast<size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+    error = "cannot read";
+    return false;
+  }
+  return true;
+}
+
+using Documents = std::vector<std::string>;
+
+void beginEntry(velt::inspect::JsonWriter& json, const std::string& file, int index,
+                const char* status) {
+  json.beginObject();
+  json.key("file").string(file);
+  json.key("index").number(int64_t{index});
+  json.key("status").string(status);
+}
+
+void addRejection(Documents& out, const std::string& file, int index,
+                  const velt::inspect::DecodeError& error) {
+  velt::inspect::JsonWriter json;
+  beginEntry(json, file, index, "rejected");
+  json.key("error");
+  velt::inspect::writeDecodeError(json, error);
+  json.endObject();
+  out.push_back(json.text());
+}
+
+// The documents of one file, each a JSON object.
+void scanFile(const ScanFile& file, Documents& out) {
+  std::vector<uint8_t> data;
+  std::string ioError;
+  if (!readFile(file.path, data, ioError)) {
+    velt::inspect::DecodeError error;
+    error.code = velt::kCertUndecodable;
+    error.message = "cannot read the file: " + ioError;
+    addRejection(out, file.path, 0, error);
+    return;
+  }
+  const FileCertificates found = findCertificates(data);
+  if (found.kind == ContentKind::kEmpty || found.kind == ContentKind::kPemWithoutCertificates ||
+      (found.kind == ContentKind::kUnknown && !file.named)) {
+    // Folders hold other files too; only named inputs must be certificates.
+    if (!file.named) return;
+    velt::inspect::DecodeError error;
+    error.code = velt::kCertUndecodable;
+    error.message = found.kind == ContentKind::kEmpty ? "empty, no certificate in it"
+                                                      : "no CERTIFICATE block in it";
+    addRejection(out, file.path, 0, error);
+    return;
+  }
+  for (const CertificateItem& item : found.items) {
+    Inspection inspection;
+    velt_tool::inspectItem(item, inspection);
+    if (!inspection.parsed) {
+      addRejection(out, file.path, item.index, inspection.error);
+      continue;
+    }
+    velt::inspect::JsonWriter json;
+    beginEntry(json, file.path, item.index, "parsed");
+    writeDocumentMembers(json, inspection);
+    json.endObject();
+    out.push_back(json.text());
+  }
+}
+
+class Scan {
+ public:
+  // inputs are walked as the tool walks them; with named given, inputs are
+  // files already collected (collect_files), each named or found in a folder.
+  Scan(std::vector<std::string> inputs, unsigned workers, std::optional<std::vector<bool>> named) {
+    if (named) {
+      if (named->size() != inputs.size()) throw py::value_error("named needs one flag per path");
+      for (size_t i = 0; i < inputs.size(); ++i) files_.push_back({inputs[i], (*named)[i]});
+    } else {
+      py::gil_scoped_release unlocked;
+      files_ = collectFiles(inputs, walkErrors_);
+    }
+    results_.resize(files_.size());
+    ready_.assign(files_.size(), 0);
+    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+    workers = static_cast<unsigned>(std::min<size_t>(workers, std::max<size_t>(1, files_.size())));
+    window_ = static_cast<size_t>(workers) * kFilesAheadPerWorker;
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  }
+
+  ~Scan() { close(); }
+
+  Scan(const Scan&) = delete;
+  Scan& operator=(const Scan&) = delete;
+
+  // Stops the workers (those inside a file finish it) and ends the iteration.
+  void close() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      front_ = files_.size();
+    }
+    workerSignal_.notify_all();
+    py::gil_scoped_release unlocked;
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+  // The next document, in file order, as a dict; StopIteration after the last.
+  py::object next() {
+    while (pendingAt_ >= pending_.size()) {
+      pending_.clear();
+      pendingAt_ = 0;
+      if (!takeNextFiles()) throw py::stop_iteration();
+    }
+    const std::string& text = pending_[pendingAt_++];
+    py::object document = jsonToPython(text);
+    std::string().swap(pending_[pendingAt_ - 1]);
+    return document;
+  }
+
+  size_t fileCount() const { return files_.size(); }
+  const std::vector<std::string>& walkErrors() const { return walkErrors_; }
+
+ private:
+  // Moves the documents of the next files that are done into pending_,
+  // waiting (without the GIL) until a worker has done the first of them;
+  // false after the last file.
+  bool takeNextFiles() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (front_ >= files_.size()) return false;
+    if (!ready_[front_]) {
+      lock.unlock();
+      py::gil_scoped_release unlocked;
+      lock.lock();
+      consumerWaiting_ = true;
+      resultSignal_.wait(lock, [this] { return front_ >= files_.size() || ready_[front_]; });
+      consumerWaiting_ = false;
+    }
+    if (front_ >= files_.size()) return false;
+    while (front_ < files_.size() && ready_[front_]) {
+      Documents& done = results_[front_];
+      for (std::string& d : done) pending_.push_back(std::move(d));
+      Documents().swap(done);
+      ++front_;
+    }
+    const bool wake = waitingWorkers_ > 0;
+    lock.unlock();
+    if (wake) workerSignal_.notify_all();
+    return true;
+  }
+
+  void work() {
+    for (;;) {
+      size_t i;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++waitingWorkers_;
+        workerSignal_.wait(lock, [this] {
+          return stopping_ || next_ >= files_.size() || next_ < front_ + window_;
+        });
+        --waitingWorkers_;
+        if (stopping_ || next_ >= files_.size()) return;
+        i = next_++;
+      }
+      Documents documents;
+      try {
+        scanFile(files_[i], documents);
+      } catch (const std::exception& e) {
+        // Nothing may leave a worker thread: the file is reported instead.
+        documents.clear();
+        velt::inspect::DecodeError error;
+        const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+        error.code = memory ? velt::kOutOfMemory : velt::kCertUndecodable;
+        error.message = memory ? "memory exhausted" : std::string("cannot scan the file: ") + e.what();
+        try {
+          addRejection(documents, files_[i].path, 0, error);
+        } catch (const std::exception&) {
+          documents.clear();
+        }
+      }
+      bool wake;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        results_[i] = std::move(documents);
+        ready_[i] = 1;
+        // Python waits for the file at the front only.
+        wake = consumerWaiting_ && i == front_;
+      }
+      if (wake) resultSignal_.notify_one();
+    }
+  }
+
+  std::vector<ScanFile> files_;
+  std::vector<std::string> walkErrors_;
+  std::vector<Documents> results_;
+  Documents pending_;     // documents of done files that Python reads now
+  size_t pendingAt_ = 0;  // the next of them
+  std::vector<char> ready_;
+  size_t window_ = 0;
+  size_t next_ = 0;   // the next file a worker takes
+  size_t front_ = 0;  // the next file Python takes
+  bool stopping_ = false;
+  bool consumerWaiting_ = false;
+  int waitingWorkers_ = 0;
+  std::mutex mutex_;
+  std::condition_variable workerSignal_;
+  std::condition_variable resultSignal_;
+  std::vector<std::thread> threads_;
+};
+
+// ([(path, named)], walk errors): the files a scan of inputs reads.
+py::tuple collect(const std::vector<std::string>& inputs) {
+  std::vector<ScanFile> files;
+  std::vector<std::string> errors;
+  {
+    py::gil_scoped_release unlocked;
+    files = collectFiles(inputs, errors);
+  }
+  py::list out;
+  for (const ScanFile& f : files) out.append(py::make_tuple(f.path, f.named));
+  return py::make_tuple(out, errors);
+}
+
+}  // namespace
+
+void defineScan(py::module_& m) {
+  m.def("collect_files", &collect, py::arg("paths"),
+        "The files a scan of paths reads, in its order: ([(path, named)], walk errors).");
+  py::class_<Scan>(m, "Scan",
+                   "A running scan of files and folders; iterating gives each certificate's "
+                   "document as a dict, in file order.")
+      .def(py::init<std::vector<std::string>, unsigned, std::optional<std::vector<bool>>>(),
+           py::arg("paths"), py::arg("workers") = 0, py::arg("named") = py::none())
+      .def("__iter__", [](py::object self) { return self; })
+      .def("__next__", &Scan::next)
+      .def("close", &Scan::close, "Stops the scan's threads; the iteration ends.")
+      .def_property_readonly("file_count", &Scan::fileCount)
+      .def_property_readonly("walk_errors", &Scan::walkErrors);
+}
+
+}  // namespace velt_python

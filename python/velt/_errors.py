@@ -1,0 +1,46 @@
+"""The package's exceptions."""
+
+CODE_MEANINGS = {
+    0: "success",
+    -4004: "extension absent or its value undecodable",
+    -4007: "the certificate cannot be decoded",
+    -4015: "a null handle or required pointer",
+    -4016: "a buffer or record field is too small",
+    -4018: "memory exhausted",
+}
+
+
+def describe_code(code):
+    """The meaning of one of the exported functions' return codes."""
+    return CODE_MEANINGS.get(code, "unknown code")
+
+
+class VeltError(ValueError):
+    """A failure reported by the exported functions: the code and its meaning."""
+
+    def __init__(self, code, what=""):
+        self.code = code
+        self.meaning = describe_code(code)
+        message = "%s (%d)" % (self.meaning, code)
+        if what:
+            message = "%s: %s" % (what, message)
+        super().__init__(message)
+
+
+class DecodeError(ValueError):
+    """A certificate the inspection cannot decode.
+
+    code is the library's error code, path the component path from the
+    certificate down to the element that failed (for example
+    "tbsCertificate.validity.notAfter"), offset that element's byte offset in
+    the certificate's DER, index the certificate's place in its bundle.
+    """
+
+    def __init__(self, code, message, path="", offset=0, index=0):
+        self.code = code
+        self.message = message
+        self.path = path
+        self.offset = offset
+        self.index = index
+        where = " at %s (offset %d)" % (path, offset) if path else ""
+        super().__init__("%s (%d)%s" % (message, code, where))

@@ -1,0 +1,11 @@
+# The inspection (`velt info --json`) against pyca/cryptography over the CA
+# store and the generated corpus, with Debian's interpreter, which has
+# python3-cryptography.
+include(${CMAKE_CURRENT_LIST_DIR}/corpus.cmake)
+find_program(VELT_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(VELT_DEBIAN_PYTHON AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME inspect_vs_pyca
+    COMMAND ${VELT_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/conformance/inspect_vs_pyca.py
+      $<TARGET_FILE:velt_tool> ${VELT_CA_STORE_DIR} ${VELT_CORPUS_DIR})
+  set_tests_properties(inspect_vs_pyca PROPERTIES FIXTURES_REQUIRED velt_corpus)
+endif()

@@ -1,0 +1,79 @@
+"""velt.dask.read_certificates on a LocalCluster of two worker processes,
+over a generated corpus of more than 10,000 certificates in a dozen files:
+the same certificates and values as velt.scan, and a dataframe of them."""
+
+import os
+import shutil
+import ssl
+import unittest
+
+import velt
+import velt.dask
+from velt_test_support import corpus_ders, sample_ders, scratch
+
+FILES = 10
+CERTIFICATES_PER_FILE = 1050
+
+
+def make_corpus():
+    """Bundles of the sample and corpus certificates, over and over, one DER
+    file, and files without certificates that the scan passes over."""
+    folder = scratch("dask-corpus")
+    shutil.rmtree(folder)
+    os.makedirs(os.path.join(folder, "more"))
+    ders = [der for _, der in sample_ders() + corpus_ders()]
+    pems = [ssl.DER_cert_to_PEM_cert(der).encode("ascii") for der in ders]
+    for f in range(FILES):
+        where = folder if f % 2 else os.path.join(folder, "more")
+        with open(os.path.join(where, "bundle-%02d.pem" % f), "wb") as out:
+            out.write(b"".join(pems[(f + i) % len(pems)] for i in range(CERTIFICATES_PER_FILE)))
+    with open(os.path.join(folder, "single.der"), "wb") as out:
+        out.write(ders[0])
+    with open(os.path.join(folder, "cut.der"), "wb") as out:
+        out.write(ders[0][:100])
+    with open(os.path.join(folder, "README"), "wb") as out:
+        out.write(b"not a certificate\n")
+    return folder
+
+
+class OnALocalCluster(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        from distributed import Client, LocalCluster
+
+        cls.folder = make_corpus()
+        cls.cluster = LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                   dashboard_address=None, scheduler_port=0)
+        cls.client = Client(cls.cluster)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.client.close()
+        cls.cluster.close()
+
+    def test_the_bag_holds_what_the_scan_gives(self):
+        expected = list(velt.scan(self.folder))
+        self.assertGreaterEqual(len(expected), FILES * CERTIFICATES_PER_FILE)
+        self.assertIn("rejected", {e["status"] for e in expected})
+        bag = velt.dask.read_certificates([self.folder])
+        self.assertEqual(bag.npartitions, FILES + 3)  # README holds no certificate but is listed
+        self.assertEqual(bag.compute(), expected)
+        blocks = velt.dask.read_certificates(self.folder, files_per_partition=5)
+        self.assertEqual(blocks.npartitions, 3)  # 13 files in blocks of 5
+        self.assertEqual(blocks.compute(), expected)
+        workers = {w for w in self.client.run(lambda: os.getpid()).values()}
+        self.assertEqual(len(workers), 2)
+
+    def test_a_dataframe_of_summary_columns(self):
+        frame = velt.dask.summary_frame(velt.dask.read_certificates(self.folder)).compute()
+        expected = [e for e in velt.scan(self.folder) if e["status"] == "parsed"]
+        self.assertEqual(len(frame), len(expected))
+        self.assertEqual(list(frame["sha256"]), [e["fingerprints"]["sha256"] for e in expected])
+        self.assertEqual(list(frame["subject"]), [e["subject"]["rfc4514"] for e in expected])
+        self.assertEqual(list(frame.columns), list(velt.dask.SUMMARY_COLUMNS))
+        self.assertEqual(str(frame["not_after"].dtype), "datetime64[ns, UTC]")
+        self.assertEqual(frame["key_bits"].max(), max(e["subjectPublicKeyInfo"]["bits"] or 0 for e in expected))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,333 @@
+"""The inspection's API (velt.load_der, load_pem, load and Certificate) on the
+samples and the generated corpus, with pyca/cryptography as the oracle and
+the velt tool's JSON as the reference of to_dict()."""
+
+import datetime
+import hashlib
+import json
+import os
+import sys
+import threading
+import time
+import unittest
+
+import velt
+from velt_test_support import (EXAMPLES, PEM_BLOCK, build_certificate, corpus_ders, example,
+                               sample_ders, tool_json, tool_speaks_contract)
+
+UTC = datetime.timezone.utc
+# The curves velt calls by their other names.
+CURVE_ALIASES = {"prime256v1": "secp256r1", "prime192v1": "secp192r1"}
+# The string types whose text pyca/cryptography gives as velt does.
+COMPARABLE_TYPES = {"UTF8String", "PrintableString", "IA5String", "BMPString", "NumericString",
+                    "VisibleString"}
+
+
+def pyca(der):
+    from cryptography import x509
+    try:
+        return x509.load_der_x509_certificate(der)
+    except ValueError:
+        return None
+
+
+class AgreesWithPyca(unittest.TestCase):
+    """Every field velt gives, beside what pyca/cryptography reads."""
+
+    def check(self, der):
+        from cryptography.hazmat.primitives import hashes, serialization
+        cert = velt.load_der(der)
+        theirs = pyca(der)
+        self.assertEqual(cert.der, der)
+        self.assertEqual(cert.fingerprint(), hashlib.sha256(der).digest())
+        self.assertEqual(cert.fingerprint("sha1"), hashlib.sha1(der).digest())
+        self.assertEqual(cert.fingerprint("sha512"), hashlib.sha512(der).digest())
+        members = cert.to_dict()
+        self.assertEqual(cert.serial_number, int(members["serialNumber"]["decimal"]))
+        self.assertEqual(cert.version, members["version"])
+        for when in (cert.not_before, cert.not_after):
+            self.assertEqual(when.tzinfo, UTC)
+        if theirs is None:
+            return False
+        self.assertEqual(theirs.public_bytes(serialization.Encoding.DER), cert.der)
+        self.assertEqual(cert.version, theirs.version.value + 1)
+        self.assertEqual(cert.serial_number, theirs.serial_number)
+        self.assertEqual(cert.signature_algorithm.oid, theirs.signature_algorithm_oid.dotted_string)
+        self.assertEqual(cert.signature_value, theirs.signature)
+        self.assertEqual(cert.not_before, theirs.not_valid_before.replace(tzinfo=UTC))
+        self.assertEqual(cert.not_after, theirs.not_valid_after.replace(tzinfo=UTC))
+        self.assertEqual(cert.fingerprint(), theirs.fingerprint(hashes.SHA256()))
+        try:
+            names = [(cert.issuer, theirs.issuer), (cert.subject, theirs.subject)]
+            their_rdns = [[sorted(((a.oid.dotted_string, a.value) for a in rdn), key=repr)
+                           for rdn in other.rdns] for _, other in names]
+        except ValueError:  # a name pyca/cryptography does not read
+            their_rdns = None
+        if their_rdns is not None:
+            for (ours, _), theirs_rdns in zip(names, their_rdns):
+                # pyca/cryptography orders a multi-valued RDN its own way.
+                self.assertEqual([sorted(a.oid for a in rdn) for rdn in ours],
+                                 [sorted(oid for oid, _ in rdn) for rdn in theirs_rdns])
+                for rdn, their_rdn in zip(ours, theirs_rdns):
+                    values = dict(their_rdn)
+                    for attribute in rdn:
+                        if attribute.type in COMPARABLE_TYPES:
+                            self.assertEqual(attribute.value, values[attribute.oid], attribute)
+        try:
+            their_extensions = [(e.oid.dotted_string, e.critical) for e in theirs.extensions]
+        except ValueError:  # an extension value pyca/cryptography refuses
+            their_extensions = None
+        if their_extensions is not None:
+            self.assertEqual([(e.oid, e.critical) for e in cert.extensions], their_extensions)
+        for extension in cert.extensions:
+            # pyca/cryptography encodes values again; velt gives the octets as they stand.
+            self.assertIn(extension.der, der)
+        key = cert.public_key
+        self.assertEqual(key.algorithm.oid, members["subjectPublicKeyInfo"]["algorithm"]["oid"])
+        try:
+            their_key = theirs.public_key()
+        except (ValueError, TypeError):  # a curve or key type pyca does not load
+            return True
+        if hasattr(their_key, "key_size"):
+            self.assertEqual(key.bits, their_key.key_size)
+        if hasattr(their_key, "curve"):
+            self.assertEqual(CURVE_ALIASES.get(key.curve, key.curve), their_key.curve.name)
+        return True
+
+    def test_samples(self):
+        for label, der in sample_ders():
+            with self.subTest(label):
+                self.assertTrue(self.check(der))
+
+    def test_corpus(self):
+        ders = corpus_ders()
+        self.assertGreater(len(ders), 20)
+        compared = 0
+        for label, der in ders:
+            with self.subTest(label):
+                compared += self.check(der)
+        self.assertGreater(compared, 15)
+
+
+class ToDictIsTheToolsObject(unittest.TestCase):
+    def test_samples_and_corpus(self):
+        if not tool_speaks_contract():
+            self.skipTest("`velt info --json` does not give the inspection's object yet")
+        corpus = os.environ.get("VELT_CORPUS_DIR", "")
+        paths = [os.path.join(EXAMPLES, n) for n in sorted(os.listdir(EXAMPLES)) if n.endswith((".pem", ".der"))]
+        paths += [os.path.join(corpus, n) for n in sorted(os.listdir(corpus)) if n.endswith(".der")] if corpus else []
+        for path in paths:
+            with self.subTest(path):
+                expected = tool_json("info", path)
+                certificates = velt.load(open(path, "rb").read())
+                self.assertEqual(len(certificates), len(expected))
+                for cert, line in zip(certificates, expected):
+                    line = dict(line)
+                    for member in ("file", "index", "status"):
+                        line.pop(member, None)
+                    self.assertEqual(cert.to_dict(), line)
+                    self.assertEqual(json.loads(json.dumps(cert.to_dict())), line)
+
+
+class Attributes(unittest.TestCase):
+    def test_names_and_their_texts(self):
+        cert = velt.load_pem(example("cn-utf8.pem"))[0]
+        self.assertIn("CN=测试证书", cert.subject.rfc4514())
+        self.assertEqual([a.value for a in cert.subject.attributes("CN")], ["测试证书"])
+        self.assertEqual(cert.subject.attributes("2.5.4.3"), cert.subject.attributes("CN"))
+        self.assertEqual(str(cert.issuer), cert.issuer.rfc4514())
+        attribute = cert.subject[0][0]
+        self.assertEqual(attribute.der[0], {"PrintableString": 0x13, "UTF8String": 0x0C}[attribute.type])
+        bmp = velt.load_pem(example("cn-bmp.pem"))[0]
+        self.assertIn("BMPString", [a.type for a in bmp.subject.attributes()])
+
+    def test_extension_lookup(self):
+        cert = velt.load_pem(example("many-ext.pem"))[0]
+        extensions = cert.extensions
+        self.assertGreater(len(extensions), 3)
+        for extension in extensions:
+            self.assertIs(extensions[extension.oid], extensions[extension.oid])
+            if extension.name:
+                self.assertEqual(extensions[extension.name].oid, extensions[extension.oid].oid)
+                self.assertIn(extension.name, extensions)
+        with self.assertRaises(KeyError):
+            extensions["2.5.29.999"]
+        self.assertIsNone(extensions.get("noSuchExtension"))
+        self.assertEqual([e.oid for e in extensions[:2]], [e.oid for e in list(extensions)[:2]])
+        by_dict = cert.to_dict()["extensions"]
+        self.assertEqual([e.value for e in extensions], [m.get("value") for m in by_dict])
+        self.assertEqual([e.error for e in extensions], [m.get("error") for m in by_dict])
+
+    def test_basic_constraints_path_length(self):
+        for sample, expected in (("ca.pem", {"cA": True, "pathLenConstraint": 1}),
+                                 ("rsa.pem", {"cA": False, "pathLenConstraint": None})):
+            with self.subTest(sample):
+                value = velt.load(example(sample))[0].extensions["2.5.29.19"].value
+                if value is None:
+                    self.skipTest("basicConstraints is not decoded by the inspection yet")
+                self.assertEqual(value, expected)
+
+    def test_fraction_of_a_second_is_kept(self):
+        self.assertEqual(velt._certificate._time("2049-12-31T23:59:59.125Z"),
+                         datetime.datetime(2049, 12, 31, 23, 59, 59, 125000, tzinfo=UTC))
+        self.assertEqual(velt._certificate._time("2050-01-01T00:00:00Z"),
+                         datetime.datetime(2050, 1, 1, tzinfo=UTC))
+
+    def test_certificates_compare_by_their_octets(self):
+        der = example("rsa.der")
+        self.assertEqual(velt.load_der(der), velt.load_pem(example("rsa.pem"))[0])
+        self.assertEqual(len({velt.load_der(der), velt.load_der(der)}), 1)
+        self.assertNotEqual(velt.load_der(der), velt.load_der(example("v1.der")))
+
+    def test_octets_after_the_certificate_are_ignored(self):
+        der = example("rsa.der")
+        cert = velt.load_der(der + b"\x00trailing")
+        self.assertEqual(cert.der, der)
+        self.assertEqual(cert.fingerprint(), hashlib.sha256(der).digest())
+
+
+class Bundles(unittest.TestCase):
+    def test_every_certificate_of_a_bundle(self):
+        data = example("bundle.pem")
+        blocks = PEM_BLOCK.findall(data)
+        self.assertGreater(len(blocks), 1)
+        every = velt.load_pem(data)
+        self.assertEqual([c.der for c in every], [velt.load_pem(b)[0].der for b in blocks])
+        self.assertEqual(velt.load(data), every)
+        self.assertEqual(velt.load_pem(data.decode("ascii")), every)
+        self.assertEqual(velt.load(bytearray(data)), every)
+
+    def test_der_or_pem_told_from_the_content(self):
+        self.assertEqual(velt.load(example("rsa.der")), velt.load(example("rsa.pem")))
+        with self.assertRaises(velt.DecodeError):
+            velt.load_pem(example("rsa.der"))
+
+    def test_a_broken_block_names_its_place(self):
+        blocks = PEM_BLOCK.findall(example("bundle.pem"))
+        broken = blocks[1].replace(b"\n", b"\n!", 2)
+        with self.assertRaises(velt.DecodeError) as caught:
+            velt.load_pem(blocks[0] + broken + blocks[2])
+        self.assertEqual(caught.exception.index, 1)
+
+    def test_text_without_certificates(self):
+        for data in (b"", "", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"):
+            with self.subTest(data=data):
+                with self.assertRaises(velt.DecodeError):
+                    velt.load_pem(data)
+                with self.assertRaises(velt.DecodeError):
+                    velt.load(data)
+
+
+class DecodeErrors(unittest.TestCase):
+    def test_fields_on_broken_input(self):
+        der = example("rsa.der")
+        not_before = der.index(b"\x17\x0d")  # the first UTCTime: validity.notBefore
+        cases = [
+            ("empty", b"", ""),
+            ("a lone header", b"\x30\x03\x02\x01", ""),
+            ("cut in half", der[: len(der) // 2], None),
+            ("notBefore as a UTF8String", der[:not_before] + b"\x0c" + der[not_before + 1:], "validity.notBefore"),
+        ]
+        for label, data, path in cases:
+            with self.subTest(label):
+                with self.assertRaises(velt.DecodeError) as caught:
+                    velt.load_der(data)
+                error = caught.exception
+                self.assertIsInstance(error, ValueError)
+                self.assertLess(error.code, 0)
+                self.assertTrue(error.message)
+                self.assertIn(str(error.code), str(error))
+                self.assertGreaterEqual(error.offset, 0)
+                self.assertLessEqual(error.offset, len(data))
+                if path is not None:
+                    self.assertTrue(error.path.endswith(path), error.path)
+                if path:
+                    self.assertEqual(error.offset, not_before)
+
+
+class DocumentConversion(unittest.TestCase):
+    """The module turns the writer's JSON into Python objects itself; it must
+    give what json.loads gives, and refuse what json.loads refuses."""
+
+    def test_agrees_with_json_loads(self):
+        cases = [
+            '"plain"', '"esc\\"aped\\\\ \\/ \\b\\f\\n\\r\\t"', '"\\u00e9\\u6d4b \\ud83d\\ude00"',
+            '"ü測"', '""', '[]', '{}', '{"":1}', '[1,-2,0,-0,3.5,-1e3,2E-2]',
+            '123456789012345678901234567890', '-9223372036854775809', '[true,false,null]',
+            ' { "a" : [ {"b":null} , "c" ] } ', '{"a":1,"a":2}',
+        ]
+        cases += [velt.load_der(der).to_json() for _, der in sample_ders()]
+        for text in cases:
+            with self.subTest(text=text[:40]):
+                self.assertEqual(velt._velt.json_loads(text), json.loads(text))
+                self.assertEqual(type(velt._velt.json_loads(text)), type(json.loads(text)))
+
+    def test_refuses_what_is_not_json(self):
+        for text in ('', '[1,', '{"a"1}', '"open', 'nul', '1 2', '{1:2}', '"\\x"', '-', '[' * 200 + ']' * 200):
+            with self.subTest(text=text[:20]):
+                with self.assertRaises(ValueError):
+                    velt._velt.json_loads(text)
+
+    def test_the_stub_names_what_the_package_has(self):
+        import ast
+        stub = os.path.join(os.path.dirname(velt.__file__), "__init__.pyi")
+        tree = ast.parse(open(stub).read())
+        names = [n.name for n in tree.body if isinstance(n, (ast.FunctionDef, ast.ClassDef))]
+        self.assertIn("load_pem", names)
+        for name in names:
+            self.assertTrue(hasattr(velt, name), name)
+
+
+class ParsingReleasesTheGil(unittest.TestCase):
+    """While one thread is inside a parse, another runs Python code: with the
+    GIL held across the parse it could not. Checked by counting, not timing:
+    with a switch interval of hours the interpreter never takes the GIL from
+    a thread, so the counting thread runs only when the parsing thread gives
+    the GIL up itself, which load_der's Python code never does outside the
+    native parse."""
+
+    def test_other_threads_run_during_a_parse(self):
+        der = build_certificate(dns_names=["host%d.example.com" % i for i in range(4000)],
+                                extra_extension_octets=4 << 20)
+        ticks = [0]
+        stop = threading.Event()
+
+        def count():
+            while not stop.is_set():
+                ticks[0] += 1
+                time.sleep(0)  # gives the GIL up, so the parsing thread gets it back
+
+        interval = sys.getswitchinterval()
+        sys.setswitchinterval(10000)
+        counter = threading.Thread(target=count)
+        counter.start()
+        overlapped = 0
+        try:
+            for _ in range(20):
+                before = ticks[0]
+                velt.load_der(der)
+                overlapped += ticks[0] != before
+        finally:
+            stop.set()
+            counter.join()
+            sys.setswitchinterval(interval)
+        self.assertGreater(overlapped, 0)
+
+    def test_threads_parse_alike(self):
+        ders = [der for _, der in sample_ders() + corpus_ders()]
+        expected = [velt.load_der(d).to_dict() for d in ders]
+        results = [None] * 8
+
+        def work(slot):
+            results[slot] = [velt.load_der(d).to_dict() for d in ders]
+
+        threads = [threading.Thread(target=work, args=(i,)) for i in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.assertEqual(results, [expected] * 8)
+
+
+if __name__ == "__main__":
+    unittest.main()

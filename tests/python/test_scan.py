@@ -1,0 +1,148 @@
+"""velt.scan: files and folders read and parsed on C++ threads, the entries
+in file order, each the inspection's object with file, index and status."""
+
+import itertools
+import json
+import os
+import pathlib
+import shutil
+import unittest
+
+import velt
+from velt_test_support import (CORPUS, EXAMPLES, corpus_ders, example, scratch, tool_json,
+                               tool_speaks_contract)
+
+ORIGIN = ("file", "index", "status")
+
+
+def without_origin(entry):
+    return {k: v for k, v in entry.items() if k not in ORIGIN}
+
+
+class Folders(unittest.TestCase):
+    def test_examples_folder_equals_loading_each_file(self):
+        entries = list(velt.scan([EXAMPLES]))
+        expected = []
+        for name in sorted(os.listdir(EXAMPLES)):
+            path = os.path.join(EXAMPLES, name)
+            if not name.endswith((".pem", ".der")):
+                continue
+            for index, cert in enumerate(velt.load(open(path, "rb").read())):
+                expected.append(({"file": path, "index": index, "status": "parsed"}, cert.to_dict()))
+        self.assertEqual([({k: e[k] for k in ORIGIN}, without_origin(e)) for e in entries], expected)
+
+    def test_corpus_folder_passes_over_files_without_certificates(self):
+        # The corpus folder holds keys, requests and logs beside the certificates.
+        entries = list(velt.scan(CORPUS))
+        files = {e["file"] for e in entries}
+        self.assertEqual({os.path.basename(f) for f in files if os.path.dirname(f) == CORPUS},
+                         {label for label, _ in corpus_ders()})
+        self.assertEqual({e["status"] for e in entries}, {"parsed"})
+        by_file = {(e["file"], e["index"]): without_origin(e) for e in entries}
+        for label, der in corpus_ders():
+            self.assertEqual(by_file[(os.path.join(CORPUS, label), 0)], velt.load_der(der).to_dict())
+
+    def test_worker_counts_agree(self):
+        one = list(velt.scan([EXAMPLES, CORPUS], workers=1))
+        self.assertGreater(len(one), 40)
+        for workers in (2, 8, None):
+            with self.subTest(workers=workers):
+                self.assertEqual(list(velt.scan([EXAMPLES, CORPUS], workers=workers)), one)
+
+    def test_paths_of_every_kind(self):
+        as_str = list(velt.scan(os.path.join(EXAMPLES, "rsa.pem")))
+        self.assertEqual(len(as_str), 1)
+        self.assertEqual(list(velt.scan(pathlib.Path(EXAMPLES) / "rsa.pem")), as_str)
+        self.assertEqual(list(velt.scan([])), [])
+
+    def test_agrees_with_the_tool(self):
+        if not tool_speaks_contract():
+            self.skipTest("`velt scan --json` does not give the inspection's object yet")
+        ours = list(velt.scan([EXAMPLES, CORPUS]))
+        theirs = tool_json("scan", EXAMPLES) + tool_json("scan", CORPUS)
+        theirs = [t for t in theirs if "status" in t]  # the summary line stays out
+        key = lambda e: (e["file"], e["index"])  # noqa: E731
+        self.assertEqual(sorted(ours, key=key), sorted(theirs, key=key))
+
+
+class Rejections(unittest.TestCase):
+    def setUp(self):
+        self.folder = scratch("scan-rejections")
+        shutil.rmtree(self.folder)
+        os.makedirs(self.folder)
+        der = example("rsa.der")
+        pem = example("rsa.pem")
+        self.write("a-good.der", der)
+        self.write("b-cut.der", der[: len(der) // 2])
+        self.write("c-bad-base64.pem", pem.replace(b"\n", b"\n*", 1))
+        self.write("d-notes.txt", b"no certificate here\n")
+        self.write("e-empty.pem", b"")
+        bundle = example("bundle.pem")
+        self.write("f-bundle.pem", bundle)
+
+    def write(self, name, data):
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(data)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def test_entries_of_a_folder(self):
+        entries = list(velt.scan(self.folder))
+        summary = [(os.path.basename(e["file"]), e["index"], e["status"]) for e in entries]
+        bundle_size = len(velt.load(example("bundle.pem")))
+        self.assertEqual(summary, [("a-good.der", 0, "parsed"), ("b-cut.der", 0, "rejected"),
+                                   ("c-bad-base64.pem", 0, "rejected")]
+                         + [("f-bundle.pem", i, "parsed") for i in range(bundle_size)])
+        cut = entries[1]
+        with self.assertRaises(velt.DecodeError) as caught:
+            velt.load_der(open(self.path("b-cut.der"), "rb").read())
+        self.assertEqual(cut["error"], {"code": caught.exception.code, "message": caught.exception.message,
+                                        "path": caught.exception.path, "offset": caught.exception.offset})
+        self.assertNotIn("version", cut)
+        self.assertEqual(set(entries[2]["error"]), {"code", "message", "path", "offset"})
+        self.assertNotEqual(entries[2]["error"]["code"], 0)
+
+    def test_named_files_without_a_certificate_are_reported(self):
+        for name, message in (("d-notes.txt", None), ("e-empty.pem", "empty"), ("missing.der", "cannot read")):
+            with self.subTest(name):
+                entries = list(velt.scan([self.path(name)]))
+                self.assertEqual([(e["index"], e["status"]) for e in entries], [(0, "rejected")])
+                if message:
+                    self.assertIn(message, entries[0]["error"]["message"])
+
+
+class Schema(unittest.TestCase):
+    def test_every_entry_follows_the_schema(self):
+        import jsonschema
+        schema_path = os.path.join(EXAMPLES, "..", "schema", "certificate.schema.json")
+        if not os.path.exists(schema_path):
+            self.skipTest("no schema/certificate.schema.json")
+        with open(schema_path) as f:
+            schema = json.load(f)
+        validator = jsonschema.Draft202012Validator(schema)
+        rejections = Rejections()
+        rejections.setUp()
+        entries = list(velt.scan([EXAMPLES, CORPUS, rejections.folder,
+                                  rejections.path("d-notes.txt"), rejections.path("e-empty.pem"),
+                                  rejections.path("missing.der")]))
+        self.assertIn("rejected", {e["status"] for e in entries})
+        for entry in entries:
+            with self.subTest(file=entry["file"], index=entry["index"]):
+                validator.validate(entry)
+
+
+class Lifetime(unittest.TestCase):
+    def test_a_scan_left_early_stops_its_threads(self):
+        for _ in range(5):
+            entries = velt.scan([EXAMPLES, CORPUS] * 20, workers=4)
+            first = list(itertools.islice(entries, 3))
+            self.assertEqual(len(first), 3)
+            entries.close()
+        running = velt._velt.Scan([EXAMPLES] * 50, 4)
+        next(running)
+        del running
+
+
+if __name__ == "__main__":
+    unittest.main()

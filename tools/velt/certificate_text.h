@@ -1,0 +1,15 @@
+// The whole certificate for a person (velt info): aligned sections, UTF-8
+// texts, times in UTC, every extension decoded; a rejected certificate as
+// its code, meaning, component path and offset.
+#pragma once
+
+#include <string>
+
+#include "velt/inspection.h"
+
+namespace velt_tool {
+
+// label: the certificate's name in messages (file, with [index] in a bundle).
+std::string certificateText(const std::string& label, const Inspection& inspection);
+
+}  // namespace velt_tool

@@ -1,0 +1,235 @@
+#include "velt/extension_text.h"
+
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "inspect/value_text.h"
+#include "velt/general_name_text.h"
+
+namespace velt_tool {
+namespace {
+
+namespace model = velt::inspect;
+
+std::string optionalNumber(const std::optional<int64_t>& n) {
+  return n ? std::to_string(*n) : "none";
+}
+
+void appendNames(TextLayout& out, int depth, const model::GeneralNames& names) {
+  for (const model::GeneralName& name : names) out.line(depth, generalNameText(name));
+}
+
+std::string rdnText(const model::RelativeDistinguishedName& rdn) {
+  return velt::inspect::rfc4514Text({rdn});
+}
+
+void appendValue(TextLayout& out, int d, const model::AltNames& v) { appendNames(out, d, v.names); }
+
+void appendValue(TextLayout& out, int d, const model::ExtendedKeyUsage& v) {
+  for (const model::NamedOid& purpose : v.purposes) out.line(d, oidText(purpose));
+}
+
+void appendValue(TextLayout& out, int d, const model::SubjectKeyIdentifier& v) {
+  if (v.keyIdentifier.size() <= 20)
+    out.line(d, colonHex(v.keyIdentifier));
+  else
+    out.hexLines(d, v.keyIdentifier);
+}
+
+void appendValue(TextLayout& out, int d, const model::AuthorityKeyIdentifier& v) {
+  if (v.keyIdentifier) out.field(d, "key identifier", fieldHex(*v.keyIdentifier));
+  if (v.authorityCertIssuer) {
+    out.field(d, "issuer", "");
+    appendNames(out, d + 1, *v.authorityCertIssuer);
+  }
+  if (v.authorityCertSerialNumber)
+    out.field(d, "serial number", integerText(*v.authorityCertSerialNumber));
+  if (!v.keyIdentifier && !v.authorityCertIssuer && !v.authorityCertSerialNumber)
+    out.line(d, "(empty)");
+}
+
+void appendValue(TextLayout& out, int d, const model::BasicConstraints& v) {
+  out.field(d, "CA", v.cA ? "TRUE" : "FALSE");
+  out.field(d, "path length", optionalNumber(v.pathLenConstraint));
+}
+
+// Words joined by ", " in lines that end before the column limit.
+void appendWords(TextLayout& out, int d, const std::vector<std::string>& words) {
+  constexpr size_t kLineLimit = 78;
+  if (words.empty()) {
+    out.line(d, "(none)");
+    return;
+  }
+  std::string line;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string word = words[i] + (i + 1 < words.size() ? "," : "");
+    if (!line.empty() && 2 * static_cast<size_t>(d) + line.size() + 1 + word.size() > kLineLimit) {
+      out.line(d, line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  out.line(d, line);
+}
+
+void appendValue(TextLayout& out, int d, const model::KeyUsage& v) {
+  std::vector<std::string> words = v.names;
+  // Bits beyond the named ones (9 and up) have no name.
+  for (int bit = 9; bit < 32; ++bit)
+    if (v.bits & (uint32_t{1} << bit)) words.push_back("bit " + std::to_string(bit));
+  appendWords(out, d, words);
+}
+
+void appendValue(TextLayout& out, int d, const model::DistributionPoints& v) {
+  for (size_t i = 0; i < v.points.size(); ++i) {
+    const model::DistributionPoint& p = v.points[i];
+    out.line(d, "point " + std::to_string(i + 1));
+    if (p.fullName) {
+      out.field(d + 1, "full name", "");
+      appendNames(out, d + 2, *p.fullName);
+    }
+    if (p.nameRelativeToCRLIssuer)
+      out.field(d + 1, "relative name", shown(rdnText(*p.nameRelativeToCRLIssuer)));
+    if (p.reasons) {
+      std::string text;
+      for (const std::string& reason : *p.reasons) text += (text.empty() ? "" : ", ") + reason;
+      out.field(d + 1, "reasons", text.empty() ? "(none)" : text);
+    }
+    if (p.cRLIssuer) {
+      out.field(d + 1, "CRL issuer", "");
+      appendNames(out, d + 2, *p.cRLIssuer);
+    }
+  }
+}
+
+void appendValue(TextLayout& out, int d, const model::InformationAccess& v) {
+  for (const model::AccessDescription& a : v.descriptions)
+    out.field(d, a.method.name.empty() ? a.method.oid : a.method.name,
+              generalNameText(a.location));
+}
+
+void appendValue(TextLayout& out, int d, const model::CertificatePolicies& v) {
+  for (const model::PolicyInformation& policy : v.policies) {
+    out.line(d, "policy " + oidText(policy.oid, policy.name));
+    for (const model::PolicyQualifier& q : policy.qualifiers) {
+      if (q.cps) {
+        out.field(d + 1, "CPS", shown(*q.cps));
+      } else if (q.userNotice) {
+        const model::UserNotice& notice = *q.userNotice;
+        out.field(d + 1, "user notice", "");
+        if (notice.organization) out.field(d + 2, "organization", shown(*notice.organization));
+        if (!notice.noticeNumbers.empty()) {
+          std::string numbers;
+          for (int64_t n : notice.noticeNumbers)
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+          out.field(d + 2, "notice numbers", numbers);
+        }
+        if (notice.explicitText) out.field(d + 2, "explicit text", shown(*notice.explicitText));
+      } else {
+        out.field(d + 1, "qualifier " + q.oid, q.der ? fieldHex(*q.der) : "");
+      }
+    }
+  }
+}
+
+void appendValue(TextLayout& out, int d, const model::PolicyMappings& v) {
+  for (const model::PolicyMapping& m : v.mappings)
+    out.line(d, m.issuerDomainPolicy + " -> " + m.subjectDomainPolicy);
+}
+
+void appendValue(TextLayout& out, int d, const model::PolicyConstraints& v) {
+  out.field(d, "require explicit policy", optionalNumber(v.requireExplicitPolicy));
+  out.field(d, "inhibit policy mapping", optionalNumber(v.inhibitPolicyMapping));
+}
+
+void appendValue(TextLayout& out, int d, const model::InhibitAnyPolicy& v) {
+  out.field(d, "skip certificates", std::to_string(v.skipCerts));
+}
+
+void appendSubtrees(TextLayout& out, int d, const char* label,
+                    const std::optional<std::vector<model::GeneralSubtree>>& trees) {
+  if (!trees) return;
+  out.field(d, label, "");
+  for (const model::GeneralSubtree& tree : *trees) {
+    std::string text = generalNameText(tree.base);
+    if (tree.minimum != 0 || tree.maximum)
+      text += " (minimum " + std::to_string(tree.minimum) + ", maximum " +
+              optionalNumber(tree.maximum) + ")";
+    out.line(d + 1, text);
+  }
+}
+
+void appendValue(TextLayout& out, int d, const model::NameConstraints& v) {
+  appendSubtrees(out, d, "permitted", v.permitted);
+  appendSubtrees(out, d, "excluded", v.excluded);
+}
+
+void appendValue(TextLayout& out, int d, const model::PrivateKeyUsagePeriod& v) {
+  if (v.notBefore) out.field(d, "not before", utcText(*v.notBefore));
+  if (v.notAfter) out.field(d, "not after", utcText(*v.notAfter));
+}
+
+// "2025-01-01 12:00:00.250 UTC": milliseconds since 1970, as the list holds them.
+std::string timestampText(uint64_t milliseconds) {
+  model::Time time;
+  time.unixSeconds = static_cast<int64_t>(milliseconds / 1000);
+  std::string fraction = std::to_string(milliseconds % 1000);
+  time.fraction = std::string(3 - fraction.size(), '0') + fraction;
+  time.generalized = true;
+  return utcText(time);
+}
+
+void appendValue(TextLayout& out, int d, const model::SignedCertificateTimestamps& v) {
+  for (size_t i = 0; i < v.timestamps.size(); ++i) {
+    const model::SignedCertificateTimestamp& t = v.timestamps[i];
+    out.line(d, "timestamp " + std::to_string(i + 1));
+    out.field(d + 1, "version", t.version == 0 ? "v1 (0)" : std::to_string(t.version));
+    out.field(d + 1, "log id", fieldHex(t.logId));
+    out.field(d + 1, "time", timestampText(t.timestampMilliseconds));
+    out.field(d + 1, "algorithms", t.hashAlgorithm + " with " + t.signatureAlgorithm);
+    out.field(d + 1, "signature", "");
+    out.hexLines(d + 2, t.signature);
+  }
+}
+
+void appendValue(TextLayout& out, int d, const model::PrecertificatePoison&) {
+  out.line(d, "NULL (a precertificate, not for use)");
+}
+
+void appendValue(TextLayout& out, int d, const model::TlsFeature& v) {
+  std::string text;
+  for (int64_t feature : v.features) {
+    text += text.empty() ? "" : ", ";
+    // RFC 6066 and RFC 6961 name the features certificates demand.
+    text += feature == 5 ? "status_request (5)"
+                         : feature == 17 ? "status_request_v2 (17)" : std::to_string(feature);
+  }
+  out.line(d, text.empty() ? "(none)" : text);
+}
+
+}  // namespace
+
+void appendExtension(TextLayout& out, int depth, size_t index, const model::Extension& extension) {
+  std::string head = "[" + std::to_string(index) + "] " + oidText(extension.oid, extension.name);
+  if (extension.critical) head += ", critical";
+  out.line(depth, head);
+  const int d = depth + 1;
+  if (extension.error) {
+    out.field(d, "not decoded", shown(*extension.error));
+    out.hexLines(d, extension.der);
+    return;
+  }
+  std::visit(
+      [&](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          out.hexLines(d, extension.der);  // an extension the inspection does not know
+        else
+          appendValue(out, d, value);
+      },
+      extension.value);
+}
+
+}  // namespace velt_tool
