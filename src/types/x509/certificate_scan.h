@@ -96,6 +96,11 @@ struct CertificateScan {
 // vouches for it, with every field of scan set.
 [[nodiscard]] bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan);
 
+// Whether the scan's layout of TBSCertificate (the order, tags and presence
+// of its components) is the tree's component table. When it is not, the
+// scan vouches for nothing.
+[[nodiscard]] bool tbsLayoutMatchesTree();
+
 // The attributes of a scanned name, in name order.
 class ScannedAttributes {
  public:
