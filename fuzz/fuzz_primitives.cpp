@@ -10,7 +10,7 @@
 #include "primitives/asn1_string.h"
 #include "primitives/asn1_time.h"
 #include "primitives/codepage_convert.h"
-#include "runtime/asn1_tag.h"
+#include "runtime/asn1_cursor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (selector % 6) {
     case 0: {
       velt::ParsedHeader header;
-      (void)velt::parseTagLength(input.data(), n, &header);
+      (void)velt::Asn1Cursor(input.data(), n).peekHeader(&header);
       break;
     }
     case 1: {

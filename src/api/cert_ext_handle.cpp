@@ -11,22 +11,22 @@
 #include "registry/oid_registry.h"
 #include "velt.h"
 
-using ExtensionView = CertExtHandle::ExtensionView;
+using velt::ExtensionRecord;
 
 namespace {
 
 // The index of the first extension whose identifier has the key's text, or -1.
-int32_t findMatching(const std::vector<ExtensionView>& extensions, const velt::ObjectIdKey& key) {
+int32_t findMatching(const std::vector<ExtensionRecord>& extensions, const velt::ObjectIdKey& key) {
   for (size_t i = 0; i < extensions.size(); ++i) {
-    const ExtensionView& e = extensions[i];
-    if (key.matchesOctets(e.id.data, e.id.size, e.idArcs)) return static_cast<int32_t>(i);
+    const ExtensionRecord& e = extensions[i];
+    if (key.matchesOctets(e.id, e.idSize, e.idArcs)) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
 }  // namespace
 
-const ExtensionView* CertExtHandle::findExtension(int registryId) const {
+const ExtensionRecord* CertExtHandle::findExtension(int registryId) const {
   // The texts the decoders look for, as keys made once.
   static const velt::ObjectIdKey keyUsage(velt::OidRegistry::instance().text(velt::kIdKeyUsage));
   static const velt::ObjectIdKey basicConstraints(
@@ -51,11 +51,11 @@ namespace {
 constexpr char kUnknownName[] = "unknown";
 
 // The size of an extension value's DER encoding, header included.
-int32_t encodedValueLength(const ExtensionView& e) {
+int32_t encodedValueLength(const ExtensionRecord& e) {
   velt::Asn1Tag header;
   header.number = 4;
-  header.length = e.value.size;
-  return header.headerSize() + e.value.size;
+  header.length = e.valueSize;
+  return header.headerSize() + e.valueSize;
 }
 
 // The extensions of a scanned certificate: the noted ones, or the list read
@@ -69,26 +69,16 @@ void viewScanned(const velt::CertificateScan& scan, const uint8_t* input,
   const velt::NotedExtensions& noted = scan.notedExtensions;
   if (noted.complete) {
     for (int32_t i = 0; i < scan.extensionCount; ++i) {
-      const velt::NotedExtension& e = noted.items[i];
-      ExtensionView view;
-      view.id = {inCopy(e.id), e.idSize};
-      view.idArcs = e.idArcs;
-      view.critical = e.critical;
-      view.value = {inCopy(e.value), e.valueSize};
+      ExtensionRecord view = noted.items[i];
+      view.id = inCopy(view.id);
+      view.value = inCopy(view.value);
       handle->extensions.push_back(view);
     }
     return;
   }
   velt::ScannedExtensions list({inCopy(scan.extensions.data), scan.extensions.size});
-  velt::ScannedExtension e;
-  while (list.next(&e)) {
-    ExtensionView view;
-    view.id = e.id;
-    view.idArcs = e.idArcs;
-    view.critical = e.critical;
-    view.value = e.value;
-    handle->extensions.push_back(view);
-  }
+  ExtensionRecord view;
+  while (list.next(&view)) handle->extensions.push_back(view);
 }
 
 // The extensions of a decoded certificate.
@@ -98,12 +88,10 @@ void viewDecoded(const velt::Certificate& certificate, CertExtHandle* handle) {
   handle->extensions.reserve(list->count());
   for (size_t i = 0; i < list->count(); ++i) {
     const velt::Extension* e = list->at(i);
-    ExtensionView view;
-    view.id = {e->extnID.contents(), e->extnID.contentLength()};
-    view.idArcs = e->extnID.arcCount();
-    view.critical = e->isCritical();
-    view.value = {e->extnValue.contents(), e->extnValue.contentLength()};
-    handle->extensions.push_back(view);
+    handle->extensions.push_back(ExtensionRecord{e->extnID.contents(), e->extnValue.contents(),
+                                               e->extnID.contentLength(),
+                                               e->extnValue.contentLength(), e->extnID.arcCount(),
+                                               e->isCritical()});
   }
 }
 
@@ -141,12 +129,12 @@ int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
 int32_t extAttr(CertExtHandle* handle, int32_t index, uint32_t nameSize, char* name,
                 unsigned char* critical, int32_t* valueLength) {
   if (!handle) return velt::kNullArgument;
-  const ExtensionView* e = handle->extension(index);
+  const ExtensionRecord* e = handle->extension(index);
   if (!e) return velt::kExtensionAbsent;
   if (name) {
     velt::ScratchBuffer<char, 256> room(velt::Asn1ObjectId::textCapacityFor(e->idArcs));
     char* text = room.data();
-    velt::Asn1ObjectId::formatOctets(e->id.data, e->id.size, e->idArcs, text);
+    velt::Asn1ObjectId::formatOctets(e->id, e->idSize, e->idArcs, text);
     const size_t length = std::strlen(text);
     if (nameSize > length) {
       std::memcpy(name, text, length + 1);
@@ -166,14 +154,14 @@ int32_t extAttr(CertExtHandle* handle, int32_t index, uint32_t nameSize, char* n
 int32_t extValue(CertExtHandle* handle, int32_t index, uint32_t bufferSize,
                  unsigned char* buffer) {
   if (!handle || !buffer) return velt::kNullArgument;
-  const ExtensionView* e = handle->extension(index);
+  const ExtensionRecord* e = handle->extension(index);
   if (!e) return velt::kExtensionAbsent;
   const int32_t length = encodedValueLength(*e);
   if (bufferSize < static_cast<uint32_t>(length)) return velt::kBufferTooSmall;
   // The OCTET STRING in DER: its shortest header, then its contents.
-  const int header = velt::writeTagHeader(buffer, 4, e->value.size, 0);
-  if (e->value.size > 0)
-    std::memcpy(buffer + header, e->value.data, static_cast<size_t>(e->value.size));
+  const int header = velt::writeTagHeader(buffer, 4, e->valueSize, 0);
+  if (e->valueSize > 0)
+    std::memcpy(buffer + header, e->value, static_cast<size_t>(e->valueSize));
   return 0;
 }
 

@@ -16,27 +16,18 @@
 #include "types/x509/certificate_scan.h"
 
 struct CertExtHandle : public velt::Worker {
-  // The spans first, so that a view packs without holes: a handle holds
-  // one per extension.
-  struct ExtensionView {
-    velt::OctetSpan id;      // identifier contents
-    velt::OctetSpan value;   // the extnValue OCTET STRING's contents
-    int32_t idArcs = 0;      // the identifier's arc count
-    bool critical = false;
-  };
-
   velt::Arena arena;
   std::unique_ptr<velt::Certificate> certificate;
   std::vector<uint8_t> encoding;
-  std::vector<ExtensionView> extensions;
+  std::vector<velt::ExtensionRecord> extensions;  // one per extension
 
   // Extension number index, or nullptr outside 0 .. count - 1.
-  const ExtensionView* extension(int32_t index) const {
+  const velt::ExtensionRecord* extension(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= extensions.size()) return nullptr;
     return &extensions[static_cast<size_t>(index)];
   }
   // The first extension with this registry id, or nullptr.
-  const ExtensionView* findExtension(int registryId) const;
+  const velt::ExtensionRecord* findExtension(int registryId) const;
 
  private:
   // Where the decoders' extensions are, found on first use (the views do

@@ -11,9 +11,9 @@ namespace {
 
 // Decodes the first key usage extension into bits: 0 or kExtensionAbsent.
 int32_t decodeKeyUsage(const CertExtHandle* handle, velt::KeyUsageBits* bits) {
-  const CertExtHandle::ExtensionView* e = handle->findExtension(velt::kIdKeyUsage);
+  const velt::ExtensionRecord* e = handle->findExtension(velt::kIdKeyUsage);
   if (!e) return velt::kExtensionAbsent;
-  if (bits->decode(e->value.data, e->value.size, nullptr, velt::kFormatBinary) != 0)
+  if (bits->decode(e->value, e->valueSize, nullptr, velt::kFormatBinary) != 0)
     return velt::kExtensionAbsent;
   // A BIT STRING without even its unused-bits octet carries no usage.
   if (bits->contentLength() < 1) return velt::kExtensionAbsent;
@@ -46,9 +46,9 @@ int32_t rawKeyUsage(CertExtHandle* handle, unsigned char* buffer, int32_t* buffe
 int32_t basicConstraints(CertExtHandle* handle, BasicConstraintsRecord* constraints) {
   if (!handle || !constraints) return velt::kNullArgument;
   velt::BasicConstraints value;
-  const CertExtHandle::ExtensionView* e = handle->findExtension(velt::kIdBasicConstraints);
+  const velt::ExtensionRecord* e = handle->findExtension(velt::kIdBasicConstraints);
   if (!e) return velt::kExtensionAbsent;
-  if (value.decode(e->value.data, e->value.size, nullptr, velt::kFormatBinary) != 0)
+  if (value.decode(e->value, e->valueSize, nullptr, velt::kFormatBinary) != 0)
     return velt::kExtensionAbsent;
   BasicConstraintsRecord record;
   record.cA = value.cA.value() != 0 ? 1 : 0;

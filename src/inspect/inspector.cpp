@@ -10,6 +10,7 @@
 #include "primitives/asn1_bit_string.h"
 #include "registry/oid_names.h"
 #include "runtime/arena.h"
+#include "runtime/asn1_cursor.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
@@ -283,7 +284,7 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
       return status;
     }
     ParsedHeader header;
-    if (parseTagLength(der, static_cast<int64_t>(length), &header) == 0)
+    if (Asn1Cursor(der, static_cast<int64_t>(length)).peekHeader(&header))
       out.der.assign(der, der + header.headerSize + static_cast<size_t>(header.length));
     return 0;
   } catch (const std::bad_alloc&) {

@@ -13,6 +13,7 @@
 #include "primitives/asn1_time.h"
 #include "primitives/time_text.h"
 #include "registry/oid_names.h"
+#include "runtime/asn1_cursor.h"
 #include "runtime/element_spans.h"
 #include "types/x509/certificate.h"
 #include "types/x509/name.h"
@@ -441,7 +442,7 @@ void attributeValueOf(const Asn1Value& value, const uint8_t* within, Attribute& 
   // whose first octet is the identifier.
   if (!span.empty()) {
     ParsedHeader header;
-    if (parseTagLength(span.data, static_cast<int64_t>(span.size), &header) == 0) {
+    if (Asn1Cursor(span.data, static_cast<int64_t>(span.size)).peekHeader(&header)) {
       out.type = typeNameOf(header.identifier, header.number);
       return;
     }

@@ -35,9 +35,11 @@ int32_t Asn1BitString::bitsAsInt() const {
   int32_t s = significantBits();
   if (s <= 0) return 0;
   if (s > 32) s = 32;
+  // The octets looked up once: bit(i) for each i < s, which is in range.
+  const uint8_t* octets = contents() + 1;
   uint32_t value = 0;
   for (int32_t i = 0; i < s; ++i)
-    if (bit(i)) value |= 1u << i;
+    if ((octets[i / 8] >> (7 - i % 8)) & 1) value |= 1u << i;
   return static_cast<int32_t>(value);
 }
 

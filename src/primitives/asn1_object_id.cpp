@@ -221,8 +221,8 @@ bool Asn1ObjectId::equalsText(const char* text) const {
   if (!text) return false;
   if (text_) return std::strcmp(text_, text) == 0;
   if (tag_.length > 0 && isCanonical()) {
-    // A key holds the octets of short texts only; a longer one is compared
-    // as text below.
+    // A key holds the octets of texts of up to its size; a longer text is
+    // compared as text.
     const ObjectIdKey key(text);
     if (key.hasOctets()) return key.matches(*this);
   }

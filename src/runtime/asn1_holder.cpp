@@ -1,5 +1,7 @@
 #include "runtime/asn1_holder.h"
 
+#include "runtime/asn1_cursor.h"
+
 namespace velt {
 
 namespace {
@@ -110,13 +112,13 @@ bool valueRulesOut(const Asn1Value& value, uint8_t identifier) {
 
 bool Asn1DeferredChoice::peekElementTag(int32_t* number, uint8_t* classAndForm) const {
   if (remaining_ <= 0) return false;
-  const uint8_t identifier = readCursor_[0];
-  *classAndForm = identifier & 0xE0;
-  *number = identifier & 0x1F;
+  // A short number is the identifier's own: the alternative it picks reads
+  // (and reports) the rest of the header itself.
+  *classAndForm = readCursor_[0] & 0xE0;
+  *number = readCursor_[0] & 0x1F;
   if (*number != 0x1F) return true;
-  // A long-form identifier may still carry a small number.
   ParsedHeader header;
-  if (parseTagLength(readCursor_, remaining_, &header) != 0) return false;
+  if (!Asn1Cursor(readCursor_, remaining_).peekHeader(&header)) return false;
   *number = header.number;
   return true;
 }

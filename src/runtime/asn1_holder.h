@@ -48,6 +48,13 @@ class Asn1Choice : public Asn1Holder {
   // optional and absent, as every generated CHOICE does.
   void addAlternatives(std::initializer_list<Asn1Value*> values,
                        std::initializer_list<const char*> names);
+  // The CHOICE's table of alternatives (runtime/component_list.h): every
+  // alternative optional and absent, whatever presence its row gives.
+  template <size_t kRows>
+  void declareAlternatives(const Component (&rows)[kRows]) {
+    velt::declareComponents(list_, rows);
+    for (const Component& row : rows) row.value->setOptional(false);
+  }
 
   ComponentList list_;
 };

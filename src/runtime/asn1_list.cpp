@@ -1,5 +1,7 @@
 #include "runtime/asn1_list.h"
 
+#include "runtime/asn1_cursor.h"
+
 namespace velt {
 
 Asn1SequenceOf::~Asn1SequenceOf() { clear(); }
@@ -24,13 +26,10 @@ namespace {
 // up to the first that does not.
 size_t countElements(const uint8_t* p, int64_t n) {
   size_t count = 0;
-  while (n > 0) {
-    ParsedHeader header;
-    if (parseTagLength(p, n, &header) != 0) break;
-    const int64_t size = static_cast<int64_t>(header.headerSize) + header.length;
-    if (size > n) break;
-    p += size;
-    n -= size;
+  Asn1Cursor cursor(p, n);
+  while (!cursor.empty()) {
+    const int64_t size = cursor.elementSize();
+    if (size < 0 || !cursor.skip(size)) break;
     ++count;
   }
   return count;

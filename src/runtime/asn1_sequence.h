@@ -1,6 +1,6 @@
 // Asn1Sequence and Asn1Set: constructed values with an ordered list of named
-// components. Generated SEQUENCE and SET types derive from them and register
-// their members in the constructor.
+// components. Generated SEQUENCE and SET types derive from them and declare
+// their component table in the constructor.
 #pragma once
 
 #include "runtime/asn1_value.h"
@@ -31,6 +31,11 @@ class Asn1Sequence : public Asn1Value {
     velt::addComponents(list_, values);
   }
   void addNames(std::initializer_list<const char*> names) { velt::addNames(list_, names); }
+  // The type's component table (runtime/component_list.h).
+  template <size_t kRows>
+  void declareComponents(const Component (&rows)[kRows]) {
+    velt::declareComponents(list_, rows);
+  }
 
   ComponentList list_;
 };

@@ -1,43 +1,6 @@
 #include "runtime/asn1_tag.h"
 
-#include "runtime/asn1_errors.h"
-
 namespace velt {
-
-int32_t parseTagLength(const uint8_t* octets, int64_t available, ParsedHeader* out) {
-  if (available < 2) return kMalformed;  // an identifier and a length octet at least
-  int64_t pos = 0;
-  const uint8_t first = octets[pos++];
-  int32_t number = first & 0x1F;
-  if (number == 31) {
-    const uint8_t second = octets[pos++];
-    if (second <= 0x7F) {
-      number = second;
-    } else {
-      if (pos >= available) return kMalformed;
-      // The third octet is taken whole; longer identifiers are not supported.
-      number = (second & 0x7F) * 128 + octets[pos++];
-    }
-  }
-  if (pos >= available) return kMalformed;
-  const uint8_t lengthOctet = octets[pos++];
-  uint32_t length = 0;
-  if (lengthOctet < 0x80) {
-    length = lengthOctet;
-  } else {
-    // 0x80 (indefinite) gives a count of 0 and so the length 0. Only the last
-    // four octets of a long count survive the 32-bit accumulation.
-    const int count = lengthOctet & 0x7F;
-    if (pos + count > available) return kMalformed;
-    for (int i = 0; i < count; ++i) length = (length << 8) | octets[pos++];
-  }
-  if (static_cast<int32_t>(length) < 0) return kMalformed;
-  out->number = number;
-  out->length = static_cast<int32_t>(length);
-  out->headerSize = static_cast<int32_t>(pos);
-  out->identifier = first;
-  return 0;
-}
 
 int writeTagHeader(uint8_t* out, int32_t number, int32_t length, uint8_t classBits) {
   const uint8_t c = classBits & 0xE0;

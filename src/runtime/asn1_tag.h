@@ -1,4 +1,5 @@
-// One identifier-and-length header, and the free header parser.
+// One identifier-and-length header: its sizes, the identifier check and the
+// header writer. Headers are read by Asn1Cursor (runtime/asn1_cursor.h).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@ constexpr int32_t kLargestThreeOctetNumber = 127 * 128 + 255;
 inline int identifierSize(int32_t number) {
   if (number < 31) return 1;
   if (number <= 127) return 2;
-  // parseTagLength reads three identifier octets at most, the third taken
+  // The cursor reads three identifier octets at most, the third taken
   // whole, so every number up to 127 * 128 + 255 has a three-octet form that
   // reads back as itself; larger numbers take a four-octet base-128 form.
   if (number <= kLargestThreeOctetNumber) return 3;
@@ -43,17 +44,24 @@ inline int lengthFieldSize(int32_t length) {
 
 inline int Asn1Tag::headerSize() const { return identifierSize(number) + lengthFieldSize(length); }
 
-struct ParsedHeader {
-  int32_t number = 0;
-  int32_t length = 0;
-  int32_t headerSize = 0;
-  uint8_t identifier = 0;  // the first identifier octet as read
-};
+// Whether an element whose first identifier octet is identifier has the
+// class and form of a header with these class-and-form bits; eitherForm
+// (an implicitly tagged value) accepts the constructed form as well.
+inline bool classAndFormAccepted(uint8_t identifier, uint8_t bits, bool eitherForm) {
+  const uint8_t top = identifier & 0xE0;
+  return top == bits || (eitherForm && top == (bits | kConstructed));
+}
 
-// Parses the header at octets, reading nothing beyond available octets.
-// Returns 0 or kMalformed. The element's contents are not checked against
-// available here; readHeader does that.
-[[nodiscard]] int32_t parseTagLength(const uint8_t* octets, int64_t available, ParsedHeader* out);
+// Whether such an element certainly carries no header of this class, form
+// and number: the class or form is not accepted, or its short tag number is
+// another. A long-form identifier may still carry a small number, so it is
+// never ruled out by its number.
+inline bool identifierRulesOut(uint8_t identifier, uint8_t bits, int32_t number,
+                               bool eitherForm) {
+  if (!classAndFormAccepted(identifier, bits, eitherForm)) return true;
+  const int32_t low = identifier & 0x1F;
+  return low != 0x1F && low != number;
+}
 
 // Writes the minimal header of tag with identifier class and form taken from
 // classBits (masked to 0xE0). Returns the number of octets written.

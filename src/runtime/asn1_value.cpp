@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/asn1_cursor.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
@@ -93,23 +94,19 @@ int32_t Asn1Value::contentLength() const {
   return tag_.length;
 }
 
-int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
+template <bool kOuter>
+VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total) {
   if (available <= 0) return kMalformed;
-  Asn1Tag& h = outer ? outerTag_ : tag_;
-  const bool wildcard = !outer && isWildcard();
+  Asn1Tag& h = kOuter ? outerTag_ : tag_;
+  const bool wildcard = !kOuter && isWildcard();
   const uint8_t identifier = readCursor_[0];
-  if (!wildcard) {
-    const uint8_t top = identifier & 0xE0;
-    // An implicitly tagged value may arrive in constructed form as well.
-    const bool accepted =
-        top == h.bits || (!outer && isContextTagged() && top == (h.bits | kConstructed));
-    if (!accepted) return kUnexpectedTag;
-  }
+  // An implicitly tagged value may arrive in constructed form as well.
+  if (!wildcard && !classAndFormAccepted(identifier, h.bits, !kOuter && isContextTagged()))
+    return kUnexpectedTag;
   ParsedHeader parsed;
-  const int32_t status = parseTagLength(readCursor_, available, &parsed);
-  if (status != 0) return status;
+  if (!Asn1Cursor(readCursor_, available).peekHeader(&parsed)) return kMalformed;
   if (!wildcard && parsed.number != h.number) return kUnexpectedTag;
-  if (static_cast<int64_t>(parsed.headerSize) + parsed.length > available) return kMalformed;
+  if (parsed.elementSize() > available) return kMalformed;
   if (wildcard) {
     // The record profile does not keep the class: a wildcard re-encodes with
     // the universal class. The full profile keeps it.
@@ -123,41 +120,8 @@ int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
   return 0;
 }
 
-inline int32_t Asn1Value::readOwnHeader(int64_t available, int32_t* total) {
-  const uint8_t* p = readCursor_;
-  if (available < 2 || (p[0] & 0x1F) == 0x1F) return readHeader(available, false, total);
-  const uint8_t identifier = p[0];
-  int32_t length = p[1];
-  int32_t header = 2;
-  if (length >= 0x80) {
-    if (length == 0x81 && available >= 3) {
-      length = p[2];
-      header = 3;
-    } else if (length == 0x82 && available >= 4) {
-      length = (p[2] << 8) | p[3];
-      header = 4;
-    } else {
-      return readHeader(available, false, total);
-    }
-  }
-  // The checks of readHeader, in its order; the header itself parsed.
-  const bool wildcard = isWildcard();
-  if (!wildcard) {
-    const uint8_t top = identifier & 0xE0;
-    if (top != tag_.bits && !(isContextTagged() && top == (tag_.bits | kConstructed)))
-      return kUnexpectedTag;
-    if ((identifier & 0x1F) != tag_.number) return kUnexpectedTag;
-  }
-  if (header + static_cast<int64_t>(length) > available) return kMalformed;
-  if (wildcard) {
-    tag_.number = static_cast<uint16_t>(identifier & 0x1F);
-    if (identifier & kConstructed) setConstructed(true);
-    if (fullProfileActive()) tag_.bits |= static_cast<uint8_t>(identifier & 0xC0);
-  }
-  *total = header + length;
-  tag_.length = length;
-  readCursor_ += header;
-  return 0;
+int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
+  return outer ? readHeaderInline<true>(available, total) : readHeaderInline<false>(available, total);
 }
 
 void Asn1Value::writeHeader(bool outer) {
@@ -165,28 +129,9 @@ void Asn1Value::writeHeader(bool outer) {
   writeCursor_ += writeTagHeader(writeCursor_, h.number, h.length, h.bits);
 }
 
-inline int32_t Asn1Value::elementSizeAtCursor(int64_t available) const {
-  const uint8_t* p = readCursor_;
-  if (available < 2 || (p[0] & 0x1F) == 0x1F || p[1] > 0x82) return tlvSizeAtCursor(available);
-  int64_t size;
-  if (p[1] < 0x80) {
-    size = 2 + p[1];
-  } else if (p[1] == 0x81 && available >= 3) {
-    size = 3 + p[2];
-  } else if (p[1] == 0x82 && available >= 4) {
-    size = 4 + ((p[2] << 8) | p[3]);
-  } else {
-    return tlvSizeAtCursor(available);
-  }
-  return size > available ? kMalformed : static_cast<int32_t>(size);
-}
-
 int32_t Asn1Value::tlvSizeAtCursor(int64_t available) const {
-  ParsedHeader parsed;
-  if (parseTagLength(readCursor_, available, &parsed) != 0) return kMalformed;
-  const int64_t size = static_cast<int64_t>(parsed.headerSize) + parsed.length;
-  if (size > available) return kMalformed;
-  return static_cast<int32_t>(size);
+  const int64_t size = Asn1Cursor(readCursor_, available).elementSize();
+  return size < 0 ? kMalformed : static_cast<int32_t>(size);
 }
 
 int32_t Asn1Value::encodedLength(int form, int32_t headerLength, int32_t footerLength,
@@ -362,13 +307,13 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
   if (!depth.exceeded()) {
     child->readCursor_ = readCursor_;
     if (plain) {
-      status = child->readOwnHeader(remaining_, &consumed);
+      status = child->readHeaderInline<false>(remaining_, &consumed);
       if (status == 0) child->remaining_ = child->tag_.length;
     } else if (child->isHolder() && !child->isExplicit() && !child->isContextTagged()) {
       // An untagged holder reads the element itself.
-      const int32_t size = child->elementSizeAtCursor(remaining_);
+      const int64_t size = Asn1Cursor(readCursor_, remaining_).elementSize();
       status = size < 0 ? kMalformed : 0;
-      child->remaining_ = consumed = size;
+      child->remaining_ = consumed = size < 0 ? kMalformed : static_cast<int32_t>(size);
     } else {
       status = child->readHeader(remaining_, child->isExplicit(), &consumed);
       if (status == 0) {

@@ -143,21 +143,16 @@ class Asn1Value {
   // A long-form identifier may still carry a small number, so it is never
   // ruled out here.
   bool tagRulesOut(uint8_t identifier) const {
-    if (isWildcard()) return false;
-    const uint8_t top = identifier & 0xE0;
-    if (top != tag_.bits && !(isContextTagged() && top == (tag_.bits | kConstructed))) return true;
-    const int32_t low = identifier & 0x1F;
-    return low != 0x1F && low != tag_.number;
+    return !isWildcard() &&
+           identifierRulesOut(identifier, tag_.bits, tag_.number, isContextTagged());
   }
 
  protected:
   [[nodiscard]] int32_t decodeBinary(const uint8_t* data, int32_t length);
-  // readHeader(available, false, total) with the common headers (a
-  // one-octet identifier, a length of at most two octets) read in place;
-  // every other header goes to readHeader.
-  [[nodiscard]] int32_t readOwnHeader(int64_t available, int32_t* total);
-  // tlvSizeAtCursor(available), with the common headers read in place.
-  int32_t elementSizeAtCursor(int64_t available) const;
+  // readHeader, inline for the decoding of components, for the value's own
+  // header (kOuter false) or its explicit wrapper's.
+  template <bool kOuter>
+  [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total);
 
   // A bit of flags_ beside the five flags that a subclass keeps its own
   // state in (Asn1Primitive: the contents are in a block); flags() leaves

@@ -47,10 +47,13 @@ const char* gStaticNames[kStaticNames];
 size_t gStaticRunsUsed = 0;   // under gRunLock
 size_t gStaticNamesUsed = 0;  // under gRunLock
 
+// From the former run, the count and the first two names only: that tells
+// the types apart well enough, and isRun compares every name.
 size_t runHash(const char* const* former, const char* const* added, size_t count) {
   size_t h = reinterpret_cast<uintptr_t>(former) * 31u + count;
-  for (size_t i = 0; i < count; ++i) h = h * 1000003u ^ reinterpret_cast<uintptr_t>(added[i]);
-  return h ^ (h >> 13);
+  h = h * 1000003u ^ reinterpret_cast<uintptr_t>(added[0]);
+  if (count > 1) h = h * 1000003u ^ reinterpret_cast<uintptr_t>(added[1]);
+  return h ^ (h >> 13) ^ (h >> 21);
 }
 
 bool isRun(const NameRun* run, const char* const* former, uint32_t formerCount,
@@ -77,8 +80,24 @@ const char** takeNames(size_t n) {
   return new const char*[n];  // may throw
 }
 
+const NameRun* findOrMakeRunByHash(const char* const* former, uint32_t formerCount,
+                                   const char* const* added, size_t count);
+
+// The run found last: the same type is often made many times in a row
+// (the elements of a list), and then no hash is needed.
+std::atomic<const NameRun*> gLastRun{nullptr};
+
 const NameRun* findOrMakeRun(const char* const* former, uint32_t formerCount,
                              const char* const* added, size_t count) {
+  const NameRun* last = gLastRun.load(std::memory_order_acquire);
+  if (last && isRun(last, former, formerCount, added, count)) return last;
+  const NameRun* run = findOrMakeRunByHash(former, formerCount, added, count);
+  gLastRun.store(run, std::memory_order_release);
+  return run;
+}
+
+const NameRun* findOrMakeRunByHash(const char* const* former, uint32_t formerCount,
+                                   const char* const* added, size_t count) {
   const size_t h = runHash(former, added, count);
   for (size_t i = 0; i < kRunSlots; ++i) {
     const NameRun* run = gRunSlots[(h + i) & (kRunSlots - 1)].load(std::memory_order_acquire);
@@ -110,22 +129,11 @@ const NameRun* findOrMakeRun(const char* const* former, uint32_t formerCount,
 
 }  // namespace
 
-void NameList::append(std::initializer_list<const char*> names) {
-  if (names.size() == 0) return;
-  const NameRun* run = findOrMakeRun(names_, size_, names.begin(), names.size());
+void NameList::append(const char* const* names, size_t count) {
+  if (count == 0) return;
+  const NameRun* run = findOrMakeRun(names_, size_, names, count);
   names_ = run->names;
   size_ = run->formerCount + run->addedCount;
-}
-
-void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present) {
-  const size_t end = to < list.components.size() ? to : list.components.size();
-  for (size_t i = from; i < end; ++i) list.components[i]->setOptional(present);
-}
-
-void setContextTagRange(ComponentList& list, size_t from, size_t to, int firstTag,
-                        bool isExplicit) {
-  for (size_t i = from; i < to && i < list.components.size(); ++i)
-    list.components[i]->setContextTag(firstTag + static_cast<int>(i - from), isExplicit);
 }
 
 }  // namespace velt

@@ -1,6 +1,8 @@
 // ComponentList: the parallel arrays of component pointers and component
-// names that every composite value carries. Generated types register their
-// members here; lists keep their (owned) elements in the same array.
+// names that every composite value carries. Generated types declare their
+// components once, in a table of rows (member, name, tag, presence) that
+// the list, the names and the flags are all made from; lists keep their
+// (owned) elements in the same array.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +12,9 @@
 #include <utility>
 
 #include "runtime/arena.h"
+#include "runtime/asn1_value.h"
 
 namespace velt {
-
-class Asn1Value;
 
 // A growable array of pointers that keeps its first kInline entries inside
 // the object, so that a generated type's fixed component list costs no heap
@@ -107,7 +108,8 @@ class NameList {
   // third character on ("w_type" becomes "type"). Throws std::bad_alloc
   // only when the shared copies outgrow their static room and the heap
   // has none.
-  void append(std::initializer_list<const char*> names);
+  void append(std::initializer_list<const char*> names) { append(names.begin(), names.size()); }
+  void append(const char* const* names, size_t count);
 
  private:
   const char* const* names_ = nullptr;
@@ -119,6 +121,46 @@ struct ComponentList {
   NameList names;                                          // stored without "w_"
 };
 
+// How a component is tagged: not at all, or with a context tag number,
+// implicitly (in place of the component's own tag) or explicitly (around it).
+struct ComponentTag {
+  int16_t number = -1;
+  bool isExplicit = false;
+};
+constexpr ComponentTag kUntagged{};
+constexpr ComponentTag implicitTag(int number) { return {static_cast<int16_t>(number), false}; }
+constexpr ComponentTag explicitTag(int number) { return {static_cast<int16_t>(number), true}; }
+
+enum class Presence : uint8_t {
+  kRequired,
+  kOptional,         // OPTIONAL or DEFAULT: absent until a decode finds it
+  kOptionalPresent,  // OPTIONAL or DEFAULT with a preset value: present until
+                     // a decode finds it absent
+};
+
+// One row of a composite type's component table: the member, its name as
+// rendered, its tag and its presence. A type lists its components once, in
+// order, and the list, the names and every flag are made from that.
+struct Component {
+  Component(Asn1Value* value, const char* name, ComponentTag tag = kUntagged,
+            Presence presence = Presence::kRequired)
+      : value(value), name(name), tag(tag), presence(presence) {}
+  Component(Asn1Value* value, const char* name, Presence presence)
+      : value(value), name(name), presence(presence) {}
+
+  Asn1Value* value;  // null only for a slot a subclass fills later, untagged
+  const char* name;
+  ComponentTag tag;
+  Presence presence = Presence::kRequired;
+};
+
+// Appends the rows' values and names to the list, in order, and gives each
+// value its tag and presence: declareComponents(list, {{&a, "a"}, ...}).
+template <size_t kRows>
+void declareComponents(ComponentList& list, const Component (&rows)[kRows]);
+
+// The lower-level pieces the table is made of, for values that build their
+// list by hand (open types, tests).
 // Appends each value to the list's components, in order.
 inline void addComponents(ComponentList& list, std::initializer_list<Asn1Value*> values) {
   list.components.append(values.begin(), values.size());
@@ -127,10 +169,34 @@ inline void addComponents(ComponentList& list, std::initializer_list<Asn1Value*>
 inline void addNames(ComponentList& list, std::initializer_list<const char*> names) {
   list.names.append(names);
 }
-// setOptional(present) on components [from, to).
-void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present);
-// setContextTag(firstTag + i - from, isExplicit) on components [from, to).
-void setContextTagRange(ComponentList& list, size_t from, size_t to, int firstTag,
-                        bool isExplicit);
+
+
+namespace detail {
+
+inline Asn1Value* declaredValue(const Component& row) {
+  Asn1Value* value = row.value;
+  if (row.tag.number >= 0) value->setContextTag(row.tag.number, row.tag.isExplicit);
+  if (row.presence != Presence::kRequired)
+    value->setOptional(row.presence == Presence::kOptionalPresent);
+  return value;
+}
+
+template <size_t kRows, size_t... kIndex>
+inline void declareRows(ComponentList& list, const Component (&rows)[kRows],
+                        std::index_sequence<kIndex...>) {
+  // One step per row, unrolled at compile time, so that the table costs
+  // what the stores it stands for cost.
+  Asn1Value** values = list.components.extend(kRows);
+  ((values[kIndex] = declaredValue(rows[kIndex])), ...);
+  const char* const names[kRows] = {rows[kIndex].name...};
+  list.names.append(names, kRows);
+}
+
+}  // namespace detail
+
+template <size_t kRows>
+inline void declareComponents(ComponentList& list, const Component (&rows)[kRows]) {
+  detail::declareRows(list, rows, std::make_index_sequence<kRows>());
+}
 
 }  // namespace velt

@@ -31,8 +31,7 @@ const char* componentName(const ComponentList& list, const Asn1Value& child) {
 bool absentByTag(const Asn1Value& child, uint8_t identifier) {
   if (child.isExplicit()) {
     const Asn1Tag& wrapper = child.outerTag();
-    const int32_t low = identifier & 0x1F;
-    return (identifier & 0xE0) != wrapper.bits || (low != 0x1F && low != wrapper.number);
+    return identifierRulesOut(identifier, wrapper.bits, wrapper.number, false);
   }
   return valueRulesOut(child, identifier);
 }

@@ -19,16 +19,16 @@ namespace {
 using test::CorpusCertificate;
 
 // Why the scan leaves a decoded, DER-encoded certificate to the tree, or ""
-// when it has no reason to: an algorithm with parameters of a type of their
-// own (or none at all), or an attribute whose value is not a DirectoryString.
+// when it has no reason to: an algorithm with parameters it refuses, or an
+// attribute whose value is not a DirectoryString. Parameters of a type of
+// their own are decided by the tree's decoder inside the scan, so they are
+// no reason.
 std::string refusalReason(const Certificate& cert) {
   auto algorithm = [](const char* field, const AlgorithmIdentifier& a) -> std::string {
     const Asn1ObjectId& id = a.type();
     if (!id.isCanonical()) return std::string(field) + " identifier not in the shortest form";
     if (!a.parameters().isPresent() || !a.parameters().inner()) return "";
     switch (algorithmParameterShape(id.contents(), id.contentLength())) {
-      case ParameterShape::kStructured:
-        return std::string(field) + " " + id.dashedText() + " with structured parameters";
       case ParameterShape::kRefused:
         return std::string(field) + " " + id.dashedText() + " with parameters it refuses";
       default:

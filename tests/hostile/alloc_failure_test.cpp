@@ -50,8 +50,13 @@ std::vector<Bytes> certificates() {
                      seq({hex("01 01 FF"), integer(cat({{0x00}, Bytes(19, 0x01)}))})),
            seq({tlv(0x06, longId), octetString(Bytes(40, 0x61))}),
            extension(kSubjectKeyId, false, octetString(Bytes(20, 0x14)))}));
+  // The summary reads RSA-PSS parameters in place; an outer algorithm
+  // identifier with a subidentifier longer than needed sends the whole
+  // certificate to the tree, which then decodes the parameters itself.
+  p.outerAlgorithm = seq({tlv(0x06, hex("2A 86 48 86 F7 0D 01 01 80 0B")), nullValue()});
   out.push_back(p.build());
   p.signature = CertParts().signature;
+  p.outerAlgorithm = CertParts().outerAlgorithm;
   std::string longText;
   for (int i = 0; i < 200; ++i) longText += "\xE4\xB8\xAD";
   Bytes longBmp{0x1E, 0x82, 0x02, 0x58};

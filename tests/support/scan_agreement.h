@@ -177,27 +177,27 @@ class Comparison {
     ScannedExtensions scanned(scan.extensions);
     for (size_t i = 0; i < count; ++i) {
       const std::string where = "extension " + std::to_string(i);
-      ScannedExtension e;
+      ExtensionRecord e;
       if (!scanned.next(&e)) {
         fail(where, "missing from the scan");
         return;
       }
       const Extension* tree = tbs.extensions.at(i);
-      octets(where + " id", e.id, tree->extnID);
+      octets(where + " id", e.idSpan(), tree->extnID);
       flag(where + " critical", e.critical, tree->isCritical());
-      octets(where + " value", e.value, tree->extnValue);
+      octets(where + " value", e.valueSpan(), tree->extnValue);
       // As the scan noted it (the first kCapacity).
       if (i < static_cast<size_t>(NotedExtensions::kCapacity)) {
-        const NotedExtension& item = scan.notedExtensions.items[i];
-        octets(where + " id (noted)", OctetSpan{item.id, item.idSize}, tree->extnID);
+        const ExtensionRecord& item = scan.notedExtensions.items[i];
+        octets(where + " id (noted)", item.idSpan(), tree->extnID);
         if (item.idArcs != tree->extnID.arcCount())
           fail(where + " arcs (noted)", "scan " + std::to_string(item.idArcs) + ", tree " +
                                             std::to_string(tree->extnID.arcCount()));
         flag(where + " critical (noted)", item.critical, tree->isCritical());
-        octets(where + " value (noted)", OctetSpan{item.value, item.valueSize}, tree->extnValue);
+        octets(where + " value (noted)", item.valueSpan(), tree->extnValue);
       }
     }
-    ScannedExtension extra;
+    ExtensionRecord extra;
     if (scanned.next(&extra))
       fail("extension " + std::to_string(count), "in the scan, not in the tree");
     flag("extensions noted complete", scan.notedExtensions.complete,

@@ -287,6 +287,16 @@ std::vector<Row> subtleShapes() {
   const Bytes dsaParameters = h::seq({h::integer("05"), h::integer("03"), h::integer("02")});
   const Bytes pss = h::algorithm(h::kRsassaPss, hex("30 00"));
   const Bytes pssWithout = h::algorithm(h::kRsassaPss);
+  // SHA-256, MGF1 with SHA-256, a salt of 32 octets.
+  const Bytes pssFull = h::algorithm(
+      h::kRsassaPss,
+      hex("30 34 A0 0F 30 0D 06 09 60 86 48 01 65 03 04 02 01 05 00"
+          " A1 1C 30 1A 06 09 2A 86 48 86 F7 0D 01 01 08 30 0D 06 09 60 86 48 01 65 03 04 02 01 05 00"
+          " A2 03 02 01 20"));
+  const Bytes pssSaltNull = h::algorithm(h::kRsassaPss, hex("30 04 A2 02 05 00"));
+  const Bytes pssUnknownHash = h::algorithm(h::kRsassaPss, hex("30 07 A0 05 30 03 06 01 00"));
+  const Bytes pssLongInnerHeader = h::algorithm(h::kRsassaPss, hex("30 06 A2 04 02 81 01 20"));
+  const Bytes pssLongLength = h::algorithm(h::kRsassaPss, hex("30 81 05 A2 03 02 01 20"));
   return {
       // Lengths of one to four octets, in the shortest form or not: the tree
       // reads them all.
@@ -447,8 +457,27 @@ std::vector<Row> subtleShapes() {
       {"DSA key, no parameters", withKeyAlgorithm(h::algorithm(kDsa)), true, true},
       {"DSA key with parameters", withKeyAlgorithm(h::algorithm(kDsa, dsaParameters)), false,
        false},
-      {"RSA-PSS signature with parameters",
-       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pss; }), false, true},
+      // Parameters of a type of their own: the tree's own decoder decides on
+      // the algorithm element, and the scan goes on from there.
+      {"RSA-PSS signature with empty parameters",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pss; }), true, true},
+      {"RSA-PSS signature with every parameter",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssFull; }), true, true},
+      {"RSA-PSS key with every parameter", withKeyAlgorithm(pssFull), true, true},
+      {"RSA-PSS salt length a NULL",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssSaltNull; }), false,
+       false},
+      {"RSA-PSS hash of an identifier the registry lacks",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssUnknownHash; }), true,
+       true},
+      {"RSA-PSS salt length wrapped with a longer header than needed",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssLongInnerHeader; }),
+       false, false},
+      {"RSA-PSS parameters with a length in long form",
+       certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssLongLength; }), true,
+       true},
+      {"RSA-PSS parameters only in the outer algorithm",
+       certificateWith([&](Parts& p) { p.outerAlgorithm = pssFull; }), true, true},
       {"RSA-PSS signature without parameters",
        certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssWithout; }), true, true},
       {"signature algorithm not in the shortest form",
@@ -487,6 +516,11 @@ std::vector<Row> subtleShapes() {
       {"signature value missing", tlv(0x30, cat({base.tbs(), base.outerAlgorithm})), false, false},
   };
 }
+
+// The scan reads TBSCertificate in the order, with the tags and the
+// presence of the tree's own component table; were they to part, the scan
+// would vouch for nothing (and every other scan test would fail).
+TEST(CertificateScanTest, LayoutIsTheTreesTable) { EXPECT_TRUE(tbsLayoutMatchesTree()); }
 
 TEST(CertificateScanTest, SubtleShapes) {
   for (const Row& row : subtleShapes()) {

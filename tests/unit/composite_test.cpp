@@ -51,9 +51,9 @@ std::string contentsOf(const Asn1Primitive& p) {
 class ThreeOptional : public Asn1Sequence {
  public:
   ThreeOptional() {
-    addComponents({&a, &b, &c});
-    addNames({"w_a", "w_b", "w_c"});
-    setOptionalRange(list_, 0, 3, false);
+    declareComponents({{&a, "a", Presence::kOptional},
+                       {&b, "b", Presence::kOptional},
+                       {&c, "c", Presence::kOptional}});
   }
   Asn1Integer a;
   Asn1Boolean b;
@@ -205,28 +205,51 @@ TEST(ComponentListTest, NamesDropTheirPrefix) {
   EXPECT_STREQ(list.names[5], "");
 }
 
-TEST(ComponentListTest, Ranges) {
-  Bag bag;
-  setContextTagRange(bag.componentList(), 2, 5, 0, false);
-  EXPECT_FALSE(bag.v[1].isContextTagged());
-  for (int i = 2; i < 5; ++i) {
-    EXPECT_TRUE(bag.v[i].isContextTagged());
-    EXPECT_FALSE(bag.v[i].isExplicit());
-    EXPECT_EQ(bag.v[i].tagNumber(), i - 2);
+// The component table sets each row's tag and presence and lists the
+// values and names in row order.
+class Table : public Asn1Sequence {
+ public:
+  Table() {
+    declareComponents({{&v[0], "first", explicitTag(7), Presence::kOptional},
+                       {&v[1], "second", explicitTag(8)},
+                       {&v[2], "third", implicitTag(0), Presence::kOptional},
+                       {&v[3], "fourth", implicitTag(1), Presence::kOptionalPresent},
+                       {&v[4], "fifth", Presence::kOptional},
+                       {&v[5], "sixth"}});
   }
-  EXPECT_FALSE(bag.v[5].isContextTagged());
-  setContextTagRange(bag.componentList(), 0, 2, 7, true);
-  EXPECT_EQ(bag.v[0].outerTag().number, 7);
-  EXPECT_EQ(bag.v[1].outerTag().number, 8);
-  EXPECT_TRUE(bag.v[1].isExplicit());
+  Asn1Integer v[6];
+};
 
-  setOptionalRange(bag.componentList(), 1, 3, false);
-  EXPECT_FALSE(bag.v[0].isOptional());
-  EXPECT_TRUE(bag.v[1].isOptional() && !bag.v[1].isPresent());
-  EXPECT_TRUE(bag.v[2].isOptional() && !bag.v[2].isPresent());
-  EXPECT_FALSE(bag.v[3].isOptional());
-  setOptionalRange(bag.componentList(), 3, 4, true);
-  EXPECT_TRUE(bag.v[3].isOptional() && bag.v[3].isPresent());
+TEST(ComponentListTest, TableRows) {
+  Table table;
+  const ComponentList& list = table.componentList();
+  ASSERT_EQ(list.components.size(), 6u);
+  ASSERT_EQ(list.names.size(), 6u);
+  const char* const names[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list.components[i], &table.v[i]);
+    EXPECT_STREQ(list.names[i], names[i]);
+  }
+  EXPECT_TRUE(table.v[0].isExplicit());
+  EXPECT_EQ(table.v[0].outerTag().number, 7);
+  EXPECT_EQ(table.v[1].outerTag().number, 8);
+  EXPECT_FALSE(table.v[1].isOptional());
+  for (int i = 2; i < 4; ++i) {
+    EXPECT_TRUE(table.v[i].isContextTagged());
+    EXPECT_FALSE(table.v[i].isExplicit());
+    EXPECT_EQ(table.v[i].tagNumber(), i - 2);
+  }
+  EXPECT_FALSE(table.v[4].isContextTagged());
+  EXPECT_FALSE(table.v[5].isContextTagged());
+  EXPECT_TRUE(table.v[0].isOptional() && !table.v[0].isPresent());
+  EXPECT_TRUE(table.v[2].isOptional() && !table.v[2].isPresent());
+  EXPECT_TRUE(table.v[3].isOptional() && table.v[3].isPresent());
+  EXPECT_TRUE(table.v[4].isOptional() && !table.v[4].isPresent());
+  EXPECT_FALSE(table.v[5].isOptional());
+  // Two values of a type share one copy of its names.
+  Table other;
+  EXPECT_EQ(other.componentList().names.begin(), list.names.begin());
 }
 
 TEST(ComponentListTest, GrowsPastItsInlineRoom) {

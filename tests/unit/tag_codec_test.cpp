@@ -14,6 +14,7 @@
 #include "runtime/asn1_errors.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_sequence.h"
+#include "runtime/asn1_cursor.h"
 #include "runtime/asn1_tag.h"
 #include "support/asn1_hex.h"
 #include "support/hex.h"
@@ -27,9 +28,14 @@ using test::encodeHex;
 using test::fromHex;
 using test::toHex;
 
+// The cursor's header read as a status, as the rows give it.
+int32_t peekHeaderAt(const uint8_t* octets, int64_t available, ParsedHeader* out) {
+  return Asn1Cursor(octets, available).peekHeader(out) ? 0 : kMalformed;
+}
+
 // Every row is parsed from a block of exactly its octets, so a read past
 // the end of the input shows up under the address sanitizer.
-TEST(ParseTagLengthTest, Vectors) {
+TEST(CursorHeaderTest, Vectors) {
   struct Row {
     const char* name;
     const char* hex;
@@ -76,7 +82,7 @@ TEST(ParseTagLengthTest, Vectors) {
     SCOPED_TRACE(row.name);
     ExactBlock block(fromHex(row.hex));
     ParsedHeader parsed;
-    EXPECT_EQ(parseTagLength(block.data(), block.size(), &parsed), row.status);
+    EXPECT_EQ(peekHeaderAt(block.data(), block.size(), &parsed), row.status);
     if (row.status != 0) continue;
     EXPECT_EQ(parsed.number, row.number);
     EXPECT_EQ(parsed.headerSize, row.headerSize);
@@ -86,10 +92,10 @@ TEST(ParseTagLengthTest, Vectors) {
 
 // The contents themselves are not the parser's concern: a header whose
 // length runs past the available octets still parses.
-TEST(ParseTagLengthTest, ContentsNotChecked) {
+TEST(CursorHeaderTest, ContentsNotChecked) {
   ExactBlock block(fromHex("04 84 7F FF FF FF"));
   ParsedHeader parsed;
-  ASSERT_EQ(parseTagLength(block.data(), block.size(), &parsed), 0);
+  ASSERT_EQ(peekHeaderAt(block.data(), block.size(), &parsed), 0);
   EXPECT_EQ(parsed.length, INT32_MAX);
 }
 
@@ -172,7 +178,7 @@ TEST(WriteTagHeaderTest, EveryParsableNumberRoundTrips) {
       tag.length = length;
       ASSERT_EQ(n, tag.headerSize()) << number << " / " << length;
       ParsedHeader parsed;
-      ASSERT_EQ(parseTagLength(out, n, &parsed), 0) << number << " / " << length;
+      ASSERT_EQ(peekHeaderAt(out, n, &parsed), 0) << number << " / " << length;
       ASSERT_EQ(parsed.number, number);
       ASSERT_EQ(parsed.length, length);
       ASSERT_EQ(parsed.headerSize, n);
@@ -187,7 +193,7 @@ TEST(WriteTagHeaderTest, EveryThreeOctetIdentifier) {
     for (int third = 0; third <= 0xFF; ++third) {
       const uint8_t in[] = {0x9F, static_cast<uint8_t>(second), static_cast<uint8_t>(third), 0x00};
       ParsedHeader parsed;
-      ASSERT_EQ(parseTagLength(in, sizeof in, &parsed), 0);
+      ASSERT_EQ(peekHeaderAt(in, sizeof in, &parsed), 0);
       ASSERT_EQ(parsed.number, (second & 0x7F) * 128 + third);
       uint8_t out[16] = {};
       Asn1Tag tag;

@@ -542,3 +542,58 @@ TEST(CertificateRenderTest, SampleMatchesGolden) {
 
 }  // namespace
 }  // namespace velt
+
+namespace velt {
+namespace {
+
+// Which first identifier octets a deferred CHOICE rules out, as the CHOICE
+// of all its alternatives would: every alternative's tag ruled out. The
+// full profile reads a name attribute's value as any element where its
+// DirectoryString rules it out, and the diagnostics skip optional
+// components whose tag rules them out.
+TEST(DeferredChoiceTest, RulesOutWhatNoAlternativeTakes) {
+  struct Row {
+    const char* name;
+    uint8_t identifier;
+    bool directoryString;  // ruled out by a DirectoryString
+    bool generalName;      // ruled out by a GeneralName
+  };
+  const Row rows[] = {
+      {"PrintableString", 0x13, false, true},
+      {"UTF8String", 0x0C, false, true},
+      {"BMPString", 0x1E, false, true},
+      {"NumericString", 0x12, true, true},
+      {"SEQUENCE", 0x30, true, true},
+      {"universal long form", 0x1F, false, true},
+      {"dNSName", 0x82, true, false},
+      {"dNSName constructed", 0xA2, true, false},
+      {"directoryName", 0xA4, true, false},
+      {"directoryName primitive", 0x84, true, true},
+      {"otherName primitive", 0x80, true, true},
+      {"registeredID", 0x88, true, false},
+      {"context tag 9", 0x89, true, true},
+      {"context long form", 0x9F, true, false},
+      {"application class", 0x42, true, true},
+  };
+  DirectoryString directoryString;
+  GeneralName generalName;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(valueRulesOut(directoryString, row.identifier), row.directoryString);
+    EXPECT_EQ(valueRulesOut(generalName, row.identifier), row.generalName);
+  }
+}
+
+TEST(DeferredChoiceTest, ChosenAlternativeNamed) {
+  DirectoryString directoryString;
+  EXPECT_STREQ(directoryString.chosenName(), "printableString");
+  ASSERT_NE(directoryString.choose(kTagUtf8String), nullptr);
+  EXPECT_STREQ(directoryString.chosenName(), "utf8String");
+  GeneralName generalName;
+  EXPECT_EQ(generalName.chosenName(), nullptr);
+  ASSERT_NE(generalName.choose(2), nullptr);
+  EXPECT_STREQ(generalName.chosenName(), "dNSName");
+}
+
+}  // namespace
+}  // namespace velt

@@ -47,6 +47,14 @@ enum class ParameterShape {
 };
 ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n);
 
+// Whether an AlgorithmIdentifier decodes the element of size octets at
+// element (its header included), as the component of a tree would: for the
+// in-place reads, where parameters of a type of their own are not told by
+// their headers. Nothing of the decoded value is kept; the last few
+// encodings accepted on the thread are remembered, since certificates
+// repeat the same parameters (the signature algorithm twice in each).
+[[nodiscard]] bool algorithmElementDecodes(const uint8_t* element, int32_t size);
+
 // The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {
  public:

@@ -2,9 +2,6 @@
 
 namespace velt {
 
-DssParms::DssParms() {
-  addComponents({&p, &q, &g});
-  addNames({"p", "q", "g"});
-}
+DssParms::DssParms() { declareComponents({{&p, "p"}, {&q, "q"}, {&g, "g"}}); }
 
 }  // namespace velt

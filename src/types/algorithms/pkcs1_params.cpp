@@ -20,10 +20,10 @@ void presetHashAndMask(AlgorithmIdentifier& hash, AlgorithmIdentifier& mask) {
 //     maskGenAlgorithm  [1] MaskGenAlgorithm DEFAULT mgf1SHA1,
 //     pSourceAlgorithm  [2] PSourceAlgorithm DEFAULT pSpecifiedEmpty }
 RsaesOaepParams::RsaesOaepParams() {
-  addComponents({&hashAlgorithm_, &maskGenAlgorithm_, &pSourceAlgorithm_});
-  addNames({"w_hashAlgorithm", "w_maskGenAlgorithm", "w_pSourceAlgorithm"});
-  setContextTagRange(list_, 0, 3, 0, true);
-  setOptionalRange(list_, 0, 3, true);
+  declareComponents(
+      {{&hashAlgorithm_, "hashAlgorithm", explicitTag(0), Presence::kOptionalPresent},
+       {&maskGenAlgorithm_, "maskGenAlgorithm", explicitTag(1), Presence::kOptionalPresent},
+       {&pSourceAlgorithm_, "pSourceAlgorithm", explicitTag(2), Presence::kOptionalPresent}});
   presetHashAndMask(hashAlgorithm_, maskGenAlgorithm_);
   // pSpecified's parameters are an OCTET STRING, fresh and thus empty.
   (void)pSourceAlgorithm_.presetAlgorithm(kOidPSpecified);
@@ -35,10 +35,11 @@ RsaesOaepParams::RsaesOaepParams() {
 //     saltLength        [2] INTEGER          DEFAULT 20,
 //     trailerField      [3] TrailerField     DEFAULT trailerFieldBC }
 RsassaPssParams::RsassaPssParams() {
-  addComponents({&hashAlgorithm_, &maskGenAlgorithm_, &saltLength_, &trailerField_});
-  addNames({"w_hashAlgorithm", "w_maskGenAlgorithm", "w_saltLength", "w_trailerField"});
-  setContextTagRange(list_, 0, 4, 0, true);
-  setOptionalRange(list_, 0, 4, true);
+  declareComponents(
+      {{&hashAlgorithm_, "hashAlgorithm", explicitTag(0), Presence::kOptionalPresent},
+       {&maskGenAlgorithm_, "maskGenAlgorithm", explicitTag(1), Presence::kOptionalPresent},
+       {&saltLength_, "saltLength", explicitTag(2), Presence::kOptionalPresent},
+       {&trailerField_, "trailerField", explicitTag(3), Presence::kOptionalPresent}});
   presetHashAndMask(hashAlgorithm_, maskGenAlgorithm_);
   saltLength_.setInt(20);
   trailerField_.setInt(1);  // trailerFieldBC

@@ -9,8 +9,7 @@ namespace velt {
 //     iterationCount  INTEGER }
 // Also pkcs-12PbeParams. The salt size is not checked.
 PbeParameter::PbeParameter() {
-  addComponents({&salt_, &iterationCount_});
-  addNames({"w_salt", "w_iterationCount"});
+  declareComponents({{&salt_, "salt"}, {&iterationCount_, "iterationCount"}});
 }
 
 //   salt CHOICE {
@@ -18,7 +17,7 @@ PbeParameter::PbeParameter() {
 //     otherSource  AlgorithmIdentifier {{PBKDF2-SaltSources}} }
 // Nothing is chosen until decoding picks an alternative.
 Pbkdf2Salt::Pbkdf2Salt() {
-  addAlternatives({&specified_, &otherSource_}, {"w_specified", "w_otherSource"});
+  declareAlternatives({{&specified_, "specified"}, {&otherSource_, "otherSource"}});
 }
 
 //   PBKDF2-params ::= SEQUENCE {
@@ -28,10 +27,10 @@ Pbkdf2Salt::Pbkdf2Salt() {
 //     prf             AlgorithmIdentifier DEFAULT algid-hmacWithSHA1 }
 // No range is checked.
 Pbkdf2Params::Pbkdf2Params() {
-  addComponents({&salt_, &iterationCount_, &keyLength_, &prf_});
-  addNames({"w_salt", "w_iterationCount", "w_keyLength", "w_prf"});
-  keyLength_.setOptional(false);
-  prf_.setOptional(true);
+  declareComponents({{&salt_, "salt"},
+                     {&iterationCount_, "iterationCount"},
+                     {&keyLength_, "keyLength", Presence::kOptional},
+                     {&prf_, "prf", Presence::kOptionalPresent}});
   (void)prf_.presetAlgorithm(kOidHmacWithSha1);
 }
 
@@ -39,16 +38,16 @@ Pbkdf2Params::Pbkdf2Params() {
 //     keyDerivationFunc  AlgorithmIdentifier {{PBES2-KDFs}},
 //     encryptionScheme   AlgorithmIdentifier {{PBES2-Encs}} }
 Pbes2Params::Pbes2Params() {
-  addComponents({&keyDerivationFunc_, &encryptionScheme_});
-  addNames({"w_keyDerivationFunc", "w_encryptionScheme"});
+  declareComponents(
+      {{&keyDerivationFunc_, "keyDerivationFunc"}, {&encryptionScheme_, "encryptionScheme"}});
 }
 
 //   PBMAC1-params ::= SEQUENCE {
 //     keyDerivationFunc  AlgorithmIdentifier {{PBMAC1-KDFs}},
 //     messageAuthScheme  AlgorithmIdentifier {{PBMAC1-MACs}} }
 Pbmac1Params::Pbmac1Params() {
-  addComponents({&keyDerivationFunc_, &messageAuthScheme_});
-  addNames({"w_keyDerivationFunc", "w_messageAuthScheme"});
+  declareComponents(
+      {{&keyDerivationFunc_, "keyDerivationFunc"}, {&messageAuthScheme_, "messageAuthScheme"}});
 }
 
 }  // namespace velt

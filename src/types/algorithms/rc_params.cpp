@@ -7,9 +7,8 @@ namespace velt {
 //     iv                   OCTET STRING (SIZE(8)) }
 // The IV size is not checked.
 Rc2CbcParameter::Rc2CbcParameter() {
-  addComponents({&rc2ParameterVersion_, &iv_});
-  addNames({"w_rc2ParameterVersion", "w_iv"});
-  rc2ParameterVersion_.setOptional(false);
+  declareComponents(
+      {{&rc2ParameterVersion_, "rc2ParameterVersion", Presence::kOptional}, {&iv_, "iv"}});
 }
 
 //   RC2Params ::= CHOICE {
@@ -18,7 +17,7 @@ Rc2CbcParameter::Rc2CbcParameter() {
 // The bare INTEGER form is the one some producers write in place of the
 // SEQUENCE; a fresh value holds the SEQUENCE form.
 Rc2Params::Rc2Params() {
-  addAlternatives({&msParameter_, &rc2CbcParameter_}, {"w_msParameter", "w_rc2CBCParameter"});
+  declareAlternatives({{&msParameter_, "msParameter"}, {&rc2CbcParameter_, "rc2CBCParameter"}});
   setInner(&rc2CbcParameter_);
 }
 
@@ -36,10 +35,11 @@ const char* Rc5Version::render(ByteString& text, int /*indent*/) {
 //     iv               OCTET STRING OPTIONAL }
 // No value constraint is checked.
 Rc5CbcParameters::Rc5CbcParameters() {
-  addComponents({&version_, &rounds_, &blockSizeInBits_, &iv_});
-  addNames({"w_version", "w_rounds", "w_blockSizeInBits", "w_iv"});
   version_.setInt(16);
-  iv_.setOptional(false);
+  declareComponents({{&version_, "version"},
+                     {&rounds_, "rounds"},
+                     {&blockSizeInBits_, "blockSizeInBits"},
+                     {&iv_, "iv", Presence::kOptional}});
 }
 
 }  // namespace velt

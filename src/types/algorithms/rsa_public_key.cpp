@@ -3,8 +3,7 @@
 namespace velt {
 
 RsaPublicKey::RsaPublicKey() {
-  addComponents({&modulus, &publicExponent});
-  addNames({"modulus", "publicExponent"});
+  declareComponents({{&modulus, "modulus"}, {&publicExponent, "publicExponent"}});
 }
 
 }  // namespace velt

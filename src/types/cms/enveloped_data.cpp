@@ -3,8 +3,7 @@
 namespace velt {
 
 IssuerAndSerialNumber::IssuerAndSerialNumber() {
-  addComponents({&issuer, &serialNumber});
-  addNames({"w_issuer", "w_serialNumber"});
+  declareComponents({{&issuer, "issuer"}, {&serialNumber, "serialNumber"}});
 }
 
 KeyTransRecipientInfo::KeyTransRecipientInfo() {
@@ -12,26 +11,28 @@ KeyTransRecipientInfo::KeyTransRecipientInfo() {
   // Without a source the preset cannot fail; the parameters come from the
   // algorithm factory with their own defaults (SHA-1, MGF1, empty label).
   (void)keyEncryptionAlgorithm.presetAlgorithm(kOidRsaesOaep);
-  addComponents({&version, &issuerAndSerialNumber, &keyEncryptionAlgorithm, &encryptedKey});
-  addNames({"w_version", "w_issuerAndSerialNumber", "w_keyEncryptionAlgorithm", "w_encryptedKey"});
+  declareComponents({{&version, "version"},
+                     {&issuerAndSerialNumber, "issuerAndSerialNumber"},
+                     {&keyEncryptionAlgorithm, "keyEncryptionAlgorithm"},
+                     {&encryptedKey, "encryptedKey"}});
 }
 
 RecipientInfos::RecipientInfos() {
-  addAlternatives({&riSet, &riSequence}, {"w_riSet", "w_riSequence"});
+  declareAlternatives({{&riSet, "riSet"}, {&riSequence, "riSequence"}});
   setInner(&riSequence);
 }
 
 EncryptedContentInfo::EncryptedContentInfo() {
-  encryptedContent.setContextTag(0, false);
-  encryptedContent.setOptional(false);
-  addComponents({&contentType, &contentEncryptionAlgorithm, &encryptedContent});
-  addNames({"w_contentType", "w_contentEncryptionAlgorithm", "w_encryptedContent"});
+  declareComponents({{&contentType, "contentType"},
+                     {&contentEncryptionAlgorithm, "contentEncryptionAlgorithm"},
+                     {&encryptedContent, "encryptedContent", implicitTag(0), Presence::kOptional}});
 }
 
 EnvelopedData::EnvelopedData() {
   version.setInt(1);
-  addComponents({&version, &recipientInfos, &encryptedContentInfo});
-  addNames({"w_version", "w_recipientInfos", "w_encryptedContentInfo"});
+  declareComponents({{&version, "version"},
+                     {&recipientInfos, "recipientInfos"},
+                     {&encryptedContentInfo, "encryptedContentInfo"}});
 }
 
 }  // namespace velt

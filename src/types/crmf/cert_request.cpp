@@ -3,25 +3,27 @@
 namespace velt {
 
 OptionalValidity::OptionalValidity() {
-  addComponents({&notBefore, &notAfter});
-  addNames({"w_notBefore", "w_notAfter"});
-  setContextTagRange(list_, 0, 2, 0, true);
-  setOptionalRange(list_, 0, 2, false);
+  declareComponents({{&notBefore, "notBefore", explicitTag(0), Presence::kOptional},
+                     {&notAfter, "notAfter", explicitTag(1), Presence::kOptional}});
 }
 
 CertTemplate::CertTemplate() {
-  addComponents({&version, &serialNumber, &signingAlg, &issuer, &validity, &subject, &publicKey,
-                 &issuerUniqueID, &subjectUniqueID, &extensions});
-  addNames({"w_version", "w_serialNumber", "w_signingAlg", "w_issuer", "w_validity", "w_subject",
-            "w_publicKey", "w_issuerUniqueID", "w_subjectUniqueID", "w_extensions"});
-  setContextTagRange(list_, 0, 10, 0, true);
-  setOptionalRange(list_, 0, 10, false);
+  declareComponents({{&version, "version", explicitTag(0), Presence::kOptional},
+                     {&serialNumber, "serialNumber", explicitTag(1), Presence::kOptional},
+                     {&signingAlg, "signingAlg", explicitTag(2), Presence::kOptional},
+                     {&issuer, "issuer", explicitTag(3), Presence::kOptional},
+                     {&validity, "validity", explicitTag(4), Presence::kOptional},
+                     {&subject, "subject", explicitTag(5), Presence::kOptional},
+                     {&publicKey, "publicKey", explicitTag(6), Presence::kOptional},
+                     {&issuerUniqueID, "issuerUniqueID", explicitTag(7), Presence::kOptional},
+                     {&subjectUniqueID, "subjectUniqueID", explicitTag(8), Presence::kOptional},
+                     {&extensions, "extensions", explicitTag(9), Presence::kOptional}});
 }
 
 CertRequest::CertRequest() {
-  controls.setOptional(false);
-  addComponents({&certReqId, &certTemplate, &controls});
-  addNames({"w_certReqId", "w_certTemplate", "w_controls"});
+  declareComponents({{&certReqId, "certReqId"},
+                     {&certTemplate, "certTemplate"},
+                     {&controls, "controls", Presence::kOptional}});
 }
 
 }  // namespace velt

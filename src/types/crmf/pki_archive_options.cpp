@@ -3,21 +3,23 @@
 namespace velt {
 
 EncryptedValue::EncryptedValue() {
-  addComponents({&intendedAlg, &symmAlg, &encSymmKey, &keyAlg, &valueHint, &encValue});
-  addNames({"w_intendedAlg", "w_symmAlg", "w_encSymmKey", "w_keyAlg", "w_valueHint", "w_encValue"});
-  setContextTagRange(list_, 0, 5, 0, true);
-  setOptionalRange(list_, 0, 5, false);
+  declareComponents({{&intendedAlg, "intendedAlg", explicitTag(0), Presence::kOptional},
+                     {&symmAlg, "symmAlg", explicitTag(1), Presence::kOptional},
+                     {&encSymmKey, "encSymmKey", explicitTag(2), Presence::kOptional},
+                     {&keyAlg, "keyAlg", explicitTag(3), Presence::kOptional},
+                     {&valueHint, "valueHint", explicitTag(4), Presence::kOptional},
+                     {&encValue, "encValue"}});
 }
 
 EncryptedKey::EncryptedKey() {
-  addAlternatives({&encryptedValue, &envelopedData}, {"w_encryptedValue", "w_envelopedData"});
-  envelopedData.setContextTag(0, true);
+  declareAlternatives(
+      {{&encryptedValue, "encryptedValue"}, {&envelopedData, "envelopedData", explicitTag(0)}});
 }
 
 PKIArchiveOptions::PKIArchiveOptions() {
-  addAlternatives({&encryptedPrivKey, &keyGenParameters, &archiveRemGenPrivKey},
-                  {"w_encryptedPrivKey", "w_keyGenParameters", "w_archiveRemGenPrivKey"});
-  setContextTagRange(list_, 0, 3, 0, true);
+  declareAlternatives({{&encryptedPrivKey, "encryptedPrivKey", explicitTag(0)},
+                       {&keyGenParameters, "keyGenParameters", explicitTag(1)},
+                       {&archiveRemGenPrivKey, "archiveRemGenPrivKey", explicitTag(2)}});
 }
 
 }  // namespace velt

@@ -21,15 +21,12 @@ const char* publicationActionName(int32_t value) { return nameOf(kActionNames, v
 const char* publicationMethodName(int32_t value) { return nameOf(kMethodNames, value); }
 
 SinglePubInfo::SinglePubInfo() : pubMethod(publicationMethodName) {
-  pubLocation.setOptional(false);
-  addComponents({&pubMethod, &pubLocation});
-  addNames({"w_pubMethod", "w_pubLocation"});
+  declareComponents(
+      {{&pubMethod, "pubMethod"}, {&pubLocation, "pubLocation", Presence::kOptional}});
 }
 
 PKIPublicationInfo::PKIPublicationInfo() : action(publicationActionName) {
-  pubInfos.setOptional(false);
-  addComponents({&action, &pubInfos});
-  addNames({"w_action", "w_pubInfos"});
+  declareComponents({{&action, "action"}, {&pubInfos, "pubInfos", Presence::kOptional}});
 }
 
 }  // namespace velt

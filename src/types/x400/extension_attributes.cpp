@@ -96,10 +96,8 @@ std::unique_ptr<Asn1Value> ExtensionAttributeValue::newValue(Asn1Value* context)
 //   extension-attribute-type  [0] IMPLICIT INTEGER,
 //   extension-attribute-value [1] ANY DEFINED BY extension-attribute-type }
 ExtensionAttribute::ExtensionAttribute() {
-  addComponents({&type_, &value_});
-  addNames({"w_xtension_attribute_type", "w_xtension_attribute_value"});
-  type_.setContextTag(0, false);
-  value_.setContextTag(1, true);
+  declareComponents({{&type_, "xtension_attribute_type", implicitTag(0)},
+                     {&value_, "xtension_attribute_value", explicitTag(1)}});
 }
 
 }  // namespace velt

@@ -7,48 +7,46 @@ namespace velt {
 //   initials [2] ... OPTIONAL, generation-qualifier [3] ... OPTIONAL }
 // all four IMPLICIT TeletexString
 TeletexPersonalName::TeletexPersonalName() {
-  addComponents({&surname_, &givenName_, &initials_, &generationQualifier_});
-  addNames({"w_surname", "w_given_name", "w_initials", "w_generation_qualifier"});
-  setOptionalRange(list_, 1, 4, false);
-  setContextTagRange(list_, 0, 4, 0, false);
+  declareComponents(
+      {{&surname_, "surname", implicitTag(0)},
+       {&givenName_, "given_name", implicitTag(1), Presence::kOptional},
+       {&initials_, "initials", implicitTag(2), Presence::kOptional},
+       {&generationQualifier_, "generation_qualifier", implicitTag(3), Presence::kOptional}});
 }
 
 // TeletexDomainDefinedAttribute ::= SEQUENCE { type TeletexString,
 //                                              value TeletexString }
 TeletexDomainDefinedAttribute::TeletexDomainDefinedAttribute() {
-  addComponents({&type_, &value_});
-  addNames({"w_type", "w_value"});
+  declareComponents({{&type_, "type"}, {&value_, "value"}});
 }
 
 // PhysicalDeliveryCountryName ::= CHOICE {
 //   x121-dcc-code NumericString, iso-3166-alpha2-code PrintableString }
 PhysicalDeliveryCountryName::PhysicalDeliveryCountryName() {
-  addAlternatives({&x121DccCode_, &iso3166Alpha2Code_},
-                  {"w_x121dcc_code", "w_iso_3166_alpha2_code"});
+  declareAlternatives(
+      {{&x121DccCode_, "x121dcc_code"}, {&iso3166Alpha2Code_, "iso_3166_alpha2_code"}});
 }
 
 // PostalCode ::= CHOICE {
 //   numeric-code NumericString, printable-code PrintableString }
 PostalCode::PostalCode() {
-  addAlternatives({&numericCode_, &printableCode_}, {"w_numeric_code", "w_printable_code"});
+  declareAlternatives({{&numericCode_, "numeric_code"}, {&printableCode_, "printable_code"}});
 }
 
 // PDSParameter ::= SET {
 //   printable-string PrintableString OPTIONAL,
 //   teletex-string TeletexString OPTIONAL }
 PdsParameter::PdsParameter() {
-  addComponents({&printableString_, &teletexString_});
-  addNames({"w_printable_string", "w_teletex_string"});
-  setOptionalRange(list_, 0, 2, false);
+  declareComponents({{&printableString_, "printable_string", Presence::kOptional},
+                     {&teletexString_, "teletex_string", Presence::kOptional}});
 }
 
 // UnformattedPostalAddress ::= SET {
 //   printable-address SEQUENCE OF PrintableString OPTIONAL,
 //   teletex-string TeletexString OPTIONAL }
 UnformattedPostalAddress::UnformattedPostalAddress() {
-  addComponents({&printableAddress_, &teletexString_});
-  addNames({"w_printable_address", "w_teletex_string"});
-  setOptionalRange(list_, 0, 2, false);
+  declareComponents({{&printableAddress_, "printable_address", Presence::kOptional},
+                     {&teletexString_, "teletex_string", Presence::kOptional}});
 }
 
 namespace {
@@ -75,10 +73,8 @@ const char* terminalTypeName(int32_t value) {
 //   number [0] IMPLICIT NumericString,
 //   sub-address [1] IMPLICIT NumericString OPTIONAL }
 E1634Address::E1634Address() {
-  addComponents({&number_, &subAddress_});
-  addNames({"w_number", "w_sub_address"});
-  subAddress_.setOptional(false);
-  setContextTagRange(list_, 0, 2, 0, false);
+  declareComponents({{&number_, "number", implicitTag(0)},
+                     {&subAddress_, "sub_address", implicitTag(1), Presence::kOptional}});
 }
 
 // PresentationAddress ::= SEQUENCE {
@@ -87,18 +83,18 @@ E1634Address::E1634Address() {
 //   tSelector [2] EXPLICIT OCTET STRING OPTIONAL,
 //   nAddresses [3] EXPLICIT SET OF OCTET STRING }
 PresentationAddress::PresentationAddress() {
-  addComponents({&pSelector_, &sSelector_, &tSelector_, &nAddresses_});
-  addNames({"w_pSelector", "w_sSelector", "w_tSelector", "w_nAddresses"});
-  setOptionalRange(list_, 0, 3, false);
-  setContextTagRange(list_, 0, 4, 0, true);
+  declareComponents({{&pSelector_, "pSelector", explicitTag(0), Presence::kOptional},
+                     {&sSelector_, "sSelector", explicitTag(1), Presence::kOptional},
+                     {&tSelector_, "tSelector", explicitTag(2), Presence::kOptional},
+                     {&nAddresses_, "nAddresses", explicitTag(3)}});
 }
 
 // ExtendedNetworkAddress ::= CHOICE {
 //   e163-4-address SEQUENCE { ... },
 //   psap-address [0] IMPLICIT PresentationAddress }
 ExtendedNetworkAddress::ExtendedNetworkAddress() {
-  psapAddress_.setContextTag(0, false);
-  addAlternatives({&e1634Address_, &psapAddress_}, {"w_e163_4_address", "w_psap_address"});
+  declareAlternatives(
+      {{&e1634Address_, "e163_4_address"}, {&psapAddress_, "psap_address", implicitTag(0)}});
 }
 
 }  // namespace velt

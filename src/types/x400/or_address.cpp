@@ -5,14 +5,14 @@ namespace velt {
 // CountryName ::= CHOICE { x121-dcc-code NumericString,
 //                          iso-3166-alpha2-code PrintableString }
 CountryName::CountryName() {
-  addAlternatives({&x121DccCode_, &iso3166Alpha2Code_},
-                  {"w_x121_dcc_code", "w_iso_3166_alpha2_code"});
+  declareAlternatives(
+      {{&x121DccCode_, "x121_dcc_code"}, {&iso3166Alpha2Code_, "iso_3166_alpha2_code"}});
 }
 
 // AdministrationDomainName ::= CHOICE { numeric NumericString,
 //                                       printable PrintableString }
 AdministrationDomainName::AdministrationDomainName() {
-  addAlternatives({&numeric_, &printable_}, {"w_numeric", "w_printable"});
+  declareAlternatives({{&numeric_, "numeric"}, {&printable_, "printable"}});
 }
 
 // PersonalName ::= SET {
@@ -20,17 +20,17 @@ AdministrationDomainName::AdministrationDomainName() {
 //   initials [2] ... OPTIONAL, generation-qualifier [3] ... OPTIONAL }
 // all four IMPLICIT PrintableString
 PersonalName::PersonalName() {
-  addComponents({&surname_, &givenName_, &initials_, &generationQualifier_});
-  addNames({"w_surname", "w_given_name", "w_initials", "w_generation_qualifier"});
-  setOptionalRange(list_, 1, 4, false);
-  setContextTagRange(list_, 0, 4, 0, false);
+  declareComponents(
+      {{&surname_, "surname", implicitTag(0)},
+       {&givenName_, "given_name", implicitTag(1), Presence::kOptional},
+       {&initials_, "initials", implicitTag(2), Presence::kOptional},
+       {&generationQualifier_, "generation_qualifier", implicitTag(3), Presence::kOptional}});
 }
 
 // BuiltInDomainDefinedAttribute ::= SEQUENCE { type PrintableString,
 //                                              value PrintableString }
 BuiltInDomainDefinedAttribute::BuiltInDomainDefinedAttribute() {
-  addComponents({&type_, &value_});
-  addNames({"w_type", "w_value"});
+  declareComponents({{&type_, "type"}, {&value_, "value"}});
 }
 
 // BuiltInStandardAttributes ::= SEQUENCE {
@@ -44,14 +44,17 @@ BuiltInDomainDefinedAttribute::BuiltInDomainDefinedAttribute() {
 // class here). [2] on the private domain name wraps the chosen string: a
 // CHOICE has no tag to replace.
 BuiltInStandardAttributes::BuiltInStandardAttributes() {
-  addComponents({&countryName_, &administrationDomainName_, &networkAddress_,
-                 &terminalIdentifier_, &privateDomainName_, &organizationName_,
-                 &numericUserIdentifier_, &personalName_, &organizationalUnitNames_});
-  addNames({"w_country_name", "w_administration_domain_name", "w_network_address",
-            "w_terminal_identifier", "w_private_domain_name", "w_organization_name",
-            "w_numeric_user_identifier", "w_personal_name", "w_organizational_unit_names"});
-  setOptionalRange(list_, 0, 9, false);
-  setContextTagRange(list_, 2, 9, 0, false);
+  declareComponents(
+      {{&countryName_, "country_name", Presence::kOptional},
+       {&administrationDomainName_, "administration_domain_name", Presence::kOptional},
+       {&networkAddress_, "network_address", implicitTag(0), Presence::kOptional},
+       {&terminalIdentifier_, "terminal_identifier", implicitTag(1), Presence::kOptional},
+       {&privateDomainName_, "private_domain_name", implicitTag(2), Presence::kOptional},
+       {&organizationName_, "organization_name", implicitTag(3), Presence::kOptional},
+       {&numericUserIdentifier_, "numeric_user_identifier", implicitTag(4), Presence::kOptional},
+       {&personalName_, "personal_name", implicitTag(5), Presence::kOptional},
+       {&organizationalUnitNames_, "organizational_unit_names", implicitTag(6),
+        Presence::kOptional}});
 }
 
 // ORAddress ::= SEQUENCE {
@@ -59,11 +62,10 @@ BuiltInStandardAttributes::BuiltInStandardAttributes() {
 //   built-in-domain-defined-attributes BuiltInDomainDefinedAttributes OPTIONAL,
 //   extension-attributes ExtensionAttributes OPTIONAL }
 ORAddress::ORAddress() {
-  addComponents(
-      {&builtInStandardAttributes_, &builtInDomainDefinedAttributes_, &extensionAttributes_});
-  addNames({"w_built_in_standard_attributes", "w_built_in_domain_defined_attributes",
-            "w_extension_attributes"});
-  setOptionalRange(list_, 1, 3, false);
+  declareComponents({{&builtInStandardAttributes_, "built_in_standard_attributes"},
+                     {&builtInDomainDefinedAttributes_, "built_in_domain_defined_attributes",
+                      Presence::kOptional},
+                     {&extensionAttributes_, "extension_attributes", Presence::kOptional}});
 }
 
 }  // namespace velt

@@ -5,8 +5,7 @@
 namespace velt {
 
 SignedValue::SignedValue() {
-  addComponents({nullptr, &algorithm, &signature});
-  addNames({"w_signed", "w_algorithm", "w_signature"});
+  declareComponents({{nullptr, "signed"}, {&algorithm, "algorithm"}, {&signature, "signature"}});
 }
 
 void SignedValue::setSignedValue(Asn1Value* v) {
@@ -25,24 +24,20 @@ const char* CertificateVersion::render(ByteString& text, int indent) {
 }
 
 Time::Time() {
-  addAlternatives({&utcTime, &generalizedTime}, {"w_utcTime", "w_generalizedTime"});
+  declareAlternatives({{&utcTime, "utcTime"}, {&generalizedTime, "generalizedTime"}});
   setInner(&generalizedTime);
 }
 
-Validity::Validity() {
-  addComponents({&notBefore, &notAfter});
-  addNames({"w_notBefore", "w_notAfter"});
-}
+Validity::Validity() { declareComponents({{&notBefore, "notBefore"}, {&notAfter, "notAfter"}}); }
 
 SubjectPublicKeyInfo::SubjectPublicKeyInfo() {
-  addComponents({&algorithm, &subjectPublicKey});
-  addNames({"w_algorithm", "w_subjectPublicKey"});
+  declareComponents({{&algorithm, "algorithm"}, {&subjectPublicKey, "subjectPublicKey"}});
 }
 
 Extension::Extension() {
-  critical.setOptional(false);
-  addComponents({&extnID, &critical, &extnValue});
-  addNames({"w_extnID", "w_critical", "w_extnValue"});
+  declareComponents({{&extnID, "extnID"},
+                     {&critical, "critical", Presence::kOptional},
+                     {&extnValue, "extnValue"}});
 }
 
 Extension* Extensions::findExtension(const char* dashedText, int n) const {
@@ -57,28 +52,24 @@ Extension* Extensions::findExtension(const char* dashedText, int n) const {
 
 TBSCertificate::TBSCertificate() {
   version.setInt(2);
-  version.setContextTag(0, true);
-  version.setOptional(true);
-  issuerUniqueID.setContextTag(1, false);
-  issuerUniqueID.setOptional(false);
-  subjectUniqueID.setContextTag(2, false);
-  subjectUniqueID.setOptional(false);
-  extensions.setContextTag(3, true);
-  extensions.setOptional(false);
-  addComponents({&version, &serialNumber, &signature, &issuer, &validity, &subject,
-                 &subjectPublicKeyInfo, &issuerUniqueID, &subjectUniqueID, &extensions});
-  addNames({"w_version", "w_serialNumber", "w_signature", "w_issuer", "w_validity", "w_subject",
-            "w_subjectPublicKeyInfo", "w_issuerUniqueID", "w_subjectUniqueID", "w_extensions"});
+  declareComponents({{&version, "version", explicitTag(0), Presence::kOptionalPresent},
+                     {&serialNumber, "serialNumber"},
+                     {&signature, "signature"},
+                     {&issuer, "issuer"},
+                     {&validity, "validity"},
+                     {&subject, "subject"},
+                     {&subjectPublicKeyInfo, "subjectPublicKeyInfo"},
+                     {&issuerUniqueID, "issuerUniqueID", implicitTag(1), Presence::kOptional},
+                     {&subjectUniqueID, "subjectUniqueID", implicitTag(2), Presence::kOptional},
+                     {&extensions, "extensions", explicitTag(3), Presence::kOptional}});
 }
 
 Certificate::Certificate() { setSignedValue(&tbsCertificate); }
 
 BasicConstraints::BasicConstraints() {
-  cA.setOptional(false);
   pathLenConstraint.setInt(0);
-  pathLenConstraint.setOptional(false);
-  addComponents({&cA, &pathLenConstraint});
-  addNames({"w_cA", "w_pathLenConstraint"});
+  declareComponents({{&cA, "cA", Presence::kOptional},
+                     {&pathLenConstraint, "pathLenConstraint", Presence::kOptional}});
 }
 
 }  // namespace velt

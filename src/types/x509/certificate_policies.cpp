@@ -5,19 +5,19 @@
 namespace velt {
 
 DisplayText::DisplayText() {
-  addAlternatives({&ia5String, &visibleString, &bmpString, &utf8String},
-                  {"w_ia5String", "w_visibleString", "w_bmpString", "w_utf8String"});
+  declareAlternatives({{&ia5String, "ia5String"},
+                       {&visibleString, "visibleString"},
+                       {&bmpString, "bmpString"},
+                       {&utf8String, "utf8String"}});
 }
 
 NoticeReference::NoticeReference() {
-  addComponents({&organization, &noticeNumbers});
-  addNames({"w_organization", "w_noticeNumbers"});
+  declareComponents({{&organization, "organization"}, {&noticeNumbers, "noticeNumbers"}});
 }
 
 UserNotice::UserNotice() {
-  addComponents({&noticeRef, &explicitText});
-  addNames({"w_noticeRef", "w_explicitText"});
-  setOptionalRange(list_, 0, 2, false);
+  declareComponents({{&noticeRef, "noticeRef", Presence::kOptional},
+                     {&explicitText, "explicitText", Presence::kOptional}});
 }
 
 std::unique_ptr<Asn1Value> PolicyQualifierValue::newValue(Asn1Value* context) {
@@ -34,9 +34,8 @@ PolicyQualifierInfo::PolicyQualifierInfo() {
 }
 
 PolicyInformation::PolicyInformation() {
-  addComponents({&policyIdentifier, &policyQualifiers});
-  addNames({"w_policyIdentifier", "w_policyQualifiers"});
-  policyQualifiers.setOptional(false);
+  declareComponents({{&policyIdentifier, "policyIdentifier"},
+                     {&policyQualifiers, "policyQualifiers", Presence::kOptional}});
 }
 
 }  // namespace velt

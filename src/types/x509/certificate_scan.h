@@ -48,16 +48,20 @@ struct NameAttributes {
   ScannedAttribute items[kCapacity];
 };
 
-// One extension of a scanned certificate, noted while scanning: its
+// One extension as the in-place read notes it and the handle keeps it: its
 // identifier's contents (checked, in any form) and arc count, its
-// criticality and its value's contents. Plain, like ScannedAttribute.
-struct NotedExtension {
+// criticality and its extnValue OCTET STRING's contents. Plain, so that a
+// scan's list costs nothing until filled.
+struct ExtensionRecord {
   const uint8_t* id;
+  const uint8_t* value;
   int32_t idSize;
+  int32_t valueSize;
   int32_t idArcs;
   bool critical;
-  const uint8_t* value;
-  int32_t valueSize;
+
+  OctetSpan idSpan() const { return OctetSpan{id, idSize}; }
+  OctetSpan valueSpan() const { return OctetSpan{value, valueSize}; }
 };
 
 // The extensions of a scanned certificate in order, noted as far as they
@@ -65,7 +69,7 @@ struct NotedExtension {
 struct NotedExtensions {
   static constexpr int32_t kCapacity = 24;
   bool complete = true;  // every extension is in items
-  NotedExtension items[kCapacity];
+  ExtensionRecord items[kCapacity];
 };
 
 struct CertificateScan {
@@ -92,6 +96,11 @@ struct CertificateScan {
 // vouches for it, with every field of scan set.
 [[nodiscard]] bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan);
 
+// Whether the scan's layout of TBSCertificate (the order, tags and presence
+// of its components) is the tree's component table. When it is not, the
+// scan vouches for nothing.
+[[nodiscard]] bool tbsLayoutMatchesTree();
+
 // The attributes of a scanned name, in name order.
 class ScannedAttributes {
  public:
@@ -108,18 +117,11 @@ class ScannedAttributes {
   const uint8_t* end_ = nullptr;
 };
 
-struct ScannedExtension {
-  OctetSpan id;         // identifier contents, checked, in any form
-  int32_t idArcs = 0;   // the identifier's arc count
-  bool critical = false;
-  OctetSpan value;      // the extnValue OCTET STRING's contents
-};
-
 // The extensions of a scanned certificate, in order.
 class ScannedExtensions {
  public:
   explicit ScannedExtensions(OctetSpan list) : cursor_(list.data), end_(list.data + list.size) {}
-  bool next(ScannedExtension* extension);
+  bool next(ExtensionRecord* extension);
 
  private:
   const uint8_t* cursor_;

@@ -3,9 +3,8 @@
 namespace velt {
 
 DistributionPointName::DistributionPointName() {
-  addAlternatives({&fullName, &nameRelativeToCRLIssuer},
-                  {"w_fullName", "w_nameRelativeToCRLIssuer"});
-  setContextTagRange(list_, 0, 2, 0, false);
+  declareAlternatives({{&fullName, "fullName", implicitTag(0)},
+                       {&nameRelativeToCRLIssuer, "nameRelativeToCRLIssuer", implicitTag(1)}});
 }
 
 namespace {
@@ -25,10 +24,9 @@ const char* reasonFlagName(int32_t bit) {
 }
 
 DistributionPoint::DistributionPoint() {
-  addComponents({&distributionPoint, &reasons, &cRLIssuer});
-  addNames({"w_distributionPoint", "w_reasons", "w_cRLIssuer"});
-  setContextTagRange(list_, 0, 3, 0, false);
-  setOptionalRange(list_, 0, 3, false);
+  declareComponents({{&distributionPoint, "distributionPoint", implicitTag(0), Presence::kOptional},
+                     {&reasons, "reasons", implicitTag(1), Presence::kOptional},
+                     {&cRLIssuer, "cRLIssuer", implicitTag(2), Presence::kOptional}});
 }
 
 }  // namespace velt

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "runtime/asn1_tag.h"
+#include "runtime/asn1_cursor.h"
 
 namespace velt {
 
@@ -12,9 +12,8 @@ int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length) {
   // The element's own extent, from its header: decode reads one element and
   // would leave octets after it unread.
   ParsedHeader header;
-  if (parseTagLength(octets, static_cast<int64_t>(length), &header) != 0) return kMalformed;
-  if (static_cast<int64_t>(header.headerSize) + header.length != static_cast<int64_t>(length))
-    return kMalformed;
+  if (!Asn1Cursor(octets, static_cast<int64_t>(length)).peekHeader(&header)) return kMalformed;
+  if (header.elementSize() != static_cast<int64_t>(length)) return kMalformed;
   return value.decode(octets, static_cast<int32_t>(length), nullptr, kFormatBinary);
 }
 

@@ -9,17 +9,12 @@ std::unique_ptr<Asn1Value> OtherNameValue::newValue(Asn1Value* /*context*/) {
 }
 
 OtherName::OtherName() {
-  value.setContextTag(0, true);
-  addComponents({&typeId, &value});
-  addNames({"w_type_id", "w_value"});
+  declareComponents({{&typeId, "type_id"}, {&value, "value", explicitTag(0)}});
 }
 
 EDIPartyName::EDIPartyName() {
-  nameAssigner.setContextTag(0, false);
-  nameAssigner.setOptional(false);
-  partyName.setContextTag(1, false);
-  addComponents({&nameAssigner, &partyName});
-  addNames({"w_nameAssigner", "w_partyName"});
+  declareComponents({{&nameAssigner, "nameAssigner", implicitTag(0), Presence::kOptional},
+                     {&partyName, "partyName", implicitTag(1)}});
 }
 
 namespace {
@@ -102,10 +97,7 @@ const char* GeneralName::chosenName() const {
   return inner_ ? kGeneralNameAlternatives[chosen_].name : nullptr;
 }
 
-CertId::CertId() {
-  addComponents({&issuer, &serialNumber});
-  addNames({"w_issuer", "w_serialNumber"});
-}
+CertId::CertId() { declareComponents({{&issuer, "issuer"}, {&serialNumber, "serialNumber"}}); }
 
 namespace {
 

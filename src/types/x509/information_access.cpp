@@ -3,8 +3,7 @@
 namespace velt {
 
 AccessDescription::AccessDescription() {
-  addComponents({&accessMethod, &accessLocation});
-  addNames({"w_accessMethod", "w_accessLocation"});
+  declareComponents({{&accessMethod, "accessMethod"}, {&accessLocation, "accessLocation"}});
 }
 
 }  // namespace velt

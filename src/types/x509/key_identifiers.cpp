@@ -3,10 +3,11 @@
 namespace velt {
 
 AuthorityKeyIdentifier::AuthorityKeyIdentifier() {
-  addComponents({&keyIdentifier, &authorityCertIssuer, &authorityCertSerialNumber});
-  addNames({"w_keyIdentifier", "w_authorityCertIssuer", "w_authorityCertSerialNumber"});
-  setContextTagRange(list_, 0, 3, 0, false);
-  setOptionalRange(list_, 0, 3, false);
+  declareComponents(
+      {{&keyIdentifier, "keyIdentifier", implicitTag(0), Presence::kOptional},
+       {&authorityCertIssuer, "authorityCertIssuer", implicitTag(1), Presence::kOptional},
+       {&authorityCertSerialNumber, "authorityCertSerialNumber", implicitTag(2),
+        Presence::kOptional}});
 }
 
 }  // namespace velt

@@ -184,7 +184,7 @@ int32_t RDNSequence::findAttribute(const char* dashedType, ByteString& text, uin
 }
 
 Name::Name() {
-  addAlternatives({&rdnSequence}, {"w_rdnSequence"});
+  declareAlternatives({{&rdnSequence, "rdnSequence"}});
   setInner(&rdnSequence);
 }
 

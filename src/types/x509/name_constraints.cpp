@@ -4,17 +4,14 @@ namespace velt {
 
 GeneralSubtree::GeneralSubtree() {
   minimum.setInt(0);
-  addComponents({&base, &minimum, &maximum});
-  addNames({"w_base", "w_minimum", "w_maximum"});
-  setContextTagRange(list_, 1, 3, 0, false);
-  setOptionalRange(list_, 1, 3, false);
+  declareComponents({{&base, "base"},
+                     {&minimum, "minimum", implicitTag(0), Presence::kOptional},
+                     {&maximum, "maximum", implicitTag(1), Presence::kOptional}});
 }
 
 NameConstraints::NameConstraints() {
-  addComponents({&permittedSubtrees, &excludedSubtrees});
-  addNames({"w_permittedSubtrees", "w_excludedSubtrees"});
-  setContextTagRange(list_, 0, 2, 0, false);
-  setOptionalRange(list_, 0, 2, false);
+  declareComponents({{&permittedSubtrees, "permittedSubtrees", implicitTag(0), Presence::kOptional},
+                     {&excludedSubtrees, "excludedSubtrees", implicitTag(1), Presence::kOptional}});
 }
 
 }  // namespace velt

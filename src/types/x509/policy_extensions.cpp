@@ -3,15 +3,14 @@
 namespace velt {
 
 PolicyMapping::PolicyMapping() {
-  addComponents({&issuerDomainPolicy, &subjectDomainPolicy});
-  addNames({"w_issuerDomainPolicy", "w_subjectDomainPolicy"});
+  declareComponents(
+      {{&issuerDomainPolicy, "issuerDomainPolicy"}, {&subjectDomainPolicy, "subjectDomainPolicy"}});
 }
 
 PolicyConstraints::PolicyConstraints() {
-  addComponents({&requireExplicitPolicy, &inhibitPolicyMapping});
-  addNames({"w_requireExplicitPolicy", "w_inhibitPolicyMapping"});
-  setContextTagRange(list_, 0, 2, 0, false);
-  setOptionalRange(list_, 0, 2, false);
+  declareComponents(
+      {{&requireExplicitPolicy, "requireExplicitPolicy", implicitTag(0), Presence::kOptional},
+       {&inhibitPolicyMapping, "inhibitPolicyMapping", implicitTag(1), Presence::kOptional}});
 }
 
 }  // namespace velt

@@ -3,10 +3,8 @@
 namespace velt {
 
 PrivateKeyUsagePeriod::PrivateKeyUsagePeriod() {
-  addComponents({&notBefore, &notAfter});
-  addNames({"w_notBefore", "w_notAfter"});
-  setContextTagRange(list_, 0, 2, 0, false);
-  setOptionalRange(list_, 0, 2, false);
+  declareComponents({{&notBefore, "notBefore", implicitTag(0), Presence::kOptional},
+                     {&notAfter, "notAfter", implicitTag(1), Presence::kOptional}});
 }
 
 }  // namespace velt
