@@ -165,9 +165,8 @@ bool readKeyUsage(const Bytes& der, ExtensionValue& value, Failure& failure) {
 
 // A name of the one RDN: its der the RDN's SET as it stood.
 bool rdnOf(velt::RelativeDistinguishedName& tree, Name& out) {
-  const ElementSpanScope* spans = ElementSpanScope::active();
-  const ElementSpan whole = spans ? spans->spanOf(tree) : ElementSpan{};
-  out.der = whole.empty() ? Bytes{} : Bytes(whole.data, whole.data + whole.size);
+  const ElementSpan whole = inputSpanOf(tree);
+  out.der = inputOctetsOf(tree);
   RelativeDistinguishedName& rdn = out.rdns.emplace_back();
   for (size_t i = 0; i < tree.count(); ++i) {
     AttributeTypeAndValue* atv = tree.at(i);

@@ -181,10 +181,8 @@ bool sameAlgorithm(AlgorithmIdentifier& a, AlgorithmIdentifier& b) {
   const Asn1Value* p = a.parameters().isPresent() ? a.parameters().inner() : nullptr;
   const Asn1Value* q = b.parameters().isPresent() ? b.parameters().inner() : nullptr;
   if (!p || !q) return !p && !q;
-  const ElementSpanScope* spans = ElementSpanScope::active();
-  if (!spans) return false;
-  const ElementSpan s = spans->spanOf(*p);
-  const ElementSpan t = spans->spanOf(*q);
+  const ElementSpan s = inputSpanOf(*p);
+  const ElementSpan t = inputSpanOf(*q);
   return !s.empty() && !t.empty() && s.size == t.size && std::memcmp(s.data, t.data, s.size) == 0;
 }
 

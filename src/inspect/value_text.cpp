@@ -398,9 +398,13 @@ std::string timeText(const Time& time) {
   return out;
 }
 
-Bytes inputOctetsOf(const Asn1Value& value) {
+ElementSpan inputSpanOf(const Asn1Value& value) {
   const ElementSpanScope* spans = ElementSpanScope::active();
-  const ElementSpan span = spans ? spans->spanOf(value) : ElementSpan{};
+  return spans ? spans->spanOf(value) : ElementSpan{};
+}
+
+Bytes inputOctetsOf(const Asn1Value& value) {
+  const ElementSpan span = inputSpanOf(value);
   return span.empty() ? Bytes{} : Bytes(span.data, span.data + span.size);
 }
 
@@ -416,8 +420,7 @@ std::string_view typeNameOf(uint8_t identifierClass, int32_t tagNumber) {
 }
 
 void attributeValueOf(const Asn1Value& value, const uint8_t* within, Attribute& out) {
-  const ElementSpanScope* spans = ElementSpanScope::active();
-  const ElementSpan span = spans ? spans->spanOf(value) : ElementSpan{};
+  const ElementSpan span = inputSpanOf(value);
   out.der = OctetRange{};
   if (!span.empty() && within && span.data >= within)
     out.der = OctetRange{static_cast<uint32_t>(span.data - within), static_cast<uint32_t>(span.size)};
@@ -483,9 +486,8 @@ std::string rfc4514Text(const Name& name) {
 
 void nameOf(const velt::Name& name, Name& out) {
   out.rdns.clear();
-  const ElementSpanScope* spans = ElementSpanScope::active();
-  const ElementSpan whole = spans ? spans->spanOf(name) : ElementSpan{};
-  out.der = whole.empty() ? Bytes{} : Bytes(whole.data, whole.data + whole.size);
+  const ElementSpan whole = inputSpanOf(name);
+  out.der = inputOctetsOf(name);
   // Name ::= CHOICE { rdnSequence }: read through the chosen alternative.
   const auto* sequence = static_cast<const RDNSequence*>(name.inner());
   if (sequence) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "inspect/certificate_model.h"
+#include "runtime/element_spans.h"
 
 namespace velt {
 class Asn1Value;
@@ -77,6 +78,8 @@ std::string timeText(const Time& time);
 // noted them. Empty when the value was not decoded inside the active
 // scope. Nothing is re-encoded.
 Bytes inputOctetsOf(const Asn1Value& value);
+// Where those octets lie in the input (empty as inputOctetsOf is).
+ElementSpan inputSpanOf(const Asn1Value& value);
 
 // One attribute value: its type and UTF-8 text when it is a string type
 // (through a CHOICE's chosen alternative), else the element's type name and
