@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/worker.h"
+#include "primitives/asn1_string.h"
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
@@ -126,15 +127,151 @@ int slotTypeOf(const uint8_t* octets, int32_t n) {
   return ObjectIdKey::findFirstCanonical(nameSlotKeys(), kSlotTypes, octets, n);
 }
 
-// Fills one NameRecord, whatever the name is read from. Each slot holds the
-// first attribute of its type in name order: one walk over the attributes
-// finds them all. The first attribute of a type decides, even when it holds
-// no value (the slot then stays empty).
-class NameRecordWriter {
+// One attribute of a name, as the one filler below takes it from either
+// road. A DirectoryString value (the type of nearly every attribute a
+// NameRecord shows) comes as its identifier octet and content octets, which
+// both roads hold alike, and is rendered from them. A value of another type
+// comes as the decoded value, rendered by its own type: only the tree can
+// hold one (the scan vouches only for names of DirectoryString values), and
+// its text (a structure's, say) is known only to its type.
+struct NameAttribute {
+  // The type's content octets when they are in the shortest form; else
+  // (tree only) the decoded identifier, compared by its text.
+  const uint8_t* type = nullptr;
+  int32_t typeSize = 0;
+  const Asn1ObjectId* typeById = nullptr;
+  uint8_t valueIdentifier = 0;  // a DirectoryString alternative's, or 0
+  const uint8_t* value = nullptr;
+  int32_t valueSize = 0;
+  Asn1Value* otherValue = nullptr;  // a value that is not a DirectoryString
+};
+
+// Whether an identifier octet is one of the six DirectoryString
+// alternatives' (all universal and primitive).
+bool isDirectoryStringIdentifier(int32_t identifier) {
+  switch (identifier) {
+    case 0x0C: case 0x13: case 0x14: case 0x16: case 0x1C: case 0x1E:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The attributes the scan noted for a name.
+class NotedAttributeStream {
  public:
-  explicit NameRecordWriter(NameRecord* record) : base_(reinterpret_cast<char*>(record)) {}
-  // Whether every slot type has been seen.
-  bool complete() const { return found_ == kSlotTypes; }
+  explicit NotedAttributeStream(const NameAttributes& noted) : noted_(noted) {}
+  bool next(NameAttribute* a) {
+    if (i_ >= noted_.count) return false;
+    const ScannedAttribute& s = noted_.items[i_++];
+    *a = NameAttribute{};
+    a->type = s.type;
+    a->typeSize = s.typeSize;
+    a->valueIdentifier = s.valueIdentifier;
+    a->value = s.value;
+    a->valueSize = s.valueSize;
+    return true;
+  }
+
+ private:
+  const NameAttributes& noted_;
+  int32_t i_ = 0;
+};
+
+// The attributes of a scanned name read again, for a name longer than the
+// scan notes.
+class ScannedAttributeStream {
+ public:
+  explicit ScannedAttributeStream(OctetSpan rdnSequence) : attributes_(rdnSequence) {}
+  bool next(NameAttribute* a) {
+    OctetSpan type;
+    OctetSpan value;
+    uint8_t identifier = 0;
+    if (!attributes_.next(&type, &identifier, &value)) return false;
+    *a = NameAttribute{};
+    a->type = type.data;
+    a->typeSize = type.size;
+    a->valueIdentifier = identifier;
+    a->value = value.data;
+    a->valueSize = value.size;
+    return true;
+  }
+
+ private:
+  ScannedAttributes attributes_;
+};
+
+// The attributes of a decoded name. A string value of a DirectoryString
+// alternative's type goes as its octets, as the scan gives them; its own
+// rendering is the same text (tests/api compare the two roads).
+class TreeAttributeStream {
+ public:
+  explicit TreeAttributeStream(const RDNSequence& rdns) : rdns_(rdns) {}
+  bool next(NameAttribute* a) {
+    while (r_ < rdns_.count() && a_ >= rdns_.at(r_)->count()) {
+      ++r_;
+      a_ = 0;
+    }
+    if (r_ >= rdns_.count()) return false;
+    const AttributeTypeAndValue* atv = rdns_.at(r_)->at(a_++);
+    *a = NameAttribute{};
+    const Asn1ObjectId& type = atv->type();
+    if (type.contentLength() > 0 && type.isCanonical()) {
+      a->type = type.contents();
+      a->typeSize = type.contentLength();
+    } else {
+      a->typeById = &type;
+    }
+    Asn1Value* value = atv->value();
+    const auto* string = dynamic_cast<const Asn1String*>(value);
+    if (string && !string->isContextTagged() && !string->isConstructed() &&
+        isDirectoryStringIdentifier(string->tagNumber())) {
+      a->valueIdentifier = static_cast<uint8_t>(string->tagNumber());
+      a->value = string->contents();
+      a->valueSize = string->contentLength();
+    } else {
+      a->otherValue = value;  // null when the attribute holds no value
+    }
+    return true;
+  }
+
+ private:
+  const RDNSequence& rdns_;
+  size_t r_ = 0;
+  size_t a_ = 0;
+};
+
+// Fills one NameRecord from a stream of its name's attributes, whichever
+// road it comes from. Each slot holds the first attribute of its type in
+// name order: one walk over the attributes finds them all. The first
+// attribute of a type decides, even when it holds no value (the slot then
+// stays empty). The record is zero-filled before: the reserved slots and
+// the attributes the name lacks stay zero.
+class NameRecordFiller : public Worker {
+ public:
+  explicit NameRecordFiller(NameRecord* record) : base_(reinterpret_cast<char*>(record)) {}
+
+  template <typename Stream>
+  void fill(Stream& attributes) {
+    NameAttribute a;
+    while (found_ < kSlotTypes && attributes.next(&a)) put(a);
+  }
+
+ private:
+  void put(const NameAttribute& a) {
+    const int match = a.typeById ? ObjectIdKey::findFirst(nameSlotKeys(), kSlotTypes, *a.typeById)
+                                 : slotTypeOf(a.type, a.typeSize);
+    char* slot = claim(match);
+    if (!slot) return;
+    if (a.valueIdentifier) {
+      putDirectoryString(slot, a.valueIdentifier, a.value, a.valueSize);
+    } else if (a.otherValue) {
+      ByteString text;
+      a.otherValue->render(text, 0);
+      putText(slot, kSlotBytes, text.c_str());
+    }
+  }
+
   // The slot for an attribute whose type is slot type match (-1 for none),
   // or nullptr when that type was seen before or the attribute is not shown.
   char* claim(int match) {
@@ -145,71 +282,52 @@ class NameRecordWriter {
     ++found_;
     return base_ + slot * kSlotBytes;
   }
-  // The record is zero-filled: the reserved slots and the attributes the
-  // name lacks stay zero.
-  void put(char* slot, const char* text) { putText(slot, kSlotBytes, text); }
 
- private:
+  // The text of a DirectoryString value in its zero-filled slot: the
+  // rendering's first kSlotBytes - 1 octets, ending at its first zero octet.
+  // A value of up to kSlotBytes - 1 octets renders straight into the slot
+  // (its rendering takes at most n + 1 octets), with no copy and no strlen:
+  // the renderer gives the length, and only a zero octet inside the text is
+  // looked for.
+  static void putDirectoryString(char* slot, uint8_t identifier, const uint8_t* octets,
+                                 int32_t n) {
+    if (n < 0) n = 0;
+    if (n < static_cast<int32_t>(kSlotBytes)) {
+      auto* out = reinterpret_cast<uint8_t*>(slot);
+      const int32_t m = renderDirectoryStringOctets(identifier, octets, n, out);
+      if (m <= 0) return;
+      if (void* zero = std::memchr(out, 0, static_cast<size_t>(m)))
+        std::memset(zero, 0, static_cast<size_t>(out + m - static_cast<uint8_t*>(zero)));
+      return;
+    }
+    ScratchBuffer<uint8_t, kSlotBytes + 1> room(static_cast<size_t>(n) + 1);
+    renderDirectoryStringOctets(identifier, octets, n, room.data());
+    putText(slot, kSlotBytes, reinterpret_cast<const char*>(room.data()));
+  }
+
   char* base_;
   bool decided_[kNameSlots] = {};  // the first attribute of the slot's type was seen
   size_t found_ = 0;
 };
 
 // Fills one NameRecord from a decoded Name.
-class NameRecordFiller : public Worker {
- public:
-  bool fill(const Name* name, NameRecord* record) const {
-    if (!name || !record) return false;
-    const ObjectIdKey* types = nameSlotKeys();
-    NameRecordWriter writer(record);
-    ByteString text;
-    const RDNSequence& rdns = name->rdnSequence;
-    for (size_t r = 0; r < rdns.count() && !writer.complete(); ++r) {
-      const RelativeDistinguishedName* rdn = rdns.at(r);
-      for (size_t a = 0; a < rdn->count() && !writer.complete(); ++a) {
-        const AttributeTypeAndValue* atv = rdn->at(a);
-        char* slot = writer.claim(ObjectIdKey::findFirst(types, kSlotTypes, atv->type()));
-        if (!slot) continue;
-        Asn1Value* value = atv->value();
-        if (!value) continue;
-        text.clear();
-        value->render(text, 0);
-        writer.put(slot, text.c_str());
-      }
-    }
-    return true;
-  }
-};
-
-// Writes one scanned attribute into its slot, if it has one.
-void putScannedAttribute(NameRecordWriter& writer, const uint8_t* type, int32_t typeSize,
-                         uint8_t identifier, const uint8_t* value, int32_t valueSize) {
-  char* slot = writer.claim(slotTypeOf(type, typeSize));
-  if (!slot) return;
-  ScratchBuffer<uint8_t, kSlotBytes + 1> room(static_cast<size_t>(valueSize) + 1);
-  uint8_t* buffer = room.data();
-  renderDirectoryStringOctets(identifier, value, valueSize, buffer);
-  writer.put(slot, reinterpret_cast<const char*>(buffer));
+void fillNameRecord(const Name& name, NameRecord* record) {
+  TreeAttributeStream attributes(name.rdnSequence);
+  NameRecordFiller(record).fill(attributes);
 }
 
 // Fills one NameRecord from a scanned name, exactly as the decoded name
 // would fill it: from the attributes the scan noted, or by reading the name
 // again when it has more.
 void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, NameRecord* record) {
-  NameRecordWriter writer(record);
+  NameRecordFiller filler(record);
   if (noted.complete) {
-    for (int32_t i = 0; i < noted.count && !writer.complete(); ++i) {
-      const ScannedAttribute& a = noted.items[i];
-      putScannedAttribute(writer, a.type, a.typeSize, a.valueIdentifier, a.value, a.valueSize);
-    }
-    return;
+    NotedAttributeStream attributes(noted);
+    filler.fill(attributes);
+  } else {
+    ScannedAttributeStream attributes(rdnSequence);
+    filler.fill(attributes);
   }
-  ScannedAttributes attributes(rdnSequence);
-  OctetSpan type;
-  OctetSpan value;
-  uint8_t identifier = 0;
-  while (!writer.complete() && attributes.next(&type, &identifier, &value))
-    putScannedAttribute(writer, type.data, type.size, identifier, value.data, value.size);
 }
 
 // The local calendar date of a validity time; empty when it does not convert.
@@ -271,17 +389,15 @@ int32_t writeSummary(const SummaryFacts& facts, CertInfoRecord* record) {
 // Fills the whole CertInfoRecord from a decoded certificate.
 class SummaryFiller : public Worker {
  public:
-  // 0, kBufferTooSmall when a field does not fit (that field stays zero),
-  // or kCertUndecodable when a name cannot be filled.
+  // 0, or kBufferTooSmall when a field does not fit (that field stays zero).
   int32_t fill(Certificate& cert, CertInfoRecord* record) const {
     TBSCertificate& tbs = cert.tbsCertificate;
     SummaryFacts facts;
     facts.hasVersion = tbs.version.isPresent();
     facts.version = facts.hasVersion ? tbs.version.toInt() : 0;
     facts.serialNumber = {tbs.serialNumber.contents(), tbs.serialNumber.contentLength()};
-    NameRecordFiller names;
-    if (!names.fill(&tbs.issuer, &record->issuer)) return kCertUndecodable;
-    if (!names.fill(&tbs.subject, &record->subject)) return kCertUndecodable;
+    fillNameRecord(tbs.issuer, &record->issuer);
+    fillNameRecord(tbs.subject, &record->subject);
     facts.signatureId = cert.algorithm.type().registryId();
     facts.notBefore = tbs.validity.notBefore.selected();
     facts.notAfter = tbs.validity.notAfter.selected();

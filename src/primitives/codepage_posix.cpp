@@ -126,7 +126,23 @@ constexpr Composition kCompositions[] = {
     {0x30FD, 0x3099, 0x30FE},  // ヾ (A9 64) katakana voiced iteration mark
 };
 
+// Whether a code point lies in a block of the marks the table composes: the
+// combining diacritical marks and the kana voicing marks. Nearly every
+// character of a name is no such mark, and is passed over without the
+// table's binary search.
+constexpr bool mayBeComposingMark(uint32_t cp) {
+  return (cp >= 0x0300 && cp <= 0x036F) || cp == 0x3099 || cp == 0x309A;
+}
+
+constexpr bool everyMarkInItsBlock() {
+  for (const Composition& c : kCompositions)
+    if (!mayBeComposingMark(c.mark)) return false;
+  return true;
+}
+static_assert(everyMarkInItsBlock(), "a composed mark outside the blocks looked at");
+
 uint32_t compose(uint32_t base, uint32_t mark) {
+  if (!mayBeComposingMark(mark)) return 0;
   size_t lo = 0;
   size_t hi = sizeof(kCompositions) / sizeof(kCompositions[0]);
   while (lo < hi) {

@@ -121,17 +121,14 @@ Asn1IA5String* DirectoryString::ia5String() const {
   return static_cast<Asn1IA5String*>(chosenWithTag(kTagIa5String));
 }
 
-void renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int32_t n,
-                                 uint8_t* buffer) {
+int32_t renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int32_t n,
+                                    uint8_t* buffer) {
   if (n < 0) n = 0;
-  if (identifier == 0x0C) {
-    utf8ToLocal(octets, n, buffer);
-  } else if (identifier == 0x1E) {
-    convertFromWide(octets, n, buffer, true, kCodePageActive);
-  } else {
-    if (n > 0) std::memcpy(buffer, octets, static_cast<size_t>(n));
-    buffer[n] = 0;
-  }
+  if (identifier == 0x0C) return utf8ToLocal(octets, n, buffer);
+  if (identifier == 0x1E) return convertFromWide(octets, n, buffer, true, kCodePageActive);
+  if (n > 0) std::memcpy(buffer, octets, static_cast<size_t>(n));
+  buffer[n] = 0;
+  return n;
 }
 
 EmailAddressString::EmailAddressString() { choose(kTagIa5String); }

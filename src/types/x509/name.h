@@ -60,8 +60,10 @@ class DirectoryString : public Asn1DeferredChoice {
 // 0x14, 0x16, 0x1C or 0x1E) renders for these content octets, as a zero-
 // terminated string in buffer, which holds n + 1 octets: the octets as they
 // stand, BMPString and UTF8String converted to the local code page.
-void renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int32_t n,
-                                 uint8_t* buffer);
+// Returns the octets written before the terminating zero (the text may hold
+// zero octets of its own before them).
+int32_t renderDirectoryStringOctets(uint8_t identifier, const uint8_t* octets, int32_t n,
+                                    uint8_t* buffer);
 
 // The same alternatives; a fresh value has ia5String chosen.
 class EmailAddressString : public DirectoryString {
