@@ -348,6 +348,52 @@ TEST_F(CertInfoTest, NameValueTexts) {
   }
 }
 
+// A name the scan leaves to the tree (an attribute type written longer than
+// needed: 55 04 80 05 is 2.5.4.5) fills its record exactly as the same name
+// read in place; a type in the longer form still finds its slot.
+TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
+  const Bytes longSerialType = der::tlv(0x06, der::hex("55 04 80 05"));
+  const Bytes longCommonNameType = der::tlv(0x06, der::hex("55 04 80 03"));
+  const std::string beijing = "\xE5\x8C\x97\xE4\xBA\xAC";
+  std::string longCjk;
+  for (int k = 0; k < 130; ++k) longCjk += "\xE6\xB5\x8B";
+  struct Row {
+    const char* name;
+    Bytes value;  // the commonName's value element
+  };
+  const Row rows[] = {
+      {"PrintableString", der::tlv(der::kPrintable, der::bytes("plain"))},
+      {"UTF8String", der::tlv(der::kUtf8, der::bytes(beijing))},
+      {"BMPString", der::tlv(der::kBmp, der::bmpFromUtf8(beijing))},
+      {"zero byte inside", der::tlv(der::kUtf8, der::hex("41 42 00 43"))},
+      {"300 bytes", der::tlv(der::kIa5, der::bytes(std::string(300, 'x')))},
+      {"GB text cut inside a character", der::tlv(der::kUtf8, der::bytes(longCjk))},
+      {"empty", der::tlv(der::kPrintable, Bytes{})},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Bytes commonName = der::seq({der::oid("2.5.4.3"), row.value});
+    const Bytes serial = der::seq({der::oid("2.5.4.5"), der::tlv(der::kPrintable, der::bytes("7"))});
+    const Bytes longSerial = der::seq({longSerialType, der::tlv(der::kPrintable, der::bytes("7"))});
+    const Bytes longCommonName = der::seq({longCommonNameType, row.value});
+    const Bytes country = der::seq({der::oid("2.5.4.6"), der::tlv(der::kPrintable, der::bytes("CN"))});
+    der::CertificateParts inPlace;
+    inPlace.subject = der::seq({der::set({serial}), der::set({commonName}), der::set({country})});
+    der::CertificateParts tree = inPlace;
+    tree.subject = der::seq({der::set({longSerial}), der::set({commonName}), der::set({country})});
+    der::CertificateParts treeType = inPlace;
+    treeType.subject =
+        der::seq({der::set({serial}), der::set({longCommonName}), der::set({country})});
+    auto expected = newRecord(0xAB);
+    ASSERT_EQ(getInfo(inPlace.build(), expected.get()), VELT_OK);
+    for (const der::CertificateParts* parts : {&tree, &treeType}) {
+      auto record = newRecord(0xCD);
+      ASSERT_EQ(getInfo(parts->build(), record.get()), VELT_OK);
+      EXPECT_EQ(std::memcmp(&record->subject, &expected->subject, sizeof(NameRecord)), 0);
+    }
+  }
+}
+
 // Validity dates are local dates of the process, here UTC+8.
 TEST_F(CertInfoTest, LocalDatesInUtcPlus8) {
   struct Row {
