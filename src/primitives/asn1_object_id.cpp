@@ -1,10 +1,7 @@
 #include "primitives/asn1_object_id.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "primitives/object_id_key.h"
@@ -244,87 +241,36 @@ bool Asn1ObjectId::isCanonical() const { return isCanonicalOctets(contents(), ta
 
 namespace {
 
-// The registry's entries by the content octets their texts encode, in an
-// open-addressed hash table made on first use. For an identifier in the
-// shortest form, the entry with its octets is the first id with its text
-// (primitives/object_id_key.h): ids are entered in increasing order and a
-// later id with the same octets is not entered. A summary looks up two
-// identifiers; a binary search over the sorted octets cost some 400
-// instructions each in string comparisons, a probe here a few dozen.
-class RegistryOctetIndex {
- public:
-  RegistryOctetIndex() {
+// The registry's entries as keys, in increasing id order, with an index by
+// their content octets, made on first use. For an identifier in the
+// shortest form, the first key with its octets is the first id with its
+// text (primitives/object_id_key.h). A summary looks up two identifiers; a
+// binary search over the sorted octets cost some 400 instructions each in
+// string comparisons, a probe of the index a few dozen.
+struct RegistryKeys {
+  RegistryKeys() {
     const OidRegistry& registry = OidRegistry::instance();
-    std::vector<int32_t> ids;
     for (int32_t id = 0; id < registry.idBound(); ++id) {
       const char* text = registry.text(id);
       if (text[0] == '\0') continue;
-      const ObjectIdKey key(text);
+      ObjectIdKey key(text);
       if (!key.hasOctets()) continue;
+      keys.push_back(key);
       ids.push_back(id);
-      octets_.append(reinterpret_cast<const char*>(key.octets()),
-                     static_cast<size_t>(key.octetCount()));
-      lengths_.push_back(key.octetCount());
-    }
-    size_t capacity = 16;
-    while (capacity < 2 * ids.size()) capacity *= 2;  // at most half full
-    mask_ = capacity - 1;
-    slots_.assign(capacity, Slot{});
-    size_t start = 0;
-    for (size_t k = 0; k < ids.size(); ++k) {
-      const int32_t n = lengths_[k];
-      const auto* o = reinterpret_cast<const uint8_t*>(octets_.data()) + start;
-      if (find(o, n) < 0) {
-        size_t i = hash(o, n) & mask_;
-        while (slots_[i].id >= 0) i = (i + 1) & mask_;
-        slots_[i] = Slot{ids[k], n, start};
-      }
-      start += static_cast<size_t>(n);
     }
   }
-
-  int32_t find(const uint8_t* o, int32_t n) const {
-    for (size_t i = hash(o, n) & mask_;; i = (i + 1) & mask_) {
-      const Slot& s = slots_[i];
-      if (s.id < 0) return -1;
-      if (s.length == n && sameOctets(octetsAt(s), o, n)) return s.id;
-    }
-  }
-
- private:
-  struct Slot {
-    int32_t id = -1;  // -1: empty
-    int32_t length = 0;
-    size_t start = 0;  // in octets_
-  };
-
-  static uint32_t hash(const uint8_t* o, int32_t n) {
-    uint32_t h = static_cast<uint32_t>(n) * 0x9E3779B1u;
-    for (int32_t i = 0; i < n; ++i) h = (h ^ o[i]) * 0x01000193u;
-    return h ^ (h >> 15);
-  }
-  // Identifiers mostly differ in their last octets: compared from the end.
-  static bool sameOctets(const uint8_t* a, const uint8_t* b, int32_t n) {
-    for (int32_t i = n - 1; i >= 0; --i)
-      if (a[i] != b[i]) return false;
-    return true;
-  }
-  const uint8_t* octetsAt(const Slot& s) const {
-    return reinterpret_cast<const uint8_t*>(octets_.data()) + s.start;
-  }
-
-  std::string octets_;  // every entered encoding, one after another
-  std::vector<int32_t> lengths_;
-  std::vector<Slot> slots_;
-  size_t mask_ = 0;
+  std::vector<ObjectIdKey> keys;
+  std::vector<int32_t> ids;  // the registry id of each key
 };
 
 }  // namespace
 
 int32_t Asn1ObjectId::registryIdOfCanonical(const uint8_t* octets, int32_t n) {
-  static const RegistryOctetIndex index;
+  static const RegistryKeys registryKeys;
+  static const ObjectIdKeyIndex index(registryKeys.keys.data(), registryKeys.keys.size());
   if (n <= 0) return -1;
-  return index.find(octets, n);
+  const int k = index.findFirstCanonical(octets, n);
+  return k < 0 ? -1 : registryKeys.ids[static_cast<size_t>(k)];
 }
 
 int32_t Asn1ObjectId::registryId() const {

@@ -66,4 +66,59 @@ int ObjectIdKey::findFirst(const ObjectIdKey* keys, size_t count, const Asn1Obje
   return -1;
 }
 
+ObjectIdKeyIndex::ObjectIdKeyIndex(const ObjectIdKey* keys, size_t count) : keys_(keys) {
+  size_t capacity = 16;
+  while (capacity < 2 * count) capacity *= 2;  // at most half full
+  mask_ = capacity - 1;
+  slots_.assign(capacity, -1);
+  for (size_t k = 0; k < count; ++k) {
+    const ObjectIdKey& key = keys[k];
+    // A key without octets matches no identifier in the shortest form; a
+    // later key with the octets of an earlier one is never the first.
+    if (!key.hasOctets() || findFirstCanonical(key.octets(), key.octetCount()) >= 0) continue;
+    size_t i = hash(key.octets(), key.octetCount()) & mask_;
+    while (slots_[i] >= 0) i = (i + 1) & mask_;
+    slots_[i] = static_cast<int32_t>(k);
+  }
+}
+
+// Keys mostly differ in their last two octets and their length, the
+// fingerprint's contents: hashing those alone costs the same for every
+// length, and a probe compares the rest.
+uint32_t ObjectIdKeyIndex::hash(const uint8_t* octets, int32_t n) {
+  const uint32_t print = static_cast<uint32_t>(n) ^ static_cast<uint32_t>(octets[n - 1]) << 8 ^
+                         static_cast<uint32_t>(n > 1 ? octets[n - 2] : 0) << 16;
+  const uint32_t h = print * 0x9E3779B1u;
+  return h ^ (h >> 16);
+}
+
+namespace {
+
+// Equal octets, compared eight at a time where there are eight.
+bool sameOctetsWide(const uint8_t* a, const uint8_t* b, int32_t n) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int ObjectIdKeyIndex::findFirstCanonical(const uint8_t* octets, int32_t n) const {
+  if (n <= 0) return -1;
+  for (size_t i = hash(octets, n) & mask_;; i = (i + 1) & mask_) {
+    const int32_t k = slots_[i];
+    if (k < 0) return -1;
+    const ObjectIdKey& key = keys_[k];
+    if (key.octetCount() == n && sameOctetsWide(octets, key.octets(), n)) return k;
+  }
+}
+
 }  // namespace velt

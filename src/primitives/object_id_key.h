@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "primitives/asn1_object_id.h"
 
@@ -61,6 +62,26 @@ class ObjectIdKey {
   int32_t length_ = 0;
   uint32_t fingerprint_ = 0;
   uint8_t octets_[kMaxOctets] = {};
+};
+
+// The keys of a table by their content octets, in an open-addressed hash
+// table, for a table looked up on every certificate: findFirstCanonical
+// compares the octets with every key in turn (some 60 instructions over a
+// table of a few dozen keys), a probe here hashes them once and compares
+// with one or two keys. The answer is findFirstCanonical's: the first key
+// with the identifier's octets, or -1.
+class ObjectIdKeyIndex {
+ public:
+  ObjectIdKeyIndex(const ObjectIdKey* keys, size_t count);
+  // For content octets in the shortest form (n > 0), as findFirstCanonical.
+  int findFirstCanonical(const uint8_t* octets, int32_t n) const;
+
+ private:
+  static uint32_t hash(const uint8_t* octets, int32_t n);
+
+  const ObjectIdKey* keys_;
+  std::vector<int32_t> slots_;  // key index, -1 for an empty slot
+  size_t mask_ = 0;
 };
 
 }  // namespace velt

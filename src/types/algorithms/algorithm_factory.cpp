@@ -116,8 +116,9 @@ std::unique_ptr<Asn1Value> newFullProfileParameters(const Asn1ObjectId& algorith
 }
 
 ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n) {
-  const std::vector<ObjectIdKey>& keys = factoryKeys();
-  const int i = ObjectIdKey::findFirstCanonical(keys.data(), keys.size(), octets, n);
+  // Asked for every algorithm the scan meets: through an index by octets.
+  static const ObjectIdKeyIndex index(factoryKeys().data(), factoryKeys().size());
+  const int i = index.findFirstCanonical(octets, n);
   if (i < 0) return ParameterShape::kAnyElement;
   const Maker maker = kFactoryTable[i].make;
   if (maker == make<Asn1Null>) return ParameterShape::kNull;
