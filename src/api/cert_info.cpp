@@ -27,15 +27,19 @@ constexpr size_t kNameSlots = sizeof(NameRecord) / kSlotBytes;
 // A record is zero-filled in one go and its values are then written over
 // the zeros.
 
-// Zero-fills n bytes, 128 at a time. A memset of a record's ten kilobytes
-// becomes a string instruction, whose start-up and byte-wise progress cost
-// more than these plain stores.
+// Zero-fills n bytes by the C library's memset in pieces of just under 2 KB.
+// A memset of a whole record (ten kilobytes) becomes a string instruction,
+// whose progress costs more than vector stores, and so does a memset of a
+// size the compiler knows; below 2 KB the C library stores with the widest
+// vectors the processor has, twice or four times as wide as a loop of our
+// own can assume. The piece's size is read at run time so that the
+// compiler calls the library instead of expanding the memset in place.
 void zeroBytes(void* p, size_t n) {
-  static const unsigned char kZero[128] = {};
+  static volatile size_t pieceBytes = 2016;
+  const size_t piece = pieceBytes;
   unsigned char* q = static_cast<unsigned char*>(p);
-  size_t i = 0;
-  for (; i + sizeof kZero <= n; i += sizeof kZero) std::memcpy(q + i, kZero, sizeof kZero);
-  for (; i < n; ++i) q[i] = 0;
+  for (; n > piece; q += piece, n -= piece) std::memset(q, 0, piece);
+  std::memset(q, 0, n);
 }
 
 // Copies text into a zero-filled field of size bytes; a text that does not

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "primitives/high_bits.h"
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
@@ -35,6 +36,12 @@ char* writeDecimal(char* p, uint32_t v) {
   return p;
 }
 
+// Whether no octet of n has its high bit set: then every subidentifier is one
+// octet, none starts with 0x80, and there are n of them. Most identifiers a
+// certificate holds (its name attributes' and extensions' types, under
+// 2.5.4 and 2.5.29) are of this kind and skip the octet-by-octet reading.
+bool allSingleOctetArcs(const uint8_t* p, int32_t n) { return !anyHighBit(p, n); }
+
 }  // namespace
 
 Asn1ObjectId::Asn1ObjectId() {
@@ -49,6 +56,10 @@ int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount
   // of any value and arcs of any size; the texts of this class then show the
   // arcs only as far as 32 bits go, and the inspection writes its own.
   if (p[0] / 40 > 2 && !fullProfileActive()) return kBadObjectId;
+  if (allSingleOctetArcs(p + 1, n - 1)) {
+    *arcCount = n + 1;
+    return 0;
+  }
   int32_t count = 2;
   int octets = 0;
   for (int32_t i = 1; i < n; ++i) {
@@ -66,6 +77,7 @@ int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount
 
 bool Asn1ObjectId::isValidCanonicalOctets(const uint8_t* p, int32_t n) {
   if (n <= 0 || p[0] / 40 > 2) return false;
+  if (allSingleOctetArcs(p + 1, n - 1)) return true;
   int octets = 0;  // of the subidentifier in progress
   for (int32_t i = 1; i < n; ++i) {
     if (octets == 0 && p[i] == 0x80) return false;

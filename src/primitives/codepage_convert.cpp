@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "primitives/high_bits.h"
 #include "primitives/scratch_buffer.h"
 
 namespace velt {
@@ -30,11 +31,7 @@ bool activeKeepsAscii() {
   return keeps;
 }
 
-bool isAscii(const uint8_t* octets, int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    if (octets[i] >= 0x80) return false;
-  return true;
-}
+bool isAscii(const uint8_t* octets, int32_t count) { return !anyHighBit(octets, count); }
 
 // Whether every UTF-16 unit (big-endian when swap is true) is below 0x80.
 bool isAsciiWide(const uint8_t* wide, int32_t units, bool swap) {
