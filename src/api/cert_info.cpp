@@ -334,11 +334,18 @@ void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, NameReco
   }
 }
 
-// The local calendar date of a validity time; empty when it does not convert.
-void writeDate(Asn1Time* time, char* field) {
-  std::tm tm{};
-  if (!time || !time->toTm(&tm, false)) return;  // the field stays zero
-  putDate(field, 32, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+// The local calendar date of a validity time (its tag number and content
+// octets, from either road); empty when it does not convert. The text is
+// read in place: no time value is made for it.
+void writeDate(const ScannedTime& time, char* field) {
+  int32_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  if (time.identifier != kTagUtcTime && time.identifier != kTagGeneralizedTime) return;
+  if (!Asn1Time::localDateOfContents(time.identifier, time.contents.data, time.contents.size,
+                                     &year, &month, &day))
+    return;  // the field stays zero
+  putDate(field, 32, year, month, day);
 }
 
 // What the summary shows of a certificate, read from its tree or its scan.
@@ -347,8 +354,8 @@ struct SummaryFacts {
   int32_t version = 0;
   OctetSpan serialNumber;
   int32_t signatureId = -1;
-  Asn1Time* notBefore = nullptr;
-  Asn1Time* notAfter = nullptr;
+  ScannedTime notBefore;  // identifier 0: no time
+  ScannedTime notAfter;
   OctetSpan publicKey;  // BIT STRING contents
   int32_t keyAlgorithmId = -1;
 };
@@ -390,6 +397,16 @@ int32_t writeSummary(const SummaryFacts& facts, CertInfoRecord* record) {
   return result;
 }
 
+// A decoded validity time as the scan notes one: its tag number (as its
+// identifier octet, both being universal and primitive) and contents.
+ScannedTime timeOf(const Asn1Time* time) {
+  ScannedTime t;
+  if (!time) return t;
+  t.identifier = static_cast<uint8_t>(time->tagNumber());
+  t.contents = {time->contents(), time->contentLength()};
+  return t;
+}
+
 // Fills the whole CertInfoRecord from a decoded certificate.
 class SummaryFiller : public Worker {
  public:
@@ -403,8 +420,8 @@ class SummaryFiller : public Worker {
     fillNameRecord(tbs.issuer, &record->issuer);
     fillNameRecord(tbs.subject, &record->subject);
     facts.signatureId = cert.algorithm.type().registryId();
-    facts.notBefore = tbs.validity.notBefore.selected();
-    facts.notAfter = tbs.validity.notAfter.selected();
+    facts.notBefore = timeOf(tbs.validity.notBefore.selected());
+    facts.notAfter = timeOf(tbs.validity.notAfter.selected());
     const Asn1BitString& key = tbs.subjectPublicKeyInfo.subjectPublicKey;
     facts.publicKey = {key.contents(), key.contentLength()};
     facts.keyAlgorithmId = tbs.subjectPublicKeyInfo.algorithm.type().registryId();
@@ -419,14 +436,6 @@ int32_t integerValue(OctetSpan contents) {
   return value.toInt();
 }
 
-// The value a scanned validity time decodes into: utc or general, holding
-// its contents.
-Asn1Time* scannedTime(const ScannedTime& time, Asn1UtcTime* utc, Asn1GeneralizedTime* general) {
-  Asn1Time* value = time.identifier == 0x17 ? static_cast<Asn1Time*>(utc) : general;
-  value->setContents(time.contents.data, time.contents.size);
-  return value;
-}
-
 // Fills the whole CertInfoRecord from a scanned certificate.
 int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
   SummaryFacts facts;
@@ -437,10 +446,8 @@ int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
   fillNameRecord(scan.subject, scan.subjectAttributes, &record->subject);
   facts.signatureId = Asn1ObjectId::registryIdOfCanonical(scan.signatureAlgorithm.data,
                                                           scan.signatureAlgorithm.size);
-  Asn1UtcTime utcBefore, utcAfter;
-  Asn1GeneralizedTime generalBefore, generalAfter;
-  facts.notBefore = scannedTime(scan.notBefore, &utcBefore, &generalBefore);
-  facts.notAfter = scannedTime(scan.notAfter, &utcAfter, &generalAfter);
+  facts.notBefore = scan.notBefore;
+  facts.notAfter = scan.notAfter;
   facts.publicKey = scan.publicKey;
   facts.keyAlgorithmId =
       Asn1ObjectId::registryIdOfCanonical(scan.keyAlgorithm.data, scan.keyAlgorithm.size);

@@ -157,10 +157,12 @@ int32_t Asn1UtcTime::checkContents() {
   return 0;
 }
 
-bool Asn1UtcTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
-                        int32_t* hour, int32_t* minute, int32_t* second, int32_t* /*millis*/) {
-  const int32_t length = contentLength();
-  const uint8_t* s = contents();
+namespace {
+
+// The fields of a UTCTime text of length octets at s, read as parse reads
+// them: whether it ends in Z, and otherwise its written offset. False when
+// the text has no recognised zone form.
+bool readUtcTimeText(const uint8_t* s, int32_t length, Fields* f, bool* zulu, int32_t* offset) {
   // The zone form gives the end of the meaningful text; octets after it are
   // ignored.
   int32_t end = 0;
@@ -184,40 +186,90 @@ bool Asn1UtcTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* da
   }
   const char* text = reinterpret_cast<const char*>(s);
 
-  Fields f;
   int yy = 0;
   if (allDigits(text, 10)) {
     yy = twoDigits(text);
-    f.month = twoDigits(text + 2);
-    f.day = twoDigits(text + 4);
-    f.hour = twoDigits(text + 6);
-    f.minute = twoDigits(text + 8);
+    f->month = twoDigits(text + 2);
+    f->day = twoDigits(text + 4);
+    f->hour = twoDigits(text + 6);
+    f->minute = twoDigits(text + 8);
   } else {
     const std::string terminated = terminatedText(s, end);
-    std::sscanf(terminated.c_str(), "%2d%2d%2d%2d%2d", &yy, &f.month, &f.day, &f.hour,
-                &f.minute);
+    std::sscanf(terminated.c_str(), "%2d%2d%2d%2d%2d", &yy, &f->month, &f->day, &f->hour,
+                &f->minute);
   }
   // Two-digit years lie within 50 years either side of the current year.
   const int32_t current = currentLocalYear(kFallbackYear);
-  f.year = 1900 + yy;
-  if (f.year < current - 50) f.year += (current - 50 - f.year + 99) / 100 * 100;
+  f->year = 1900 + yy;
+  if (f->year < current - 50) f->year += (current - 50 - f->year + 99) / 100 * 100;
   if (end == 13 || end == 17) {
     if (allDigits(text + 10, 2)) {
-      f.second = twoDigits(text + 10);
+      f->second = twoDigits(text + 10);
     } else {
       const std::string terminated = terminatedText(s, end);
-      std::sscanf(terminated.c_str() + 10, "%2d", &f.second);
+      std::sscanf(terminated.c_str() + 10, "%2d", &f->second);
     }
   }
+  *zulu = end == 11 || end == 13;
+  if (!*zulu) *offset = readOffset(text + end - 5, text + end - 4);
+  return true;
+}
 
-  const bool zulu = end == 11 || end == 13;
+// The fields of a GeneralizedTime text, as readUtcTimeText; the fraction is
+// kept in *millis when there is one. The text is read within its length:
+// only an unusual field read through sscanf is copied to be terminated.
+bool readGeneralizedTimeText(const uint8_t* octets, int32_t length, Fields* f, int32_t* millis,
+                             bool* zulu, int32_t* offset) {
+  if (length < 15) return false;
+  const char* s = reinterpret_cast<const char*>(octets);
+  if (allDigits(s, 14)) {
+    f->year = twoDigits(s) * 100 + twoDigits(s + 2);
+    f->month = twoDigits(s + 4);
+    f->day = twoDigits(s + 6);
+    f->hour = twoDigits(s + 8);
+    f->minute = twoDigits(s + 10);
+    f->second = twoDigits(s + 12);
+  } else {
+    const std::string terminated = terminatedText(octets, length);
+    std::sscanf(terminated.c_str(), "%4d%2d%2d%2d%2d%2d", &f->year, &f->month, &f->day,
+                &f->hour, &f->minute, &f->second);
+  }
+  // The fraction, truncated to milliseconds. The digits are read as decimal
+  // digits: a single-precision scan would turn .251 into 250.
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (length > 15 && s[14] == '.' && isDigit(s[15])) {
+    int32_t value = 0;
+    int scale = 100;
+    for (const char* p = s + 15; p < s + length && isDigit(*p); ++p) {
+      value += (*p - '0') * scale;
+      scale /= 10;
+    }
+    *millis = value;
+  }
+  *zulu = s[length - 1] == 'Z';
+  if (!*zulu) *offset = readOffset(s + length - 5, s + length - 4);
+  return true;
+}
+
+// What parse gives for the fields read: a Z text kept as written for
+// keepUtc, any other converted to UTC (keepUtc) or local time.
+bool finishParse(const Fields& f, bool zulu, int32_t offset, bool keepUtc, Fields* out) {
   if (zulu && keepUtc) {
-    store(f, year, month, day, hour, minute, second);
+    *out = f;
     return true;
   }
-  if (!zulu) parsedOffset_ = readOffset(text + end - 5, text + end - 4);
+  return convert(f, zulu ? 0 : offset, keepUtc && !zulu, out);
+}
+
+}  // namespace
+
+bool Asn1UtcTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
+                        int32_t* hour, int32_t* minute, int32_t* second, int32_t* /*millis*/) {
+  Fields f;
+  bool zulu = false;
+  if (!readUtcTimeText(contents(), contentLength(), &f, &zulu, &parsedOffset_)) return false;
   Fields result;
-  if (!convert(f, zulu ? 0 : parsedOffset_, keepUtc && !zulu, &result)) return false;
+  if (!finishParse(f, zulu, parsedOffset_, keepUtc, &result)) return false;
   store(result, year, month, day, hour, minute, second);
   return true;
 }
@@ -250,44 +302,30 @@ int32_t Asn1GeneralizedTime::checkContents() {
 bool Asn1GeneralizedTime::parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
                                 int32_t* hour, int32_t* minute, int32_t* second,
                                 int32_t* millis) {
-  const int32_t length = contentLength();
-  if (length < 15) return false;
-  const std::string text = terminatedText(contents(), length);
-  const char* s = text.c_str();
-
   Fields f;
-  if (allDigits(s, 14)) {
-    f.year = twoDigits(s) * 100 + twoDigits(s + 2);
-    f.month = twoDigits(s + 4);
-    f.day = twoDigits(s + 6);
-    f.hour = twoDigits(s + 8);
-    f.minute = twoDigits(s + 10);
-    f.second = twoDigits(s + 12);
-  } else {
-    std::sscanf(s, "%4d%2d%2d%2d%2d%2d", &f.year, &f.month, &f.day, &f.hour, &f.minute,
-                &f.second);
-  }
-  // The fraction, truncated to milliseconds. The digits are read as decimal
-  // digits: a single-precision scan would turn .251 into 250.
-  if (s[14] == '.' && s[15] >= '0' && s[15] <= '9') {
-    int32_t value = 0;
-    int scale = 100;
-    for (const char* p = s + 15; *p >= '0' && *p <= '9'; ++p) {
-      value += (*p - '0') * scale;
-      scale /= 10;
-    }
-    *millis = value;
-  }
-
-  const bool zulu = s[length - 1] == 'Z';
-  if (zulu && keepUtc) {
-    store(f, year, month, day, hour, minute, second);
-    return true;
-  }
-  if (!zulu) parsedOffset_ = readOffset(s + length - 5, s + length - 4);
+  bool zulu = false;
+  if (!readGeneralizedTimeText(contents(), contentLength(), &f, millis, &zulu, &parsedOffset_))
+    return false;
   Fields result;
-  if (!convert(f, zulu ? 0 : parsedOffset_, keepUtc && !zulu, &result)) return false;
+  if (!finishParse(f, zulu, parsedOffset_, keepUtc, &result)) return false;
   store(result, year, month, day, hour, minute, second);
+  return true;
+}
+
+bool Asn1Time::localDateOfContents(uint8_t identifier, const uint8_t* octets, int32_t length,
+                                   int32_t* year, int32_t* month, int32_t* day) {
+  Fields f;
+  bool zulu = false;
+  int32_t offset = 0;
+  int32_t millis = 0;
+  const bool read = identifier == kTagUtcTime
+                        ? readUtcTimeText(octets, length, &f, &zulu, &offset)
+                        : readGeneralizedTimeText(octets, length, &f, &millis, &zulu, &offset);
+  Fields local;
+  if (!read || !finishParse(f, zulu, offset, false, &local)) return false;
+  *year = local.year;
+  *month = local.month;
+  *day = local.day;
   return true;
 }
 

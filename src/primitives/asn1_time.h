@@ -40,6 +40,13 @@ class Asn1Time : public Asn1Primitive {
   // tm_isdst 0). On failure tm is left unchanged.
   [[nodiscard]] bool toTm(std::tm* tm, bool keepUtc);
 
+  // The local date that toTm(tm, false) gives for a value of this tag
+  // number (kTagUtcTime or kTagGeneralizedTime) holding these content
+  // octets, read in place without a value; false where toTm fails.
+  [[nodiscard]] static bool localDateOfContents(uint8_t tagNumber, const uint8_t* octets,
+                                                int32_t length, int32_t* year, int32_t* month,
+                                                int32_t* day);
+
   // Computes zoneOffset once per value: the offset of the process's local
   // time from UTC now, in seconds.
   void zone();
