@@ -30,7 +30,17 @@ std::string terminatedText(const uint8_t* octets, int32_t count) {
 // digits only are read directly; anything else goes through sscanf, whose
 // reading of signs, blanks and short numbers the fields keep.
 bool allDigits(const char* p, int n) {
-  for (int i = 0; i < n; ++i)
+  // Eight at a time: a digit minus '0' stays below 0x80 and so does a digit
+  // plus 0x46; any other octet sets a high bit in one of the two (a borrow
+  // or carry between octets starts only at an octet that already has).
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + i, 8);
+    if (((w - 0x3030303030303030u) | (w + 0x4646464646464646u)) & 0x8080808080808080u)
+      return false;
+  }
+  for (; i < n; ++i)
     if (p[i] < '0' || p[i] > '9') return false;
   return true;
 }

@@ -7,10 +7,13 @@
 namespace velt {
 namespace {
 
-int64_t floorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
+// a / B rounded towards minus infinity, for a positive constant B: the
+// compiler turns the division by a constant into a multiplication.
+template <int64_t B>
+constexpr int64_t floorDiv(int64_t a) {
+  static_assert(B > 0, "a positive divisor");
+  const int64_t q = a / B;
+  return (a % B != 0 && a < 0) ? q - 1 : q;
 }
 
 }  // namespace
@@ -19,7 +22,7 @@ int64_t floorDiv(int64_t a, int64_t b) {
 // counted from March so that the leap day falls at the end.
 int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
   const int64_t y = year - (month <= 2 ? 1 : 0);
-  const int64_t era = floorDiv(y, 400);
+  const int64_t era = floorDiv<400>(y);
   const int64_t yoe = y - era * 400;                                 // [0, 399]
   const int64_t mp = (month + 9) % 12;                               // March = 0
   const int64_t doy = (153 * mp + 2) / 5 + day - 1;                  // [0, 365]
@@ -41,13 +44,15 @@ bool isLeapYear(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)
 // The inverse of daysFromCivil.
 CivilDate civilFromDays(int64_t days) {
   const int64_t z = days + 719468;
-  const int64_t era = floorDiv(z, 146097);
-  const int64_t doe = z - era * 146097;                                 // [0, 146096]
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);          // [0, 365]
-  const int64_t mp = (5 * doy + 2) / 153;                               // March = 0
+  const int64_t era = floorDiv<146097>(z);
+  // Within an era every quantity is small and not negative: computed in 32
+  // unsigned bits, where a division by a constant is the cheapest.
+  const auto doe = static_cast<uint32_t>(z - era * 146097);             // [0, 146096]
+  const uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+  const uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);         // [0, 365]
+  const uint32_t mp = (5 * doy + 2) / 153;                              // March = 0
   const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t month = mp < 10 ? mp + 3 : static_cast<int64_t>(mp) - 9;
   const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
   // January and February end the year counted from March (306 days of
   // March to December before them); March follows them.
@@ -57,10 +62,10 @@ CivilDate civilFromDays(int64_t days) {
 
 }  // namespace
 
-int64_t yearOfInstant(int64_t t) { return civilFromDays(floorDiv(t, 86400)).year; }
+int64_t yearOfInstant(int64_t t) { return civilFromDays(floorDiv<86400>(t)).year; }
 
 bool fieldsFromInstant(int64_t t, std::tm* out) {
-  const int64_t days = floorDiv(t, 86400);
+  const int64_t days = floorDiv<86400>(t);
   const int64_t second = t - days * 86400;
   const CivilDate date = civilFromDays(days);
   const int64_t tmYear = date.year - 1900;
@@ -72,7 +77,7 @@ bool fieldsFromInstant(int64_t t, std::tm* out) {
   out->tm_mon = static_cast<int>(date.month - 1);
   out->tm_year = static_cast<int>(tmYear);
   // 1970-01-01 was a Thursday.
-  out->tm_wday = static_cast<int>(days + 4 - floorDiv(days + 4, 7) * 7);
+  out->tm_wday = static_cast<int>(days + 4 - floorDiv<7>(days + 4) * 7);
   out->tm_yday = static_cast<int>(date.dayOfYear);
   out->tm_isdst = 0;
   return true;
@@ -81,8 +86,8 @@ bool fieldsFromInstant(int64_t t, std::tm* out) {
 int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                           int64_t second) {
   const int64_t monthIndex = month - 1;
-  const int64_t y = year + floorDiv(monthIndex, 12);
-  const int64_t m = monthIndex - floorDiv(monthIndex, 12) * 12 + 1;
+  const int64_t y = year + floorDiv<12>(monthIndex);
+  const int64_t m = monthIndex - floorDiv<12>(monthIndex) * 12 + 1;
   const int64_t days = daysFromCivil(y, m, 1) + (day - 1);
   return days * 86400 + hour * 3600 + minute * 60 + second;
 }

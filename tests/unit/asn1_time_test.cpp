@@ -120,6 +120,10 @@ TEST_F(TimeZoneTest, UtcTimeParsesInUtcPlus8) {
       {"ten octets", "0509190830", false, "rejected"},
       {"too short", "05091908Z", false, "rejected"},
       {"unknown zone character", "0509190830Q0500", false, "rejected"},
+      // A field that is not all digits is read as sscanf reads it; the
+      // characters either side of the digits are no digits.
+      {"':' in the day stops the fields there", "05091:083005Z", false, "2005-09-01 08:00:05"},
+      {"'/' in the hour stops the fields there", "0509190/3005Z", false, "2005-09-19 08:00:05"},
       {"empty", "", false, "rejected"},
   };
   checkUtcTimes(rows, sizeof rows / sizeof rows[0]);
@@ -171,6 +175,8 @@ TEST_F(TimeZoneTest, GeneralizedTimeParsesInUtcPlus8) {
       {"year 9999 into 10000", "99991231160000Z", false, "10000-01-01 00:00:00"},
       {"month 13", "20051301000000Z", false, "2006-01-01 08:00:00"},
       {"twelve digits", "200509190830Z", false, "rejected"},
+      {"an octet above 0x7F in the hour", "200509190\xBA" "3005Z", false, "2005-09-19 08:00:00"},
+      {"':' in the seconds", "2005091908300:Z", false, "2005-09-19 16:30:00"},
       {"empty", "", false, "rejected"},
   };
   checkGeneralizedTimes(rows, sizeof rows / sizeof rows[0]);
