@@ -42,6 +42,31 @@ char* writeDecimal(char* p, uint32_t v) {
 // 2.5.4 and 2.5.29) are of this kind and skip the octet-by-octet reading.
 bool allSingleOctetArcs(const uint8_t* p, int32_t n) { return !anyHighBit(p, n); }
 
+// Subidentifier octets q[0..m), 1 <= m <= 8, checked all at once: the last
+// has no high bit, none that starts a subidentifier is 0x80, and no four in
+// a row have the high bit (a subidentifier of five octets or more).
+bool validShortSubidentifiers(const uint8_t* q, int32_t m) {
+  uint64_t w = 0;
+  if (m >= 4) {
+    uint32_t low = 0;
+    uint32_t high = 0;
+    std::memcpy(&low, q, 4);
+    std::memcpy(&high, q + m - 4, 4);
+    w = low | static_cast<uint64_t>(high) << (8 * (m - 4));  // the overlap holds the same octets
+  } else {
+    for (int32_t i = 0; i < m; ++i) w |= static_cast<uint64_t>(q[i]) << (8 * i);
+  }
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t high = w & kHigh;  // octets m and up are zero: no high bit
+  if ((high >> (8 * (m - 1))) != 0) return false;  // the last octet continues
+  const uint64_t x = w ^ kHigh;                      // zero where an octet is 0x80
+  const uint64_t is80 = ~(((x & kLow) + kLow) | x) & kHigh;
+  const uint64_t starts = ~(high << 8) & kHigh;      // the previous octet ended a subidentifier
+  if (is80 & starts) return false;
+  return (high & high << 8 & high << 16 & high << 24) == 0;
+}
+
 }  // namespace
 
 Asn1ObjectId::Asn1ObjectId() {
@@ -78,6 +103,8 @@ int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount
 bool Asn1ObjectId::isValidCanonicalOctets(const uint8_t* p, int32_t n) {
   if (n <= 0 || p[0] / 40 > 2) return false;
   if (allSingleOctetArcs(p + 1, n - 1)) return true;
+  // An algorithm's identifier has about eight octets after the first.
+  if (n - 1 <= 8) return validShortSubidentifiers(p + 1, n - 1);
   int octets = 0;  // of the subidentifier in progress
   for (int32_t i = 1; i < n; ++i) {
     if (octets == 0 && p[i] == 0x80) return false;

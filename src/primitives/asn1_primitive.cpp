@@ -61,15 +61,44 @@ const char* Asn1Primitive::renderHex(ByteString& text) const {
   return text.c_str();
 }
 
+namespace {
+
+// The two digits of every octet value, made at compile time: an octet is
+// written with one lookup instead of two digit lookups and shifts (the
+// summary writes every serial number this way).
+struct HexPairs {
+  char pairs[256][2];
+};
+
+constexpr HexPairs makeHexPairs(const char* digits) {
+  HexPairs t{};
+  for (int v = 0; v < 256; ++v) {
+    t.pairs[v][0] = digits[v >> 4];
+    t.pairs[v][1] = digits[v & 0x0F];
+  }
+  return t;
+}
+
+constexpr HexPairs kUpperHexPairs = makeHexPairs("0123456789ABCDEF");
+constexpr HexPairs kLowerHexPairs = makeHexPairs("0123456789abcdef");
+
+}  // namespace
+
 char* hexEncode(const uint8_t* octets, int32_t count, char* out, bool upperCase,
                 char separator) {
   if (count <= 0) return out;
-  const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+  const HexPairs& table = upperCase ? kUpperHexPairs : kLowerHexPairs;
   char* p = out;
-  for (int32_t i = 0; i < count; ++i) {
-    *p++ = digits[octets[i] >> 4];
-    *p++ = digits[octets[i] & 0x0F];
-    if (separator != '\0' && i + 1 < count) *p++ = separator;
+  if (separator == '\0') {
+    for (int32_t i = 0; i < count; ++i, p += 2) std::memcpy(p, table.pairs[octets[i]], 2);
+  } else {
+    // Every octet but the last is followed by the separator.
+    for (int32_t i = 0; i + 1 < count; ++i, p += 3) {
+      std::memcpy(p, table.pairs[octets[i]], 2);
+      p[2] = separator;
+    }
+    std::memcpy(p, table.pairs[octets[count - 1]], 2);
+    p += 2;
   }
   *p = '\0';
   return out;

@@ -77,6 +77,40 @@ TEST(ObjectIdTest, Check) {
   }
 }
 
+// The one-pass check of identifiers read in place is checkOctets giving 0
+// together with the shortest form: over every run of up to six octets
+// after the first drawn from the octets that matter (0x80 starting a
+// subidentifier, continuation octets, runs of them), and rows longer than
+// eight octets, where the check reads octet by octet.
+TEST(ObjectIdTest, ValidCanonicalOctetsIsCheckAndShortestForm) {
+  auto expected = [](const std::vector<uint8_t>& o) {
+    int32_t arcs = 0;
+    return Asn1ObjectId::checkOctets(o.data(), static_cast<int32_t>(o.size()), &arcs) == 0 &&
+           Asn1ObjectId::isCanonicalOctets(o.data(), static_cast<int32_t>(o.size()));
+  };
+  const uint8_t kinds[] = {0x00, 0x01, 0x7F, 0x80, 0x81, 0xFF};
+  for (int m = 0; m <= 6; ++m) {
+    int combinations = 1;
+    for (int k = 0; k < m; ++k) combinations *= 6;
+    for (int c = 0; c < combinations; ++c) {
+      std::vector<uint8_t> o = {0x2A};
+      for (int k = 0, x = c; k < m; ++k, x /= 6) o.push_back(kinds[x % 6]);
+      SCOPED_TRACE(toHex(o));
+      EXPECT_EQ(Asn1ObjectId::isValidCanonicalOctets(o.data(), static_cast<int32_t>(o.size())),
+                expected(o));
+    }
+  }
+  for (const char* row : {"2A 86 48 86 F7 0D 01 01 0B", "2A 86 48 86 F7 0D 01 01 80 01",
+                          "2B 06 01 04 01 D6 79 02 04 02", "2B 06 01 04 01 81 80 80 80 01",
+                          "2B 06 01 04 01 82 37 3C 02 01 01", "2B 06 01 04 01 82 37 3C 02 01 81",
+                          "78 01", "", "2A"}) {
+    SCOPED_TRACE(row);
+    const std::vector<uint8_t> o = fromHex(row);
+    EXPECT_EQ(Asn1ObjectId::isValidCanonicalOctets(o.data(), static_cast<int32_t>(o.size())),
+              expected(o));
+  }
+}
+
 TEST(ObjectIdTest, FreshValue) {
   Asn1ObjectId id;
   EXPECT_EQ(id.tagNumber(), 6);
