@@ -181,56 +181,73 @@ size_t decodeUtf16(const uint8_t* octets, int32_t units, uint32_t* points) {
   return n;
 }
 
-// UTF-8 to code points, written to points (room for count of them). Each
-// maximal ill-formed subsequence becomes one U+FFFD (overlong forms, encoded
-// surrogates and values above U+10FFFF are ill-formed); nothing past count
-// octets is read. Returns the count.
+// The code point of the UTF-8 sequence at s[*i] (count octets in all), *i
+// moved past it. A maximal ill-formed subsequence gives U+FFFD (overlong
+// forms, encoded surrogates and values above U+10FFFF are ill-formed);
+// nothing past count octets is read.
+inline uint32_t decodeUtf8At(const uint8_t* s, int32_t count, int32_t* i) {
+  const uint8_t b = s[*i];
+  if (b < 0x80) {
+    ++*i;
+    return b;
+  }
+  // The well-formed sequences of names (accented Latin letters, and CJK
+  // characters of three octets whose lead octet puts no further bound on the
+  // next one) read at once; every other lead octet goes the general way.
+  const auto continues = [s](int32_t at) { return (s[at] & 0xC0) == 0x80; };
+  if (b >= 0xC2 && b <= 0xDF && *i + 1 < count && continues(*i + 1)) {
+    const uint32_t cp = (b & 0x1Fu) << 6 | (s[*i + 1] & 0x3Fu);
+    *i += 2;
+    return cp;
+  }
+  if (((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) && *i + 2 < count &&
+      continues(*i + 1) && continues(*i + 2)) {
+    const uint32_t cp = (b & 0x0Fu) << 12 | (s[*i + 1] & 0x3Fu) << 6 | (s[*i + 2] & 0x3Fu);
+    *i += 3;
+    return cp;
+  }
+  int need = 0;
+  uint8_t lo = 0x80;
+  uint8_t hi = 0xBF;
+  uint32_t cp = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    need = 1;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    need = 2;
+    cp = b & 0x0F;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    need = 3;
+    cp = b & 0x07;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    ++*i;
+    return kReplacement;
+  }
+  int32_t j = *i + 1;
+  bool complete = true;
+  for (int k = 0; k < need; ++k, ++j) {
+    if (j >= count || s[j] < lo || s[j] > hi) {
+      complete = false;
+      break;
+    }
+    cp = (cp << 6) | (s[j] & 0x3F);
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  *i = j;
+  return complete ? cp : kReplacement;
+}
+
+// UTF-8 to code points, written to points (room for count of them).
+// Returns the count.
 size_t decodeUtf8(const uint8_t* s, int32_t count, uint32_t* points) {
   size_t n = 0;
   int32_t i = 0;
-  while (i < count) {
-    const uint8_t b = s[i];
-    if (b < 0x80) {
-      points[n++] = b;
-      ++i;
-      continue;
-    }
-    int need = 0;
-    uint8_t lo = 0x80;
-    uint8_t hi = 0xBF;
-    uint32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      cp = b & 0x0F;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      cp = b & 0x07;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      points[n++] = kReplacement;
-      ++i;
-      continue;
-    }
-    int32_t j = i + 1;
-    bool complete = true;
-    for (int k = 0; k < need; ++k, ++j) {
-      if (j >= count || s[j] < lo || s[j] > hi) {
-        complete = false;
-        break;
-      }
-      cp = (cp << 6) | (s[j] & 0x3F);
-      lo = 0x80;
-      hi = 0xBF;
-    }
-    points[n++] = complete ? cp : kReplacement;
-    i = j;
-  }
+  while (i < count) points[n++] = decodeUtf8At(s, count, &i);
   return n;
 }
 
@@ -458,6 +475,49 @@ bool encodeGb(const uint32_t* points, size_t count, uint8_t* out, int32_t capaci
   return true;
 }
 
+// One character's octets in the GB code page through the table, as
+// encodeGb writes them; false when they do not fit.
+bool putGb(const GbTable& table, uint32_t cp, uint8_t* out, int32_t capacity, int32_t* n) {
+  const uint16_t code = table.code(cp);
+  if (code == GbTable::kLacking || code < 0x100) {
+    if (capacity - *n < 1) return false;
+    out[(*n)++] = code == GbTable::kLacking ? kDefaultChar : static_cast<uint8_t>(code);
+    return true;
+  }
+  if (capacity - *n < 2) return false;
+  out[(*n)++] = static_cast<uint8_t>(code >> 8);
+  out[(*n)++] = static_cast<uint8_t>(code & 0xFF);
+  return true;
+}
+
+// UTF-8 straight to the GB code page: decodeUtf8, the composition and
+// encodeGb of encodePoints in one pass, without the array of code points
+// between them (a name's text is read once instead of three times). A
+// character waits for the next one, which may compose with it. False when
+// the pass cannot say (no table, a character beyond the Basic Multilingual
+// Plane, a text that does not fit); the caller then takes the long way,
+// which gives the answer.
+bool utf8ToGb(const uint8_t* s, int32_t count, uint8_t* out, int32_t capacity, int32_t* n) {
+  const GbTable* table = GbTable::get();
+  if (!table) return false;
+  *n = 0;
+  bool waiting = false;
+  uint32_t pending = 0;
+  for (int32_t i = 0; i < count;) {
+    const uint32_t cp = decodeUtf8At(s, count, &i);
+    if (waiting) {
+      if (const uint32_t composed = compose(pending, cp)) {
+        pending = composed;
+        continue;
+      }
+      if (pending > 0xFFFF || !putGb(*table, pending, out, capacity, n)) return false;
+    }
+    pending = cp;
+    waiting = true;
+  }
+  return !waiting || (pending <= 0xFFFF && putGb(*table, pending, out, capacity, n));
+}
+
 // Code points (room for count of them at points, which are changed) to
 // codePage: composition, then the table for the GB code page, iconv for
 // others. Returns the octets written, 0 when they do not fit.
@@ -532,6 +592,10 @@ int32_t wideToMultiByte(uint32_t codePage, const uint8_t* utf16le, int32_t units
 int32_t utf8ToMultiByte(uint32_t codePage, const uint8_t* utf8, int32_t count, uint8_t* out,
                         int32_t capacity) {
   if (count <= 0 || capacity <= 0) return 0;
+  int32_t written = 0;
+  if ((codePage == kCodePageActive || codePage == kCodePageGb) &&
+      utf8ToGb(utf8, count, out, capacity, &written))
+    return written;
   ScratchBuffer<uint32_t, 256> decoded(static_cast<size_t>(count));
   const size_t n = decodeUtf8(utf8, count, decoded.data());
   return encodePoints(codePage, decoded.data(), n, out, capacity);
