@@ -331,11 +331,13 @@ bool Asn1Time::localDateOfContents(uint8_t identifier, const uint8_t* octets, in
   const bool read = identifier == kTagUtcTime
                         ? readUtcTimeText(octets, length, &f, &zulu, &offset)
                         : readGeneralizedTimeText(octets, length, &f, &millis, &zulu, &offset);
-  Fields local;
-  if (!read || !finishParse(f, zulu, offset, false, &local)) return false;
-  *year = local.year;
-  *month = local.month;
-  *day = local.day;
+  if (!read) return false;
+  // convert's local road, the date alone: the time of day is never made.
+  const int64_t t = instantFromFields(f.year, f.month, f.day, f.hour, f.minute, f.second) -
+                    (zulu ? 0 : offset);
+  int64_t localYear = 0;
+  if (!localDate(t, &localYear, month, day) || localYear > INT32_MAX) return false;
+  *year = static_cast<int32_t>(localYear);
   return true;
 }
 

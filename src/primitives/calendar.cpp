@@ -83,6 +83,16 @@ bool fieldsFromInstant(int64_t t, std::tm* out) {
   return true;
 }
 
+bool dateFromInstant(int64_t t, int64_t* year, int32_t* month, int32_t* day) {
+  const CivilDate date = civilFromDays(floorDiv<86400>(t));
+  const int64_t tmYear = date.year - 1900;
+  if (tmYear < INT32_MIN || tmYear > INT32_MAX) return false;
+  *year = date.year;
+  *month = static_cast<int32_t>(date.month);
+  *day = static_cast<int32_t>(date.day);
+  return true;
+}
+
 int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                           int64_t second) {
   const int64_t monthIndex = month - 1;

@@ -16,6 +16,10 @@ int64_t currentInstant();
 // cannot (out is then unchanged).
 [[nodiscard]] bool localFields(int64_t t, std::tm* out);
 [[nodiscard]] bool utcFields(int64_t t, std::tm* out);
+// The date alone of localFields(t): *year is tm_year + 1900, *month 1 to
+// 12. Where the platform layer keeps the zone's offsets it skips the time
+// of day, weekday and day of the year; false exactly when localFields is.
+[[nodiscard]] bool localDate(int64_t t, int64_t* year, int32_t* month, int32_t* day);
 
 // Portable arithmetic.
 // Days from 1970-01-01 to the given proleptic Gregorian date (month 1 to 12).
@@ -27,6 +31,9 @@ int64_t yearOfInstant(int64_t t);
 // weekday and day of the year included, tm_isdst 0; the other members of
 // out are left as they are. False when the year does not fit tm_year.
 [[nodiscard]] bool fieldsFromInstant(int64_t t, std::tm* out);
+// The date alone of fieldsFromInstant (*year in full, *month 1 to 12), with
+// the same failure.
+[[nodiscard]] bool dateFromInstant(int64_t t, int64_t* year, int32_t* month, int32_t* day);
 // The instant of the fields read as UTC. Out-of-range fields carry over as
 // mktime normalises them: month 13 of 2005 is January 2006, day 0 is the
 // last day of the month before, second 60 is the next minute.

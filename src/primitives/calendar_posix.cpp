@@ -30,6 +30,10 @@ bool platformLocalFields(int64_t t, std::tm* out) {
 
 bool localFields(int64_t t, std::tm* out) { return cachedLocalFields(t, out); }
 
+bool localDate(int64_t t, int64_t* year, int32_t* month, int32_t* day) {
+  return cachedLocalDate(t, year, month, day);
+}
+
 bool utcFields(int64_t t, std::tm* out) {
   if (!fitsTimeT(t)) return false;
   const time_t value = static_cast<time_t>(t);

@@ -55,4 +55,13 @@ bool localFields(int64_t t, std::tm* out) { return breakDown(t, out, true); }
 
 bool utcFields(int64_t t, std::tm* out) { return breakDown(t, out, false); }
 
+bool localDate(int64_t t, int64_t* year, int32_t* month, int32_t* day) {
+  std::tm fields{};
+  if (!localFields(t, &fields)) return false;
+  *year = fields.tm_year + int64_t{1900};
+  *month = fields.tm_mon + 1;
+  *day = fields.tm_mday;
+  return true;
+}
+
 }  // namespace velt

@@ -20,6 +20,9 @@ namespace velt {
 // The same fields, from the calling thread's spans where one holds t.
 [[nodiscard]] bool cachedLocalFields(int64_t t, std::tm* out);
 
+// The date alone of cachedLocalFields (calendar.h, localDate).
+[[nodiscard]] bool cachedLocalDate(int64_t t, int64_t* year, int32_t* month, int32_t* day);
+
 // What the calling thread's cache has done since the thread started.
 struct LocalSpanStats {
   uint64_t served = 0;    // breakdowns answered from a span

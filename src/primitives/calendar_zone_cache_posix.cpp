@@ -358,6 +358,27 @@ bool cachedLocalFields(int64_t t, std::tm* out) {
   return learn(c, t, out);
 }
 
+bool cachedLocalDate(int64_t t, int64_t* year, int32_t* month, int32_t* day) {
+  // A span answers with the date of t + offset, as render would give it;
+  // everything else (no cache, a zone setting to check anew, an instant no
+  // span holds yet) goes through cachedLocalFields, which learns.
+  ThreadZoneCache* cache = threadCache();
+  if (cache && t > -kCachedRange && t < kCachedRange && zoneSettingChecked(*cache)) {
+    if (const Span* s = findSpan(*cache, t)) {
+      if (dateFromInstant(t + s->offset, year, month, day)) {
+        ++cache->stats.served;
+        return true;
+      }
+    }
+  }
+  std::tm fields{};
+  if (!cachedLocalFields(t, &fields)) return false;
+  *year = fields.tm_year + int64_t{1900};
+  *month = fields.tm_mon + 1;
+  *day = fields.tm_mday;
+  return true;
+}
+
 LocalSpanStats localSpanStats() {
   const ThreadZoneCache* c = threadCache();
   return c ? c->stats : LocalSpanStats{};

@@ -55,18 +55,28 @@ std::tm platform(int64_t t) {
   return out;
 }
 
-// Counts the instants whose reading differs, reporting the first few. The
-// cache is asked first: whatever it does to the C library's state, the
-// platform's answer afterwards is the one to match.
+// Counts the instants whose reading differs, reporting the first few; the
+// date alone (localDate) is compared too. The cache is asked first:
+// whatever it does to the C library's state, the platform's answer
+// afterwards is the one to match.
 int mismatches(const std::vector<int64_t>& instants) {
   int bad = 0;
   for (int64_t t : instants) {
     std::tm mine{};
     const bool ok = localFields(t, &mine);
+    int64_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    const bool dateOk = localDate(t, &year, &month, &day);
     const std::tm theirs = platform(t);
-    if (ok && sameReading(mine, theirs)) continue;
+    const bool sameDate = dateOk && year == theirs.tm_year + int64_t{1900} &&
+                          month == theirs.tm_mon + 1 && day == theirs.tm_mday;
+    if (ok && sameReading(mine, theirs) && sameDate) continue;
     if (++bad <= 5)
       ADD_FAILURE() << "instant " << t << ": " << (ok ? describe(mine) : "no reading")
+                    << ", date " << (dateOk ? std::to_string(year) + "-" + std::to_string(month) +
+                                                  "-" + std::to_string(day)
+                                            : std::string("none"))
                     << " where localtime_r gives " << describe(theirs);
   }
   return bad;
