@@ -51,21 +51,21 @@ void putText(char* field, size_t size, const char* text) {
   std::memcpy(field, text, n);
 }
 
-// "YYYY-MM-DD" for the years 0 to 9999; anything else as printf writes it.
+// "YYYY-MM-DD" for the years 0 to 9999, written straight into the zero-
+// filled field; anything else as printf writes it.
 void putDate(char* field, size_t size, int year, int month, int day) {
   if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
-    char date[11] = {static_cast<char>('0' + year / 1000),
-                     static_cast<char>('0' + year / 100 % 10),
-                     static_cast<char>('0' + year / 10 % 10),
-                     static_cast<char>('0' + year % 10),
-                     '-',
-                     static_cast<char>('0' + month / 10),
-                     static_cast<char>('0' + month % 10),
-                     '-',
-                     static_cast<char>('0' + day / 10),
-                     static_cast<char>('0' + day % 10),
-                     '\0'};
-    putText(field, size, date);
+    static_assert(sizeof(CertInfoRecord::notBefore) > 10, "room for the date and its zero");
+    field[0] = static_cast<char>('0' + year / 1000);
+    field[1] = static_cast<char>('0' + year / 100 % 10);
+    field[2] = static_cast<char>('0' + year / 10 % 10);
+    field[3] = static_cast<char>('0' + year % 10);
+    field[4] = '-';
+    field[5] = static_cast<char>('0' + month / 10);
+    field[6] = static_cast<char>('0' + month % 10);
+    field[7] = '-';
+    field[8] = static_cast<char>('0' + day / 10);
+    field[9] = static_cast<char>('0' + day % 10);
     return;
   }
   char date[32];
@@ -168,7 +168,8 @@ class NotedAttributeStream {
   bool next(NameAttribute* a) {
     if (i_ >= noted_.count) return false;
     const ScannedAttribute& s = noted_.items[i_++];
-    *a = NameAttribute{};
+    a->typeById = nullptr;  // the fields a DirectoryString from the scan does not set
+    a->otherValue = nullptr;
     a->type = s.type;
     a->typeSize = s.typeSize;
     a->valueIdentifier = s.valueIdentifier;

@@ -109,7 +109,10 @@ struct ThreadZoneCache {
   EnvironmentShape shape;
   Span spans[kMaxSpans];  // sorted by from, not overlapping
   int count = 0;
-  int hint = 0;  // the span that answered last
+  // The two spans that answered last: a certificate's two dates lie years
+  // apart, in spans of their own, and alternate.
+  int hint = 0;
+  int otherHint = 0;
   LocalSpanStats stats;
 };
 
@@ -220,12 +223,15 @@ int upperBound(const ThreadZoneCache& c, int64_t t) {
 }
 
 const Span* findSpan(ThreadZoneCache& c, int64_t t) {
-  if (c.hint < c.count) {
-    const Span& s = c.spans[c.hint];
-    if (t >= s.from && t < s.to) return &s;
+  for (const int h : {c.hint, c.otherHint}) {
+    if (h < c.count) {
+      const Span& s = c.spans[h];
+      if (t >= s.from && t < s.to) return &s;
+    }
   }
   const int i = upperBound(c, t) - 1;
   if (i < 0 || t >= c.spans[i].to) return nullptr;
+  c.otherHint = c.hint;
   c.hint = i;
   return &c.spans[i];
 }

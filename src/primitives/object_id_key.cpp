@@ -68,15 +68,20 @@ int ObjectIdKey::findFirst(const ObjectIdKey* keys, size_t count, const Asn1Obje
 
 ObjectIdKeyIndex::ObjectIdKeyIndex(const ObjectIdKey* keys, size_t count) : keys_(keys) {
   size_t capacity = 16;
-  while (capacity < 2 * count) capacity *= 2;  // at most half full
+  int bits = 4;
+  while (capacity < 2 * count) {  // at most half full
+    capacity *= 2;
+    ++bits;
+  }
   mask_ = capacity - 1;
+  shift_ = 32 - bits;
   slots_.assign(capacity, -1);
   for (size_t k = 0; k < count; ++k) {
     const ObjectIdKey& key = keys[k];
     // A key without octets matches no identifier in the shortest form; a
     // later key with the octets of an earlier one is never the first.
     if (!key.hasOctets() || findFirstCanonical(key.octets(), key.octetCount()) >= 0) continue;
-    size_t i = hash(key.octets(), key.octetCount()) & mask_;
+    size_t i = hash(key.octets(), key.octetCount()) >> shift_;
     while (slots_[i] >= 0) i = (i + 1) & mask_;
     slots_[i] = static_cast<int32_t>(k);
   }
@@ -88,8 +93,9 @@ ObjectIdKeyIndex::ObjectIdKeyIndex(const ObjectIdKey* keys, size_t count) : keys
 uint32_t ObjectIdKeyIndex::hash(const uint8_t* octets, int32_t n) {
   const uint32_t print = static_cast<uint32_t>(n) ^ static_cast<uint32_t>(octets[n - 1]) << 8 ^
                          static_cast<uint32_t>(n > 1 ? octets[n - 2] : 0) << 16;
-  const uint32_t h = print * 0x9E3779B1u;
-  return h ^ (h >> 16);
+  // Multiplicative hashing: the high bits of the product mix every bit of
+  // the fingerprint, and the index takes them (shift_).
+  return print * 0x9E3779B1u;
 }
 
 namespace {
@@ -113,7 +119,7 @@ bool sameOctetsWide(const uint8_t* a, const uint8_t* b, int32_t n) {
 
 int ObjectIdKeyIndex::findFirstCanonical(const uint8_t* octets, int32_t n) const {
   if (n <= 0) return -1;
-  for (size_t i = hash(octets, n) & mask_;; i = (i + 1) & mask_) {
+  for (size_t i = hash(octets, n) >> shift_;; i = (i + 1) & mask_) {
     const int32_t k = slots_[i];
     if (k < 0) return -1;
     const ObjectIdKey& key = keys_[k];

@@ -82,6 +82,7 @@ class ObjectIdKeyIndex {
   const ObjectIdKey* keys_;
   std::vector<int32_t> slots_;  // key index, -1 for an empty slot
   size_t mask_ = 0;
+  int shift_ = 0;  // a hash's top bits are the first slot looked at
 };
 
 }  // namespace velt
