@@ -14,6 +14,7 @@
 #include "support/hex.h"
 #include "support/test_files.h"
 #include "support/time_zone.h"
+#include "types/x509/attribute_value_factory.h"
 #include "types/x509/certificate.h"
 #include "types/x509/general_name.h"
 #include "types/x509/name.h"
@@ -364,6 +365,33 @@ TEST(NameTest, AttributeLookup) {
   const AttributeTypeAndValue* serial = name.rdnSequence.at(2)->at(0);
   EXPECT_NE(dynamic_cast<DirectoryString*>(serial->valueHolder()->inner()), nullptr);
   EXPECT_NE(dynamic_cast<Asn1PrintableString*>(serial->value()), nullptr);
+}
+
+// Which attribute types the factory gives a DirectoryString, as the quick
+// answer by identifier length and the comparison with the table's rows say
+// it: the name types, emailAddress, and types of a length the other rows
+// share but no row of, against the certificate request's controls.
+TEST(NameTest, AttributeTakesDirectoryString) {
+  struct Row {
+    const char* dotted;
+    bool directoryString;
+  };
+  const Row rows[] = {
+      {"2.5.4.3", true},
+      {"2.5.4.42", true},
+      {"1.2.840.113549.1.9.1", true},
+      {"1.3.6.1.5.5.7.5.1.1", false},  // id-regCtrl-regToken
+      {"1.3.6.1.5.5.7.5.1.6", false},  // id-regCtrl-protocolEncrKey
+      {"1.3.6.1.5.5.7.5.2.2", false},  // id-regInfo-certReq
+      {"1.3.6.1.5.5.7.5.1.9", true},   // the same length, no row
+      {"1.3.6.1.4.1.311.60.2.1.3", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dotted);
+    const Bytes octets = test::der::oidContents(row.dotted);
+    EXPECT_EQ(attributeTakesDirectoryString(octets.data(), static_cast<int32_t>(octets.size())),
+              row.directoryString);
+  }
 }
 
 TEST(NameTest, ConvertedAndRawStringValues) {

@@ -32,7 +32,7 @@ struct AttributeRow {
 // Each row knows its text's length, so most rows are passed over without
 // looking at their text.
 // The registration controls and infos are those of certificate requests.
-const AttributeRow kAttributeRows[] = {
+constexpr AttributeRow kAttributeRows[] = {
     {"1-2-840-113549-1-9-1", make<EmailAddressString>},  // emailAddress
     {"2-5-4-41", make<DirectoryString>},                 // name
     {"2-5-4-4", make<DirectoryString>},                  // surname
@@ -76,26 +76,60 @@ std::unique_ptr<Asn1Value> newAttributeValue(const Asn1ObjectId& type) {
   return std::make_unique<DirectoryString>();
 }
 
-bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
-  // Only the rows of other types are looked at: row texts differ, so an
-  // identifier matches at most one row. Their encodings' lengths are noted
-  // too: an identifier of another length (every 2.5.4 type) matches none.
-  struct OtherRows {
-    std::vector<ObjectIdKey> keys;
-    uint64_t lengths = 0;  // bit n set: some row's encoding has n octets
-  };
-  static const OtherRows others = [] {
-    OtherRows o;
-    for (const AttributeRow& row : kAttributeRows) {
-      if (row.make == make<DirectoryString> || row.make == make<EmailAddressString>) continue;
-      o.keys.emplace_back(row.dashedType.data());
-      const ObjectIdKey& key = o.keys.back();
-      if (key.hasOctets() && key.octetCount() < 64) o.lengths |= uint64_t{1} << key.octetCount();
+namespace {
+
+// The number of content octets that a dashed identifier text (decimal arcs
+// joined by '-') encodes into: one for the first two arcs, and seven bits
+// an octet for each further arc.
+constexpr int32_t encodedLength(std::string_view text) {
+  int32_t length = 1;
+  int arc = 0;
+  uint64_t value = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '-') {
+      value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+      continue;
     }
-    return o;
+    if (arc >= 2) {
+      do {
+        ++length;
+        value >>= 7;
+      } while (value);
+    }
+    ++arc;
+    value = 0;
+  }
+  return length;
+}
+
+constexpr bool takesDirectoryString(const AttributeRow& row) {
+  return row.make == make<DirectoryString> || row.make == make<EmailAddressString>;
+}
+
+constexpr uint64_t otherTypeLengths() {
+  uint64_t lengths = 0;
+  for (const AttributeRow& row : kAttributeRows) {
+    const int32_t n = encodedLength(row.dashedType);
+    if (!takesDirectoryString(row) && n < 64) lengths |= uint64_t{1} << n;
+  }
+  return lengths;
+}
+
+}  // namespace
+
+// Constant-initialised: ready before any code runs.
+const uint64_t kAttributeOtherTypeLengths = otherTypeLengths();
+
+bool attributeTakesDirectoryStringByRows(const uint8_t* octets, int32_t n) {
+  // Only the rows of other types are looked at: row texts differ, so an
+  // identifier matches at most one row.
+  static const std::vector<ObjectIdKey> others = [] {
+    std::vector<ObjectIdKey> keys;
+    for (const AttributeRow& row : kAttributeRows)
+      if (!takesDirectoryString(row)) keys.emplace_back(row.dashedType.data());
+    return keys;
   }();
-  if (n < 64 && !(others.lengths >> n & 1)) return true;
-  return ObjectIdKey::findFirstCanonical(others.keys.data(), others.keys.size(), octets, n) < 0;
+  return ObjectIdKey::findFirstCanonical(others.data(), others.size(), octets, n) < 0;
 }
 
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {

@@ -2,6 +2,7 @@
 // chosen by the dashed text of the attribute's identifier.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "primitives/asn1_object_id.h"
@@ -13,9 +14,22 @@ std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType);
 // The same for a decoded identifier, compared without formatting its text
 // where its encoding allows (primitives/object_id_key.h).
 std::unique_ptr<Asn1Value> newAttributeValue(const Asn1ObjectId& type);
+// Bit n set: some row of a type other than DirectoryString has an
+// identifier of n content octets (n < 64), from the factory's table at
+// compile time.
+extern const uint64_t kAttributeOtherTypeLengths;
+// attributeTakesDirectoryString for an identifier of such a length: the
+// table's rows compared.
+bool attributeTakesDirectoryStringByRows(const uint8_t* octets, int32_t n);
+
 // Whether the factory gives a DirectoryString (or its emailAddress variant)
 // for an identifier with these content octets, non-empty and in the shortest
-// form: every type but the certificate request's controls and infos.
-bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n);
+// form: every type but the certificate request's controls and infos. Asked
+// for every attribute the scan reads; an identifier of a length no other
+// row has (every 2.5.4 type) is answered here without a call.
+inline bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
+  if (n < 64 && !(kAttributeOtherTypeLengths >> n & 1)) return true;
+  return attributeTakesDirectoryStringByRows(octets, n);
+}
 
 }  // namespace velt
