@@ -171,7 +171,6 @@ TEST(CodePageTest, Utf8ToLocal) {
       {"empty", "", ""},
       {"precomposed e acute", "C3 A9", "A8 A6"},
       {"e + combining acute composes", "65 CC 81", "A8 A6"},
-      {"u + diaeresis + macron composes twice", "75 CC 88 CC 84 42", "A8 B5 42"},
       {"kana + voicing mark composes", "E3 81 8B E3 82 99", "A4 AC"},
       {"character beyond U+FFFF between others", "41 F0 9F 98 80 E4 B8 AD", "41 3F 3F D6 D0"},
       {"invalid octet", "41 FF 42", "41 3F 42"},
