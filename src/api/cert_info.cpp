@@ -9,6 +9,7 @@
 
 #include "api/worker.h"
 #include "primitives/asn1_string.h"
+#include "primitives/codepage_convert.h"
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
@@ -288,6 +289,39 @@ class NameRecordFiller : public Worker {
     return base_ + slot * kSlotBytes;
   }
 
+  // Copies n octets that have no zero octet (and, with asciiOnly, no octet
+  // above 0x7F) into out, eight at a time as they are checked; false, with
+  // some of out's first n octets written, when an octet is of another kind.
+  // The rendering of such a text is its octets: as they stand, and for
+  // ASCII UTF-8 in a code page that keeps ASCII.
+  static bool copyPlainText(uint8_t* out, const uint8_t* in, int32_t n, bool asciiOnly) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    const uint64_t refused = asciiOnly ? kHigh : 0;
+    // A zero octet gives a high bit in (w - kOnes) & ~w; none does otherwise.
+    auto plain = [refused](uint64_t w) { return (((w - kOnes) & ~w & kHigh) | (w & refused)) == 0; };
+    uint64_t w = 0;
+    if (n >= 8) {
+      for (int32_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&w, in + i, 8);
+        if (!plain(w)) return false;
+        std::memcpy(out + i, &w, 8);
+      }
+      // The last eight octets, overlapping the ones before.
+      std::memcpy(&w, in + n - 8, 8);
+      if (!plain(w)) return false;
+      std::memcpy(out + n - 8, &w, 8);
+      return true;
+    }
+    const uint8_t refusedOctet = asciiOnly ? 0x80 : 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const uint8_t c = in[i];
+      if (c == 0 || (c & refusedOctet)) return false;
+      out[i] = c;
+    }
+    return true;
+  }
+
   // The text of a DirectoryString value in its zero-filled slot: the
   // rendering's first kSlotBytes - 1 octets, ending at its first zero octet.
   // A value of up to kSlotBytes - 1 octets renders straight into the slot
@@ -299,6 +333,14 @@ class NameRecordFiller : public Worker {
     if (n < 0) n = 0;
     if (n < static_cast<int32_t>(kSlotBytes)) {
       auto* out = reinterpret_cast<uint8_t*>(slot);
+      // Most values are plain text that renders as its octets: copied and
+      // checked in one pass. Any other goes to the renderer, over a slot
+      // cleared again of what the pass copied.
+      const bool utf8 = identifier == 0x0C;
+      if (identifier != 0x1E && (!utf8 || activeCodePageKeepsAscii()) &&
+          copyPlainText(out, octets, n, utf8))
+        return;
+      std::memset(out, 0, static_cast<size_t>(n));
       const int32_t m = renderDirectoryStringOctets(identifier, octets, n, out);
       if (m <= 0) return;
       if (void* zero = std::memchr(out, 0, static_cast<size_t>(m)))

@@ -94,6 +94,8 @@ int32_t convertToWide(const uint8_t* multiByte, int32_t count, uint8_t* out, boo
   return 2 * units;
 }
 
+bool activeCodePageKeepsAscii() { return activeKeepsAscii(); }
+
 int32_t utf8ToLocal(const uint8_t* utf8, int32_t count, uint8_t* out) {
   if (count <= 0) {
     out[0] = 0;

@@ -26,6 +26,10 @@ int32_t convertFromWide(const uint8_t* wide, int32_t byteCount, uint8_t* out, bo
 int32_t convertToWide(const uint8_t* multiByte, int32_t count, uint8_t* out, bool swap,
                       uint32_t codePage);
 
+// Whether the active code page keeps every ASCII character as it is (so
+// that ASCII UTF-8 converts to the same octets); asked of the platform once.
+bool activeCodePageKeepsAscii();
+
 // Converts count octets of UTF-8 to the active code page. out needs count + 1
 // octets (no UTF-8 sequence grows in a single- or double-byte code page); a
 // zero octet follows the result. Returns the octets converted.
