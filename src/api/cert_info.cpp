@@ -57,16 +57,20 @@ void putText(char* field, size_t size, const char* text) {
 void putDate(char* field, size_t size, int year, int month, int day) {
   if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
     static_assert(sizeof(CertInfoRecord::notBefore) > 10, "room for the date and its zero");
-    field[0] = static_cast<char>('0' + year / 1000);
-    field[1] = static_cast<char>('0' + year / 100 % 10);
-    field[2] = static_cast<char>('0' + year / 10 % 10);
-    field[3] = static_cast<char>('0' + year % 10);
+    // Not negative here: unsigned digits are the cheaper.
+    const auto y = static_cast<unsigned>(year);
+    const auto m = static_cast<unsigned>(month);
+    const auto d = static_cast<unsigned>(day);
+    field[0] = static_cast<char>('0' + y / 1000);
+    field[1] = static_cast<char>('0' + y / 100 % 10);
+    field[2] = static_cast<char>('0' + y / 10 % 10);
+    field[3] = static_cast<char>('0' + y % 10);
     field[4] = '-';
-    field[5] = static_cast<char>('0' + month / 10);
-    field[6] = static_cast<char>('0' + month % 10);
+    field[5] = static_cast<char>('0' + m / 10);
+    field[6] = static_cast<char>('0' + m % 10);
     field[7] = '-';
-    field[8] = static_cast<char>('0' + day / 10);
-    field[9] = static_cast<char>('0' + day % 10);
+    field[8] = static_cast<char>('0' + d / 10);
+    field[9] = static_cast<char>('0' + d % 10);
     return;
   }
   char date[32];

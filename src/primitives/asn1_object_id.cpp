@@ -42,10 +42,11 @@ char* writeDecimal(char* p, uint32_t v) {
 // 2.5.4 and 2.5.29) are of this kind and skip the octet-by-octet reading.
 bool allSingleOctetArcs(const uint8_t* p, int32_t n) { return !anyHighBit(p, n); }
 
-// Subidentifier octets q[0..m), 1 <= m <= 8, checked all at once: the last
-// has no high bit, none that starts a subidentifier is 0x80, and no four in
-// a row have the high bit (a subidentifier of five octets or more).
-bool validShortSubidentifiers(const uint8_t* q, int32_t m) {
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The m octets (1 to 8) at q in one word, the first in the low octet and
+// octets m and up zero; read within [q, q + m).
+uint64_t loadShort(const uint8_t* q, int32_t m) {
   uint64_t w = 0;
   if (m >= 4) {
     uint32_t low = 0;
@@ -56,15 +57,41 @@ bool validShortSubidentifiers(const uint8_t* q, int32_t m) {
   } else {
     for (int32_t i = 0; i < m; ++i) w |= static_cast<uint64_t>(q[i]) << (8 * i);
   }
-  constexpr uint64_t kHigh = 0x8080808080808080u;
+  return w;
+}
+
+// The high bits of subidentifier octets (loadShort) that end well: the last
+// octet has none, and no four in a row have it (a subidentifier of five
+// octets or more).
+bool endsAndFitsFourOctets(uint64_t high, int32_t m) {
+  return (high >> (8 * (m - 1))) == 0 && (high & high << 8 & high << 16 & high << 24) == 0;
+}
+
+// Subidentifier octets q[0..m), 1 <= m <= 8, checked all at once for
+// isValidCanonicalOctets: they end well, and none that starts a
+// subidentifier is 0x80.
+bool validShortSubidentifiers(const uint8_t* q, int32_t m) {
   constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
-  const uint64_t high = w & kHigh;  // octets m and up are zero: no high bit
-  if ((high >> (8 * (m - 1))) != 0) return false;  // the last octet continues
-  const uint64_t x = w ^ kHigh;                      // zero where an octet is 0x80
-  const uint64_t is80 = ~(((x & kLow) + kLow) | x) & kHigh;
-  const uint64_t starts = ~(high << 8) & kHigh;      // the previous octet ended a subidentifier
-  if (is80 & starts) return false;
-  return (high & high << 8 & high << 16 & high << 24) == 0;
+  const uint64_t w = loadShort(q, m);
+  const uint64_t high = w & kHighBits;  // octets m and up are zero: no high bit
+  if (!endsAndFitsFourOctets(high, m)) return false;
+  const uint64_t x = w ^ kHighBits;                   // zero where an octet is 0x80
+  const uint64_t is80 = ~(((x & kLow) + kLow) | x) & kHighBits;
+  const uint64_t starts = ~(high << 8) & kHighBits;  // the previous octet ended a subidentifier
+  return (is80 & starts) == 0;
+}
+
+// checkOctets for subidentifier octets q[0..m), 1 <= m <= 8, outside the
+// full profile: the arcs are the first two and one for every octet without
+// the high bit. False where checkOctets gives kBadObjectId.
+bool countShortArcs(const uint8_t* q, int32_t m, int32_t* arcCount) {
+  const uint64_t high = loadShort(q, m) & kHighBits;
+  if (!endsAndFitsFourOctets(high, m)) return false;
+  // The count of octets with the high bit: one bit an octet, summed into
+  // the top octet by the multiplication.
+  const auto continuing = static_cast<int32_t>(((high >> 7) * 0x0101010101010101u) >> 56);
+  *arcCount = 2 + m - continuing;
+  return true;
 }
 
 }  // namespace
@@ -85,6 +112,8 @@ int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount
     *arcCount = n + 1;
     return 0;
   }
+  if (n - 1 <= 8 && !fullProfileActive())
+    return countShortArcs(p + 1, n - 1, arcCount) ? 0 : kBadObjectId;
   int32_t count = 2;
   int octets = 0;
   for (int32_t i = 1; i < n; ++i) {
@@ -297,18 +326,18 @@ struct RegistryKeys {
       keys.push_back(key);
       ids.push_back(id);
     }
+    index = ObjectIdKeyIndex(keys.data(), keys.size());
   }
   std::vector<ObjectIdKey> keys;
   std::vector<int32_t> ids;  // the registry id of each key
+  ObjectIdKeyIndex index{nullptr, 0};  // over keys, once they are all in
 };
 
 }  // namespace
 
 int32_t Asn1ObjectId::registryIdOfCanonical(const uint8_t* octets, int32_t n) {
   static const RegistryKeys registryKeys;
-  static const ObjectIdKeyIndex index(registryKeys.keys.data(), registryKeys.keys.size());
-  if (n <= 0) return -1;
-  const int k = index.findFirstCanonical(octets, n);
+  const int k = registryKeys.index.findFirstCanonical(octets, n);
   return k < 0 ? -1 : registryKeys.ids[static_cast<size_t>(k)];
 }
 

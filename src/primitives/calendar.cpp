@@ -12,6 +12,9 @@ namespace {
 template <int64_t B>
 constexpr int64_t floorDiv(int64_t a) {
   static_assert(B > 0, "a positive divisor");
+  // Dates after the year 0 have a dividend that is not negative, which an
+  // unsigned division (no sign to correct) takes.
+  if (a >= 0) return static_cast<int64_t>(static_cast<uint64_t>(a) / static_cast<uint64_t>(B));
   const int64_t q = a / B;
   return (a % B != 0 && a < 0) ? q - 1 : q;
 }
@@ -95,9 +98,13 @@ bool dateFromInstant(int64_t t, int64_t* year, int32_t* month, int32_t* day) {
 
 int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                           int64_t second) {
-  const int64_t monthIndex = month - 1;
-  const int64_t y = year + floorDiv<12>(monthIndex);
-  const int64_t m = monthIndex - floorDiv<12>(monthIndex) * 12 + 1;
+  int64_t y = year;
+  int64_t m = month;
+  if (month < 1 || month > 12) {  // carried into the years around
+    const int64_t monthIndex = month - 1;
+    y = year + floorDiv<12>(monthIndex);
+    m = monthIndex - floorDiv<12>(monthIndex) * 12 + 1;
+  }
   const int64_t days = daysFromCivil(y, m, 1) + (day - 1);
   return days * 86400 + hour * 3600 + minute * 60 + second;
 }

@@ -98,6 +98,26 @@ TEST(ObjectIdTest, ValidCanonicalOctetsIsCheckAndShortestForm) {
       SCOPED_TRACE(toHex(o));
       EXPECT_EQ(Asn1ObjectId::isValidCanonicalOctets(o.data(), static_cast<int32_t>(o.size())),
                 expected(o));
+      // checkOctets itself: an arc for every octet without the high bit
+      // after the first octet's two; a subidentifier of five octets or
+      // more, or one the end leaves open, is refused.
+      int32_t arcs = 0;
+      int32_t ends = 0;
+      int32_t run = 0;
+      bool tooLong = false;
+      for (size_t k = 1; k < o.size(); ++k) {
+        if (++run > 4) tooLong = true;
+        if (!(o[k] & 0x80)) {
+          ++ends;
+          run = 0;
+        }
+      }
+      const bool good = !tooLong && run == 0;
+      EXPECT_EQ(Asn1ObjectId::checkOctets(o.data(), static_cast<int32_t>(o.size()), &arcs),
+                good ? 0 : kBadObjectId);
+      if (good) {
+        EXPECT_EQ(arcs, 2 + ends);
+      }
     }
   }
   for (const char* row : {"2A 86 48 86 F7 0D 01 01 0B", "2A 86 48 86 F7 0D 01 01 80 01",
