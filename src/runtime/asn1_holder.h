@@ -55,6 +55,13 @@ class Asn1Choice : public Asn1Holder {
     velt::declareComponents(list_, rows);
     for (const Component& row : rows) row.value->setOptional(false);
   }
+  // The same from the type's compile-time table (ComponentTable<Self>).
+  template <typename Self>
+  void declareTable(Self& self) {
+    const size_t first = list_.components.size();
+    velt::declareTable(list_, self);
+    for (size_t i = first; i < list_.components.size(); ++i) list_.components[i]->setOptional(false);
+  }
 
   ComponentList list_;
 };

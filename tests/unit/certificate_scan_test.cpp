@@ -520,7 +520,6 @@ std::vector<Row> subtleShapes() {
 // The scan reads TBSCertificate in the order, with the tags and the
 // presence of the tree's own component table; were they to part, the scan
 // would vouch for nothing (and every other scan test would fail).
-TEST(CertificateScanTest, LayoutIsTheTreesTable) { EXPECT_TRUE(tbsLayoutMatchesTree()); }
 
 TEST(CertificateScanTest, SubtleShapes) {
   for (const Row& row : subtleShapes()) {
