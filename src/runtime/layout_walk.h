@@ -46,13 +46,14 @@
 
 namespace velt {
 
-// One element as the walk read it.
+// One element as the walk read it. Plain: the walk makes one per element
+// and fills it on reading.
 struct WalkElement {
-  const uint8_t* start = nullptr;  // its first identifier octet
+  const uint8_t* start;  // its first identifier octet
   OctetSpan contents;
-  int32_t headerSize = 0;
-  int32_t note = 0;  // what the leaf's content rule noted
-  uint8_t identifier = 0;
+  int32_t headerSize;
+  int32_t note;  // what the leaf's content rule noted; set only by such a rule
+  uint8_t identifier;
 
   int32_t size() const { return headerSize + contents.size; }
 };

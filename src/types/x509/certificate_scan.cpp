@@ -23,17 +23,15 @@ struct AlgorithmRecorder : RecordsNothing {
   OctetSpan* id;
 };
 
-// One attribute of a name, into its slot when it has one.
+// One attribute of a name, into its slot.
 struct AttributeRecorder : RecordsNothing {
   explicit AttributeRecorder(ScannedAttribute* slot) : slot(slot) {}
   using RecordsNothing::at;
   void at(TypeKeyTag, const WalkElement& e) {
-    if (!slot) return;
     slot->type = e.contents.data;
     slot->typeSize = e.contents.size;
   }
   void at(OpenValueTag, const WalkElement& e) {
-    if (!slot) return;
     slot->valueIdentifier = e.identifier;
     slot->value = e.contents.data;
     slot->valueSize = e.contents.size;
@@ -48,9 +46,10 @@ struct RdnRecorder : RecordsNothing {
     if (noted->count < NameAttributes::kCapacity)
       return AttributeRecorder(&noted->items[noted->count++]);
     noted->complete = false;
-    return AttributeRecorder(nullptr);
+    return AttributeRecorder(&past);
   }
   NameAttributes* noted;
+  ScannedAttribute past;  // an attribute beyond the noted ones
 };
 
 struct NameRecorder : RecordsNothing {
