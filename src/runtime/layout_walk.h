@@ -333,6 +333,21 @@ inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
   return true;
 }
 
+// Walks octets that are exactly one element of type T (an extension's
+// value, say), telling rec where its components lie. True when the walk
+// vouches for them: decoding them into a T then succeeds, with the same
+// octets in every recorded component. False when it does not, with the
+// reason in refusal when given; the caller then decodes the tree.
+template <typename T, typename Rec>
+[[nodiscard]] inline bool walkLayout(OctetSpan octets, Rec& rec, WalkRefusal* refusal = nullptr) {
+  LayoutWalk walk;
+  Asn1Cursor cursor(octets.data, octets.size);
+  const bool vouched =
+      walkElement<T>(walk, cursor, rec) && (cursor.empty() || walk.refuse(WalkRefusal::kMalformed));
+  if (refusal) *refusal = walk.refusal();
+  return vouched;
+}
+
 // Reads the header of one element of type T at the cursor, without walking
 // its contents, and moves past it.
 template <typename T>
