@@ -27,6 +27,48 @@ bool leftToTheTree(WalkRefusal refusal) {
   return refusal == WalkRefusal::kNotShortest || refusal == WalkRefusal::kOpenType;
 }
 
+// The shapes the scan reads in place that once went to the tree: RSASSA-PSS
+// parameters (anywhere: signature, key, outer algorithm) and RDNs of more
+// than one attribute.
+bool usesPss(const Certificate& cert) {
+  const char* pss = "1-2-840-113549-1-1-10";
+  const TBSCertificate& tbs = cert.tbsCertificate;
+  return tbs.signature.type().equalsText(pss) || cert.algorithm.type().equalsText(pss) ||
+         tbs.subjectPublicKeyInfo.algorithm.type().equalsText(pss);
+}
+
+bool hasMultiValuedRdn(const Certificate& cert) {
+  for (const Name* name : {&cert.tbsCertificate.issuer, &cert.tbsCertificate.subject})
+    for (size_t r = 0; r < name->rdnSequence.count(); ++r)
+      if (name->rdnSequence.at(r)->count() > 1) return true;
+  return false;
+}
+
+// The generated corpus holds both shapes, and the scan vouches for every
+// certificate of them.
+TEST(CertificateScanCorpusTest, PssAndMultiValuedRdnsAreReadInPlace) {
+  const std::vector<CorpusCertificate> generated = test::generatedCertificates(VELT_CORPUS_DIR);
+  bool sawPss = false;
+  bool sawMultiValued = false;
+  for (const CorpusCertificate& c : generated) {
+    SCOPED_TRACE(c.origin);
+    Certificate cert;
+    if (cert.decode(c.der.data(), static_cast<int32_t>(c.der.size()), nullptr, kFormatBinary) != 0)
+      continue;
+    const bool pss = usesPss(cert);
+    const bool multiValued = hasMultiValuedRdn(cert);
+    if (!pss && !multiValued) continue;
+    sawPss = sawPss || pss;
+    sawMultiValued = sawMultiValued || multiValued;
+    const test::ScanAgreement a =
+        test::checkScanAgainstTree(c.der.data(), static_cast<int32_t>(c.der.size()));
+    EXPECT_TRUE(a.vouched) << walkRefusalText(a.refusal);
+    EXPECT_EQ(a.disagreement, "");
+  }
+  EXPECT_TRUE(sawPss) << "no RSASSA-PSS certificate in " << VELT_CORPUS_DIR;
+  EXPECT_TRUE(sawMultiValued) << "no multi-valued RDN in " << VELT_CORPUS_DIR;
+}
+
 // Checks every certificate; returns how many the scan refused.
 size_t checkCorpus(const std::vector<CorpusCertificate>& certificates) {
   size_t refused = 0;
