@@ -58,9 +58,11 @@ class Asn1Choice : public Asn1Holder {
   // The same from the type's compile-time table (ComponentTable<Self>).
   template <typename Self>
   void declareTable(Self& self) {
+    constexpr size_t kRows =
+        std::tuple_size_v<std::remove_const_t<decltype(ComponentTable<Self>::kRows)>>;
     const size_t first = list_.components.size();
     velt::declareTable(list_, self);
-    for (size_t i = first; i < list_.components.size(); ++i) list_.components[i]->setOptional(false);
+    for (size_t i = 0; i < kRows; ++i) list_.components[first + i]->setOptional(false);
   }
 
   ComponentList list_;

@@ -14,8 +14,9 @@
 //     type (ListOf::ElementType) and identifier;
 //   - a CHOICE its table of alternatives, or T::takesIdentifier(octet) for
 //     a CHOICE of primitives that makes only the chosen one;
-//   - an identifier-and-open-type pair (TypeAndValue) an OpenTypeLayout,
-//     which hands the choice of the value's type to the type's factory.
+//   - an identifier-and-open-type pair (TypeAndValue) its table and an
+//     OpenTypeLayout, which hands the choice of the value's type to the
+//     type's factory.
 //
 // The walk follows one-octet identifiers and definite lengths of up to four
 // octets, longer than needed or not, as the tree reads them. Where it cannot
@@ -88,8 +89,8 @@ struct RecordsNothing {
   RecordsNothing element() { return {}; }
 };
 
-// How the value of an identifier-and-open-type pair T is walked, after its
-// identifier (in the shortest form) has been read:
+// How the present value of an identifier-and-open-type pair T is walked,
+// after its identifier (in the shortest form) has been read:
 //   template <typename Rec>
 //   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key,
 //                         const WalkElement& whole, Rec&);
@@ -275,11 +276,16 @@ inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
   return true;
 }
 
-// An identifier and an open type: the identifier in the shortest form (the
-// factories look it up by its octets), then the value as the type's
+// An identifier and an open type, as the type's table has them: the
+// identifier in the shortest form (the factories look it up by its octets),
+// then the value, absent where the table allows, else as the type's
 // OpenTypeLayout says.
 template <typename T, typename Rec>
 VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+  static_assert(kRowCount<T> == 2 && std::is_same_v<MemberValue<T, 0>, Asn1ObjectId> &&
+                    std::is_base_of_v<Asn1OpenType, MemberValue<T, 1>>,
+                "an identifier and an open type");
+  constexpr auto valueRow = std::get<1>(ComponentTable<T>::kRows);
   Asn1Cursor cursor(e.contents.data, e.contents.size);
   WalkElement key;
   if (!cursor.nextIs(Asn1ObjectId::kIdentifier)) return walk.refuse(WalkRefusal::kMalformed);
@@ -291,6 +297,9 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
                            : WalkRefusal::kMalformed);
   }
   rec.at(TypeKeyTag{}, key);
+  if constexpr (valueRow.presence != Presence::kRequired) {
+    if (cursor.empty()) return true;
+  }
   return OpenTypeLayout<T>::walkValue(walk, cursor, key, e, rec);
 }
 

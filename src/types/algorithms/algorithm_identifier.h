@@ -74,11 +74,23 @@ class AlgorithmIdentifier : public TypeAndValue {
   const AlgorithmParameters& parameters() const { return parameters_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   AlgorithmParameters parameters_;
 };
 
-// An algorithm's parameters are walked in place as the factory's value for
-// the algorithm takes them: none at all is always accepted; a NULL; any one
+// AlgorithmIdentifier ::= SEQUENCE {
+//   algorithm OBJECT IDENTIFIER, parameters ANY DEFINED BY algorithm OPTIONAL }
+template <>
+struct ComponentTable<AlgorithmIdentifier> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&AlgorithmIdentifier::type_>{"w_type"},
+                      Row<&AlgorithmIdentifier::parameters_>{"w_parameters", Presence::kOptional});
+};
+
+// An algorithm's present parameters are walked in place as the factory's
+// value for the algorithm takes them (absent ones, as the table allows,
+// always are): a NULL; any one
 // element; a parameter type of its own (RSASSA-PSS, OAEP, PBES2 ...), where
 // what the tree accepts is not told by headers, is decided by the tree's
 // own AlgorithmIdentifier on this one element.
@@ -87,7 +99,6 @@ struct OpenTypeLayout<AlgorithmIdentifier> {
   template <typename Rec>
   static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
                         const WalkElement& whole, Rec& /*rec*/) {
-    if (rest.empty()) return true;
     WalkElement parameters;
     switch (algorithmParameterShape(key.contents.data, key.contents.size)) {
       case ParameterShape::kNull:

@@ -147,7 +147,7 @@ std::unique_ptr<Asn1Value> AttributeValue::newValue(Asn1Value* context) {
 }
 
 AttributeTypeAndValue::AttributeTypeAndValue() {
-  attachValue(&valueHolderMember, "w_type", "w_value");
+  attachTable(*this, &valueHolderMember);
 }
 
 int32_t RDNSequence::findAttribute(const char* dashedType, ByteString& text, uint8_t* tag,

@@ -101,6 +101,13 @@ class AttributeTypeAndValue : public TypeAndValue {
   AttributeValue valueHolderMember;
 };
 
+template <>
+struct ComponentTable<AttributeTypeAndValue> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&AttributeTypeAndValue::type_>{"w_type"},
+                      Row<&AttributeTypeAndValue::valueHolderMember>{"w_value"});
+};
+
 // RelativeDistinguishedName ::= SET OF AttributeTypeAndValue (kept in arrival
 // order, no size enforced).
 class RelativeDistinguishedName : public ListOf<AttributeTypeAndValue, Asn1SetOf> {
