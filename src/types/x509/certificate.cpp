@@ -4,9 +4,7 @@
 
 namespace velt {
 
-SignedValue::SignedValue() {
-  declareComponents({{nullptr, "signed"}, {&algorithm, "algorithm"}, {&signature, "signature"}});
-}
+SignedValue::SignedValue() = default;
 
 void SignedValue::setSignedValue(Asn1Value* v) {
   signed_ = v;
@@ -53,7 +51,10 @@ TBSCertificate::TBSCertificate() {
   declareTable(*this);
 }
 
-Certificate::Certificate() { setSignedValue(&tbsCertificate); }
+Certificate::Certificate() {
+  declareTable(*this);
+  setSignedValue(&tbsCertificate);
+}
 
 BasicConstraints::BasicConstraints() {
   pathLenConstraint.setInt(0);

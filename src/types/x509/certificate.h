@@ -17,7 +17,8 @@ namespace velt {
 
 // SIGNED{ToBeSigned} ::= SEQUENCE {
 //   signed ToBeSigned, algorithm AlgorithmIdentifier, signature BIT STRING }
-// The first slot stays empty until the subclass supplies its to-be-signed value.
+// A subclass declares the three components in its compile-time table, its
+// own to-be-signed member first, and supplies that member's value.
 class SignedValue : public Asn1Sequence {
  public:
   Asn1Value* signedValue() const { return signed_; }
@@ -165,9 +166,7 @@ class Certificate : public SignedValue {
   }
 };
 
-// The walk's view of SIGNED{TBSCertificate}: the to-be-signed slot is the
-// subclass's member. SignedValue's own list, shared by every signed type,
-// keeps its runtime rows.
+// SIGNED{TBSCertificate}: the to-be-signed slot is the subclass's member.
 template <>
 struct ComponentTable<Certificate> {
   static constexpr auto kRows =
