@@ -173,6 +173,22 @@ inline void addComponents(ComponentList& list, std::initializer_list<Asn1Value*>
 inline void addNames(ComponentList& list, std::initializer_list<const char*> names) {
   list.names.append(names);
 }
+// Makes the components from index from up to, but not including, index to
+// optional, present or absent. A range that reaches past the list stops at
+// its end.
+inline void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present) {
+  if (to > list.components.size()) to = list.components.size();
+  for (size_t i = from; i < to; ++i) list.components[i]->setOptional(present);
+}
+// Gives the components from index from up to, but not including, index to
+// the consecutive context tags firstTag, firstTag + 1, ..., all in one mode.
+// A range that reaches past the list stops at its end.
+inline void setContextTagRange(ComponentList& list, size_t from, size_t to, int32_t firstTag,
+                               bool isExplicit) {
+  if (to > list.components.size()) to = list.components.size();
+  for (size_t i = from; i < to; ++i)
+    list.components[i]->setContextTag(firstTag + static_cast<int32_t>(i - from), isExplicit);
+}
 
 
 namespace detail {
