@@ -38,20 +38,27 @@ CertExtHandle* CertExtHandle::allocate(int32_t count, int32_t octetCount) {
 void CertExtHandle::operator delete(void* p) noexcept { ::operator delete(p); }
 
 void CertExtHandle::locateDecoderExtensions() {
-  // The texts the decoders look for, as keys made once. An identifier in
-  // the shortest form is compared with both keys' octets at once; another
-  // form by its text, as every comparison of identifiers is answered
-  // (primitives/object_id_key.h).
+  // The texts the decoders look for, as keys made once; every comparison
+  // of identifiers is answered by their texts (primitives/object_id_key.h).
   static const velt::ObjectIdKey keys[] = {
       velt::ObjectIdKey(velt::OidRegistry::instance().text(velt::kIdKeyUsage)),
       velt::ObjectIdKey(velt::OidRegistry::instance().text(velt::kIdBasicConstraints))};
+  // An identifier's last octet, when it ends a subidentifier, is the low
+  // seven bits of its last arc in any form of the arcs, longer than needed
+  // or not; one that is neither key's ends in another arc and has another
+  // text, so most extensions are passed over by that octet alone.
+  // A key without octets has a text no encoding formats as: it matches
+  // nothing.
+  auto lastOf = [](const velt::ObjectIdKey& key) {
+    return key.hasOctets() ? key.octets()[key.octetCount() - 1] : -1;
+  };
+  static const int lastOctet[] = {lastOf(keys[0]), lastOf(keys[1])};
   int32_t found[2] = {-1, -1};
   for (int32_t i = 0; i < count_ && (found[0] < 0 || found[1] < 0); ++i) {
     const ExtensionRecord& e = views_[i];
-    if (e.idSize > 0 && velt::Asn1ObjectId::isCanonicalOctets(e.id, e.idSize)) {
-      const int k = velt::ObjectIdKey::findFirstCanonical(keys, 2, e.id, e.idSize);
-      if (k >= 0 && found[k] < 0) found[k] = i;
-      continue;
+    if (e.idSize > 0) {
+      const int last = e.id[e.idSize - 1];
+      if (last < 0x80 && last != lastOctet[0] && last != lastOctet[1]) continue;
     }
     for (int k = 0; k < 2; ++k)
       if (found[k] < 0 && keys[k].matchesOctets(e.id, e.idSize, e.idArcs)) found[k] = i;

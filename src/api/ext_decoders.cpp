@@ -77,17 +77,61 @@ int32_t rawKeyUsage(CertExtHandle* handle, unsigned char* buffer, int32_t* buffe
   return 0;
 }
 
+// The answers for the last few basic constraints values decoded on this
+// thread, by their octets. Certificates carry few distinct values (30 00,
+// 30 03 01 01 FF, a small path length after it), and the answer is a
+// function of the octets alone, so a value seen before is answered by a
+// comparison instead of a tree built and decoded again.
+struct RememberedConstraints {
+  static constexpr int32_t kMaxOctets = 16;
+  static constexpr int kEntries = 4;
+  struct Entry {
+    int32_t size = -1;  // none yet
+    uint8_t octets[kMaxOctets];
+    int32_t status;
+    BasicConstraintsRecord record;
+  };
+  Entry entries[kEntries];
+  int next = 0;
+
+  const Entry* find(const uint8_t* octets, int32_t size) const {
+    for (const Entry& e : entries)
+      if (e.size == size && std::memcmp(e.octets, octets, static_cast<size_t>(size)) == 0)
+        return &e;
+    return nullptr;
+  }
+  void remember(const uint8_t* octets, int32_t size,
+                const CertExtHandle::BasicConstraintsAnswer& a) {
+    if (size < 0 || size > kMaxOctets) return;
+    Entry& e = entries[next];
+    next = (next + 1) % kEntries;
+    e.size = size;
+    if (size > 0) std::memcpy(e.octets, octets, static_cast<size_t>(size));
+    e.status = a.status;
+    e.record = a.record;
+  }
+};
+
+thread_local RememberedConstraints tRememberedConstraints;
+
 // BasicConstraints decoded into its tree type, once per handle.
 void answerBasicConstraints(CertExtHandle* handle) {
   CertExtHandle::BasicConstraintsAnswer& answer = handle->basicConstraints;
   answer.status = velt::kExtensionAbsent;
   const velt::ExtensionRecord* e = handle->findExtension(velt::kIdBasicConstraints);
   if (e) {
-    velt::BasicConstraints value;
-    if (value.decode(e->value, e->valueSize, nullptr, velt::kFormatBinary) == 0) {
-      answer.record.cA = value.cA.value() != 0 ? 1 : 0;
-      answer.record.pathLength = value.pathLenConstraint.toInt();
-      answer.status = 0;
+    RememberedConstraints& remembered = tRememberedConstraints;
+    if (const RememberedConstraints::Entry* seen = remembered.find(e->value, e->valueSize)) {
+      answer.status = seen->status;
+      answer.record = seen->record;
+    } else {
+      velt::BasicConstraints value;
+      if (value.decode(e->value, e->valueSize, nullptr, velt::kFormatBinary) == 0) {
+        answer.record.cA = value.cA.value() != 0 ? 1 : 0;
+        answer.record.pathLength = value.pathLenConstraint.toInt();
+        answer.status = 0;
+      }
+      remembered.remember(e->value, e->valueSize, answer);
     }
   }
   // Known only once worked out, as for key usage.

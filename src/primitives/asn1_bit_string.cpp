@@ -26,7 +26,9 @@ int32_t Asn1BitString::significantBitsOf(const uint8_t* contents, int32_t length
   return static_cast<int32_t>(8 * static_cast<int64_t>(length) - contents[0] - 8);
 }
 
-int32_t Asn1BitString::significantBits() const { return significantBitsOf(contents(), tag_.length); }
+int32_t Asn1BitString::significantBits() const {
+  return significantBitsOf(contents(), tag_.length);
+}
 
 int Asn1BitString::bit(int32_t i) const {
   if (i < 0 || i >= significantBits()) return 0;

@@ -137,8 +137,9 @@ void expectBasicConstraintsAgree(CertExtHandle* handle, const ConstraintsOutcome
     ASSERT_EQ(VELT_GetExtBasicConstrainits(handle, record), expected.status);
     Bytes written(raw, raw + sizeof raw);
     Bytes wanted(sizeof raw, kFill);
-    if (expected.status == VELT_OK) std::copy(expected.record.begin(), expected.record.end(), wanted.begin() + 1);
-    EXPECT_EQ(test::toHex(written.data(), written.size()), test::toHex(wanted.data(), wanted.size()));
+    if (expected.status == VELT_OK)
+      std::copy(expected.record.begin(), expected.record.end(), wanted.begin() + 1);
+    EXPECT_EQ(test::toHex(written), test::toHex(wanted));
   }
 }
 
@@ -157,7 +158,8 @@ const ValueRow kKeyUsageValues[] = {
     {"unused-bit count of 255", "03 02 FF FF"},
     {"unused-bit count with no data", "03 01 07"},
     {"more than 32 bits", "03 06 00 FF FF FF FF 80"},
-    {"longer than the inline room", "03 13 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12"},
+    {"longer than the inline room",
+     "03 13 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12"},
     {"octets after the BIT STRING", "03 02 05 A0 00 00"},
     {"length in a longer form than needed", "03 81 02 05 A0"},
     {"length in four octets", "03 84 00 00 00 02 05 A0"},
@@ -194,6 +196,12 @@ const ValueRow kBasicConstraintsValues[] = {
     {"truncated", "30 05 01 01 FF"},
     {"SET", "31 03 01 01 FF"},
     {"BOOLEAN", "01 01 FF"},
+    {"path length 0 after cA", "30 06 01 01 FF 02 01 00"},
+    {"path length 1 after cA", "30 06 01 01 FF 02 01 01"},
+    {"longer than 16 octets",
+     "30 10 01 01 FF 02 0B 00 00 00 00 00 00 00 00 00 00 05"},
+    {"longer than 16 octets, another path length",
+     "30 10 01 01 FF 02 0B 00 00 00 00 00 00 00 00 00 00 06"},
     {"long-form identifier", "3F 10 03 01 01 FF"},
     {"empty", ""},
 };
@@ -218,17 +226,22 @@ TEST(DecoderAgreementTest, KeyUsage) {
   }
 }
 
+// Row by row on both roads, so that a value is also answered again on this
+// thread in a handle of its own; and once more after all of them.
 TEST(DecoderAgreementTest, BasicConstraints) {
-  for (Road road : {Road::kScan, Road::kTree}) {
-    SCOPED_TRACE(road == Road::kScan ? "scan road" : "tree road");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first pass" : "second pass");
     for (const ValueRow& row : kBasicConstraintsValues) {
       SCOPED_TRACE(row.name);
       const Bytes value = der::hex(row.value);
-      const Bytes certificate = certificateWith(der::extension("2.5.29.19", {}, value), road);
-      Handle handle(certificate);
-      ASSERT_EQ(handle.status(), VELT_OK);
-      expectBasicConstraintsAgree(handle.get(), treeBasicConstraints(value));
-      expectKeyUsageAgrees(handle.get(), KeyUsageOutcome{});
+      for (Road road : {Road::kScan, Road::kTree}) {
+        SCOPED_TRACE(road == Road::kScan ? "scan road" : "tree road");
+        const Bytes certificate = certificateWith(der::extension("2.5.29.19", {}, value), road);
+        Handle handle(certificate);
+        ASSERT_EQ(handle.status(), VELT_OK);
+        expectBasicConstraintsAgree(handle.get(), treeBasicConstraints(value));
+        expectKeyUsageAgrees(handle.get(), KeyUsageOutcome{});
+      }
     }
   }
 }
