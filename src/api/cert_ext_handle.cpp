@@ -56,12 +56,15 @@ void CertExtHandle::locateDecoderExtensions() {
   int32_t found[2] = {-1, -1};
   for (int32_t i = 0; i < count_ && (found[0] < 0 || found[1] < 0); ++i) {
     const ExtensionRecord& e = views_[i];
-    if (e.idSize > 0) {
-      const int last = e.id[e.idSize - 1];
-      if (last < 0x80 && last != lastOctet[0] && last != lastOctet[1]) continue;
+    const int last = e.idSize > 0 ? e.id[e.idSize - 1] : 0x80;
+    for (int k = 0; k < 2; ++k) {
+      if (found[k] >= 0 || (last < 0x80 && last != lastOctet[k])) continue;
+      // The key's own octets are the shortest form of its text: the same
+      // octets have the same text, and any others are compared by the key.
+      bool same = keys[k].hasOctets() && e.idSize == keys[k].octetCount();
+      for (int32_t j = 0; same && j < e.idSize; ++j) same = e.id[j] == keys[k].octets()[j];
+      if (same || keys[k].matchesOctets(e.id, e.idSize, e.idArcs)) found[k] = i;
     }
-    for (int k = 0; k < 2; ++k)
-      if (found[k] < 0 && keys[k].matchesOctets(e.id, e.idSize, e.idArcs)) found[k] = i;
   }
   keyUsageIndex_ = found[0];
   basicConstraintsIndex_ = found[1];

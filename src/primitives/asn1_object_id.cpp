@@ -16,16 +16,21 @@ namespace velt {
 
 namespace {
 
+// "00" to "99": the digits of a number below 100 are copied as one pair.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes v in decimal at p and returns the position after it.
-char* writeDecimal(char* p, uint32_t v) {
+inline char* writeDecimal(char* p, uint32_t v) {
   // Most arcs have one or two digits.
   if (v < 10) {
     *p = static_cast<char>('0' + v);
     return p + 1;
   }
   if (v < 100) {
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
     return p + 2;
   }
   char digits[10];
