@@ -9,11 +9,13 @@ namespace velt {
 
 class Asn1OctetString : public Asn1Primitive {
  public:
+  static constexpr uint8_t kIdentifier = 0x04;
   Asn1OctetString() { setTagNumber(4); }
 };
 
 class Asn1BitString : public Asn1Primitive {
  public:
+  static constexpr uint8_t kIdentifier = 0x03;
   Asn1BitString();
   // n zero bits: (n + 7) / 8 + 1 octets, the first the unused-bit count.
   void initBits(int32_t n);

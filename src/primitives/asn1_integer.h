@@ -8,6 +8,7 @@ namespace velt {
 
 class Asn1Integer : public Asn1Primitive {
  public:
+  static constexpr uint8_t kIdentifier = 0x02;
   Asn1Integer();
   // Stores v as its minimal two's-complement encoding of 1 to 4 octets.
   int32_t setInt(int32_t v);
