@@ -1,13 +1,16 @@
 // Decoders of the key usage and basic constraints extensions of a handle's
-// certificate. Key usage is read from the handle's view of its value by the
-// tree's own rules; basic constraints is decoded into its tree type. Each
-// answer is worked out once per handle and kept there.
+// certificate, read from the handle's views of their values by the tree's
+// own rules: key usage by the BIT STRING's, basic constraints by the layout
+// walk over its component table (the tree decodes what the walk leaves).
+// Each answer is worked out once per handle and kept there.
 #include <cstring>
 #include <new>
 
 #include "api/cert_ext_handle.h"
 #include "primitives/asn1_bit_string.h"
+#include "primitives/asn1_integer.h"
 #include "runtime/asn1_cursor.h"
+#include "runtime/layout_walk.h"
 #include "types/x509/certificate.h"
 #include "types/x509/general_name.h"
 #include "velt.h"
@@ -77,53 +80,35 @@ int32_t rawKeyUsage(CertExtHandle* handle, unsigned char* buffer, int32_t* buffe
   return 0;
 }
 
-// The answers for the last few basic constraints values decoded on this
-// thread, by their octets. Certificates carry few distinct values (30 00,
-// 30 03 01 01 FF, a small path length after it), and the answer is a
-// function of the octets alone, so a value seen before is answered by a
-// comparison instead of a tree built and decoded again.
-struct RememberedConstraints {
-  static constexpr int32_t kMaxOctets = 16;
-  static constexpr int kEntries = 4;
-  struct Entry {
-    int32_t size = -1;  // none yet
-    uint8_t octets[kMaxOctets];
-    int32_t status;
-    BasicConstraintsRecord record;
-  };
-  Entry entries[kEntries];
-  int next = 0;
-
-  const Entry* find(const uint8_t* octets, int32_t size) const {
-    for (const Entry& e : entries)
-      if (e.size == size && std::memcmp(e.octets, octets, static_cast<size_t>(size)) == 0)
-        return &e;
-    return nullptr;
+// Where the layout walk found BasicConstraints's components, read by the
+// tree's own rules for them: cA is its content octet (non-zero is TRUE), the
+// path length Asn1Integer's value of its contents; an absent one keeps the
+// tree's preset (FALSE, 0).
+struct ConstraintsRecorder : velt::RecordsNothing {
+  using RecordsNothing::at;
+  void at(velt::MemberTag<&velt::BasicConstraints::cA>, const velt::WalkElement& e) {
+    record.cA = e.contents.data[0] != 0 ? 1 : 0;  // one octet: the BOOLEAN's rule
   }
-  void remember(const uint8_t* octets, int32_t size,
-                const CertExtHandle::BasicConstraintsAnswer& a) {
-    if (size < 0 || size > kMaxOctets) return;
-    Entry& e = entries[next];
-    next = (next + 1) % kEntries;
-    e.size = size;
-    if (size > 0) std::memcpy(e.octets, octets, static_cast<size_t>(size));
-    e.status = a.status;
-    e.record = a.record;
+  void at(velt::MemberTag<&velt::BasicConstraints::pathLenConstraint>,
+          const velt::WalkElement& e) {
+    record.pathLength = velt::Asn1Integer::toIntOf(e.contents.data, e.contents.size);
   }
+  BasicConstraintsRecord record{0, 0};
 };
 
-thread_local RememberedConstraints tRememberedConstraints;
-
-// BasicConstraints decoded into its tree type, once per handle.
+// BasicConstraints read from the view by the walk over its component
+// table, where the walk vouches (the tree would decode the same components
+// from the same octets); decoded into its tree type otherwise (octets after
+// the element, headers the walk does not follow, or a refusal).
 void answerBasicConstraints(CertExtHandle* handle) {
   CertExtHandle::BasicConstraintsAnswer& answer = handle->basicConstraints;
   answer.status = velt::kExtensionAbsent;
   const velt::ExtensionRecord* e = handle->findExtension(velt::kIdBasicConstraints);
   if (e) {
-    RememberedConstraints& remembered = tRememberedConstraints;
-    if (const RememberedConstraints::Entry* seen = remembered.find(e->value, e->valueSize)) {
-      answer.status = seen->status;
-      answer.record = seen->record;
+    ConstraintsRecorder recorder;
+    if (velt::walkLayout<velt::BasicConstraints>(e->valueSpan(), recorder)) {
+      answer.record = recorder.record;
+      answer.status = 0;
     } else {
       velt::BasicConstraints value;
       if (value.decode(e->value, e->valueSize, nullptr, velt::kFormatBinary) == 0) {
@@ -131,7 +116,6 @@ void answerBasicConstraints(CertExtHandle* handle) {
         answer.record.pathLength = value.pathLenConstraint.toInt();
         answer.status = 0;
       }
-      remembered.remember(e->value, e->valueSize, answer);
     }
   }
   // Known only once worked out, as for key usage.
