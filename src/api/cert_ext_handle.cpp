@@ -54,17 +54,23 @@ void CertExtHandle::locateDecoderExtensions() {
   };
   static const int lastOctet[] = {lastOf(keys[0]), lastOf(keys[1])};
   int32_t found[2] = {-1, -1};
+  // Whether view e is key k's identifier: the key's own octets are the
+  // shortest form of its text, so the same octets have the same text; any
+  // other form is compared by the key.
+  auto isKey = [](const ExtensionRecord& e, const velt::ObjectIdKey& key) {
+    if (key.hasOctets() && e.idSize == key.octetCount()) {
+      bool same = true;
+      for (int32_t j = 0; same && j < e.idSize; ++j) same = e.id[j] == key.octets()[j];
+      if (same) return true;
+    }
+    return key.matchesOctets(e.id, e.idSize, e.idArcs);
+  };
   for (int32_t i = 0; i < count_ && (found[0] < 0 || found[1] < 0); ++i) {
     const ExtensionRecord& e = views_[i];
     const int last = e.idSize > 0 ? e.id[e.idSize - 1] : 0x80;
-    for (int k = 0; k < 2; ++k) {
-      if (found[k] >= 0 || (last < 0x80 && last != lastOctet[k])) continue;
-      // The key's own octets are the shortest form of its text: the same
-      // octets have the same text, and any others are compared by the key.
-      bool same = keys[k].hasOctets() && e.idSize == keys[k].octetCount();
-      for (int32_t j = 0; same && j < e.idSize; ++j) same = e.id[j] == keys[k].octets()[j];
-      if (same || keys[k].matchesOctets(e.id, e.idSize, e.idArcs)) found[k] = i;
-    }
+    for (int k = 0; k < 2; ++k)
+      if ((last >= 0x80 || last == lastOctet[k]) && found[k] < 0 && isKey(e, keys[k]))
+        found[k] = i;
   }
   keyUsageIndex_ = found[0];
   basicConstraintsIndex_ = found[1];
