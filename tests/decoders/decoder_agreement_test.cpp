@@ -260,7 +260,17 @@ TEST(DecoderAgreementTest, IdentifierForms) {
       der::seq({der::tlv(0x06, der::hex("55 1D 80 0F")), der::octets(der::hex("03 02 01 06"))});
   const Bytes longFormConstraints =
       der::seq({der::tlv(0x06, der::hex("55 80 1D 13")), der::octets(der::hex("30 03 01 01 FF"))});
+  // More extensions than the scan notes as it reads (it reads a long list
+  // again), with the two decoders' extensions last.
+  Bytes longList;
+  for (int i = 0; i < 40; ++i)
+    der::append(longList, der::extension(("1.2.3." + std::to_string(i)).c_str(), {},
+                                         der::hex("05 00")));
+  der::append(longList, der::extension("2.5.29.19", {}, der::hex("30 06 01 01 FF 02 01 02")));
+  der::append(longList, der::extension("2.5.29.15", {}, der::hex("03 02 07 80")));
   const Row rows[] = {
+      {"beyond the noted extensions", longList, treeKeyUsage(der::hex("03 02 07 80")),
+       treeBasicConstraints(der::hex("30 06 01 01 FF 02 01 02"))},
       {"longer forms", der::cat({longFormKeyUsage, longFormConstraints}),
        treeKeyUsage(der::hex("03 02 01 06")), treeBasicConstraints(der::hex("30 03 01 01 FF"))},
       {"first of two",
