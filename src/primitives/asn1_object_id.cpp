@@ -22,27 +22,6 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes v in decimal at p and returns the position after it.
-inline char* writeDecimal(char* p, uint32_t v) {
-  // Most arcs have one or two digits.
-  if (v < 10) {
-    *p = static_cast<char>('0' + v);
-    return p + 1;
-  }
-  if (v < 100) {
-    std::memcpy(p, kDigitPairs + 2 * v, 2);
-    return p + 2;
-  }
-  char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v);
-  while (n) *p++ = digits[--n];
-  return p;
-}
-
 // "-0" to "-127", the text of a separator and an arc below 128, each in
 // four characters (padded with zeros) with its length.
 struct SeparatedArcs {
@@ -76,6 +55,27 @@ inline char* writeSeparatedArc(char* p, uint32_t v) {
   std::memcpy(p, t, 2);
   if (n > 2) std::memcpy(p + 2, t + 2, 2);
   return p + n;
+}
+
+// Writes v in decimal at p and returns the position after it.
+inline char* writeDecimal(char* p, uint32_t v) {
+  // Most arcs have one or two digits.
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) {
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+    return p + 2;
+  }
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n) *p++ = digits[--n];
+  return p;
 }
 
 }  // namespace
