@@ -15,6 +15,9 @@ class Asn1Integer : public Asn1Primitive {
   // The exact value for up to 4 content octets; the low 32 bits above that;
   // 0 for empty contents.
   int32_t toInt() const;
+  // The same rule for n content octets held elsewhere (a view of the
+  // element), so that a reader of the octets in place builds no value.
+  static int32_t toIntOf(const uint8_t* contents, int32_t n);
 };
 
 // Returns the name of a value, or nullptr when the value has none.
