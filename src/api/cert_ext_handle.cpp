@@ -2,48 +2,85 @@
 #include "api/cert_ext_handle.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
+#include "runtime/arena.h"
+#include "types/x509/certificate.h"
 #include "velt.h"
 
 using velt::ExtensionRecord;
 
-namespace {
-
-// The index of the first extension whose identifier has the key's text, or -1.
-int32_t findMatching(const std::vector<ExtensionRecord>& extensions, const velt::ObjectIdKey& key) {
-  for (size_t i = 0; i < extensions.size(); ++i) {
-    const ExtensionRecord& e = extensions[i];
-    if (key.matchesOctets(e.id, e.idSize, e.idArcs)) return static_cast<int32_t>(i);
-  }
-  return -1;
+CertExtHandle* CertExtHandle::allocate(int32_t count, int32_t octetCount) {
+  if (count < 0 || octetCount < 0) return nullptr;
+  // Counted in 64 bits: on a 32-bit system a large input's sum must not
+  // wrap around to a small block.
+  const uint64_t viewBytes = static_cast<uint64_t>(count) * sizeof(ExtensionRecord);
+  const uint64_t total = sizeof(CertExtHandle) + viewBytes + static_cast<uint64_t>(octetCount);
+  if (total > SIZE_MAX) return nullptr;
+  // The views follow the handle, whose size is a multiple of its alignment,
+  // which is at least theirs (both hold pointers).
+  static_assert(alignof(CertExtHandle) >= alignof(ExtensionRecord), "views after the handle");
+  void* block = ::operator new(static_cast<size_t>(total), std::nothrow);
+  if (!block) return nullptr;
+  auto* bytes = static_cast<uint8_t*>(block);
+  auto* views = reinterpret_cast<ExtensionRecord*>(bytes + sizeof(CertExtHandle));
+  uint8_t* octets = bytes + sizeof(CertExtHandle) + static_cast<size_t>(viewBytes);
+  return new (block) CertExtHandle(count, views, octets);
 }
 
-}  // namespace
+void CertExtHandle::operator delete(void* p) noexcept { ::operator delete(p); }
 
-const ExtensionRecord* CertExtHandle::findExtension(int registryId) const {
-  // The texts the decoders look for, as keys made once.
-  static const velt::ObjectIdKey keyUsage(velt::OidRegistry::instance().text(velt::kIdKeyUsage));
-  static const velt::ObjectIdKey basicConstraints(
-      velt::OidRegistry::instance().text(velt::kIdBasicConstraints));
-  int32_t index;
-  if (registryId == velt::kIdKeyUsage) {
-    if (keyUsageIndex_ == kNotLookedUp) keyUsageIndex_ = findMatching(extensions, keyUsage);
-    index = keyUsageIndex_;
-  } else if (registryId == velt::kIdBasicConstraints) {
-    if (basicConstraintsIndex_ == kNotLookedUp)
-      basicConstraintsIndex_ = findMatching(extensions, basicConstraints);
-    index = basicConstraintsIndex_;
-  } else {
-    index = findMatching(extensions,
-                         velt::ObjectIdKey(velt::OidRegistry::instance().text(registryId)));
+void CertExtHandle::locateDecoderExtensions() {
+  // The texts the decoders look for, as keys made once; every comparison
+  // of identifiers is answered by their texts (primitives/object_id_key.h).
+  static const velt::ObjectIdKey keys[] = {
+      velt::ObjectIdKey(velt::OidRegistry::instance().text(velt::kIdKeyUsage)),
+      velt::ObjectIdKey(velt::OidRegistry::instance().text(velt::kIdBasicConstraints))};
+  // An identifier's last octet, when it ends a subidentifier, is the low
+  // seven bits of its last arc in any form of the arcs, longer than needed
+  // or not; one that is neither key's ends in another arc and has another
+  // text, so most extensions are passed over by that octet alone.
+  // A key without octets has a text no encoding formats as: it matches
+  // nothing.
+  auto lastOf = [](const velt::ObjectIdKey& key) {
+    return key.hasOctets() ? key.octets()[key.octetCount() - 1] : -1;
+  };
+  static const int lastOctet[] = {lastOf(keys[0]), lastOf(keys[1])};
+  int32_t found[2] = {-1, -1};
+  // Whether view e is key k's identifier: the key's own octets are the
+  // shortest form of its text, so the same octets have the same text; any
+  // other form is compared by the key.
+  auto isKey = [](const ExtensionRecord& e, const velt::ObjectIdKey& key) {
+    if (key.hasOctets() && e.idSize == key.octetCount()) {
+      bool same = true;
+      for (int32_t j = 0; same && j < e.idSize; ++j) same = e.id[j] == key.octets()[j];
+      if (same) return true;
+    }
+    return key.matchesOctets(e.id, e.idSize, e.idArcs);
+  };
+  for (int32_t i = 0; i < count_ && (found[0] < 0 || found[1] < 0); ++i) {
+    const ExtensionRecord& e = views_[i];
+    const int last = e.idSize > 0 ? e.id[e.idSize - 1] : 0x80;
+    for (int k = 0; k < 2; ++k)
+      if ((last >= 0x80 || last == lastOctet[k]) && found[k] < 0 && isKey(e, keys[k]))
+        found[k] = i;
   }
-  return extension(index);
+  keyUsageIndex_ = found[0];
+  basicConstraintsIndex_ = found[1];
+}
+
+const ExtensionRecord* CertExtHandle::findExtension(int registryId) {
+  if (keyUsageIndex_ == kNotLookedUp) locateDecoderExtensions();
+  if (registryId == velt::kIdKeyUsage) return extension(keyUsageIndex_);
+  if (registryId == velt::kIdBasicConstraints) return extension(basicConstraintsIndex_);
+  return nullptr;
 }
 
 namespace {
@@ -58,71 +95,133 @@ int32_t encodedValueLength(const ExtensionRecord& e) {
   return header.headerSize() + e.valueSize;
 }
 
-// The extensions of a scanned certificate: the noted ones, or the list read
-// again when it is longer. The spans point into the caller's input, which
-// starts at input; the views point to the same octets in the handle's copy.
-void viewScanned(const velt::CertificateScan& scan, const uint8_t* input,
-                 CertExtHandle* handle) {
-  const uint8_t* copy = handle->encoding.data();
-  auto inCopy = [input, copy](const uint8_t* p) { return copy + (p - input); };
-  handle->extensions.reserve(static_cast<size_t>(scan.extensionCount));
-  const velt::NotedExtensions& noted = scan.notedExtensions;
-  if (noted.complete) {
-    for (int32_t i = 0; i < scan.extensionCount; ++i) {
-      ExtensionRecord view = noted.items[i];
-      view.id = inCopy(view.id);
-      view.value = inCopy(view.value);
-      handle->extensions.push_back(view);
-    }
-    return;
+// The one viewer. Whichever road read the certificate, it hands its
+// extensions as count records in order (records.next), whose identifier and
+// value octets all lie in source; the handle keeps a copy of source and
+// views of the same octets in it. The caller may release its input then.
+template <typename Records>
+CertExtHandle* viewExtensions(int32_t count, velt::OctetSpan source, Records& records) {
+  CertExtHandle* handle = CertExtHandle::allocate(count, source.size);
+  if (!handle) return nullptr;
+  uint8_t* copy = handle->octets();
+  if (source.size > 0) std::memcpy(copy, source.data, static_cast<size_t>(source.size));
+  auto inCopy = [&source, copy](const uint8_t* p) { return copy + (p - source.data); };
+  ExtensionRecord* views = handle->views();
+  int32_t n = 0;
+  while (n < count && records.next(&views[n])) {
+    views[n].id = inCopy(views[n].id);
+    views[n].value = inCopy(views[n].value);
+    ++n;
   }
-  velt::ScannedExtensions list({inCopy(scan.extensions.data), scan.extensions.size});
-  ExtensionRecord view;
-  while (list.next(&view)) handle->extensions.push_back(view);
+  handle->setCount(n);
+  return handle;
 }
 
-// The extensions of a decoded certificate.
-void viewDecoded(const velt::Certificate& certificate, CertExtHandle* handle) {
-  const velt::Extensions* list = certificate.extensionList();
-  if (!list) return;
-  handle->extensions.reserve(list->count());
-  for (size_t i = 0; i < list->count(); ++i) {
-    const velt::Extension* e = list->at(i);
-    handle->extensions.push_back(ExtensionRecord{e->extnID.contents(), e->extnValue.contents(),
-                                               e->extnID.contentLength(),
-                                               e->extnValue.contentLength(), e->extnID.arcCount(),
-                                               e->isCritical()});
+// The scan's records: the ones it noted, in place.
+class NotedRecords {
+ public:
+  explicit NotedRecords(const velt::NotedExtensions& noted) : items_(noted.items) {}
+  bool next(ExtensionRecord* record) {
+    *record = *items_++;
+    return true;
   }
+
+ private:
+  const ExtensionRecord* items_;
+};
+
+// A scanned certificate: the extensions' records point into the list's
+// contents, which is what the handle copies. A list longer than the scan
+// noted is read again.
+CertExtHandle* viewScanned(const velt::CertificateScan& scan) {
+  if (!scan.hasExtensions) {
+    NotedRecords none(scan.notedExtensions);
+    return viewExtensions(0, velt::OctetSpan{}, none);
+  }
+  if (scan.notedExtensions.complete) {
+    NotedRecords noted(scan.notedExtensions);
+    return viewExtensions(scan.extensionCount, scan.extensions, noted);
+  }
+  velt::ScannedExtensions list(scan.extensions);
+  return viewExtensions(scan.extensionCount, scan.extensions, list);
+}
+
+// A decoded certificate: its extensions' identifier and value octets are
+// gathered in order into one run, which the viewer copies like a scanned
+// list's contents; the tree dies with the call.
+class TreeRecords {
+ public:
+  explicit TreeRecords(const velt::Extensions* list) {
+    const size_t n = list ? list->count() : 0;
+    size_t size = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const velt::Extension* e = list->at(i);
+      size += static_cast<size_t>(e->extnID.contentLength()) +
+              static_cast<size_t>(e->extnValue.contentLength());
+    }
+    octets_.resize(size);
+    records_.reserve(n);
+    uint8_t* p = octets_.data();
+    for (size_t i = 0; i < n; ++i) {
+      const velt::Extension* e = list->at(i);
+      ExtensionRecord r{p, nullptr, e->extnID.contentLength(), e->extnValue.contentLength(),
+                        e->extnID.arcCount(), e->isCritical()};
+      if (r.idSize > 0) std::memcpy(p, e->extnID.contents(), static_cast<size_t>(r.idSize));
+      p += r.idSize;
+      r.value = p;
+      if (r.valueSize > 0)
+        std::memcpy(p, e->extnValue.contents(), static_cast<size_t>(r.valueSize));
+      p += r.valueSize;
+      records_.push_back(r);
+    }
+  }
+  int32_t count() const { return static_cast<int32_t>(records_.size()); }
+  velt::OctetSpan source() const {
+    return velt::OctetSpan{octets_.data(), static_cast<int32_t>(octets_.size())};
+  }
+  bool next(ExtensionRecord* record) {
+    if (next_ >= records_.size()) return false;
+    *record = records_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> octets_;
+  std::vector<ExtensionRecord> records_;
+  size_t next_ = 0;
+};
+
+// A certificate the scan does not vouch for: decoded whole in an arena of
+// its own, which the tree and its blocks die with.
+int32_t viewDecoded(const unsigned char* data, int32_t dataLength, CertExtHandle** handle) {
+  velt::Arena arena;
+  velt::ArenaScope scope(&arena);
+  std::unique_ptr<velt::Certificate> certificate = std::make_unique<velt::Certificate>();
+  if (certificate->decode(data, dataLength, nullptr, velt::kFormatBinary) != 0)
+    return velt::kCertUndecodable;
+  TreeRecords records(certificate->extensionList());
+  *handle = viewExtensions(records.count(), records.source(), records);
+  return *handle ? 0 : velt::kOutOfMemory;
 }
 
 int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
                 CertExtHandle** handle) {
   if (!data || !handle) return velt::kNullArgument;
-  std::unique_ptr<CertExtHandle> created(new (std::nothrow) CertExtHandle);
-  if (!created) return velt::kOutOfMemory;
+  CertExtHandle* created = nullptr;
   try {
     velt::CertificateScan scan;
     if (velt::scanCertificate(data, dataLength, &scan)) {
-      if (scan.hasExtensions) {
-        // The handle keeps its own copy of the octets up to the end of the
-        // extensions: the caller may release the input.
-        created->encoding.assign(data, scan.extensions.data + scan.extensions.size);
-        viewScanned(scan, data, created.get());
-      }
+      created = viewScanned(scan);
+      if (!created) return velt::kOutOfMemory;
     } else {
-      // Only the decoding draws from the handle's arena; later calls on the
-      // handle allocate nothing there.
-      velt::ArenaScope scope(&created->arena);
-      created->certificate = std::make_unique<velt::Certificate>();
-      if (created->certificate->decode(data, dataLength, nullptr, velt::kFormatBinary) != 0)
-        return velt::kCertUndecodable;
-      viewDecoded(*created->certificate, created.get());
+      const int32_t status = viewDecoded(data, dataLength, &created);
+      if (status != 0) return status;
     }
   } catch (const std::bad_alloc&) {
     return velt::kOutOfMemory;
   }
-  if (count) *count = static_cast<int32_t>(created->extensions.size());
-  *handle = created.release();
+  if (count) *count = created->count();
+  *handle = created;
   return 0;
 }
 
@@ -132,18 +231,25 @@ int32_t extAttr(CertExtHandle* handle, int32_t index, uint32_t nameSize, char* n
   const ExtensionRecord* e = handle->extension(index);
   if (!e) return velt::kExtensionAbsent;
   if (name) {
-    velt::ScratchBuffer<char, 256> room(velt::Asn1ObjectId::textCapacityFor(e->idArcs));
-    char* text = room.data();
-    velt::Asn1ObjectId::formatOctets(e->id, e->idSize, e->idArcs, text);
-    const size_t length = std::strlen(text);
-    if (nameSize > length) {
-      std::memcpy(name, text, length + 1);
-    } else if (nameSize > 0) {
-      // As much of "unknown" as fits, always terminated.
-      size_t n = sizeof kUnknownName - 1;
-      if (n > nameSize - 1) n = nameSize - 1;
-      std::memcpy(name, kUnknownName, n);
-      name[n] = '\0';
+    const size_t room = velt::Asn1ObjectId::textCapacityFor(e->idArcs);
+    if (nameSize >= room) {
+      // The longest text the arcs can make fits: formatted in place, it is
+      // the same bytes as a copy of it (the text and its zero).
+      velt::Asn1ObjectId::formatOctets(e->id, e->idSize, e->idArcs, name);
+    } else {
+      velt::ScratchBuffer<char, 256> scratch(room);
+      char* text = scratch.data();
+      velt::Asn1ObjectId::formatOctets(e->id, e->idSize, e->idArcs, text);
+      const size_t length = std::strlen(text);
+      if (nameSize > length) {
+        std::memcpy(name, text, length + 1);
+      } else if (nameSize > 0) {
+        // As much of "unknown" as fits, always terminated.
+        size_t n = sizeof kUnknownName - 1;
+        if (n > nameSize - 1) n = nameSize - 1;
+        std::memcpy(name, kUnknownName, n);
+        name[n] = '\0';
+      }
     }
   }
   if (critical) *critical = e->critical ? 1 : 0;

@@ -1,38 +1,68 @@
 // The opaque handle callers hold between VELT_GetCertExtInit and
 // VELT_GetCertExtFinal. It holds the certificate's extensions as views of
-// their identifier and value octets, which live in the handle: in its copy
-// of the certificate's encoding when the scan vouched for it, or in the
-// decoded certificate (drawn from the handle's arena, declared first so that
-// it dies last) otherwise.
+// their identifier and value octets, and those octets itself: the handle,
+// its views and the octets are one block, made the same way whichever road
+// (the certificate scan or the decoded tree) read the certificate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "api/worker.h"
-#include "runtime/arena.h"
-#include "types/x509/certificate.h"
 #include "types/x509/certificate_scan.h"
+#include "velt.h"
 
 struct CertExtHandle : public velt::Worker {
-  velt::Arena arena;
-  std::unique_ptr<velt::Certificate> certificate;
-  std::vector<uint8_t> encoding;
-  std::vector<velt::ExtensionRecord> extensions;  // one per extension
+  // A handle with room for count views and octetCount octets after it, in
+  // one block; nullptr when memory runs out. The views are then filled by
+  // the one who asked (the viewer of cert_ext_handle.cpp).
+  static CertExtHandle* allocate(int32_t count, int32_t octetCount);
+  // The block came from the global operator new of allocate.
+  static void operator delete(void* p) noexcept;
 
+  int32_t count() const { return count_; }
   // Extension number index, or nullptr outside 0 .. count - 1.
   const velt::ExtensionRecord* extension(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= extensions.size()) return nullptr;
-    return &extensions[static_cast<size_t>(index)];
+    if (index < 0 || index >= count_) return nullptr;
+    return &views_[index];
   }
-  // The first extension with this registry id, or nullptr.
-  const velt::ExtensionRecord* findExtension(int registryId) const;
+  // The first key usage (kIdKeyUsage) or basic constraints
+  // (kIdBasicConstraints) extension, or nullptr.
+  const velt::ExtensionRecord* findExtension(int registryId);
+
+  velt::ExtensionRecord* views() { return views_; }
+  uint8_t* octets() { return octets_; }
+  void setCount(int32_t n) { count_ = n; }
+
+  // The decoders' answers, worked out on their first call: the views do not
+  // change, so a repeated call costs a copy of the answer.
+  struct KeyUsageAnswer {
+    bool known = false;
+    int32_t status = 0;
+    int32_t usage = 0;
+    const uint8_t* raw = nullptr;  // the octets after the unused-bits octet
+    int32_t rawLength = 0;
+  };
+  struct BasicConstraintsAnswer {
+    bool known = false;
+    int32_t status = 0;
+    BasicConstraintsRecord record{};
+  };
+  KeyUsageAnswer keyUsage;
+  BasicConstraintsAnswer basicConstraints;
 
  private:
-  // Where the decoders' extensions are, found on first use (the views do
-  // not change): kNotLookedUp, -1 for none, or the index.
+  CertExtHandle(int32_t count, velt::ExtensionRecord* views, uint8_t* octets)
+      : count_(count), views_(views), octets_(octets) {}
+  // Finds both decoders' extensions in one pass over the views.
+  void locateDecoderExtensions();
+
+  int32_t count_;
+  velt::ExtensionRecord* views_;  // count_ of them, right after the handle
+  uint8_t* octets_;               // the octets the views point into, after the views
+  // Where the decoders' extensions are: kNotLookedUp, -1 for none, or the
+  // index.
   static constexpr int32_t kNotLookedUp = -2;
-  mutable int32_t keyUsageIndex_ = kNotLookedUp;
-  mutable int32_t basicConstraintsIndex_ = kNotLookedUp;
+  int32_t keyUsageIndex_ = kNotLookedUp;
+  int32_t basicConstraintsIndex_ = kNotLookedUp;
 };

@@ -21,9 +21,13 @@ void Asn1BitString::initBits(int32_t n) {
   setContentLength(length);
 }
 
+int32_t Asn1BitString::significantBitsOf(const uint8_t* contents, int32_t length) {
+  if (length <= 0) return 0;
+  return static_cast<int32_t>(8 * static_cast<int64_t>(length) - contents[0] - 8);
+}
+
 int32_t Asn1BitString::significantBits() const {
-  if (tag_.length <= 0) return 0;
-  return static_cast<int32_t>(8 * static_cast<int64_t>(tag_.length) - contents()[0] - 8);
+  return significantBitsOf(contents(), tag_.length);
 }
 
 int Asn1BitString::bit(int32_t i) const {
@@ -31,17 +35,19 @@ int Asn1BitString::bit(int32_t i) const {
   return (contents()[1 + i / 8] >> (7 - i % 8)) & 1;
 }
 
-int32_t Asn1BitString::bitsAsInt() const {
-  int32_t s = significantBits();
+int32_t Asn1BitString::bitsAsIntOf(const uint8_t* contents, int32_t length) {
+  int32_t s = significantBitsOf(contents, length);
   if (s <= 0) return 0;
   if (s > 32) s = 32;
   // The octets looked up once: bit(i) for each i < s, which is in range.
-  const uint8_t* octets = contents() + 1;
+  const uint8_t* octets = contents + 1;
   uint32_t value = 0;
   for (int32_t i = 0; i < s; ++i)
     if ((octets[i / 8] >> (7 - i % 8)) & 1) value |= 1u << i;
   return static_cast<int32_t>(value);
 }
+
+int32_t Asn1BitString::bitsAsInt() const { return bitsAsIntOf(contents(), tag_.length); }
 
 const char* Asn1NamedBitString::render(ByteString& text, int /*indent*/) {
   const int32_t s = significantBits();

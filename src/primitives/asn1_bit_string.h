@@ -9,11 +9,13 @@ namespace velt {
 
 class Asn1OctetString : public Asn1Primitive {
  public:
+  static constexpr uint8_t kIdentifier = 0x04;
   Asn1OctetString() { setTagNumber(4); }
 };
 
 class Asn1BitString : public Asn1Primitive {
  public:
+  static constexpr uint8_t kIdentifier = 0x03;
   Asn1BitString();
   // n zero bits: (n + 7) / 8 + 1 octets, the first the unused-bit count.
   void initBits(int32_t n);
@@ -22,6 +24,12 @@ class Asn1BitString : public Asn1Primitive {
   int bit(int32_t i) const;
   // The first min(significantBits, 32) bits, bit i as 1 << i.
   int32_t bitsAsInt() const;
+
+  // The two rules above for the length content octets of a BIT STRING
+  // held elsewhere (a view of its element), so that a reader of the octets
+  // in place builds no value.
+  static int32_t significantBitsOf(const uint8_t* contents, int32_t length);
+  static int32_t bitsAsIntOf(const uint8_t* contents, int32_t length);
 };
 
 // Returns the name of a bit, or nullptr when it has none.

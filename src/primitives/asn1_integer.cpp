@@ -23,14 +23,15 @@ int32_t Asn1Integer::setInt(int32_t v) {
   return v;
 }
 
-int32_t Asn1Integer::toInt() const {
-  const int32_t n = contentLength();
+int32_t Asn1Integer::toIntOf(const uint8_t* contents, int32_t n) {
   if (n <= 0) return 0;
-  uint32_t value = (contents()[0] & 0x80) ? 0xFFFFFFFFu : 0u;
+  uint32_t value = (contents[0] & 0x80) ? 0xFFFFFFFFu : 0u;
   const int32_t take = n < 4 ? n : 4;
-  for (int32_t i = n - take; i < n; ++i) value = (value << 8) | contents()[i];
+  for (int32_t i = n - take; i < n; ++i) value = (value << 8) | contents[i];
   return static_cast<int32_t>(value);
 }
+
+int32_t Asn1Integer::toInt() const { return toIntOf(contents(), contentLength()); }
 
 const char* Asn1NamedInteger::render(ByteString& text, int /*indent*/) {
   const char* name = valueName_ ? valueName_(toInt()) : nullptr;

@@ -8,12 +8,16 @@ namespace velt {
 
 class Asn1Integer : public Asn1Primitive {
  public:
+  static constexpr uint8_t kIdentifier = 0x02;
   Asn1Integer();
   // Stores v as its minimal two's-complement encoding of 1 to 4 octets.
   int32_t setInt(int32_t v);
   // The exact value for up to 4 content octets; the low 32 bits above that;
   // 0 for empty contents.
   int32_t toInt() const;
+  // The same rule for n content octets held elsewhere (a view of the
+  // element), so that a reader of the octets in place builds no value.
+  static int32_t toIntOf(const uint8_t* contents, int32_t n);
 };
 
 // Returns the name of a value, or nullptr when the value has none.

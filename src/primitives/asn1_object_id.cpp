@@ -14,16 +14,56 @@ namespace velt {
 
 namespace {
 
+// "00" to "99": the digits of a number below 100 are copied as one pair.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// "-0" to "-127", the text of a separator and an arc below 128, each in
+// four characters (padded with zeros) with its length.
+struct SeparatedArcs {
+  char text[128][4];
+  uint8_t length[128];
+};
+
+constexpr SeparatedArcs makeSeparatedArcs() {
+  SeparatedArcs arcs{};
+  for (int v = 0; v < 128; ++v) {
+    char* t = arcs.text[v];
+    int n = 0;
+    t[n++] = '-';
+    if (v >= 100) t[n++] = static_cast<char>('0' + v / 100);
+    if (v >= 10) t[n++] = static_cast<char>('0' + v / 10 % 10);
+    t[n++] = static_cast<char>('0' + v % 10);
+    arcs.length[v] = static_cast<uint8_t>(n);
+  }
+  return arcs;
+}
+
+constexpr SeparatedArcs kSeparatedArcs = makeSeparatedArcs();
+
+// Writes "-" and v (below 128) at p and returns the position after them.
+// Every such text has two characters at least; a longer one's last two are
+// copied as a pair, which may write one padding zero past it where the
+// next character or the terminating zero goes anyway.
+inline char* writeSeparatedArc(char* p, uint32_t v) {
+  const char* t = kSeparatedArcs.text[v];
+  const int n = kSeparatedArcs.length[v];
+  std::memcpy(p, t, 2);
+  if (n > 2) std::memcpy(p + 2, t + 2, 2);
+  return p + n;
+}
+
 // Writes v in decimal at p and returns the position after it.
-char* writeDecimal(char* p, uint32_t v) {
+inline char* writeDecimal(char* p, uint32_t v) {
   // Most arcs have one or two digits.
   if (v < 10) {
     *p = static_cast<char>('0' + v);
     return p + 1;
   }
   if (v < 100) {
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
     return p + 2;
   }
   char digits[10];
@@ -229,14 +269,22 @@ char* Asn1ObjectId::formatOctets(const uint8_t* octets, int32_t n, int32_t arcCo
     *p = '\0';
     return buffer;
   }
-  p = writeDecimal(p, octets[0] / 40);
-  *p++ = '-';
-  p = writeDecimal(p, octets[0] % 40);
+  // The first octet's two arcs: octets[0] / 40 is one digit (at most 6).
+  *p++ = static_cast<char>('0' + octets[0] / 40);
+  p = writeSeparatedArc(p, octets[0] % 40u);
   uint32_t value = 0;
   int32_t arcs = 2;
   for (int32_t i = 1; i < n && arcs < arcCount; ++i) {
-    value = value * 128 + (octets[i] & 0x7F);
-    if (!(octets[i] & 0x80)) {
+    const uint32_t octet = octets[i];
+    if (value == 0 && octet < 0x80) {
+      // A subidentifier of one octet (after any 0x80 octets, which add
+      // nothing): most arcs.
+      p = writeSeparatedArc(p, octet);
+      ++arcs;
+      continue;
+    }
+    value = value * 128 + (octet & 0x7F);
+    if (!(octet & 0x80)) {
       *p++ = '-';
       p = writeDecimal(p, value);
       value = 0;

@@ -12,6 +12,7 @@ namespace velt {
 
 class Asn1ObjectId : public Asn1Primitive {
  public:
+  static constexpr uint8_t kIdentifier = 0x06;
   static constexpr int kMaxTextArcs = 48;
 
   Asn1ObjectId();
@@ -62,6 +63,11 @@ class Asn1ObjectId : public Asn1Primitive {
   // checkOctets gives 0 and isCanonicalOctets true, in one pass.
   static bool isValidCanonicalOctets(const uint8_t* octets, int32_t n);
   static int32_t registryIdOfCanonical(const uint8_t* octets, int32_t n);
+  // The content rule for the in-place walk: checkOctets accepts them; the
+  // arc count is the note.
+  static bool contentsAccepted(const uint8_t* octets, int32_t n, int32_t* arcCount) {
+    return checkOctets(octets, n, arcCount) == 0;
+  }
 
  private:
   void invalidateText() {

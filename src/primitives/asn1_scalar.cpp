@@ -13,7 +13,7 @@ const char* Asn1Boolean::render(ByteString& text, int /*indent*/) {
 }
 
 int32_t Asn1Boolean::decodeContents(Asn1Value* /*context*/) {
-  if (tag_.length != 1) return kMalformed;
+  if (!contentsAccepted(readCursor_, tag_.length, nullptr)) return kMalformed;
   value_ = readCursor_[0];
   readCursor_ += 1;
   return 0;
@@ -32,7 +32,7 @@ const char* Asn1Null::render(ByteString& text, int /*indent*/) {
 }
 
 int32_t Asn1Null::decodeContents(Asn1Value* /*context*/) {
-  return tag_.length != 0 ? kMalformed : 0;
+  return contentsAccepted(readCursor_, tag_.length, nullptr) ? 0 : kMalformed;
 }
 
 }  // namespace velt

@@ -7,6 +7,12 @@ namespace velt {
 
 class Asn1Boolean : public Asn1Value {
  public:
+  static constexpr uint8_t kIdentifier = 0x01;
+  // The content rule, for the tree's decode and the in-place walk alike:
+  // exactly one octet.
+  static bool contentsAccepted(const uint8_t* /*octets*/, int32_t n, int32_t* /*note*/) {
+    return n == 1;
+  }
   Asn1Boolean();
   const char* render(ByteString& text, int indent) override;
   [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
@@ -23,6 +29,12 @@ class Asn1Boolean : public Asn1Value {
 
 class Asn1Null : public Asn1Value {
  public:
+  static constexpr uint8_t kIdentifier = 0x05;
+  // The content rule, for the tree's decode and the in-place walk alike:
+  // no octets.
+  static bool contentsAccepted(const uint8_t* /*octets*/, int32_t n, int32_t* /*note*/) {
+    return n == 0;
+  }
   Asn1Null();
   const char* render(ByteString& text, int indent) override;
   [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;

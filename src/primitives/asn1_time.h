@@ -64,6 +64,7 @@ class Asn1Time : public Asn1Primitive {
 // YYMMDDhhmm[ss](Z|±hhmm); the century lies within 50 years of this year.
 class Asn1UtcTime : public Asn1Time {
  public:
+  static constexpr uint8_t kIdentifier = 0x17;
   Asn1UtcTime();
   // The full profile (runtime/decode_profile.h) takes only a text that
   // primitives/time_text.h reads; the record profile takes any text.
@@ -78,6 +79,7 @@ class Asn1UtcTime : public Asn1Time {
 // YYYYMMDDhhmmss[.fff](Z|±hhmm).
 class Asn1GeneralizedTime : public Asn1Time {
  public:
+  static constexpr uint8_t kIdentifier = 0x18;
   Asn1GeneralizedTime();
   // As for UTCTime.
   [[nodiscard]] int32_t checkContents() override;

@@ -55,6 +55,15 @@ class Asn1Choice : public Asn1Holder {
     velt::declareComponents(list_, rows);
     for (const Component& row : rows) row.value->setOptional(false);
   }
+  // The same from the type's compile-time table (ComponentTable<Self>).
+  template <typename Self>
+  void declareTable(Self& self) {
+    constexpr size_t kRows =
+        std::tuple_size_v<std::remove_const_t<decltype(ComponentTable<Self>::kRows)>>;
+    const size_t first = list_.components.size();
+    velt::declareTable(list_, self);
+    for (size_t i = 0; i < kRows; ++i) list_.components[first + i]->setOptional(false);
+  }
 
   ComponentList list_;
 };

@@ -27,6 +27,7 @@ class Asn1SequenceOf : public Asn1Sequence {
 
 class Asn1SetOf : public Asn1SequenceOf {
  public:
+  static constexpr uint8_t kIdentifier = 0x31;  // universal, constructed, 17
   Asn1SetOf() { setTagNumber(17); }
 };
 
@@ -34,6 +35,7 @@ class Asn1SetOf : public Asn1SequenceOf {
 template <typename Element, typename Base = Asn1SequenceOf>
 class ListOf : public Base {
  public:
+  using ElementType = Element;
   std::unique_ptr<Asn1Value> newElement() override { return std::make_unique<Element>(); }
   Element* at(size_t i) const { return static_cast<Element*>(this->element(i)); }
 };

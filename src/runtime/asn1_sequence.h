@@ -10,6 +10,7 @@ namespace velt {
 
 class Asn1Sequence : public Asn1Value {
  public:
+  static constexpr uint8_t kIdentifier = 0x30;  // universal, constructed, 16
   Asn1Sequence();
   ~Asn1Sequence() override = default;
   int32_t computeLength() override;
@@ -36,12 +37,19 @@ class Asn1Sequence : public Asn1Value {
   void declareComponents(const Component (&rows)[kRows]) {
     velt::declareComponents(list_, rows);
   }
+  // The type's compile-time table (ComponentTable<Self>), from which the
+  // in-place walk reads the same structure.
+  template <typename Self>
+  void declareTable(Self& self) {
+    velt::declareTable(list_, self);
+  }
 
   ComponentList list_;
 };
 
 class Asn1Set : public Asn1Sequence {
  public:
+  static constexpr uint8_t kIdentifier = 0x31;  // universal, constructed, 17
   Asn1Set() { setTagNumber(17); }
 };
 

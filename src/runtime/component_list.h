@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <new>
 #include <initializer_list>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/arena.h"
@@ -156,6 +158,8 @@ struct Component {
 
 // Appends the rows' values and names to the list, in order, and gives each
 // value its tag and presence: declareComponents(list, {{&a, "a"}, ...}).
+// The certificate family declares its tables at compile time instead
+// (ComponentTable below), and its lists are made from those.
 template <size_t kRows>
 void declareComponents(ComponentList& list, const Component (&rows)[kRows]);
 
@@ -168,6 +172,22 @@ inline void addComponents(ComponentList& list, std::initializer_list<Asn1Value*>
 // Appends each name, as NameList::append.
 inline void addNames(ComponentList& list, std::initializer_list<const char*> names) {
   list.names.append(names);
+}
+// Makes the components from index from up to, but not including, index to
+// optional, present or absent. A range that reaches past the list stops at
+// its end.
+inline void setOptionalRange(ComponentList& list, size_t from, size_t to, bool present) {
+  if (to > list.components.size()) to = list.components.size();
+  for (size_t i = from; i < to; ++i) list.components[i]->setOptional(present);
+}
+// Gives the components from index from up to, but not including, index to
+// the consecutive context tags firstTag, firstTag + 1, ..., all in one mode.
+// A range that reaches past the list stops at its end.
+inline void setContextTagRange(ComponentList& list, size_t from, size_t to, int32_t firstTag,
+                               bool isExplicit) {
+  if (to > list.components.size()) to = list.components.size();
+  for (size_t i = from; i < to; ++i)
+    list.components[i]->setContextTag(firstTag + static_cast<int32_t>(i - from), isExplicit);
 }
 
 
@@ -197,6 +217,80 @@ inline void declareRows(ComponentList& list, const Component (&rows)[kRows],
 template <size_t kRows>
 inline void declareComponents(ComponentList& list, const Component (&rows)[kRows]) {
   detail::declareRows(list, rows, std::make_index_sequence<kRows>());
+}
+
+// The compile-time form of a component table, for the types whose
+// structure the in-place walk (runtime/layout_walk.h) reads as well as the
+// tree: one row per component, naming the member itself, so that the list
+// a value makes and the walk unrolled over the rows cannot differ. A type
+// declares its table after the class (the class must be complete for its
+// member pointers):
+//
+//   template <> struct ComponentTable<Validity> {
+//     static constexpr auto kRows = std::make_tuple(
+//         Row<&Validity::notBefore>{"notBefore"}, Row<&Validity::notAfter>{"notAfter"});
+//   };
+//
+// and its constructor makes its list from it with declareTable(*this).
+template <auto kMemberPointer>
+struct Row {
+  static constexpr auto kMember = kMemberPointer;
+  constexpr Row(const char* name, ComponentTag tag = kUntagged,
+                Presence presence = Presence::kRequired)
+      : name(name), tag(tag), presence(presence) {}
+  constexpr Row(const char* name, Presence presence) : name(name), presence(presence) {}
+
+  const char* name;
+  ComponentTag tag;
+  Presence presence = Presence::kRequired;
+};
+
+// The table of a type, when it has one of this kind.
+template <typename T>
+struct ComponentTable;
+
+// Whether T declares a compile-time table.
+template <typename T, typename = void>
+struct HasComponentTable : std::false_type {};
+template <typename T>
+struct HasComponentTable<T, std::void_t<decltype(ComponentTable<T>::kRows)>> : std::true_type {};
+
+// The class and the value type of a member pointer.
+template <typename>
+struct MemberPointerTraits;
+template <typename Class, typename Value>
+struct MemberPointerTraits<Value Class::*> {
+  using ClassType = Class;
+  using ValueType = Value;
+};
+
+// The member a row names, as a type: what the walk's recorders are keyed by.
+template <auto kMemberPointer>
+struct MemberTag {
+  static constexpr auto kMember = kMemberPointer;
+};
+
+namespace detail {
+
+template <typename Object, typename Rows, size_t... kIndex>
+inline void declareTableRows(ComponentList& list, Object& object, const Rows& rows,
+                             std::index_sequence<kIndex...>) {
+  const Component components[] = {
+      Component(&(object.*(std::tuple_element_t<kIndex, Rows>::kMember)),
+                std::get<kIndex>(rows).name, std::get<kIndex>(rows).tag,
+                std::get<kIndex>(rows).presence)...};
+  declareComponents(list, components);
+}
+
+}  // namespace detail
+
+// Appends object's components to its list from its type's compile-time
+// table, as declareComponents does from a runtime one.
+template <typename Object>
+inline void declareTable(ComponentList& list, Object& object) {
+  using Rows = std::remove_const_t<decltype(ComponentTable<Object>::kRows)>;
+  detail::declareTableRows(list, object, ComponentTable<Object>::kRows,
+                           std::make_index_sequence<std::tuple_size_v<Rows>>());
 }
 
 }  // namespace velt

@@ -27,6 +27,16 @@ class TypeAndValue : public Asn1Sequence {
  protected:
   // Registers the identifier and the subclass's open type with their names.
   void attachValue(Asn1OpenType* value, const char* typeName, const char* valueName);
+  // The same from the subclass's compile-time table (ComponentTable<Self>:
+  // the identifier, then the open type).
+  template <typename Self, typename Value>
+  void attachTable(Self& self, Value* value) {
+    value_ = value;
+    velt::declareTable(list_, self);
+  }
+  // A subclass's table names the identifier.
+  template <typename>
+  friend struct ComponentTable;
 
   Asn1ObjectId type_;
   Asn1OpenType* value_ = nullptr;

@@ -1,7 +1,8 @@
 // The certificate scan on every certificate of the system's CA store and of
 // the generated corpus: where it vouches, the tree agrees field by field;
 // and it vouches for every certificate whose shape it follows, so that a
-// refusal is always one of the shapes the scan leaves to the tree.
+// refusal, as the walk tells it, is always one of the kinds it leaves to the
+// tree.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,7 @@
 
 #include "support/scan_agreement.h"
 #include "support/test_files.h"
-#include "types/algorithms/algorithm_identifier.h"
-#include "types/x509/attribute_value_factory.h"
+#include "runtime/walk_refusal.h"
 #include "types/x509/certificate.h"
 
 namespace velt {
@@ -18,42 +18,55 @@ namespace {
 
 using test::CorpusCertificate;
 
-// Why the scan leaves a decoded, DER-encoded certificate to the tree, or ""
-// when it has no reason to: an algorithm with parameters it refuses, or an
-// attribute whose value is not a DirectoryString. Parameters of a type of
-// their own are decided by the tree's decoder inside the scan, so they are
-// no reason.
-std::string refusalReason(const Certificate& cert) {
-  auto algorithm = [](const char* field, const AlgorithmIdentifier& a) -> std::string {
-    const Asn1ObjectId& id = a.type();
-    if (!id.isCanonical()) return std::string(field) + " identifier not in the shortest form";
-    if (!a.parameters().isPresent() || !a.parameters().inner()) return "";
-    switch (algorithmParameterShape(id.contents(), id.contentLength())) {
-      case ParameterShape::kRefused:
-        return std::string(field) + " " + id.dashedText() + " with parameters it refuses";
-      default:
-        return "";
-    }
-  };
-  auto name = [](const char* field, const Name& n) -> std::string {
-    for (size_t r = 0; r < n.rdnSequence.count(); ++r) {
-      const RelativeDistinguishedName* rdn = n.rdnSequence.at(r);
-      for (size_t a = 0; a < rdn->count(); ++a) {
-        const Asn1ObjectId& type = rdn->at(a)->type();
-        if (!type.isCanonical()) return std::string(field) + " attribute type not shortest";
-        if (!attributeTakesDirectoryString(type.contents(), type.contentLength()))
-          return std::string(field) + " attribute " + type.dashedText() + " of a type of its own";
-      }
-    }
-    return "";
-  };
+// Whether the walk's reason for leaving a certificate the tree decodes is
+// one of the kinds it leaves to the tree by design: an open type whose
+// identifier is not in the shortest form, or whose value it does not follow.
+// Any other reason on a decodable certificate is a shape the walk should
+// follow.
+bool leftToTheTree(WalkRefusal refusal) {
+  return refusal == WalkRefusal::kNotShortest || refusal == WalkRefusal::kOpenType;
+}
+
+// The shapes the scan reads in place that once went to the tree: RSASSA-PSS
+// parameters (anywhere: signature, key, outer algorithm) and RDNs of more
+// than one attribute.
+bool usesPss(const Certificate& cert) {
+  const char* pss = "1-2-840-113549-1-1-10";
   const TBSCertificate& tbs = cert.tbsCertificate;
-  for (const std::string& reason :
-       {algorithm("signature", tbs.signature), name("issuer", tbs.issuer),
-        name("subject", tbs.subject), algorithm("key", tbs.subjectPublicKeyInfo.algorithm),
-        algorithm("outer signature", cert.algorithm)})
-    if (!reason.empty()) return reason;
-  return "";
+  return tbs.signature.type().equalsText(pss) || cert.algorithm.type().equalsText(pss) ||
+         tbs.subjectPublicKeyInfo.algorithm.type().equalsText(pss);
+}
+
+bool hasMultiValuedRdn(const Certificate& cert) {
+  for (const Name* name : {&cert.tbsCertificate.issuer, &cert.tbsCertificate.subject})
+    for (size_t r = 0; r < name->rdnSequence.count(); ++r)
+      if (name->rdnSequence.at(r)->count() > 1) return true;
+  return false;
+}
+
+// The generated corpus holds both shapes, and the scan vouches for every
+// certificate of them.
+TEST(CertificateScanCorpusTest, PssAndMultiValuedRdnsAreReadInPlace) {
+  const std::vector<CorpusCertificate> generated = test::generatedCertificates(VELT_CORPUS_DIR);
+  bool sawPss = false;
+  bool sawMultiValued = false;
+  for (const CorpusCertificate& c : generated) {
+    SCOPED_TRACE(c.origin);
+    Certificate cert;
+    if (cert.decode(c.der.data(), static_cast<int32_t>(c.der.size()), nullptr, kFormatBinary) != 0)
+      continue;
+    const bool pss = usesPss(cert);
+    const bool multiValued = hasMultiValuedRdn(cert);
+    if (!pss && !multiValued) continue;
+    sawPss = sawPss || pss;
+    sawMultiValued = sawMultiValued || multiValued;
+    const test::ScanAgreement a =
+        test::checkScanAgainstTree(c.der.data(), static_cast<int32_t>(c.der.size()));
+    EXPECT_TRUE(a.vouched) << walkRefusalText(a.refusal);
+    EXPECT_EQ(a.disagreement, "");
+  }
+  EXPECT_TRUE(sawPss) << "no RSASSA-PSS certificate in " << VELT_CORPUS_DIR;
+  EXPECT_TRUE(sawMultiValued) << "no multi-valued RDN in " << VELT_CORPUS_DIR;
 }
 
 // Checks every certificate; returns how many the scan refused.
@@ -69,9 +82,9 @@ size_t checkCorpus(const std::vector<CorpusCertificate>& certificates) {
     Certificate cert;
     if (cert.decode(c.der.data(), static_cast<int32_t>(c.der.size()), nullptr, kFormatBinary) != 0)
       continue;  // the round trip test reports it
-    const std::string reason = refusalReason(cert);
-    EXPECT_NE(reason, "") << "the scan refuses a certificate of a shape it follows";
-    std::printf("scan refuses %s: %s\n", c.origin.c_str(), reason.c_str());
+    EXPECT_TRUE(leftToTheTree(a.refusal))
+        << "the scan refuses a certificate of a shape it follows: " << walkRefusalText(a.refusal);
+    std::printf("scan refuses %s: %s\n", c.origin.c_str(), walkRefusalText(a.refusal));
   }
   return refused;
 }

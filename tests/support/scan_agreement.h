@@ -21,6 +21,7 @@ namespace test {
 
 struct ScanAgreement {
   bool vouched = false;      // scanCertificate said yes
+  WalkRefusal refusal = WalkRefusal::kNone;  // why it did not
   std::string disagreement;  // one line per field that differs; empty when they agree
 };
 
@@ -248,6 +249,7 @@ inline ScanAgreement checkScanAgainstTree(const uint8_t* data, int32_t length) {
   ScanAgreement result;
   CertificateScan scan;
   result.vouched = scanCertificate(data, length, &scan);
+  result.refusal = scan.refusal;
   if (!result.vouched) return result;
   auto cert = std::make_unique<Certificate>();
   const int32_t status = cert->decode(data, length, nullptr, kFormatBinary);

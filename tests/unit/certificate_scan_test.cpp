@@ -517,16 +517,62 @@ std::vector<Row> subtleShapes() {
   };
 }
 
-// The scan reads TBSCertificate in the order, with the tags and the
-// presence of the tree's own component table; were they to part, the scan
-// would vouch for nothing (and every other scan test would fail).
-TEST(CertificateScanTest, LayoutIsTheTreesTable) { EXPECT_TRUE(tbsLayoutMatchesTree()); }
-
+// The scan reads TBSCertificate by the tree's own component table, so the
+// two cannot part; the shapes pin the rules the walk takes from the types.
+// Where the walk refuses what the tree decodes, it says so by one of the
+// kinds it leaves to the tree, never as a shape the type does not take.
 TEST(CertificateScanTest, SubtleShapes) {
   for (const Row& row : subtleShapes()) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(treeDecodes(row.der), row.treeDecodes) << test::toHex(row.der);
     EXPECT_EQ(expectScanAgreesWithTree(row.der), row.scanSaysYes) << test::toHex(row.der);
+    CertificateScan scan;
+    const bool vouched =
+        scanCertificate(row.der.data(), static_cast<int32_t>(row.der.size()), &scan);
+    EXPECT_EQ(vouched, scan.refusal == WalkRefusal::kNone);
+    if (!vouched && row.treeDecodes) {
+      EXPECT_NE(scan.refusal, WalkRefusal::kMalformed) << test::toHex(row.der);
+    }
+  }
+}
+
+// Why the walk refuses: one row per kind.
+TEST(CertificateScanTest, RefusalKinds) {
+  using h::hex;
+  const struct {
+    const char* what;
+    Bytes der;
+    WalkRefusal refusal;
+  } rows[] = {
+      {"sample", sampleCertificate(), WalkRefusal::kNone},
+      {"serial, indefinite length", with(&Parts::serial, "02 80"), WalkRefusal::kHeaderForm},
+      {"serial, five length octets", with(&Parts::serial, "02 85 00 00 00 00 02 12 34"),
+       WalkRefusal::kHeaderForm},
+      {"serial, identifier 1F 02", with(&Parts::serial, "1F 02 02 12 34"),
+       WalkRefusal::kHeaderForm},
+      {"signature algorithm not in the shortest form",
+       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"),
+       WalkRefusal::kNotShortest},
+      {"attribute type not in the shortest form",
+       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), WalkRefusal::kNotShortest},
+      {"attribute of a certificate-request type (regToken)",
+       withSubject({h::attribute(kRegToken, hex("0C 01 61"))}), WalkRefusal::kOpenType},
+      {"attribute type empty", withSubject({hex("30 05 06 00 0C 01 61")}),
+       WalkRefusal::kMalformed},
+      {"critical, length 2", withExtension("06 03 55 1D 0F 01 02 00 FF 04 04 03 02 05 A0"),
+       WalkRefusal::kMalformed},
+      {"RSA key, NULL of length 1", withKeyAlgorithm(h::algorithm(kRsa, hex("05 01 00"))),
+       WalkRefusal::kMalformed},
+      {"version INTEGER, length 81 01", with(&Parts::version, "A0 04 02 81 01 02"),
+       WalkRefusal::kMalformed},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CertificateScan scan;
+    const bool vouched =
+        scanCertificate(row.der.data(), static_cast<int32_t>(row.der.size()), &scan);
+    EXPECT_EQ(vouched, row.refusal == WalkRefusal::kNone);
+    EXPECT_EQ(walkRefusalText(scan.refusal), std::string(walkRefusalText(row.refusal)));
   }
 }
 

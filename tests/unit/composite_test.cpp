@@ -252,6 +252,51 @@ TEST(ComponentListTest, TableRows) {
   EXPECT_EQ(other.componentList().names.begin(), list.names.begin());
 }
 
+// A list built by hand, its tags and presence set over index ranges:
+// Ranged ::= SEQUENCE { a INTEGER, b INTEGER OPTIONAL, c [0] INTEGER OPTIONAL,
+//                       d [1] INTEGER OPTIONAL, e [2] INTEGER OPTIONAL }
+class Ranged : public Asn1Sequence {
+ public:
+  Ranged() {
+    addComponents({&v[0], &v[1], &v[2], &v[3], &v[4]});
+    addNames({"w_a", "w_b", "w_c", "w_d", "w_e"});
+    setContextTagRange(componentList(), 2, 5, 0, false);
+    setOptionalRange(componentList(), 1, 5, false);
+  }
+  Asn1Integer v[5];
+};
+
+TEST(ComponentListTest, TagAndPresenceRanges) {
+  Ranged r;
+  EXPECT_FALSE(r.v[0].isOptional());
+  EXPECT_FALSE(r.v[0].isContextTagged());
+  EXPECT_FALSE(r.v[1].isContextTagged());
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(r.v[i].isOptional() && !r.v[i].isPresent()) << i;
+  for (int i = 2; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(r.v[i].isContextTagged());
+    EXPECT_FALSE(r.v[i].isExplicit());
+    EXPECT_EQ(r.v[i].tagNumber(), i - 2);
+  }
+  // a, then d as [1]: b and c absent, e absent.
+  ASSERT_EQ(decodeHex(r, "30 06 02 01 05 81 01 07"), 0);
+  EXPECT_FALSE(r.v[1].isPresent());
+  EXPECT_FALSE(r.v[2].isPresent());
+  EXPECT_TRUE(r.v[3].isPresent());
+  EXPECT_EQ(r.v[3].toInt(), 7);
+  EXPECT_FALSE(r.v[4].isPresent());
+
+  // Explicit tags from 7 on; ranges past the end stop at the last component.
+  Ranged wide;
+  setContextTagRange(wide.componentList(), 3, 99, 7, true);
+  setOptionalRange(wide.componentList(), 4, 99, true);
+  EXPECT_TRUE(wide.v[3].isExplicit());
+  EXPECT_EQ(wide.v[3].outerTag().number, 7);
+  EXPECT_EQ(wide.v[4].outerTag().number, 8);
+  EXPECT_TRUE(wide.v[4].isOptional() && wide.v[4].isPresent());
+  EXPECT_EQ(wide.v[2].tagNumber(), 0);  // outside the range: as it was
+}
+
 TEST(ComponentListTest, GrowsPastItsInlineRoom) {
   ListOf<Asn1Integer> list;
   for (int i = 0; i < 100; ++i) {

@@ -22,8 +22,7 @@ std::unique_ptr<Asn1Value> AlgorithmParameters::newValue(Asn1Value* context) {
 //     parameters  ANY DEFINED BY algorithm OPTIONAL }
 // A fresh value holds the identifier 0-0 and no parameters.
 AlgorithmIdentifier::AlgorithmIdentifier() {
-  attachValue(&parameters_, "w_type", "w_parameters");
-  parameters_.setOptional(false);
+  attachTable(*this, &parameters_);
 }
 
 int32_t AlgorithmIdentifier::presetAlgorithm(const char* dashedText, AlgorithmIdentifier* source) {

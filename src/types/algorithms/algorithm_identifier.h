@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "runtime/asn1_holder.h"
+#include "primitives/asn1_scalar.h"
+#include "runtime/layout_walk.h"
 #include "runtime/type_and_value.h"
 
 namespace velt {
@@ -72,7 +74,51 @@ class AlgorithmIdentifier : public TypeAndValue {
   const AlgorithmParameters& parameters() const { return parameters_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   AlgorithmParameters parameters_;
+};
+
+// AlgorithmIdentifier ::= SEQUENCE {
+//   algorithm OBJECT IDENTIFIER, parameters ANY DEFINED BY algorithm OPTIONAL }
+template <>
+struct ComponentTable<AlgorithmIdentifier> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&AlgorithmIdentifier::type_>{"w_type"},
+                      Row<&AlgorithmIdentifier::parameters_>{"w_parameters", Presence::kOptional});
+};
+
+// An algorithm's present parameters are walked in place as the factory's
+// value for the algorithm takes them (absent ones, as the table allows,
+// always are): a NULL; any one
+// element; a parameter type of its own (RSASSA-PSS, OAEP, PBES2 ...), where
+// what the tree accepts is not told by headers, is decided by the tree's
+// own AlgorithmIdentifier on this one element.
+template <>
+struct OpenTypeLayout<AlgorithmIdentifier> {
+  template <typename Rec>
+  static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
+                        const WalkElement& whole, Rec& /*rec*/) {
+    WalkElement parameters;
+    switch (algorithmParameterShape(key.contents.data, key.contents.size)) {
+      case ParameterShape::kNull:
+        if (!layout::readElement(walk, rest, &parameters)) return false;
+        if (parameters.identifier != Asn1Null::kIdentifier ||
+            !Asn1Null::contentsAccepted(parameters.contents.data, parameters.contents.size,
+                                        &parameters.note))
+          return walk.refuse(WalkRefusal::kMalformed);
+        break;
+      case ParameterShape::kAnyElement:
+        if (!layout::readElement(walk, rest, &parameters)) return false;
+        break;
+      case ParameterShape::kStructured:
+        return algorithmElementDecodes(whole.start, whole.size()) ||
+               walk.refuse(WalkRefusal::kMalformed);
+      case ParameterShape::kRefused:
+        return walk.refuse(WalkRefusal::kOpenType);
+    }
+    return rest.empty() || walk.refuse(WalkRefusal::kMalformed);
+  }
 };
 
 }  // namespace velt

@@ -4,9 +4,7 @@
 
 namespace velt {
 
-SignedValue::SignedValue() {
-  declareComponents({{nullptr, "signed"}, {&algorithm, "algorithm"}, {&signature, "signature"}});
-}
+SignedValue::SignedValue() = default;
 
 void SignedValue::setSignedValue(Asn1Value* v) {
   signed_ = v;
@@ -24,20 +22,18 @@ const char* CertificateVersion::render(ByteString& text, int indent) {
 }
 
 Time::Time() {
-  declareAlternatives({{&utcTime, "utcTime"}, {&generalizedTime, "generalizedTime"}});
+  declareTable(*this);
   setInner(&generalizedTime);
 }
 
-Validity::Validity() { declareComponents({{&notBefore, "notBefore"}, {&notAfter, "notAfter"}}); }
+Validity::Validity() { declareTable(*this); }
 
 SubjectPublicKeyInfo::SubjectPublicKeyInfo() {
-  declareComponents({{&algorithm, "algorithm"}, {&subjectPublicKey, "subjectPublicKey"}});
+  declareTable(*this);
 }
 
 Extension::Extension() {
-  declareComponents({{&extnID, "extnID"},
-                     {&critical, "critical", Presence::kOptional},
-                     {&extnValue, "extnValue"}});
+  declareTable(*this);
 }
 
 Extension* Extensions::findExtension(const char* dashedText, int n) const {
@@ -52,24 +48,17 @@ Extension* Extensions::findExtension(const char* dashedText, int n) const {
 
 TBSCertificate::TBSCertificate() {
   version.setInt(2);
-  declareComponents({{&version, "version", explicitTag(0), Presence::kOptionalPresent},
-                     {&serialNumber, "serialNumber"},
-                     {&signature, "signature"},
-                     {&issuer, "issuer"},
-                     {&validity, "validity"},
-                     {&subject, "subject"},
-                     {&subjectPublicKeyInfo, "subjectPublicKeyInfo"},
-                     {&issuerUniqueID, "issuerUniqueID", implicitTag(1), Presence::kOptional},
-                     {&subjectUniqueID, "subjectUniqueID", implicitTag(2), Presence::kOptional},
-                     {&extensions, "extensions", explicitTag(3), Presence::kOptional}});
+  declareTable(*this);
 }
 
-Certificate::Certificate() { setSignedValue(&tbsCertificate); }
+Certificate::Certificate() {
+  declareTable(*this);
+  setSignedValue(&tbsCertificate);
+}
 
 BasicConstraints::BasicConstraints() {
   pathLenConstraint.setInt(0);
-  declareComponents({{&cA, "cA", Presence::kOptional},
-                     {&pathLenConstraint, "pathLenConstraint", Presence::kOptional}});
+  declareTable(*this);
 }
 
 }  // namespace velt

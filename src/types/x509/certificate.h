@@ -9,6 +9,7 @@
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_sequence.h"
+#include "runtime/component_list.h"
 #include "types/algorithms/algorithm_identifier.h"
 #include "types/x509/name.h"
 
@@ -16,7 +17,8 @@ namespace velt {
 
 // SIGNED{ToBeSigned} ::= SEQUENCE {
 //   signed ToBeSigned, algorithm AlgorithmIdentifier, signature BIT STRING }
-// The first slot stays empty until the subclass supplies its to-be-signed value.
+// A subclass declares the three components in its compile-time table, its
+// own to-be-signed member first, and supplies that member's value.
 class SignedValue : public Asn1Sequence {
  public:
   Asn1Value* signedValue() const { return signed_; }
@@ -51,12 +53,24 @@ class Time : public Asn1Choice {
   Asn1GeneralizedTime generalizedTime;
 };
 
+template <>
+struct ComponentTable<Time> {
+  static constexpr auto kRows = std::make_tuple(Row<&Time::utcTime>{"utcTime"},
+                                                Row<&Time::generalizedTime>{"generalizedTime"});
+};
+
 // Validity ::= SEQUENCE { notBefore Time, notAfter Time }
 class Validity : public Asn1Sequence {
  public:
   Validity();
   Time notBefore;
   Time notAfter;
+};
+
+template <>
+struct ComponentTable<Validity> {
+  static constexpr auto kRows = std::make_tuple(Row<&Validity::notBefore>{"notBefore"},
+                                                Row<&Validity::notAfter>{"notAfter"});
 };
 
 // SubjectPublicKeyInfo ::= SEQUENCE {
@@ -68,6 +82,13 @@ class SubjectPublicKeyInfo : public Asn1Sequence {
   Asn1BitString subjectPublicKey;
 };
 
+template <>
+struct ComponentTable<SubjectPublicKeyInfo> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&SubjectPublicKeyInfo::algorithm>{"algorithm"},
+                      Row<&SubjectPublicKeyInfo::subjectPublicKey>{"subjectPublicKey"});
+};
+
 // Extension ::= SEQUENCE {
 //   extnID OBJECT IDENTIFIER, critical BOOLEAN DEFAULT FALSE, extnValue OCTET STRING }
 class Extension : public Asn1Sequence {
@@ -77,6 +98,13 @@ class Extension : public Asn1Sequence {
   Asn1ObjectId extnID;
   Asn1Boolean critical;
   Asn1OctetString extnValue;
+};
+
+template <>
+struct ComponentTable<Extension> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&Extension::extnID>{"extnID"}, Row<&Extension::critical>{"critical", Presence::kOptional},
+      Row<&Extension::extnValue>{"extnValue"});
 };
 
 // Extensions ::= SEQUENCE OF Extension (an empty list is accepted)
@@ -109,6 +137,20 @@ class TBSCertificate : public Asn1Sequence {
   Extensions extensions;
 };
 
+template <>
+struct ComponentTable<TBSCertificate> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&TBSCertificate::version>{"version", explicitTag(0), Presence::kOptionalPresent},
+      Row<&TBSCertificate::serialNumber>{"serialNumber"},
+      Row<&TBSCertificate::signature>{"signature"}, Row<&TBSCertificate::issuer>{"issuer"},
+      Row<&TBSCertificate::validity>{"validity"}, Row<&TBSCertificate::subject>{"subject"},
+      Row<&TBSCertificate::subjectPublicKeyInfo>{"subjectPublicKeyInfo"},
+      Row<&TBSCertificate::issuerUniqueID>{"issuerUniqueID", implicitTag(1), Presence::kOptional},
+      Row<&TBSCertificate::subjectUniqueID>{"subjectUniqueID", implicitTag(2),
+                                            Presence::kOptional},
+      Row<&TBSCertificate::extensions>{"extensions", explicitTag(3), Presence::kOptional});
+};
+
 // Certificate ::= SIGNED{TBSCertificate}
 class Certificate : public SignedValue {
  public:
@@ -124,6 +166,15 @@ class Certificate : public SignedValue {
   }
 };
 
+// SIGNED{TBSCertificate}: the to-be-signed slot is the subclass's member.
+template <>
+struct ComponentTable<Certificate> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&Certificate::tbsCertificate>{"signed"},
+                      Row<&Certificate::algorithm>{"algorithm"},
+                      Row<&Certificate::signature>{"signature"});
+};
+
 // BasicConstraints ::= SEQUENCE {
 //   cA BOOLEAN DEFAULT FALSE, pathLenConstraint INTEGER (0..MAX) OPTIONAL }
 class BasicConstraints : public Asn1Sequence {
@@ -131,6 +182,13 @@ class BasicConstraints : public Asn1Sequence {
   BasicConstraints();
   Asn1Boolean cA;
   Asn1Integer pathLenConstraint;
+};
+
+template <>
+struct ComponentTable<BasicConstraints> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&BasicConstraints::cA>{"cA", Presence::kOptional},
+      Row<&BasicConstraints::pathLenConstraint>{"pathLenConstraint", Presence::kOptional});
 };
 
 }  // namespace velt

@@ -15,12 +15,10 @@
 
 #include <cstdint>
 
-namespace velt {
+#include "runtime/octet_span.h"
+#include "runtime/walk_refusal.h"
 
-struct OctetSpan {
-  const uint8_t* data = nullptr;
-  int32_t size = 0;
-};
+namespace velt {
 
 struct ScannedTime {
   uint8_t identifier = 0;  // 0x17 UTCTime or 0x18 GeneralizedTime
@@ -89,17 +87,15 @@ struct CertificateScan {
   NameAttributes issuerAttributes;
   NameAttributes subjectAttributes;
   NotedExtensions notedExtensions;  // extensionCount of them when complete
+  // Why the scan did not vouch (kNone when it did): for tests and tools;
+  // the exported functions only need the yes or no.
+  WalkRefusal refusal = WalkRefusal::kNone;
 };
 
 // Scans a certificate's DER encoding of length octets (octets after the
 // certificate are ignored, as decoding ignores them). True when the scan
 // vouches for it, with every field of scan set.
 [[nodiscard]] bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan);
-
-// Whether the scan's layout of TBSCertificate (the order, tags and presence
-// of its components) is the tree's component table. When it is not, the
-// scan vouches for nothing.
-[[nodiscard]] bool tbsLayoutMatchesTree();
 
 // The attributes of a scanned name, in name order.
 class ScannedAttributes {

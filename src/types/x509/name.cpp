@@ -92,9 +92,8 @@ int32_t DirectoryString::decodeContents(Asn1Value* /*context*/) {
 bool DirectoryString::rulesOutAlternatives(uint8_t identifier) const {
   // Every alternative is a universal primitive string; a long-form
   // identifier may still carry a small number.
-  if ((identifier & 0xE0) != 0) return true;
-  const int32_t low = identifier & 0x1F;
-  return low != 0x1F && directoryAlternativeIndex(low) < 0;
+  if ((identifier & 0x1F) == 0x1F) return (identifier & 0xE0) != 0;
+  return !takesIdentifier(identifier);
 }
 
 const char* DirectoryString::chosenName() const {
@@ -145,7 +144,7 @@ std::unique_ptr<Asn1Value> AttributeValue::newValue(Asn1Value* context) {
 }
 
 AttributeTypeAndValue::AttributeTypeAndValue() {
-  attachValue(&valueHolderMember, "w_type", "w_value");
+  attachTable(*this, &valueHolderMember);
 }
 
 int32_t RDNSequence::findAttribute(const char* dashedType, ByteString& text, uint8_t* tag,
@@ -181,7 +180,7 @@ int32_t RDNSequence::findAttribute(const char* dashedType, ByteString& text, uin
 }
 
 Name::Name() {
-  declareAlternatives({{&rdnSequence, "rdnSequence"}});
+  declareTable(*this);
   setInner(&rdnSequence);
 }
 

@@ -5,7 +5,9 @@
 #include "primitives/asn1_string.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
+#include "runtime/layout_walk.h"
 #include "runtime/type_and_value.h"
+#include "types/x509/attribute_value_factory.h"
 
 namespace velt {
 
@@ -37,6 +39,22 @@ class DirectoryString : public Asn1DeferredChoice {
   Asn1String* choose(int32_t tagNumber);
   // Index of the chosen alternative in the order above.
   int chosenIndex() const;
+  // Whether an element whose identifier octet is identifier is one of the
+  // six alternatives: universal, primitive, exactly the alternative's tag.
+  // The rule of rulesOutAlternatives and of the in-place walk.
+  static bool takesIdentifier(uint8_t identifier) {
+    switch (identifier) {
+      case 0x0C:  // UTF8String
+      case 0x13:  // PrintableString
+      case 0x14:  // TeletexString
+      case 0x16:  // IA5String
+      case 0x1C:  // UniversalString
+      case 0x1E:  // BMPString
+        return true;
+      default:
+        return false;
+    }
+  }
 
   // The alternative of that name when it is the chosen one, else nullptr.
   Asn1TeletexString* teletexString() const;
@@ -85,6 +103,13 @@ class AttributeTypeAndValue : public TypeAndValue {
   AttributeValue valueHolderMember;
 };
 
+template <>
+struct ComponentTable<AttributeTypeAndValue> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&AttributeTypeAndValue::type_>{"w_type"},
+                      Row<&AttributeTypeAndValue::valueHolderMember>{"w_value"});
+};
+
 // RelativeDistinguishedName ::= SET OF AttributeTypeAndValue (kept in arrival
 // order, no size enforced).
 class RelativeDistinguishedName : public ListOf<AttributeTypeAndValue, Asn1SetOf> {
@@ -110,6 +135,30 @@ class Name : public Asn1Choice {
  public:
   Name();
   RDNSequence rdnSequence;
+};
+
+template <>
+struct ComponentTable<Name> {
+  static constexpr auto kRows = std::make_tuple(Row<&Name::rdnSequence>{"rdnSequence"});
+};
+
+// An attribute's value is walked in place where the factory gives a
+// DirectoryString for its type (or its emailAddress variant, the same six
+// alternatives); any other type's value is left to the tree.
+template <>
+struct OpenTypeLayout<AttributeTypeAndValue> {
+  template <typename Rec>
+  static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
+                        const WalkElement& /*whole*/, Rec& rec) {
+    if (!attributeTakesDirectoryString(key.contents.data, key.contents.size))
+      return walk.refuse(WalkRefusal::kOpenType);
+    WalkElement value;
+    if (!layout::readElement(walk, rest, &value)) return false;
+    if (!DirectoryString::takesIdentifier(value.identifier) || !rest.empty())
+      return walk.refuse(WalkRefusal::kMalformed);
+    rec.at(OpenValueTag{}, value);
+    return true;
+  }
 };
 
 }  // namespace velt

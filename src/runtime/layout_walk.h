@@ -1,0 +1,368 @@
+// The layout walk: an in-place read of an encoding by the types' own
+// compile-time component tables (ComponentTable, runtime/component_list.h),
+// which checks what the tree's decode would check from the headers alone and
+// tells a recorder where each component's octets lie, without building a
+// value. It is a template walk, unrolled at compile time over the rows: no
+// virtual call, no value, no allocation.
+//
+// What each type contributes, written once next to the type:
+//   - a leaf (a primitive) its identifier octet, T::kIdentifier, and its
+//     content rule where the tree has one, T::contentsAccepted(octets, n,
+//     &note) (a BOOLEAN of one octet, NULL empty, an OBJECT IDENTIFIER the
+//     tree accepts, its arc count the note);
+//   - a SEQUENCE its ComponentTable; SEQUENCE OF / SET OF their element
+//     type (ListOf::ElementType) and identifier;
+//   - a CHOICE its table of alternatives, or T::takesIdentifier(octet) for
+//     a CHOICE of primitives that makes only the chosen one;
+//   - an identifier-and-open-type pair (TypeAndValue) its table and an
+//     OpenTypeLayout, which hands the choice of the value's type to the
+//     type's factory.
+//
+// The walk follows one-octet identifiers and definite lengths of up to four
+// octets, longer than needed or not, as the tree reads them. Where it cannot
+// decide from headers, it refuses and says why (WalkRefusal); the caller
+// then decodes the tree, which gives the answer.
+//
+// Recorders: the walk calls rec.at(MemberTag<&T::member>{}, element) for
+// each component it has read, and walks the component's own components with
+// the recorder rec.inside(MemberTag<&T::member>{}) returns; a list element
+// is walked with rec.element(). RecordsNothing does nothing for all of
+// them, so a member no recorder asks for costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "primitives/asn1_object_id.h"
+#include "runtime/asn1_cursor.h"
+#include "runtime/asn1_holder.h"
+#include "runtime/asn1_list.h"
+#include "runtime/asn1_tag.h"
+#include "runtime/component_list.h"
+#include "runtime/octet_span.h"
+#include "runtime/type_and_value.h"
+#include "runtime/walk_refusal.h"
+
+namespace velt {
+
+// One element as the walk read it. Plain: the walk makes one per element
+// and fills it on reading.
+struct WalkElement {
+  const uint8_t* start;  // its first identifier octet
+  OctetSpan contents;
+  int32_t headerSize;
+  int32_t note;  // what the leaf's content rule noted; set only by such a rule
+  uint8_t identifier;
+
+  int32_t size() const { return headerSize + contents.size; }
+};
+
+// The state of one walk: why it refused, once it has.
+class LayoutWalk {
+ public:
+  WalkRefusal refusal() const { return refusal_; }
+  // Notes the reason and gives false, for `return walk.refuse(...)`.
+  bool refuse(WalkRefusal refusal) {
+    refusal_ = refusal;
+    return false;
+  }
+
+ private:
+  WalkRefusal refusal_ = WalkRefusal::kNone;
+};
+
+// The recorder keys of an identifier-and-open-type pair: the identifier and
+// the value's element.
+struct TypeKeyTag {};
+struct OpenValueTag {};
+
+// Records nothing; recorders derive from it and overload what they record.
+struct RecordsNothing {
+  template <typename Key>
+  void at(Key, const WalkElement&) {}
+  template <typename Key>
+  RecordsNothing inside(Key) {
+    return {};
+  }
+  RecordsNothing element() { return {}; }
+};
+
+// How the present value of an identifier-and-open-type pair T is walked,
+// after its identifier (in the shortest form) has been read:
+//   template <typename Rec>
+//   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key,
+//                         const WalkElement& whole, Rec&);
+// reads the rest of the pair's contents, to their end.
+template <typename T>
+struct OpenTypeLayout;
+
+namespace layout {
+
+// Whether the walk follows a header the cursor read.
+VELT_CURSOR_INLINE bool followed(const ParsedHeader& header) {
+  return header.identifierSize == 1 && header.lengthOctet != 0x80 && header.lengthOctet <= 0x84;
+}
+
+// The element at the cursor, of any identifier; moves past it.
+VELT_CURSOR_INLINE bool readElement(LayoutWalk& walk, Asn1Cursor& cursor, WalkElement* e) {
+  ParsedHeader header;
+  Asn1Cursor contents;
+  const uint8_t* start = cursor.data();
+  if (!cursor.readElement(&header, &contents)) return walk.refuse(WalkRefusal::kMalformed);
+  if (!followed(header)) return walk.refuse(WalkRefusal::kHeaderForm);
+  e->start = start;
+  e->contents = OctetSpan{contents.data(), static_cast<int32_t>(contents.size())};
+  e->headerSize = header.headerSize;
+  e->identifier = header.identifier;
+  return true;
+}
+
+template <typename T, typename = void>
+struct HasContentRule : std::false_type {};
+template <typename T>
+struct HasContentRule<T, std::void_t<decltype(&T::contentsAccepted)>> : std::true_type {};
+
+template <typename T, typename = void>
+struct IsPrimitiveChoice : std::false_type {};
+template <typename T>
+struct IsPrimitiveChoice<T, std::void_t<decltype(&T::takesIdentifier)>> : std::true_type {};
+
+template <typename T, typename = void>
+struct IsList : std::false_type {};
+template <typename T>
+struct IsList<T, std::void_t<typename T::ElementType>> : std::true_type {};
+
+template <typename T>
+constexpr bool kIsTableChoice = HasComponentTable<T>::value && std::is_base_of_v<Asn1Choice, T>;
+
+template <typename T>
+using RowsOf = std::remove_const_t<decltype(ComponentTable<T>::kRows)>;
+template <typename T>
+constexpr size_t kRowCount = std::tuple_size_v<RowsOf<T>>;
+template <typename T, size_t kIndex>
+constexpr auto kMemberOf = std::tuple_element_t<kIndex, RowsOf<T>>::kMember;
+template <typename T, size_t kIndex>
+using MemberValue =
+    typename MemberPointerTraits<std::remove_cv_t<decltype(kMemberOf<T, kIndex>)>>::ValueType;
+
+// The identifier octet of a context tag: primitive or constructed.
+constexpr uint8_t contextIdentifier(int number, bool constructed) {
+  return static_cast<uint8_t>(0x80 | (constructed ? 0x20 : 0) | number);
+}
+
+template <typename T>
+VELT_CURSOR_INLINE bool takes(uint8_t identifier);
+
+template <typename T, size_t kIndex>
+VELT_CURSOR_INLINE bool alternativesTake(uint8_t identifier) {
+  if constexpr (kIndex == kRowCount<T>) {
+    return false;
+  } else {
+    static_assert(std::get<kIndex>(ComponentTable<T>::kRows).tag.number < 0,
+                  "the walk takes untagged alternatives");
+    return takes<MemberValue<T, kIndex>>(identifier) || alternativesTake<T, kIndex + 1>(identifier);
+  }
+}
+
+// Whether an element whose first identifier octet is identifier may be a T
+// (untagged): what decides an OPTIONAL component's absence and a CHOICE's
+// alternative.
+template <typename T>
+VELT_CURSOR_INLINE bool takes(uint8_t identifier) {
+  if constexpr (kIsTableChoice<T>) {
+    return alternativesTake<T, 0>(identifier);
+  } else if constexpr (IsPrimitiveChoice<T>::value) {
+    return T::takesIdentifier(identifier);
+  } else {
+    return identifier == T::kIdentifier;
+  }
+}
+
+template <typename T, typename Rec>
+inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec);
+
+// One component of a SEQUENCE: absent, or read, checked and recorded.
+template <typename T, size_t kIndex, typename Rec>
+VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) {
+  constexpr auto row = std::get<kIndex>(ComponentTable<T>::kRows);
+  constexpr auto member = kMemberOf<T, kIndex>;
+  using Value = MemberValue<T, kIndex>;
+  constexpr bool optional = row.presence != Presence::kRequired;
+  WalkElement e;
+  if constexpr (row.tag.number < 0) {
+    // An OPTIONAL component whose tag is another is absent, as the tree's
+    // decodeChild rules it out.
+    if constexpr (optional) {
+      if (cursor.empty() || !takes<Value>(*cursor.data())) return true;
+    }
+    if (!readElement(walk, cursor, &e)) return false;
+    if (!takes<Value>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
+  } else if constexpr (row.tag.isExplicit) {
+    static_assert(row.tag.number < 31, "the walk takes one-octet identifiers");
+    constexpr uint8_t wrapper = contextIdentifier(row.tag.number, true);
+    if constexpr (optional) {
+      if (!cursor.nextIs(wrapper)) return true;
+    }
+    WalkElement outer;
+    if (!readElement(walk, cursor, &outer)) return false;
+    if (outer.identifier != wrapper) return walk.refuse(WalkRefusal::kMalformed);
+    // One element that fills the wrapper exactly, with the shortest header
+    // for its length: the tree compares the wrapper's length with the
+    // minimal size of the element it holds.
+    Asn1Cursor inner(outer.contents.data, outer.contents.size);
+    if (!readElement(walk, inner, &e)) return false;
+    if (!inner.empty() || e.headerSize != 1 + lengthFieldSize(e.contents.size) ||
+        !takes<Value>(e.identifier))
+      return walk.refuse(WalkRefusal::kMalformed);
+  } else {
+    // Implicitly tagged: the tag in place of the leaf's own, in either
+    // form, as the tree takes it; the contents are the leaf's, unchecked.
+    static_assert(row.tag.number < 31, "the walk takes one-octet identifiers");
+    static_assert(!HasContentRule<Value>::value && !HasComponentTable<Value>::value,
+                  "the walk takes implicitly tagged leaves without a content rule");
+    constexpr uint8_t primitive = contextIdentifier(row.tag.number, false);
+    constexpr uint8_t constructed = contextIdentifier(row.tag.number, true);
+    if constexpr (optional) {
+      if (!cursor.nextIs(primitive) && !cursor.nextIs(constructed)) return true;
+    }
+    if (!readElement(walk, cursor, &e)) return false;
+    if (e.identifier != primitive && e.identifier != constructed)
+      return walk.refuse(WalkRefusal::kMalformed);
+  }
+  if constexpr (row.tag.number < 0 || row.tag.isExplicit) {
+    auto inner = rec.inside(MemberTag<member>{});
+    if (!walkContents<Value>(walk, e, inner)) return false;
+  }
+  rec.at(MemberTag<member>{}, e);
+  return true;
+}
+
+template <typename T, typename Rec, size_t... kIndex>
+VELT_CURSOR_INLINE bool walkRows(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
+                                 std::index_sequence<kIndex...>) {
+  return (walkRow<T, kIndex>(walk, cursor, rec) && ...);
+}
+
+// A CHOICE's element: the first alternative that takes its identifier.
+template <typename T, size_t kIndex, typename Rec>
+VELT_CURSOR_INLINE bool walkAlternative(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+  if constexpr (kIndex == kRowCount<T>) {
+    return walk.refuse(WalkRefusal::kMalformed);
+  } else {
+    using Value = MemberValue<T, kIndex>;
+    constexpr auto member = kMemberOf<T, kIndex>;
+    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1>(walk, e, rec);
+    auto inner = rec.inside(MemberTag<member>{});
+    if (!walkContents<Value>(walk, e, inner)) return false;
+    rec.at(MemberTag<member>{}, e);
+    return true;
+  }
+}
+
+// SEQUENCE OF / SET OF: every element of the element type, in order.
+template <typename T, typename Rec>
+inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+  using Element = typename T::ElementType;
+  Asn1Cursor cursor(e.contents.data, e.contents.size);
+  while (!cursor.empty()) {
+    WalkElement element;
+    if (!readElement(walk, cursor, &element)) return false;
+    if (!takes<Element>(element.identifier)) return walk.refuse(WalkRefusal::kMalformed);
+    auto inner = rec.element();
+    if (!walkContents<Element>(walk, element, inner)) return false;
+  }
+  return true;
+}
+
+// An identifier and an open type, as the type's table has them: the
+// identifier in the shortest form (the factories look it up by its octets),
+// then the value, absent where the table allows, else as the type's
+// OpenTypeLayout says.
+template <typename T, typename Rec>
+VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+  static_assert(kRowCount<T> == 2 && std::is_same_v<MemberValue<T, 0>, Asn1ObjectId> &&
+                    std::is_base_of_v<Asn1OpenType, MemberValue<T, 1>>,
+                "an identifier and an open type");
+  constexpr auto valueRow = std::get<1>(ComponentTable<T>::kRows);
+  Asn1Cursor cursor(e.contents.data, e.contents.size);
+  WalkElement key;
+  if (!cursor.nextIs(Asn1ObjectId::kIdentifier)) return walk.refuse(WalkRefusal::kMalformed);
+  if (!readElement(walk, cursor, &key)) return false;
+  if (!Asn1ObjectId::isValidCanonicalOctets(key.contents.data, key.contents.size)) {
+    int32_t arcs = 0;
+    return walk.refuse(Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs)
+                           ? WalkRefusal::kNotShortest
+                           : WalkRefusal::kMalformed);
+  }
+  rec.at(TypeKeyTag{}, key);
+  if constexpr (valueRow.presence != Presence::kRequired) {
+    if (cursor.empty()) return true;
+  }
+  return OpenTypeLayout<T>::walkValue(walk, cursor, key, e, rec);
+}
+
+// The contents of an element already read and taken as a T.
+template <typename T, typename Rec>
+inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+  if constexpr (std::is_base_of_v<TypeAndValue, T>) {
+    return walkTypeAndValue<T>(walk, e, rec);
+  } else if constexpr (IsList<T>::value) {
+    return walkList<T>(walk, e, rec);
+  } else if constexpr (kIsTableChoice<T>) {
+    return walkAlternative<T, 0>(walk, e, rec);
+  } else if constexpr (HasComponentTable<T>::value) {
+    Asn1Cursor cursor(e.contents.data, e.contents.size);
+    if (!walkRows<T>(walk, cursor, rec, std::make_index_sequence<kRowCount<T>>())) return false;
+    return cursor.empty() || walk.refuse(WalkRefusal::kMalformed);
+  } else if constexpr (HasContentRule<T>::value) {
+    return T::contentsAccepted(e.contents.data, e.contents.size, &e.note) ||
+           walk.refuse(WalkRefusal::kMalformed);
+  } else {
+    (void)walk;
+    (void)e;
+    (void)rec;
+    return true;
+  }
+}
+
+}  // namespace layout
+
+// Walks one element of type T at the cursor and moves past it; element,
+// when given, is set to what was read.
+template <typename T, typename Rec>
+inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
+                        WalkElement* element = nullptr) {
+  WalkElement e;
+  if (!layout::readElement(walk, cursor, &e)) return false;
+  if (!layout::takes<T>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
+  if (!layout::walkContents<T>(walk, e, rec)) return false;
+  if (element) *element = e;
+  return true;
+}
+
+// Walks octets that are exactly one element of type T (an extension's
+// value, say), telling rec where its components lie. True when the walk
+// vouches for them: decoding them into a T then succeeds, with the same
+// octets in every recorded component. False when it does not, with the
+// reason in refusal when given; the caller then decodes the tree.
+template <typename T, typename Rec>
+[[nodiscard]] inline bool walkLayout(OctetSpan octets, Rec& rec, WalkRefusal* refusal = nullptr) {
+  LayoutWalk walk;
+  Asn1Cursor cursor(octets.data, octets.size);
+  const bool vouched =
+      walkElement<T>(walk, cursor, rec) && (cursor.empty() || walk.refuse(WalkRefusal::kMalformed));
+  if (refusal) *refusal = walk.refusal();
+  return vouched;
+}
+
+// Reads the header of one element of type T at the cursor, without walking
+// its contents, and moves past it.
+template <typename T>
+inline bool readElementOf(LayoutWalk& walk, Asn1Cursor& cursor, WalkElement* element) {
+  if (!layout::readElement(walk, cursor, element)) return false;
+  return layout::takes<T>(element->identifier) || walk.refuse(WalkRefusal::kMalformed);
+}
+
+}  // namespace velt

@@ -1,0 +1,83 @@
+// The layout walk over one type from any octets: BasicConstraints, as the
+// extension handle reads it from an extension's value. Where the walk
+// vouches, the tree decodes the same octets to the same components.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/layout_walk.h"
+#include "support/hex.h"
+#include "types/x509/certificate.h"
+
+namespace velt {
+namespace {
+
+// Where the walk found BasicConstraints's two components.
+struct BasicConstraintsRecorder : RecordsNothing {
+  using RecordsNothing::at;
+  void at(MemberTag<&BasicConstraints::cA>, const WalkElement& e) {
+    hasCA = true;
+    cA = e.contents.data[0] != 0;
+  }
+  void at(MemberTag<&BasicConstraints::pathLenConstraint>, const WalkElement& e) {
+    pathLen.assign(e.contents.data, e.contents.data + e.contents.size);
+    hasPathLen = true;
+  }
+  bool hasCA = false;
+  bool cA = false;
+  bool hasPathLen = false;
+  std::vector<uint8_t> pathLen;
+};
+
+TEST(LayoutWalkTest, BasicConstraintsFromItsOctets) {
+  const struct {
+    const char* what;
+    const char* hex;
+    WalkRefusal refusal;
+  } rows[] = {
+      {"empty: cA FALSE, no limit", "30 00", WalkRefusal::kNone},
+      {"cA TRUE", "30 03 01 01 FF", WalkRefusal::kNone},
+      {"cA TRUE, path length 3", "30 06 01 01 FF 02 01 03", WalkRefusal::kNone},
+      {"path length alone", "30 03 02 01 05", WalkRefusal::kNone},
+      {"cA FALSE written out", "30 03 01 01 00", WalkRefusal::kNone},
+      {"path length of two octets", "30 04 02 02 01 00", WalkRefusal::kNone},
+      {"cA of two octets", "30 04 01 02 00 FF", WalkRefusal::kMalformed},
+      {"cA empty", "30 02 01 00", WalkRefusal::kMalformed},
+      {"components in the wrong order", "30 06 02 01 03 01 01 FF", WalkRefusal::kMalformed},
+      {"an element after the components", "30 05 01 01 FF 05 00", WalkRefusal::kMalformed},
+      {"a SET", "31 00", WalkRefusal::kMalformed},
+      {"octets after the value", "30 00 00", WalkRefusal::kMalformed},
+      {"indefinite length", "30 80 00 00", WalkRefusal::kHeaderForm},
+      {"length in long form", "30 81 03 01 01 FF", WalkRefusal::kNone},
+      {"truncated", "30 03 01 01", WalkRefusal::kMalformed},
+      {"nothing", "", WalkRefusal::kMalformed},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::vector<uint8_t> octets = test::fromHex(row.hex);
+    BasicConstraintsRecorder recorder;
+    WalkRefusal refusal = WalkRefusal::kNone;
+    const bool vouched = walkLayout<BasicConstraints>(
+        OctetSpan{octets.data(), static_cast<int32_t>(octets.size())}, recorder, &refusal);
+    EXPECT_EQ(vouched, row.refusal == WalkRefusal::kNone);
+    EXPECT_EQ(std::string(walkRefusalText(refusal)), walkRefusalText(row.refusal));
+    if (!vouched) continue;
+    BasicConstraints tree;
+    ASSERT_EQ(tree.decode(octets.data(), static_cast<int32_t>(octets.size()), nullptr,
+                          kFormatBinary),
+              0);
+    EXPECT_EQ(recorder.hasCA, tree.cA.isPresent());
+    EXPECT_EQ(recorder.cA, tree.cA.isPresent() && tree.cA.isTrue());
+    EXPECT_EQ(recorder.hasPathLen, tree.pathLenConstraint.isPresent());
+    if (recorder.hasPathLen) {
+      const Asn1Integer& limit = tree.pathLenConstraint;
+      EXPECT_EQ(test::toHex(recorder.pathLen),
+                test::toHex(limit.contents(), static_cast<size_t>(limit.contentLength())));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velt
