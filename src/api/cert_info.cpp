@@ -303,7 +303,9 @@ class NameRecordFiller : public Worker {
     constexpr uint64_t kHigh = 0x8080808080808080u;
     const uint64_t refused = asciiOnly ? kHigh : 0;
     // A zero octet gives a high bit in (w - kOnes) & ~w; none does otherwise.
-    auto plain = [refused](uint64_t w) { return (((w - kOnes) & ~w & kHigh) | (w & refused)) == 0; };
+    auto plain = [refused](uint64_t w) {
+      return (((w - kOnes) & ~w & kHigh) | (w & refused)) == 0;
+    };
     uint64_t w = 0;
     if (n >= 8) {
       for (int32_t i = 0; i + 8 <= n; i += 8) {
@@ -328,10 +330,10 @@ class NameRecordFiller : public Worker {
 
   // The text of a DirectoryString value in its zero-filled slot: the
   // rendering's first kSlotBytes - 1 octets, ending at its first zero octet.
-  // A value of up to kSlotBytes - 1 octets renders straight into the slot
-  // (its rendering takes at most n + 1 octets), with no copy and no strlen:
-  // the renderer gives the length, and only a zero octet inside the text is
-  // looked for.
+  // A value of up to kSlotBytes - 1 octets goes straight into the slot (its
+  // rendering takes at most n + 1 octets), with no copy and no strlen: plain
+  // text is copied as it is checked; otherwise the renderer gives the
+  // length, and only a zero octet inside the text is looked for.
   static void putDirectoryString(char* slot, uint8_t identifier, const uint8_t* octets,
                                  int32_t n) {
     if (n < 0) n = 0;

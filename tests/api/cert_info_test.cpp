@@ -327,8 +327,8 @@ TEST_F(CertInfoTest, NameValueTexts) {
        der::tlv(der::kPrintable, der::hex("41 42 43 44 45 46 47 48 49 00 4A 4B")), "ABCDEFGHI"},
       {"UTF8String zero byte after the first eight",
        der::tlv(der::kUtf8, der::hex("41 42 43 44 45 46 47 48 49 4A 00 4B")), "ABCDEFGHIJ"},
-      {"UTF8String, ASCII then Chinese", der::tlv(der::kUtf8, der::bytes("Beijing City " + beijing)),
-       "Beijing City " + beijingGb},
+      {"UTF8String, ASCII then Chinese",
+       der::tlv(der::kUtf8, der::bytes("Beijing City " + beijing)), "Beijing City " + beijingGb},
       {"300 bytes cut to 255", der::tlv(der::kPrintable, der::bytes(std::string(300, 'x'))),
        std::string(255, 'x')},
       {"255 bytes kept", der::tlv(der::kPrintable, der::bytes(std::string(255, 'y'))),
@@ -379,10 +379,12 @@ TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const Bytes commonName = der::seq({der::oid("2.5.4.3"), row.value});
-    const Bytes serial = der::seq({der::oid("2.5.4.5"), der::tlv(der::kPrintable, der::bytes("7"))});
-    const Bytes longSerial = der::seq({longSerialType, der::tlv(der::kPrintable, der::bytes("7"))});
+    const Bytes seven = der::tlv(der::kPrintable, der::bytes("7"));
+    const Bytes serial = der::seq({der::oid("2.5.4.5"), seven});
+    const Bytes longSerial = der::seq({longSerialType, seven});
     const Bytes longCommonName = der::seq({longCommonNameType, row.value});
-    const Bytes country = der::seq({der::oid("2.5.4.6"), der::tlv(der::kPrintable, der::bytes("CN"))});
+    const Bytes country =
+        der::seq({der::oid("2.5.4.6"), der::tlv(der::kPrintable, der::bytes("CN"))});
     der::CertificateParts inPlace;
     inPlace.subject = der::seq({der::set({serial}), der::set({commonName}), der::set({country})});
     der::CertificateParts tree = inPlace;
