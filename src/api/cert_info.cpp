@@ -10,6 +10,7 @@
 #include "api/worker.h"
 #include "primitives/asn1_string.h"
 #include "primitives/codepage_convert.h"
+#include "primitives/high_bits.h"
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
@@ -351,6 +352,16 @@ class NameRecordFiller : public Worker {
       if (m <= 0) return;
       if (void* zero = std::memchr(out, 0, static_cast<size_t>(m)))
         std::memset(zero, 0, static_cast<size_t>(out + m - static_cast<uint8_t*>(zero)));
+      return;
+    }
+    // A longer value whose rendering is its octets (all of them ASCII for
+    // a UTF8String) is cut to its first kSlotBytes - 1 octets before it is
+    // copied, with no room for the whole: a long name takes no heap.
+    if (identifier != 0x1E && (identifier != 0x0C ||
+                               (activeCodePageKeepsAscii() && !anyHighBit(octets, n)))) {
+      std::memcpy(slot, octets, kSlotBytes - 1);
+      if (void* zero = std::memchr(slot, 0, kSlotBytes - 1))
+        std::memset(zero, 0, static_cast<size_t>(slot + kSlotBytes - 1 - static_cast<char*>(zero)));
       return;
     }
     ScratchBuffer<uint8_t, kSlotBytes + 1> room(static_cast<size_t>(n) + 1);

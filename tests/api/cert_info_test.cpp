@@ -333,6 +333,11 @@ TEST_F(CertInfoTest, NameValueTexts) {
        std::string(255, 'x')},
       {"255 bytes kept", der::tlv(der::kPrintable, der::bytes(std::string(255, 'y'))),
        std::string(255, 'y')},
+      {"UTF8String of 300 ASCII bytes cut to 255",
+       der::tlv(der::kUtf8, der::bytes(std::string(300, 'u'))), std::string(255, 'u')},
+      {"300 bytes with a zero byte at 100",
+       der::tlv(der::kIa5, der::bytes(std::string(100, 'i') + '\0' + std::string(199, 'j'))),
+       std::string(100, 'i')},
       {"GB text cut inside a character", der::tlv(der::kUtf8, der::bytes(longCjk)),
        longCjkGb.substr(0, 255)},
   };

@@ -127,6 +127,26 @@ TEST(MemoryBound, SummaryOfManyAttributes) {
   EXPECT_LE(ratio, kBytesPerInputByte) << cert.size() << " input octets";
 }
 
+// Name texts far longer than their slots, read in place: the summary cuts
+// them without taking room for the whole, and allocates nothing.
+TEST(MemoryBound, SummaryOfLongNamesTakesNoHeap) {
+  if (!heap::countsMalloc()) GTEST_SKIP() << "the heap is not counted in this build";
+  CertParts p;
+  p.subject = name({attribute(kCountryName, printable("CN")),
+                    attribute(kOrganizationName, utf8(std::string(3000, 'o'))),
+                    attribute(kCommonName, printable(std::string(2000, 'c')))});
+  const Bytes cert = p.build();
+  auto record = std::make_unique<CertInfoRecord>();
+  // The first call builds what the process keeps (registry, tables, the
+  // thread's zone spans); the second is the one counted.
+  ASSERT_EQ(VELT_GetCertInfo(cert.data(), static_cast<int32_t>(cert.size()), record.get()), 0);
+  heap::arm(0, false);
+  EXPECT_EQ(VELT_GetCertInfo(cert.data(), static_cast<int32_t>(cert.size()), record.get()), 0);
+  EXPECT_EQ(heap::disarm(), 0) << "allocation attempts";
+  EXPECT_EQ(std::string(record->subject.commonName), std::string(255, 'c'));
+  EXPECT_EQ(std::string(record->subject.organizationName), std::string(255, 'o'));
+}
+
 TEST(MemoryBound, HandleOfManyAttributes) {
   SKIP_UNLESS_MEASURABLE();
   const Bytes cert = manyAttributes();
