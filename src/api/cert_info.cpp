@@ -156,17 +156,6 @@ struct NameAttribute {
   Asn1Value* otherValue = nullptr;  // a value that is not a DirectoryString
 };
 
-// Whether an identifier octet is one of the six DirectoryString
-// alternatives' (all universal and primitive).
-bool isDirectoryStringIdentifier(int32_t identifier) {
-  switch (identifier) {
-    case 0x0C: case 0x13: case 0x14: case 0x16: case 0x1C: case 0x1E:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The attributes the scan noted for a name.
 class NotedAttributeStream {
  public:
@@ -235,8 +224,10 @@ class TreeAttributeStream {
     }
     Asn1Value* value = atv->value();
     const auto* string = dynamic_cast<const Asn1String*>(value);
+    // A universal primitive string's identifier octet is its tag number.
     if (string && !string->isContextTagged() && !string->isConstructed() &&
-        isDirectoryStringIdentifier(string->tagNumber())) {
+        string->tagNumber() < 31 &&
+        DirectoryString::takesIdentifier(static_cast<uint8_t>(string->tagNumber()))) {
       a->valueIdentifier = static_cast<uint8_t>(string->tagNumber());
       a->value = string->contents();
       a->valueSize = string->contentLength();
