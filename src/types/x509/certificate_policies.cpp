@@ -4,21 +4,11 @@
 
 namespace velt {
 
-DisplayText::DisplayText() {
-  declareAlternatives({{&ia5String, "ia5String"},
-                       {&visibleString, "visibleString"},
-                       {&bmpString, "bmpString"},
-                       {&utf8String, "utf8String"}});
-}
+DisplayText::DisplayText() { declareTable(*this); }
 
-NoticeReference::NoticeReference() {
-  declareComponents({{&organization, "organization"}, {&noticeNumbers, "noticeNumbers"}});
-}
+NoticeReference::NoticeReference() { declareTable(*this); }
 
-UserNotice::UserNotice() {
-  declareComponents({{&noticeRef, "noticeRef", Presence::kOptional},
-                     {&explicitText, "explicitText", Presence::kOptional}});
-}
+UserNotice::UserNotice() { declareTable(*this); }
 
 std::unique_ptr<Asn1Value> PolicyQualifierValue::newValue(Asn1Value* context) {
   // Inside a PolicyQualifierInfo the context is its identifier; a value
@@ -30,12 +20,9 @@ std::unique_ptr<Asn1Value> PolicyQualifierValue::newValue(Asn1Value* context) {
 }
 
 PolicyQualifierInfo::PolicyQualifierInfo() {
-  attachValue(&qualifier, "w_policyQualifierId", "w_qualifier");
+  attachTable(*this, &qualifier);
 }
 
-PolicyInformation::PolicyInformation() {
-  declareComponents({{&policyIdentifier, "policyIdentifier"},
-                     {&policyQualifiers, "policyQualifiers", Presence::kOptional}});
-}
+PolicyInformation::PolicyInformation() { declareTable(*this); }
 
 }  // namespace velt

@@ -29,6 +29,13 @@ class DisplayText : public Asn1Choice {
   Asn1UTF8String utf8String;
 };
 
+template <>
+struct ComponentTable<DisplayText> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&DisplayText::ia5String>{"ia5String"}, Row<&DisplayText::visibleString>{"visibleString"},
+      Row<&DisplayText::bmpString>{"bmpString"}, Row<&DisplayText::utf8String>{"utf8String"});
+};
+
 // noticeNumbers SEQUENCE OF INTEGER
 class NoticeNumbers : public ListOf<Asn1Integer> {};
 
@@ -42,6 +49,13 @@ class NoticeReference : public Asn1Sequence {
   NoticeNumbers noticeNumbers;
 };
 
+template <>
+struct ComponentTable<NoticeReference> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&NoticeReference::organization>{"organization"},
+                      Row<&NoticeReference::noticeNumbers>{"noticeNumbers"});
+};
+
 // UserNotice ::= SEQUENCE {
 //   noticeRef    NoticeReference OPTIONAL,
 //   explicitText DisplayText     OPTIONAL }
@@ -50,6 +64,13 @@ class UserNotice : public Asn1Sequence {
   UserNotice();
   NoticeReference noticeRef;
   DisplayText explicitText;
+};
+
+template <>
+struct ComponentTable<UserNotice> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&UserNotice::noticeRef>{"noticeRef", Presence::kOptional},
+                      Row<&UserNotice::explicitText>{"explicitText", Presence::kOptional});
 };
 
 // Dashed texts of the two qualifier identifiers.
@@ -73,6 +94,13 @@ class PolicyQualifierInfo : public TypeAndValue {
   PolicyQualifierValue qualifier;
 };
 
+template <>
+struct ComponentTable<PolicyQualifierInfo> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&PolicyQualifierInfo::type_>{"w_policyQualifierId"},
+                      Row<&PolicyQualifierInfo::qualifier>{"w_qualifier"});
+};
+
 // policyQualifiers SEQUENCE SIZE (1..MAX) OF PolicyQualifierInfo
 class PolicyQualifiers : public NonEmptyListOf<PolicyQualifierInfo> {};
 
@@ -85,6 +113,13 @@ class PolicyInformation : public Asn1Sequence {
   PolicyInformation();
   Asn1ObjectId policyIdentifier;
   PolicyQualifiers policyQualifiers;
+};
+
+template <>
+struct ComponentTable<PolicyInformation> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&PolicyInformation::policyIdentifier>{"policyIdentifier"},
+      Row<&PolicyInformation::policyQualifiers>{"policyQualifiers", Presence::kOptional});
 };
 
 // CertificatePolicies ::= SEQUENCE SIZE (1..MAX) OF PolicyInformation

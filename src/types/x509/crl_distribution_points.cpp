@@ -2,10 +2,7 @@
 
 namespace velt {
 
-DistributionPointName::DistributionPointName() {
-  declareAlternatives({{&fullName, "fullName", implicitTag(0)},
-                       {&nameRelativeToCRLIssuer, "nameRelativeToCRLIssuer", implicitTag(1)}});
-}
+DistributionPointName::DistributionPointName() { declareTable(*this); }
 
 namespace {
 
@@ -23,10 +20,6 @@ const char* reasonFlagName(int32_t bit) {
   return kReasonNames[bit];
 }
 
-DistributionPoint::DistributionPoint() {
-  declareComponents({{&distributionPoint, "distributionPoint", implicitTag(0), Presence::kOptional},
-                     {&reasons, "reasons", implicitTag(1), Presence::kOptional},
-                     {&cRLIssuer, "cRLIssuer", implicitTag(2), Presence::kOptional}});
-}
+DistributionPoint::DistributionPoint() { declareTable(*this); }
 
 }  // namespace velt

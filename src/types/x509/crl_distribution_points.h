@@ -21,6 +21,14 @@ class DistributionPointName : public Asn1Choice {
   RelativeDistinguishedName nameRelativeToCRLIssuer;
 };
 
+template <>
+struct ComponentTable<DistributionPointName> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&DistributionPointName::fullName>{"fullName", implicitTag(0)},
+      Row<&DistributionPointName::nameRelativeToCRLIssuer>{"nameRelativeToCRLIssuer",
+                                                           implicitTag(1)});
+};
+
 // The name of a reason bit (0 unused .. 8 aACompromise), nullptr for any
 // other bit.
 const char* reasonFlagName(int32_t bit);
@@ -45,6 +53,15 @@ class DistributionPoint : public Asn1Sequence {
   DistributionPointName distributionPoint;
   ReasonFlags reasons;
   GeneralNames cRLIssuer;
+};
+
+template <>
+struct ComponentTable<DistributionPoint> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&DistributionPoint::distributionPoint>{"distributionPoint", implicitTag(0),
+                                                 Presence::kOptional},
+      Row<&DistributionPoint::reasons>{"reasons", implicitTag(1), Presence::kOptional},
+      Row<&DistributionPoint::cRLIssuer>{"cRLIssuer", implicitTag(2), Presence::kOptional});
 };
 
 // CRLDistributionPoints ::= SEQUENCE SIZE (1..MAX) OF DistributionPoint

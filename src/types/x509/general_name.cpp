@@ -8,14 +8,9 @@ std::unique_ptr<Asn1Value> OtherNameValue::newValue(Asn1Value* /*context*/) {
   return std::make_unique<Asn1AnyValue>();
 }
 
-OtherName::OtherName() {
-  declareComponents({{&typeId, "type_id"}, {&value, "value", explicitTag(0)}});
-}
+OtherName::OtherName() { declareTable(*this); }
 
-EDIPartyName::EDIPartyName() {
-  declareComponents({{&nameAssigner, "nameAssigner", implicitTag(0), Presence::kOptional},
-                     {&partyName, "partyName", implicitTag(1)}});
-}
+EDIPartyName::EDIPartyName() { declareTable(*this); }
 
 namespace {
 
@@ -97,7 +92,7 @@ const char* GeneralName::chosenName() const {
   return inner_ ? kGeneralNameAlternatives[chosen_].name : nullptr;
 }
 
-CertId::CertId() { declareComponents({{&issuer, "issuer"}, {&serialNumber, "serialNumber"}}); }
+CertId::CertId() { declareTable(*this); }
 
 namespace {
 

@@ -28,6 +28,12 @@ class OtherName : public Asn1Sequence {
   OtherNameValue value;
 };
 
+template <>
+struct ComponentTable<OtherName> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&OtherName::typeId>{"type_id"}, Row<&OtherName::value>{"value", explicitTag(0)});
+};
+
 // EDIPartyName ::= SEQUENCE {
 //   nameAssigner [0] DirectoryString OPTIONAL, partyName [1] DirectoryString }
 class EDIPartyName : public Asn1Sequence {
@@ -35,6 +41,13 @@ class EDIPartyName : public Asn1Sequence {
   EDIPartyName();
   DirectoryString nameAssigner;
   DirectoryString partyName;
+};
+
+template <>
+struct ComponentTable<EDIPartyName> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&EDIPartyName::nameAssigner>{"nameAssigner", implicitTag(0), Presence::kOptional},
+      Row<&EDIPartyName::partyName>{"partyName", implicitTag(1)});
 };
 
 // GeneralName ::= CHOICE {
@@ -48,7 +61,8 @@ class EDIPartyName : public Asn1Sequence {
 // there is one) when the element's tag names it: a list of general names
 // holds one per entry, and the nine alternatives together, an ORAddress
 // among them, are some kilobytes. inner() is that alternative, of its
-// concrete class; a fresh value has none chosen.
+// concrete class; a fresh value has none chosen. So it has no component
+// table: there is no member per alternative for a row to name.
 class GeneralName : public Asn1DeferredChoice {
  public:
   // The alternatives' indexes, which are also their context tag numbers.
@@ -107,6 +121,12 @@ class CertId : public Asn1Sequence {
   CertId();
   GeneralName issuer;
   Asn1Integer serialNumber;
+};
+
+template <>
+struct ComponentTable<CertId> {
+  static constexpr auto kRows = std::make_tuple(Row<&CertId::issuer>{"issuer"},
+                                                Row<&CertId::serialNumber>{"serialNumber"});
 };
 
 // The key usage bit names (bits 0 to 8) in the GB code page; nullptr for

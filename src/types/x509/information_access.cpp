@@ -2,8 +2,6 @@
 
 namespace velt {
 
-AccessDescription::AccessDescription() {
-  declareComponents({{&accessMethod, "accessMethod"}, {&accessLocation, "accessLocation"}});
-}
+AccessDescription::AccessDescription() { declareTable(*this); }
 
 }  // namespace velt

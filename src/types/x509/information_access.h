@@ -18,6 +18,13 @@ class AccessDescription : public Asn1Sequence {
   GeneralName accessLocation;
 };
 
+template <>
+struct ComponentTable<AccessDescription> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&AccessDescription::accessMethod>{"accessMethod"},
+                      Row<&AccessDescription::accessLocation>{"accessLocation"});
+};
+
 // AuthorityInfoAccessSyntax ::= SEQUENCE SIZE (1..MAX) OF AccessDescription
 // SubjectInfoAccessSyntax ::= SEQUENCE SIZE (1..MAX) OF AccessDescription
 class InfoAccessSyntax : public NonEmptyListOf<AccessDescription> {};

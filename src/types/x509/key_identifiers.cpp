@@ -2,12 +2,6 @@
 
 namespace velt {
 
-AuthorityKeyIdentifier::AuthorityKeyIdentifier() {
-  declareComponents(
-      {{&keyIdentifier, "keyIdentifier", implicitTag(0), Presence::kOptional},
-       {&authorityCertIssuer, "authorityCertIssuer", implicitTag(1), Presence::kOptional},
-       {&authorityCertSerialNumber, "authorityCertSerialNumber", implicitTag(2),
-        Presence::kOptional}});
-}
+AuthorityKeyIdentifier::AuthorityKeyIdentifier() { declareTable(*this); }
 
 }  // namespace velt

@@ -26,4 +26,15 @@ class AuthorityKeyIdentifier : public Asn1Sequence {
   Asn1Integer authorityCertSerialNumber;
 };
 
+template <>
+struct ComponentTable<AuthorityKeyIdentifier> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&AuthorityKeyIdentifier::keyIdentifier>{"keyIdentifier", implicitTag(0),
+                                                  Presence::kOptional},
+      Row<&AuthorityKeyIdentifier::authorityCertIssuer>{"authorityCertIssuer", implicitTag(1),
+                                                        Presence::kOptional},
+      Row<&AuthorityKeyIdentifier::authorityCertSerialNumber>{
+          "authorityCertSerialNumber", implicitTag(2), Presence::kOptional});
+};
+
 }  // namespace velt

@@ -21,7 +21,8 @@ namespace velt {
 // when the element's tag names it (a name holds one DirectoryString per
 // attribute, and six alternatives each would be most of a tree). inner()
 // is that alternative, of its concrete class; a fresh value has
-// printableString chosen.
+// printableString chosen. So it has no component table: there is no member
+// per alternative for a row to name.
 class DirectoryString : public Asn1DeferredChoice {
  public:
   DirectoryString();

@@ -4,14 +4,9 @@ namespace velt {
 
 GeneralSubtree::GeneralSubtree() {
   minimum.setInt(0);
-  declareComponents({{&base, "base"},
-                     {&minimum, "minimum", implicitTag(0), Presence::kOptional},
-                     {&maximum, "maximum", implicitTag(1), Presence::kOptional}});
+  declareTable(*this);
 }
 
-NameConstraints::NameConstraints() {
-  declareComponents({{&permittedSubtrees, "permittedSubtrees", implicitTag(0), Presence::kOptional},
-                     {&excludedSubtrees, "excludedSubtrees", implicitTag(1), Presence::kOptional}});
-}
+NameConstraints::NameConstraints() { declareTable(*this); }
 
 }  // namespace velt

@@ -23,6 +23,14 @@ class GeneralSubtree : public Asn1Sequence {
   BaseDistance maximum;
 };
 
+template <>
+struct ComponentTable<GeneralSubtree> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&GeneralSubtree::base>{"base"},
+      Row<&GeneralSubtree::minimum>{"minimum", implicitTag(0), Presence::kOptional},
+      Row<&GeneralSubtree::maximum>{"maximum", implicitTag(1), Presence::kOptional});
+};
+
 // GeneralSubtrees ::= SEQUENCE SIZE (1..MAX) OF GeneralSubtree
 class GeneralSubtrees : public NonEmptyListOf<GeneralSubtree> {};
 
@@ -35,6 +43,15 @@ class NameConstraints : public Asn1Sequence {
   NameConstraints();
   GeneralSubtrees permittedSubtrees;
   GeneralSubtrees excludedSubtrees;
+};
+
+template <>
+struct ComponentTable<NameConstraints> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&NameConstraints::permittedSubtrees>{"permittedSubtrees", implicitTag(0),
+                                               Presence::kOptional},
+      Row<&NameConstraints::excludedSubtrees>{"excludedSubtrees", implicitTag(1),
+                                              Presence::kOptional});
 };
 
 }  // namespace velt

@@ -2,15 +2,8 @@
 
 namespace velt {
 
-PolicyMapping::PolicyMapping() {
-  declareComponents(
-      {{&issuerDomainPolicy, "issuerDomainPolicy"}, {&subjectDomainPolicy, "subjectDomainPolicy"}});
-}
+PolicyMapping::PolicyMapping() { declareTable(*this); }
 
-PolicyConstraints::PolicyConstraints() {
-  declareComponents(
-      {{&requireExplicitPolicy, "requireExplicitPolicy", implicitTag(0), Presence::kOptional},
-       {&inhibitPolicyMapping, "inhibitPolicyMapping", implicitTag(1), Presence::kOptional}});
-}
+PolicyConstraints::PolicyConstraints() { declareTable(*this); }
 
 }  // namespace velt

@@ -18,6 +18,13 @@ class PolicyMapping : public Asn1Sequence {
   Asn1ObjectId subjectDomainPolicy;
 };
 
+template <>
+struct ComponentTable<PolicyMapping> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&PolicyMapping::issuerDomainPolicy>{"issuerDomainPolicy"},
+                      Row<&PolicyMapping::subjectDomainPolicy>{"subjectDomainPolicy"});
+};
+
 // PolicyMappings ::= SEQUENCE SIZE (1..MAX) OF SEQUENCE { ... }
 class PolicyMappings : public NonEmptyListOf<PolicyMapping> {};
 
@@ -33,6 +40,15 @@ class PolicyConstraints : public Asn1Sequence {
   PolicyConstraints();
   SkipCerts requireExplicitPolicy;
   SkipCerts inhibitPolicyMapping;
+};
+
+template <>
+struct ComponentTable<PolicyConstraints> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&PolicyConstraints::requireExplicitPolicy>{
+                          "requireExplicitPolicy", implicitTag(0), Presence::kOptional},
+                      Row<&PolicyConstraints::inhibitPolicyMapping>{
+                          "inhibitPolicyMapping", implicitTag(1), Presence::kOptional});
 };
 
 // InhibitAnyPolicy ::= SkipCerts

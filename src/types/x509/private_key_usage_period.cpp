@@ -2,9 +2,6 @@
 
 namespace velt {
 
-PrivateKeyUsagePeriod::PrivateKeyUsagePeriod() {
-  declareComponents({{&notBefore, "notBefore", implicitTag(0), Presence::kOptional},
-                     {&notAfter, "notAfter", implicitTag(1), Presence::kOptional}});
-}
+PrivateKeyUsagePeriod::PrivateKeyUsagePeriod() { declareTable(*this); }
 
 }  // namespace velt

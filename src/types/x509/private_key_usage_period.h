@@ -17,4 +17,11 @@ class PrivateKeyUsagePeriod : public Asn1Sequence {
   Asn1GeneralizedTime notAfter;
 };
 
+template <>
+struct ComponentTable<PrivateKeyUsagePeriod> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&PrivateKeyUsagePeriod::notBefore>{"notBefore", implicitTag(0), Presence::kOptional},
+      Row<&PrivateKeyUsagePeriod::notAfter>{"notAfter", implicitTag(1), Presence::kOptional});
+};
+
 }  // namespace velt
