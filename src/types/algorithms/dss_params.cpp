@@ -2,6 +2,6 @@
 
 namespace velt {
 
-DssParms::DssParms() { declareComponents({{&p, "p"}, {&q, "q"}, {&g, "g"}}); }
+DssParms::DssParms() { declareTable(*this); }
 
 }  // namespace velt

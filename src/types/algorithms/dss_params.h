@@ -20,4 +20,10 @@ class DssParms : public Asn1Sequence {
   Asn1Integer g;
 };
 
+template <>
+struct ComponentTable<DssParms> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&DssParms::p>{"p"}, Row<&DssParms::q>{"q"}, Row<&DssParms::g>{"g"});
+};
+
 }  // namespace velt

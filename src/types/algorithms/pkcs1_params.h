@@ -9,6 +9,10 @@
 
 namespace velt {
 
+//   RSAES-OAEP-params ::= SEQUENCE {
+//     hashAlgorithm     [0] HashAlgorithm    DEFAULT sha1,
+//     maskGenAlgorithm  [1] MaskGenAlgorithm DEFAULT mgf1SHA1,
+//     pSourceAlgorithm  [2] PSourceAlgorithm DEFAULT pSpecifiedEmpty }
 class RsaesOaepParams : public Asn1Sequence {
  public:
   RsaesOaepParams();
@@ -17,11 +21,29 @@ class RsaesOaepParams : public Asn1Sequence {
   AlgorithmIdentifier& pSourceAlgorithm() { return pSourceAlgorithm_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   AlgorithmIdentifier hashAlgorithm_;
   AlgorithmIdentifier maskGenAlgorithm_;
   AlgorithmIdentifier pSourceAlgorithm_;
 };
 
+template <>
+struct ComponentTable<RsaesOaepParams> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&RsaesOaepParams::hashAlgorithm_>{"hashAlgorithm", explicitTag(0),
+                                            Presence::kOptionalPresent},
+      Row<&RsaesOaepParams::maskGenAlgorithm_>{"maskGenAlgorithm", explicitTag(1),
+                                               Presence::kOptionalPresent},
+      Row<&RsaesOaepParams::pSourceAlgorithm_>{"pSourceAlgorithm", explicitTag(2),
+                                               Presence::kOptionalPresent});
+};
+
+//   RSASSA-PSS-params ::= SEQUENCE {
+//     hashAlgorithm     [0] HashAlgorithm    DEFAULT sha1,
+//     maskGenAlgorithm  [1] MaskGenAlgorithm DEFAULT mgf1SHA1,
+//     saltLength        [2] INTEGER          DEFAULT 20,
+//     trailerField      [3] TrailerField     DEFAULT trailerFieldBC }
 class RsassaPssParams : public Asn1Sequence {
  public:
   RsassaPssParams();
@@ -31,10 +53,24 @@ class RsassaPssParams : public Asn1Sequence {
   Asn1Integer& trailerField() { return trailerField_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   AlgorithmIdentifier hashAlgorithm_;
   AlgorithmIdentifier maskGenAlgorithm_;
   Asn1Integer saltLength_;
   Asn1Integer trailerField_;
+};
+
+template <>
+struct ComponentTable<RsassaPssParams> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&RsassaPssParams::hashAlgorithm_>{"hashAlgorithm", explicitTag(0),
+                                            Presence::kOptionalPresent},
+      Row<&RsassaPssParams::maskGenAlgorithm_>{"maskGenAlgorithm", explicitTag(1),
+                                               Presence::kOptionalPresent},
+      Row<&RsassaPssParams::saltLength_>{"saltLength", explicitTag(2), Presence::kOptionalPresent},
+      Row<&RsassaPssParams::trailerField_>{"trailerField", explicitTag(3),
+                                           Presence::kOptionalPresent});
 };
 
 }  // namespace velt

@@ -2,22 +2,10 @@
 
 namespace velt {
 
-//   RC2-CBC-Parameter ::= SEQUENCE {
-//     rc2ParameterVersion  INTEGER OPTIONAL,
-//     iv                   OCTET STRING (SIZE(8)) }
-// The IV size is not checked.
-Rc2CbcParameter::Rc2CbcParameter() {
-  declareComponents(
-      {{&rc2ParameterVersion_, "rc2ParameterVersion", Presence::kOptional}, {&iv_, "iv"}});
-}
+Rc2CbcParameter::Rc2CbcParameter() { declareTable(*this); }
 
-//   RC2Params ::= CHOICE {
-//     msParameter       INTEGER,
-//     rc2CBCParameter   RC2-CBC-Parameter }
-// The bare INTEGER form is the one some producers write in place of the
-// SEQUENCE; a fresh value holds the SEQUENCE form.
 Rc2Params::Rc2Params() {
-  declareAlternatives({{&msParameter_, "msParameter"}, {&rc2CbcParameter_, "rc2CBCParameter"}});
+  declareTable(*this);
   setInner(&rc2CbcParameter_);
 }
 
@@ -28,18 +16,10 @@ const char* Rc5Version::render(ByteString& text, int /*indent*/) {
   return shown.renderHex(text);
 }
 
-//   RC5-CBC-Parameters ::= SEQUENCE {
-//     version          INTEGER {v1-0(16)} (v1-0),
-//     rounds           INTEGER (8..127),
-//     blockSizeInBits  INTEGER (64 | 128),
-//     iv               OCTET STRING OPTIONAL }
-// No value constraint is checked.
+// The version is preset to v1-0.
 Rc5CbcParameters::Rc5CbcParameters() {
   version_.setInt(16);
-  declareComponents({{&version_, "version"},
-                     {&rounds_, "rounds"},
-                     {&blockSizeInBits_, "blockSizeInBits"},
-                     {&iv_, "iv", Presence::kOptional}});
+  declareTable(*this);
 }
 
 }  // namespace velt

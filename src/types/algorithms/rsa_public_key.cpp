@@ -2,8 +2,6 @@
 
 namespace velt {
 
-RsaPublicKey::RsaPublicKey() {
-  declareComponents({{&modulus, "modulus"}, {&publicExponent, "publicExponent"}});
-}
+RsaPublicKey::RsaPublicKey() { declareTable(*this); }
 
 }  // namespace velt

@@ -16,4 +16,11 @@ class RsaPublicKey : public Asn1Sequence {
   Asn1Integer publicExponent;
 };
 
+template <>
+struct ComponentTable<RsaPublicKey> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&RsaPublicKey::modulus>{"modulus"},
+                      Row<&RsaPublicKey::publicExponent>{"publicExponent"});
+};
+
 }  // namespace velt
