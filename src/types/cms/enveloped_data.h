@@ -26,6 +26,13 @@ class IssuerAndSerialNumber : public Asn1Sequence {
   Asn1Integer serialNumber;
 };
 
+template <>
+struct ComponentTable<IssuerAndSerialNumber> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&IssuerAndSerialNumber::issuer>{"issuer"},
+                      Row<&IssuerAndSerialNumber::serialNumber>{"serialNumber"});
+};
+
 // KeyTransRecipientInfo ::= SEQUENCE {
 //   version Version, issuerAndSerialNumber IssuerAndSerialNumber,
 //   keyEncryptionAlgorithm KeyEncryptionAlgorithmIdentifier,
@@ -40,6 +47,15 @@ class KeyTransRecipientInfo : public Asn1Sequence {
   Asn1OctetString encryptedKey;
 };
 
+template <>
+struct ComponentTable<KeyTransRecipientInfo> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&KeyTransRecipientInfo::version>{"version"},
+                      Row<&KeyTransRecipientInfo::issuerAndSerialNumber>{"issuerAndSerialNumber"},
+                      Row<&KeyTransRecipientInfo::keyEncryptionAlgorithm>{"keyEncryptionAlgorithm"},
+                      Row<&KeyTransRecipientInfo::encryptedKey>{"encryptedKey"});
+};
+
 // RecipientInfos ::= CHOICE {
 //   riSet SET OF KeyTransRecipientInfo,
 //   riSequence SEQUENCE OF KeyTransRecipientInfo }
@@ -50,6 +66,12 @@ class RecipientInfos : public Asn1Choice {
   RecipientInfos();
   ListOf<KeyTransRecipientInfo, Asn1SetOf> riSet;
   ListOf<KeyTransRecipientInfo> riSequence;
+};
+
+template <>
+struct ComponentTable<RecipientInfos> {
+  static constexpr auto kRows = std::make_tuple(Row<&RecipientInfos::riSet>{"riSet"},
+                                                Row<&RecipientInfos::riSequence>{"riSequence"});
 };
 
 // EncryptedContentInfo ::= SEQUENCE {
@@ -64,6 +86,15 @@ class EncryptedContentInfo : public Asn1Sequence {
   Asn1OctetString encryptedContent;
 };
 
+template <>
+struct ComponentTable<EncryptedContentInfo> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&EncryptedContentInfo::contentType>{"contentType"},
+      Row<&EncryptedContentInfo::contentEncryptionAlgorithm>{"contentEncryptionAlgorithm"},
+      Row<&EncryptedContentInfo::encryptedContent>{"encryptedContent", implicitTag(0),
+                                                   Presence::kOptional});
+};
+
 // EnvelopedData ::= SEQUENCE {
 //   version Version, recipientInfos RecipientInfos,
 //   encryptedContentInfo EncryptedContentInfo }
@@ -74,6 +105,14 @@ class EnvelopedData : public Asn1Sequence {
   Asn1Integer version;
   RecipientInfos recipientInfos;
   EncryptedContentInfo encryptedContentInfo;
+};
+
+template <>
+struct ComponentTable<EnvelopedData> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&EnvelopedData::version>{"version"},
+                      Row<&EnvelopedData::recipientInfos>{"recipientInfos"},
+                      Row<&EnvelopedData::encryptedContentInfo>{"encryptedContentInfo"});
 };
 
 }  // namespace velt

@@ -22,6 +22,13 @@ class OptionalValidity : public Asn1Sequence {
   Time notAfter;
 };
 
+template <>
+struct ComponentTable<OptionalValidity> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&OptionalValidity::notBefore>{"notBefore", explicitTag(0), Presence::kOptional},
+      Row<&OptionalValidity::notAfter>{"notAfter", explicitTag(1), Presence::kOptional});
+};
+
 // CertTemplate ::= SEQUENCE {
 //   version [0] Version OPTIONAL, serialNumber [1] INTEGER OPTIONAL,
 //   signingAlg [2] AlgorithmIdentifier OPTIONAL, issuer [3] Name OPTIONAL,
@@ -48,6 +55,21 @@ class CertTemplate : public Asn1Sequence {
   Extensions extensions;
 };
 
+template <>
+struct ComponentTable<CertTemplate> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&CertTemplate::version>{"version", explicitTag(0), Presence::kOptional},
+      Row<&CertTemplate::serialNumber>{"serialNumber", explicitTag(1), Presence::kOptional},
+      Row<&CertTemplate::signingAlg>{"signingAlg", explicitTag(2), Presence::kOptional},
+      Row<&CertTemplate::issuer>{"issuer", explicitTag(3), Presence::kOptional},
+      Row<&CertTemplate::validity>{"validity", explicitTag(4), Presence::kOptional},
+      Row<&CertTemplate::subject>{"subject", explicitTag(5), Presence::kOptional},
+      Row<&CertTemplate::publicKey>{"publicKey", explicitTag(6), Presence::kOptional},
+      Row<&CertTemplate::issuerUniqueID>{"issuerUniqueID", explicitTag(7), Presence::kOptional},
+      Row<&CertTemplate::subjectUniqueID>{"subjectUniqueID", explicitTag(8), Presence::kOptional},
+      Row<&CertTemplate::extensions>{"extensions", explicitTag(9), Presence::kOptional});
+};
+
 // Controls ::= SEQUENCE OF AttributeTypeAndValue (no size bound). Each
 // control's value type comes from the attribute value factory.
 class Controls : public ListOf<AttributeTypeAndValue> {};
@@ -60,6 +82,13 @@ class CertRequest : public Asn1Sequence {
   Asn1Integer certReqId;
   CertTemplate certTemplate;
   Controls controls;
+};
+
+template <>
+struct ComponentTable<CertRequest> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&CertRequest::certReqId>{"certReqId"}, Row<&CertRequest::certTemplate>{"certTemplate"},
+      Row<&CertRequest::controls>{"controls", Presence::kOptional});
 };
 
 }  // namespace velt

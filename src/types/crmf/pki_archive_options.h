@@ -30,6 +30,17 @@ class EncryptedValue : public Asn1Sequence {
   Asn1BitString encValue;
 };
 
+template <>
+struct ComponentTable<EncryptedValue> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&EncryptedValue::intendedAlg>{"intendedAlg", explicitTag(0), Presence::kOptional},
+      Row<&EncryptedValue::symmAlg>{"symmAlg", explicitTag(1), Presence::kOptional},
+      Row<&EncryptedValue::encSymmKey>{"encSymmKey", explicitTag(2), Presence::kOptional},
+      Row<&EncryptedValue::keyAlg>{"keyAlg", explicitTag(3), Presence::kOptional},
+      Row<&EncryptedValue::valueHint>{"valueHint", explicitTag(4), Presence::kOptional},
+      Row<&EncryptedValue::encValue>{"encValue"});
+};
+
 // EncryptedKey ::= CHOICE {
 //   encryptedValue EncryptedValue, envelopedData [0] EnvelopedData }
 // Nothing is chosen in a fresh value.
@@ -38,6 +49,13 @@ class EncryptedKey : public Asn1Choice {
   EncryptedKey();
   EncryptedValue encryptedValue;
   EnvelopedData envelopedData;
+};
+
+template <>
+struct ComponentTable<EncryptedKey> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&EncryptedKey::encryptedValue>{"encryptedValue"},
+                      Row<&EncryptedKey::envelopedData>{"envelopedData", explicitTag(0)});
 };
 
 // PKIArchiveOptions ::= CHOICE {
@@ -52,6 +70,14 @@ class PKIArchiveOptions : public Asn1Choice {
   EncryptedKey encryptedPrivKey;
   Asn1OctetString keyGenParameters;
   Asn1Boolean archiveRemGenPrivKey;
+};
+
+template <>
+struct ComponentTable<PKIArchiveOptions> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&PKIArchiveOptions::encryptedPrivKey>{"encryptedPrivKey", explicitTag(0)},
+      Row<&PKIArchiveOptions::keyGenParameters>{"keyGenParameters", explicitTag(1)},
+      Row<&PKIArchiveOptions::archiveRemGenPrivKey>{"archiveRemGenPrivKey", explicitTag(2)});
 };
 
 }  // namespace velt

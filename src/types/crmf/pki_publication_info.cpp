@@ -20,13 +20,8 @@ const char* nameOf(const char* const (&names)[N], int32_t value) {
 const char* publicationActionName(int32_t value) { return nameOf(kActionNames, value); }
 const char* publicationMethodName(int32_t value) { return nameOf(kMethodNames, value); }
 
-SinglePubInfo::SinglePubInfo() : pubMethod(publicationMethodName) {
-  declareComponents(
-      {{&pubMethod, "pubMethod"}, {&pubLocation, "pubLocation", Presence::kOptional}});
-}
+SinglePubInfo::SinglePubInfo() : pubMethod(publicationMethodName) { declareTable(*this); }
 
-PKIPublicationInfo::PKIPublicationInfo() : action(publicationActionName) {
-  declareComponents({{&action, "action"}, {&pubInfos, "pubInfos", Presence::kOptional}});
-}
+PKIPublicationInfo::PKIPublicationInfo() : action(publicationActionName) { declareTable(*this); }
 
 }  // namespace velt

@@ -24,6 +24,13 @@ class SinglePubInfo : public Asn1Sequence {
   GeneralName pubLocation;
 };
 
+template <>
+struct ComponentTable<SinglePubInfo> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&SinglePubInfo::pubMethod>{"pubMethod"},
+                      Row<&SinglePubInfo::pubLocation>{"pubLocation", Presence::kOptional});
+};
+
 // PKIPublicationInfo ::= SEQUENCE {
 //   action INTEGER { dontPublish(0), pleasePublish(1) },
 //   pubInfos SEQUENCE SIZE (1..MAX) OF SinglePubInfo OPTIONAL }
@@ -33,6 +40,13 @@ class PKIPublicationInfo : public Asn1Sequence {
   PKIPublicationInfo();
   Asn1NamedInteger action;
   ListOf<SinglePubInfo> pubInfos;
+};
+
+template <>
+struct ComponentTable<PKIPublicationInfo> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&PKIPublicationInfo::action>{"action"},
+                      Row<&PKIPublicationInfo::pubInfos>{"pubInfos", Presence::kOptional});
 };
 
 }  // namespace velt

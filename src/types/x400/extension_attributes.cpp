@@ -92,12 +92,6 @@ std::unique_ptr<Asn1Value> ExtensionAttributeValue::newValue(Asn1Value* context)
   return newExtensionAttributeValue(type->toInt());
 }
 
-// ExtensionAttribute ::= SEQUENCE {
-//   extension-attribute-type  [0] IMPLICIT INTEGER,
-//   extension-attribute-value [1] ANY DEFINED BY extension-attribute-type }
-ExtensionAttribute::ExtensionAttribute() {
-  declareComponents({{&type_, "xtension_attribute_type", implicitTag(0)},
-                     {&value_, "xtension_attribute_value", explicitTag(1)}});
-}
+ExtensionAttribute::ExtensionAttribute() { declareTable(*this); }
 
 }  // namespace velt

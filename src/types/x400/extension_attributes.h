@@ -53,8 +53,17 @@ class ExtensionAttribute : public Asn1Sequence {
   ExtensionAttributeValue& value() { return value_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   ExtensionAttributeType type_;
   ExtensionAttributeValue value_;
+};
+
+template <>
+struct ComponentTable<ExtensionAttribute> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&ExtensionAttribute::type_>{"xtension_attribute_type", implicitTag(0)},
+                      Row<&ExtensionAttribute::value_>{"xtension_attribute_value", explicitTag(1)});
 };
 
 //   ExtensionAttributes ::= SET OF ExtensionAttribute

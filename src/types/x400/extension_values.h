@@ -32,10 +32,22 @@ class TeletexPersonalName : public Asn1Set {
   Asn1TeletexString& generationQualifier() { return generationQualifier_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1TeletexString surname_;
   Asn1TeletexString givenName_;
   Asn1TeletexString initials_;
   Asn1TeletexString generationQualifier_;
+};
+
+template <>
+struct ComponentTable<TeletexPersonalName> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&TeletexPersonalName::surname_>{"surname", implicitTag(0)},
+      Row<&TeletexPersonalName::givenName_>{"given_name", implicitTag(1), Presence::kOptional},
+      Row<&TeletexPersonalName::initials_>{"initials", implicitTag(2), Presence::kOptional},
+      Row<&TeletexPersonalName::generationQualifier_>{"generation_qualifier", implicitTag(3),
+                                                      Presence::kOptional});
 };
 
 //   TeletexOrganizationalUnitNames ::= SEQUENCE OF TeletexOrganizationalUnitName
@@ -52,8 +64,17 @@ class TeletexDomainDefinedAttribute : public Asn1Sequence {
   Asn1TeletexString& value() { return value_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1TeletexString type_;
   Asn1TeletexString value_;
+};
+
+template <>
+struct ComponentTable<TeletexDomainDefinedAttribute> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&TeletexDomainDefinedAttribute::type_>{"type"},
+                      Row<&TeletexDomainDefinedAttribute::value_>{"value"});
 };
 
 //   TeletexDomainDefinedAttributes ::= SEQUENCE OF TeletexDomainDefinedAttribute
@@ -73,8 +94,17 @@ class PhysicalDeliveryCountryName : public Asn1Choice {
   Asn1PrintableString& iso3166Alpha2Code() { return iso3166Alpha2Code_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1NumericString x121DccCode_;
   Asn1PrintableString iso3166Alpha2Code_;
+};
+
+template <>
+struct ComponentTable<PhysicalDeliveryCountryName> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&PhysicalDeliveryCountryName::x121DccCode_>{"x121dcc_code"},
+      Row<&PhysicalDeliveryCountryName::iso3166Alpha2Code_>{"iso_3166_alpha2_code"});
 };
 
 //   PostalCode ::= CHOICE {
@@ -87,8 +117,16 @@ class PostalCode : public Asn1Choice {
   Asn1PrintableString& printableCode() { return printableCode_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1NumericString numericCode_;
   Asn1PrintableString printableCode_;
+};
+
+template <>
+struct ComponentTable<PostalCode> {
+  static constexpr auto kRows = std::make_tuple(Row<&PostalCode::numericCode_>{"numeric_code"},
+                                                Row<&PostalCode::printableCode_>{"printable_code"});
 };
 
 //   PDSParameter ::= SET {
@@ -102,8 +140,17 @@ class PdsParameter : public Asn1Set {
   Asn1TeletexString& teletexString() { return teletexString_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1PrintableString printableString_;
   Asn1TeletexString teletexString_;
+};
+
+template <>
+struct ComponentTable<PdsParameter> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&PdsParameter::printableString_>{"printable_string", Presence::kOptional},
+                      Row<&PdsParameter::teletexString_>{"teletex_string", Presence::kOptional});
 };
 
 //   UnformattedPostalAddress ::= SET {
@@ -116,8 +163,17 @@ class UnformattedPostalAddress : public Asn1Set {
   Asn1TeletexString& teletexString() { return teletexString_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   OrganizationalUnitNames printableAddress_;
   Asn1TeletexString teletexString_;
+};
+
+template <>
+struct ComponentTable<UnformattedPostalAddress> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&UnformattedPostalAddress::printableAddress_>{"printable_address", Presence::kOptional},
+      Row<&UnformattedPostalAddress::teletexString_>{"teletex_string", Presence::kOptional});
 };
 
 // ---------------------------------------------------------------------------
@@ -133,8 +189,17 @@ class E1634Address : public Asn1Sequence {
   Asn1NumericString& subAddress() { return subAddress_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1NumericString number_;
   Asn1NumericString subAddress_;
+};
+
+template <>
+struct ComponentTable<E1634Address> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&E1634Address::number_>{"number", implicitTag(0)},
+      Row<&E1634Address::subAddress_>{"sub_address", implicitTag(1), Presence::kOptional});
 };
 
 //   nAddresses [3] EXPLICIT SET OF OCTET STRING
@@ -155,10 +220,21 @@ class PresentationAddress : public Asn1Sequence {
   NetworkAddresses& nAddresses() { return nAddresses_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1OctetString pSelector_;
   Asn1OctetString sSelector_;
   Asn1OctetString tSelector_;
   NetworkAddresses nAddresses_;
+};
+
+template <>
+struct ComponentTable<PresentationAddress> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&PresentationAddress::pSelector_>{"pSelector", explicitTag(0), Presence::kOptional},
+      Row<&PresentationAddress::sSelector_>{"sSelector", explicitTag(1), Presence::kOptional},
+      Row<&PresentationAddress::tSelector_>{"tSelector", explicitTag(2), Presence::kOptional},
+      Row<&PresentationAddress::nAddresses_>{"nAddresses", explicitTag(3)});
 };
 
 //   ExtendedNetworkAddress ::= CHOICE {
@@ -171,8 +247,17 @@ class ExtendedNetworkAddress : public Asn1Choice {
   PresentationAddress& psapAddress() { return psapAddress_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   E1634Address e1634Address_;
   PresentationAddress psapAddress_;
+};
+
+template <>
+struct ComponentTable<ExtendedNetworkAddress> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&ExtendedNetworkAddress::e1634Address_>{"e163_4_address"},
+                      Row<&ExtendedNetworkAddress::psapAddress_>{"psap_address", implicitTag(0)});
 };
 
 // Name of a terminal type value ("TerminalTypeTelex" for 3 ...

@@ -26,8 +26,17 @@ class CountryName : public Asn1Choice {
   Asn1PrintableString& iso3166Alpha2Code() { return iso3166Alpha2Code_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1NumericString x121DccCode_;
   Asn1PrintableString iso3166Alpha2Code_;
+};
+
+template <>
+struct ComponentTable<CountryName> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&CountryName::x121DccCode_>{"x121_dcc_code"},
+                      Row<&CountryName::iso3166Alpha2Code_>{"iso_3166_alpha2_code"});
 };
 
 //   AdministrationDomainName ::= CHOICE {
@@ -41,8 +50,17 @@ class AdministrationDomainName : public Asn1Choice {
   Asn1PrintableString& printable() { return printable_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1NumericString numeric_;
   Asn1PrintableString printable_;
+};
+
+template <>
+struct ComponentTable<AdministrationDomainName> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&AdministrationDomainName::numeric_>{"numeric"},
+                      Row<&AdministrationDomainName::printable_>{"printable"});
 };
 
 //   PersonalName ::= SET {
@@ -59,10 +77,22 @@ class PersonalName : public Asn1Set {
   Asn1PrintableString& generationQualifier() { return generationQualifier_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1PrintableString surname_;
   Asn1PrintableString givenName_;
   Asn1PrintableString initials_;
   Asn1PrintableString generationQualifier_;
+};
+
+template <>
+struct ComponentTable<PersonalName> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&PersonalName::surname_>{"surname", implicitTag(0)},
+      Row<&PersonalName::givenName_>{"given_name", implicitTag(1), Presence::kOptional},
+      Row<&PersonalName::initials_>{"initials", implicitTag(2), Presence::kOptional},
+      Row<&PersonalName::generationQualifier_>{"generation_qualifier", implicitTag(3),
+                                               Presence::kOptional});
 };
 
 //   OrganizationalUnitNames ::= SEQUENCE OF OrganizationalUnitName
@@ -80,8 +110,17 @@ class BuiltInDomainDefinedAttribute : public Asn1Sequence {
   Asn1PrintableString& value() { return value_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   Asn1PrintableString type_;
   Asn1PrintableString value_;
+};
+
+template <>
+struct ComponentTable<BuiltInDomainDefinedAttribute> {
+  static constexpr auto kRows =
+      std::make_tuple(Row<&BuiltInDomainDefinedAttribute::type_>{"type"},
+                      Row<&BuiltInDomainDefinedAttribute::value_>{"value"});
 };
 
 //   BuiltInDomainDefinedAttributes ::= SEQUENCE OF BuiltInDomainDefinedAttribute
@@ -98,6 +137,8 @@ class BuiltInDomainDefinedAttributes : public ListOf<BuiltInDomainDefinedAttribu
 //     personal-name           [5] IMPLICIT PersonalName OPTIONAL,
 //     organizational-unit-names [6] IMPLICIT OrganizationalUnitNames OPTIONAL }
 // country-name and administration-domain-name carry no APPLICATION tag here.
+// [2] on the private domain name wraps the chosen string: a CHOICE has no
+// tag to replace.
 class BuiltInStandardAttributes : public Asn1Sequence {
  public:
   BuiltInStandardAttributes();
@@ -112,6 +153,8 @@ class BuiltInStandardAttributes : public Asn1Sequence {
   OrganizationalUnitNames& organizationalUnitNames() { return organizationalUnitNames_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   CountryName countryName_;
   AdministrationDomainName administrationDomainName_;
   Asn1NumericString networkAddress_;
@@ -121,6 +164,28 @@ class BuiltInStandardAttributes : public Asn1Sequence {
   Asn1NumericString numericUserIdentifier_;
   PersonalName personalName_;
   OrganizationalUnitNames organizationalUnitNames_;
+};
+
+template <>
+struct ComponentTable<BuiltInStandardAttributes> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&BuiltInStandardAttributes::countryName_>{"country_name", Presence::kOptional},
+      Row<&BuiltInStandardAttributes::administrationDomainName_>{"administration_domain_name",
+                                                                 Presence::kOptional},
+      Row<&BuiltInStandardAttributes::networkAddress_>{"network_address", implicitTag(0),
+                                                       Presence::kOptional},
+      Row<&BuiltInStandardAttributes::terminalIdentifier_>{"terminal_identifier", implicitTag(1),
+                                                           Presence::kOptional},
+      Row<&BuiltInStandardAttributes::privateDomainName_>{"private_domain_name", implicitTag(2),
+                                                          Presence::kOptional},
+      Row<&BuiltInStandardAttributes::organizationName_>{"organization_name", implicitTag(3),
+                                                         Presence::kOptional},
+      Row<&BuiltInStandardAttributes::numericUserIdentifier_>{"numeric_user_identifier",
+                                                              implicitTag(4), Presence::kOptional},
+      Row<&BuiltInStandardAttributes::personalName_>{"personal_name", implicitTag(5),
+                                                     Presence::kOptional},
+      Row<&BuiltInStandardAttributes::organizationalUnitNames_>{
+          "organizational_unit_names", implicitTag(6), Presence::kOptional});
 };
 
 //   ORAddress ::= SEQUENCE {
@@ -137,9 +202,20 @@ class ORAddress : public Asn1Sequence {
   ExtensionAttributes& extensionAttributes() { return extensionAttributes_; }
 
  private:
+  template <typename>
+  friend struct ComponentTable;
   BuiltInStandardAttributes builtInStandardAttributes_;
   BuiltInDomainDefinedAttributes builtInDomainDefinedAttributes_;
   ExtensionAttributes extensionAttributes_;
+};
+
+template <>
+struct ComponentTable<ORAddress> {
+  static constexpr auto kRows = std::make_tuple(
+      Row<&ORAddress::builtInStandardAttributes_>{"built_in_standard_attributes"},
+      Row<&ORAddress::builtInDomainDefinedAttributes_>{"built_in_domain_defined_attributes",
+                                                       Presence::kOptional},
+      Row<&ORAddress::extensionAttributes_>{"extension_attributes", Presence::kOptional});
 };
 
 }  // namespace velt
