@@ -158,8 +158,9 @@ struct Component {
 
 // Appends the rows' values and names to the list, in order, and gives each
 // value its tag and presence: declareComponents(list, {{&a, "a"}, ...}).
-// The certificate family declares its tables at compile time instead
-// (ComponentTable below), and its lists are made from those.
+// Generated types declare their tables at compile time (ComponentTable
+// below), and declareTable makes their lists through this; the runtime rows
+// serve values that build a list of their own (tests, open types).
 template <size_t kRows>
 void declareComponents(ComponentList& list, const Component (&rows)[kRows]);
 
@@ -219,12 +220,13 @@ inline void declareComponents(ComponentList& list, const Component (&rows)[kRows
   detail::declareRows(list, rows, std::make_index_sequence<kRows>());
 }
 
-// The compile-time form of a component table, for the types whose
-// structure the in-place walk (runtime/layout_walk.h) reads as well as the
-// tree: one row per component, naming the member itself, so that the list
-// a value makes and the walk unrolled over the rows cannot differ. A type
-// declares its table after the class (the class must be complete for its
-// member pointers):
+// The compile-time form of a component table, the one way a generated type
+// declares its components (a deferred CHOICE, which makes only its chosen
+// alternative and so has no member per alternative, has none): one row per
+// component, naming the member itself, so that the list a value makes and the in-place walk unrolled
+// over the same rows (runtime/layout_walk.h, for the types it reads) cannot
+// differ. A type declares its table after the class (the class must be
+// complete for its member pointers):
 //
 //   template <> struct ComponentTable<Validity> {
 //     static constexpr auto kRows = std::make_tuple(
