@@ -217,6 +217,17 @@ int32_t Asn1Value::writeChild(Asn1Value* child) {
   return n;
 }
 
+int32_t Asn1Value::decodeAtDepth(const uint8_t* data, int32_t length, int32_t depth) {
+  if (depth < 0 || depth > kMaxNestingDepth) return kMalformed;
+  // Restored however the decode ends (it may throw bad_alloc).
+  struct Levels {
+    explicit Levels(int n) : outer(tDecodeDepth) { tDecodeDepth = outer + n; }
+    ~Levels() { tDecodeDepth = outer; }
+    const int outer;
+  } levels(depth);
+  return decode(data, length, nullptr, kFormatBinary);
+}
+
 int32_t Asn1Value::decode(const uint8_t* data, int32_t length, TextCodec textDecoder,
                           int format) {
   if (format == kFormatAuto) {

@@ -130,6 +130,12 @@ class Asn1Value {
                                int format = kFormatBinary);
   [[nodiscard]] int32_t decodeChild(Asn1Value* child, Asn1Value* context);
 
+  // Decodes binary data as this value would be decoded as a component depth
+  // levels below the root of a larger decode (0: as the root): the nesting
+  // bound counts those levels too, so that a piece read on its own is
+  // refused where the whole would refuse it.
+  [[nodiscard]] int32_t decodeAtDepth(const uint8_t* data, int32_t length, int32_t depth);
+
   // Decodes this value from the encoding of another value.
   [[nodiscard]] int32_t copyFrom(Asn1Value* other);
 

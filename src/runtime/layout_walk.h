@@ -91,10 +91,11 @@ struct RecordsNothing {
 
 // How the present value of an identifier-and-open-type pair T is walked,
 // after its identifier (in the shortest form) has been read:
-//   template <typename Rec>
+//   template <int kDepth, typename Rec>
 //   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key,
 //                         const WalkElement& whole, Rec&);
-// reads the rest of the pair's contents, to their end.
+// reads the rest of the pair's contents, to their end; kDepth is the pair's
+// nesting depth (see walkContents).
 template <typename T>
 struct OpenTypeLayout;
 
@@ -180,11 +181,16 @@ VELT_CURSOR_INLINE bool takes(uint8_t identifier) {
   }
 }
 
-template <typename T, typename Rec>
+// kDepth, through the walk: the nesting depth of the element whose
+// contents are walked, counted as the tree's decode counts it (each
+// component, alternative and list element one level below its parent; the
+// walked root 0). It is known at compile time, and the walk hands it with
+// any piece it leaves to the tree, whose nesting bound counts from the root.
+template <typename T, int kDepth, typename Rec>
 inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec);
 
 // One component of a SEQUENCE: absent, or read, checked and recorded.
-template <typename T, size_t kIndex, typename Rec>
+template <typename T, size_t kIndex, int kDepth, typename Rec>
 VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) {
   constexpr auto row = std::get<kIndex>(ComponentTable<T>::kRows);
   constexpr auto member = kMemberOf<T, kIndex>;
@@ -233,36 +239,36 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) 
   }
   if constexpr (row.tag.number < 0 || row.tag.isExplicit) {
     auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value>(walk, e, inner)) return false;
+    if (!walkContents<Value, kDepth + 1>(walk, e, inner)) return false;
   }
   rec.at(MemberTag<member>{}, e);
   return true;
 }
 
-template <typename T, typename Rec, size_t... kIndex>
+template <typename T, int kDepth, typename Rec, size_t... kIndex>
 VELT_CURSOR_INLINE bool walkRows(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
                                  std::index_sequence<kIndex...>) {
-  return (walkRow<T, kIndex>(walk, cursor, rec) && ...);
+  return (walkRow<T, kIndex, kDepth>(walk, cursor, rec) && ...);
 }
 
 // A CHOICE's element: the first alternative that takes its identifier.
-template <typename T, size_t kIndex, typename Rec>
+template <typename T, size_t kIndex, int kDepth, typename Rec>
 VELT_CURSOR_INLINE bool walkAlternative(LayoutWalk& walk, WalkElement& e, Rec& rec) {
   if constexpr (kIndex == kRowCount<T>) {
     return walk.refuse(WalkRefusal::kMalformed);
   } else {
     using Value = MemberValue<T, kIndex>;
     constexpr auto member = kMemberOf<T, kIndex>;
-    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1>(walk, e, rec);
+    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1, kDepth>(walk, e, rec);
     auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value>(walk, e, inner)) return false;
+    if (!walkContents<Value, kDepth + 1>(walk, e, inner)) return false;
     rec.at(MemberTag<member>{}, e);
     return true;
   }
 }
 
 // SEQUENCE OF / SET OF: every element of the element type, in order.
-template <typename T, typename Rec>
+template <typename T, int kDepth, typename Rec>
 inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
   using Element = typename T::ElementType;
   Asn1Cursor cursor(e.contents.data, e.contents.size);
@@ -271,7 +277,7 @@ inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
     if (!readElement(walk, cursor, &element)) return false;
     if (!takes<Element>(element.identifier)) return walk.refuse(WalkRefusal::kMalformed);
     auto inner = rec.element();
-    if (!walkContents<Element>(walk, element, inner)) return false;
+    if (!walkContents<Element, kDepth + 1>(walk, element, inner)) return false;
   }
   return true;
 }
@@ -280,7 +286,7 @@ inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
 // identifier in the shortest form (the factories look it up by its octets),
 // then the value, absent where the table allows, else as the type's
 // OpenTypeLayout says.
-template <typename T, typename Rec>
+template <typename T, int kDepth, typename Rec>
 VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec) {
   static_assert(kRowCount<T> == 2 && std::is_same_v<MemberValue<T, 0>, Asn1ObjectId> &&
                     std::is_base_of_v<Asn1OpenType, MemberValue<T, 1>>,
@@ -300,21 +306,22 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
   if constexpr (valueRow.presence != Presence::kRequired) {
     if (cursor.empty()) return true;
   }
-  return OpenTypeLayout<T>::walkValue(walk, cursor, key, e, rec);
+  return OpenTypeLayout<T>::template walkValue<kDepth>(walk, cursor, key, e, rec);
 }
 
 // The contents of an element already read and taken as a T.
-template <typename T, typename Rec>
+template <typename T, int kDepth, typename Rec>
 inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec) {
   if constexpr (std::is_base_of_v<TypeAndValue, T>) {
-    return walkTypeAndValue<T>(walk, e, rec);
+    return walkTypeAndValue<T, kDepth>(walk, e, rec);
   } else if constexpr (IsList<T>::value) {
-    return walkList<T>(walk, e, rec);
+    return walkList<T, kDepth>(walk, e, rec);
   } else if constexpr (kIsTableChoice<T>) {
-    return walkAlternative<T, 0>(walk, e, rec);
+    return walkAlternative<T, 0, kDepth>(walk, e, rec);
   } else if constexpr (HasComponentTable<T>::value) {
     Asn1Cursor cursor(e.contents.data, e.contents.size);
-    if (!walkRows<T>(walk, cursor, rec, std::make_index_sequence<kRowCount<T>>())) return false;
+    if (!walkRows<T, kDepth>(walk, cursor, rec, std::make_index_sequence<kRowCount<T>>()))
+      return false;
     return cursor.empty() || walk.refuse(WalkRefusal::kMalformed);
   } else if constexpr (HasContentRule<T>::value) {
     return T::contentsAccepted(e.contents.data, e.contents.size, &e.note) ||
@@ -337,7 +344,7 @@ inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
   WalkElement e;
   if (!layout::readElement(walk, cursor, &e)) return false;
   if (!layout::takes<T>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
-  if (!layout::walkContents<T>(walk, e, rec)) return false;
+  if (!layout::walkContents<T, 0>(walk, e, rec)) return false;
   if (element) *element = e;
   return true;
 }

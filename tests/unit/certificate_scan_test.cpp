@@ -233,6 +233,56 @@ Bytes tbsContents(const Parts& p, const Bytes& extra = {}) {
                  p.extensions, extra});
 }
 
+// RSASSA-PSS parameters nested through the mask generation function's
+// algorithm, level upon level, around a core of a few more levels, until
+// the tree's nesting bound is reached. The same algorithm element sits at
+// another depth in the certificate in each of its three places (the outer
+// signature algorithm, the inner one, the key's), and the bound counts from
+// the certificate: where it refuses one of them, the scan must not vouch
+// for the certificate.
+const char kPss[] = "1.2.840.113549.1.1.10";
+const char kMgf1[] = "1.2.840.113549.1.1.8";
+const char kSha256[] = "2.16.840.1.101.3.4.2.1";
+
+Bytes nestedPssAlgorithm(int levels, const Bytes& core) {
+  Bytes algorithm = core;
+  for (int i = 0; i < levels; ++i)
+    algorithm = h::algorithm(kPss, h::seq({h::explicitTag(1, h::algorithm(kMgf1, algorithm))}));
+  return algorithm;
+}
+
+TEST(CertificateScanTest, NestedParametersAgreeAtTheirDepthInTheCertificate) {
+  // Cores one level apart or so, so that the sweep meets the bound at
+  // every depth a place can add.
+  const Bytes cores[] = {
+      h::algorithm(kSha256),
+      h::algorithm(kSha256, h::nullValue()),
+      h::algorithm(kPss, h::seq({})),
+      h::algorithm(kPss, h::seq({h::explicitTag(0, h::algorithm(kSha256))})),
+      h::algorithm(kPss, h::seq({h::explicitTag(1, h::algorithm(kMgf1, h::algorithm(kSha256)))})),
+  };
+  const std::function<Bytes(const Bytes&)> places[] = {
+      [](const Bytes& a) { return with(&Parts::outerAlgorithm, a); },
+      [](const Bytes& a) { return with(&Parts::signature, a); },
+      [](const Bytes& a) { return withKeyAlgorithm(a); },
+  };
+  for (size_t p = 0; p < 3; ++p) {
+    bool vouched = false;
+    bool refused = false;
+    for (const Bytes& core : cores) {
+      for (int levels = 8; levels <= 14; ++levels) {
+        SCOPED_TRACE(testing::Message() << "place " << p << ", levels " << levels);
+        const Bytes der = places[p](nestedPssAlgorithm(levels, core));
+        vouched = expectScanAgreesWithTree(der) || vouched;
+        refused = !treeDecodes(der) || refused;
+      }
+    }
+    // The sweep crosses the bound in every place.
+    EXPECT_TRUE(vouched);
+    EXPECT_TRUE(refused);
+  }
+}
+
 // Length octets of a given count for a length that fits in fewer.
 Bytes longLength(size_t count, size_t n) {
   Bytes out{static_cast<uint8_t>(0x80 | count)};

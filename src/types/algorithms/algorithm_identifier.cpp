@@ -49,6 +49,7 @@ struct AcceptedAlgorithms {
   static constexpr int32_t kMostOctets = 128;
   uint8_t octets[kEntries][kMostOctets];
   int32_t sizes[kEntries];
+  int32_t depths[kEntries];
   int next;
 };
 
@@ -56,12 +57,13 @@ thread_local AcceptedAlgorithms tAcceptedAlgorithms;
 
 }  // namespace
 
-bool algorithmElementDecodes(const uint8_t* element, int32_t size) {
+bool algorithmElementDecodes(const uint8_t* element, int32_t size, int32_t depth) {
   AcceptedAlgorithms& accepted = tAcceptedAlgorithms;
   const bool remembered = !fullProfileActive();
   if (remembered) {
     for (int i = 0; i < AcceptedAlgorithms::kEntries; ++i)
-      if (accepted.sizes[i] == size && std::memcmp(accepted.octets[i], element, size) == 0)
+      if (accepted.sizes[i] == size && accepted.depths[i] == depth &&
+          std::memcmp(accepted.octets[i], element, size) == 0)
         return true;
   }
   bool decodes = false;
@@ -69,12 +71,13 @@ bool algorithmElementDecodes(const uint8_t* element, int32_t size) {
     Arena arena;
     ArenaScope scope(&arena);
     AlgorithmIdentifier algorithm;
-    decodes = algorithm.decode(element, size, nullptr, kFormatBinary) == 0;
+    decodes = algorithm.decodeAtDepth(element, size, depth) == 0;
   }
   if (decodes && remembered && size > 0 && size <= AcceptedAlgorithms::kMostOctets) {
     const int slot = accepted.next;
     std::memcpy(accepted.octets[slot], element, static_cast<size_t>(size));
     accepted.sizes[slot] = size;
+    accepted.depths[slot] = depth;
     accepted.next = (slot + 1) % AcceptedAlgorithms::kEntries;
   }
   return decodes;

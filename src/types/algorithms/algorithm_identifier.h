@@ -50,12 +50,14 @@ enum class ParameterShape {
 ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n);
 
 // Whether an AlgorithmIdentifier decodes the element of size octets at
-// element (its header included), as the component of a tree would: for the
+// element (its header included), as the component depth levels below the
+// root of a tree would (the nesting bound counts from the root): for the
 // in-place reads, where parameters of a type of their own are not told by
 // their headers. Nothing of the decoded value is kept; the last few
-// encodings accepted on the thread are remembered, since certificates
-// repeat the same parameters (the signature algorithm twice in each).
-[[nodiscard]] bool algorithmElementDecodes(const uint8_t* element, int32_t size);
+// encodings accepted on the thread are remembered with their depth, since
+// certificates repeat the same parameters (the signature algorithm twice in
+// each).
+[[nodiscard]] bool algorithmElementDecodes(const uint8_t* element, int32_t size, int32_t depth);
 
 // The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {
@@ -96,7 +98,7 @@ struct ComponentTable<AlgorithmIdentifier> {
 // own AlgorithmIdentifier on this one element.
 template <>
 struct OpenTypeLayout<AlgorithmIdentifier> {
-  template <typename Rec>
+  template <int kDepth, typename Rec>
   static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
                         const WalkElement& whole, Rec& /*rec*/) {
     WalkElement parameters;
@@ -112,7 +114,7 @@ struct OpenTypeLayout<AlgorithmIdentifier> {
         if (!layout::readElement(walk, rest, &parameters)) return false;
         break;
       case ParameterShape::kStructured:
-        return algorithmElementDecodes(whole.start, whole.size()) ||
+        return algorithmElementDecodes(whole.start, whole.size(), kDepth) ||
                walk.refuse(WalkRefusal::kMalformed);
       case ParameterShape::kRefused:
         return walk.refuse(WalkRefusal::kOpenType);

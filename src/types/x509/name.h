@@ -148,7 +148,7 @@ struct ComponentTable<Name> {
 // alternatives); any other type's value is left to the tree.
 template <>
 struct OpenTypeLayout<AttributeTypeAndValue> {
-  template <typename Rec>
+  template <int kDepth, typename Rec>
   static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
                         const WalkElement& /*whole*/, Rec& rec) {
     if (!attributeTakesDirectoryString(key.contents.data, key.contents.size))
