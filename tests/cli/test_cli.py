@@ -1076,6 +1076,24 @@ class MemoryTest(TempDirTest):
 
 # ---- usage ------------------------------------------------------------------
 
+def help_options(text):
+    """[(names, argument)] of a help text's "Options:" list: "  -j, --jobs N"
+    gives (["-j", "--jobs"], "N")."""
+    block = text.split("\nOptions:\n", 1)[1].split("\n\n", 1)[0]
+    options = []
+    for line in block.split("\n"):
+        match = re.match(r"^  (-\S+(?: \S+)?(?:, -\S+(?: \S+)?)*)(?:  |$)", line)
+        if not match:
+            continue
+        names, argument = [], None
+        for item in match.group(1).split(", "):
+            name, _, arg = item.partition(" ")
+            names.append(name)
+            argument = argument or arg or None
+        options.append((names, argument))
+    return options
+
+
 class UsageTest(unittest.TestCase):
     def test_help_and_version(self):
         rc, out, _ = run_text(["--help"])
@@ -1092,23 +1110,67 @@ class UsageTest(unittest.TestCase):
         self.assertRegex(out, r"^velt \d+\.\d+\.\d+\n$")
 
     def test_usage_errors(self):
+        # A mistake within a command points to that command's help; one before
+        # any command to the tool's.
         cases = [
-            ([], "no command given"),
-            (["frobnicate", "x"], "unknown command 'frobnicate'"),
-            (["--frob"], "unknown option '--frob'"),
-            (["info"], "'info' needs at least one input"),
-            (["info", "--bogus", sample("rsa.der")], "unknown option '--bogus' for 'info'"),
-            (["dump", "--json", sample("rsa.der")], "unknown option '--json' for 'dump'"),
-            (["scan", "-j", "0", EXAMPLES], "needs a number of threads"),
-            (["scan", "--jobs"], "needs a number of threads"),
+            ([], "velt: no command given", "velt --help"),
+            (["frobnicate", "x"], "velt: unknown command 'frobnicate'", "velt --help"),
+            (["--frob"], "velt: unknown option '--frob'", "velt --help"),
+            (["info"], "velt info: needs at least one input", "see 'velt info --help'"),
+            (["scan"], "velt scan: needs at least one file or folder", "see 'velt scan --help'"),
+            (["info", "--jsn", sample("rsa.der")], "velt info: unknown option '--jsn'",
+             "see 'velt info --help'"),
+            (["dump", "--json", sample("rsa.der")], "velt dump: unknown option '--json'",
+             "see 'velt dump --help'"),
+            (["record", "--verbose", sample("rsa.der")], "velt record: unknown option '--verbose'",
+             "see 'velt record --help'"),
+            (["scan", "-j", "0", EXAMPLES], "velt scan: '-j' needs a number of threads",
+             "see 'velt scan --help'"),
+            (["scan", "--jobs"], "velt scan: '--jobs' needs a number of threads",
+             "see 'velt scan --help'"),
         ]
-        for args, message in cases:
+        for args, message, pointer in cases:
             with self.subTest(args=args):
                 rc, out, err = run_text(args)
                 self.assertEqual(rc, 2)
                 self.assertEqual(out, "")
-                self.assertIn(message, err)
-                self.assertIn("velt --help", err)
+                self.assertTrue(err.startswith(message), err)
+                self.assertIn(pointer, err)
+        rc, _, err = run_text(["info", "--jsn", sample("rsa.der")])
+        self.assertEqual(err, "velt info: unknown option '--jsn'; see 'velt info --help'\n")
+
+    def test_a_folder_given_to_a_file_command_points_to_scan(self):
+        for command in [["info"], ["ext"], ["record"], ["record", "--ext"], ["dump"]]:
+            with self.subTest(command=command):
+                rc, out, err = run_text(command + [EXAMPLES])
+                self.assertEqual(rc, 2)
+                self.assertEqual(out, "")
+                self.assertIn(EXAMPLES + ": is a directory; 'velt scan %s' reads the certificates "
+                              "in a folder" % EXAMPLES, err)
+        # A file that cannot be read gets no such advice.
+        _, _, err = run_text(["info", os.path.join(EXAMPLES, "missing.der")])
+        self.assertNotIn("velt scan", err)
+
+    def test_every_option_the_help_lists_is_accepted(self):
+        # The manual page and the shell completions are made from these lists.
+        for command in ["info", "record", "ext", "dump", "scan"]:
+            _, text, _ = run_text([command, "--help"])
+            options = help_options(text)
+            self.assertIn(["-h", "--help"], [names for names, _ in options])
+            for names, argument in options:
+                for name in names:
+                    with self.subTest(command=command, option=name):
+                        args = [command, name] + (["2"] if argument else []) + [sample("rsa.der")]
+                        rc, _, err = run_text(args)
+                        self.assertNotIn("unknown option", err)
+                        self.assertNotIn("needs", err)
+                        self.assertIn(rc, (0, 1), err)
+
+    def test_help_names_the_schema_where_it_is(self):
+        _, text, _ = run_text(["--help"])
+        [path] = re.findall(r"(\S+/share/velt/certificate\.schema\.json)", text)
+        with open(path, "rb") as f, open(SCHEMA_PATH, "rb") as g:
+            self.assertEqual(f.read(), g.read())
 
     def test_double_dash_ends_the_options(self):
         rc, out, err = run_text(["info", "--", "--json"])

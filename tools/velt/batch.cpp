@@ -1,9 +1,23 @@
 #include "velt/batch.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "velt/input.h"
 #include "velt/messages.h"
 
 namespace velt_tool {
+namespace {
+
+// Folders are scan's to read; the other commands take files, and say so.
+std::string unreadableMessage(const std::string& input, const std::string& error) {
+  std::error_code ignored;
+  if (input == "-" || !std::filesystem::is_directory(std::filesystem::u8path(input), ignored))
+    return error;
+  return error + "; 'velt scan " + input + "' reads the certificates in a folder";
+}
+
+}  // namespace
 
 std::string CertificateContext::label() const {
   if (!severalInFile || !item) return file;
@@ -33,7 +47,7 @@ int forEachCertificate(const std::vector<std::string>& inputs, const Certificate
     const std::string name = displayName(input);
     InputFile file = readInput(input);
     if (!file.ok) {
-      printError(name, file.error);
+      printError(name, unreadableMessage(input, file.error));
       status.ioError();
       continue;
     }

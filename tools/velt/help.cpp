@@ -1,5 +1,10 @@
-// The tool's help texts.
+// The tool's help texts. They are also the source of the manual page and
+// the shell completions (tools/manual/), which read the usage lines, the
+// paragraphs and the two-column lists ("Commands:", "Options:") from them:
+// an option is listed on its own line, its names first.
 #include "velt/options.h"
+
+#include <string>
 
 namespace velt_tool {
 namespace {
@@ -22,8 +27,9 @@ constexpr const char kToolHelp[] =
     "          and count what was parsed and rejected, and why\n"
     "\n"
     "With --json, info, ext, record and scan print one JSON object per\n"
-    "certificate, one per line; for info and scan the objects follow the\n"
-    "schema in schema/certificate.schema.json.\n"
+    "certificate, one per line, and scan a summary object; the JSON Schema\n"
+    "@SCHEMA@\n"
+    "describes every one of them.\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help; 'velt COMMAND --help' for a command's own\n"
@@ -49,7 +55,7 @@ constexpr const char kInfoHelp[] =
     "\n"
     "Options:\n"
     "  --json      one JSON object per certificate, one per line, as the\n"
-    "              schema schema/certificate.schema.json describes: file,\n"
+    "              JSON Schema describes (velt --help names its file): file,\n"
     "              index, status (\"parsed\" or \"rejected\"), error (when\n"
     "              rejected), then every decoded member and the fingerprints\n"
     "  -h, --help  show this help\n";
@@ -118,21 +124,27 @@ constexpr const char kScanHelp[] =
     "  -v, --verbose   also report each rejected certificate on standard error\n"
     "  -j, --jobs N    worker threads (default: one per core)\n"
     "  --progress      show the progress bar on standard error even when it is\n"
-    "                  not a terminal; --no-progress never shows it\n"
+    "                  not a terminal\n"
+    "  --no-progress   never show the progress bar\n"
     "  -h, --help      show this help\n";
 
 }  // namespace
 
-const char* helpText(Command command) {
+std::string helpText(Command command, const std::string& schemaPath) {
+  const char* text = kToolHelp;
   switch (command) {
-    case Command::kInfo: return kInfoHelp;
-    case Command::kRecord: return kRecordHelp;
-    case Command::kExt: return kExtHelp;
-    case Command::kDump: return kDumpHelp;
-    case Command::kScan: return kScanHelp;
+    case Command::kInfo: text = kInfoHelp; break;
+    case Command::kRecord: text = kRecordHelp; break;
+    case Command::kExt: text = kExtHelp; break;
+    case Command::kDump: text = kDumpHelp; break;
+    case Command::kScan: text = kScanHelp; break;
     case Command::kNone: break;
   }
-  return kToolHelp;
+  std::string help = text;
+  static constexpr char kSchemaMark[] = "@SCHEMA@";
+  const size_t at = help.find(kSchemaMark);
+  if (at != std::string::npos) help.replace(at, sizeof kSchemaMark - 1, "  " + schemaPath);
+  return help;
 }
 
 }  // namespace velt_tool

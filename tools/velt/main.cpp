@@ -5,6 +5,7 @@
 
 #include "velt/codes.h"
 #include "velt/commands.h"
+#include "velt/installed_files.h"
 #include "velt/messages.h"
 #include "velt/options.h"
 
@@ -12,13 +13,30 @@
 #define VELT_TOOL_VERSION "unknown"
 #endif
 
+namespace {
+
+// "velt info: unknown option '--jsn'; see 'velt info --help'": a mistake
+// made within a command points to that command's help.
+void printUsageError(velt_tool::Command command, const std::string& error) {
+  using namespace velt_tool;
+  if (command == Command::kNone) {
+    printError("", error);
+    std::fputs("Try 'velt --help' for more information.\n", stderr);
+    return;
+  }
+  const std::string name = std::string("velt ") + commandName(command);
+  std::string line = name + ": " + error + "; see '" + name + " --help'\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace velt_tool;
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
-    printError("", error);
-    std::fputs("Try 'velt --help' for more information.\n", stderr);
+    printUsageError(options.command, error);
     return kExitUsageOrIo;
   }
   if (options.version) {
@@ -26,7 +44,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (options.help) {
-    std::fputs(helpText(options.command), stdout);
+    std::fputs(helpText(options.command, schemaPath()).c_str(), stdout);
     return kExitOk;
   }
   try {

@@ -102,12 +102,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (isScan && arg == "--no-progress") {
       options.progress = ProgressMode::kOff;
     } else {
-      error = "unknown option '" + arg + "' for '" + commandName(options.command) + "'";
+      error = "unknown option '" + arg + "'";
       return false;
     }
   }
   if (!options.help && options.inputs.empty()) {
-    error = std::string("'") + commandName(options.command) + "' needs at least one input";
+    error = options.command == Command::kScan ? "needs at least one file or folder"
+                                              : "needs at least one input (a file, or - for standard input)";
     return false;
   }
   return true;

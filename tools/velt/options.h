@@ -14,19 +14,22 @@ struct Options {
   bool help = false;
   bool version = false;
   bool json = false;
-  bool verbose = false;
-  bool extensions = false;  // record: the extension handle's view  // scan: report each rejected certificate
+  bool verbose = false;     // scan: report each rejected certificate
+  bool extensions = false;  // record: the extension handle's view
   unsigned jobs = 0;  // scan: worker threads, 0 for one per core
   ProgressMode progress = ProgressMode::kAuto;
   std::vector<std::string> inputs;
 };
 
-// Parses argv. False with a message in error for a usage error; help and
-// version requests parse successfully and are left to the caller.
+// Parses argv. False with a message in error for a usage error (with
+// options.command set when the command was known, so that the message can
+// point to that command's help); help and version requests parse
+// successfully and are left to the caller.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-// The help text of a command (Command::kNone: the tool's own).
-const char* helpText(Command command);
+// The help text of a command (Command::kNone: the tool's own), naming the
+// JSON Schema at schemaPath.
+std::string helpText(Command command, const std::string& schemaPath);
 
 const char* commandName(Command command);
 
