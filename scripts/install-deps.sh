@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a Debian 12 machine needs for the whole build and test run:
 # the native build (g++/clang, CMake, Ninja, GoogleTest, benchmark), the test
-# oracles (OpenSSL, mbedTLS) and the JSON Schema checker of the tool's output, the 32-bit Windows cross build (mingw-w64) and
+# oracles (OpenSSL, mbedTLS) and the JSON Schema checker of the tool's output,
+# groff, man and zsh for the installed manual page and completions, the
+# 32-bit Windows cross build (mingw-w64) and
 # its test runner (wine with the 32-bit loader), the time zone database (the
 # local-date tests sweep several zones), and the zh_CN.UTF-8 locale
 # under which wine's ANSI code page is 936; for the Python module, pybind11,
@@ -17,6 +19,7 @@ PACKAGES=(
   python3-pip python3-setuptools python3-wheel python3-jsonschema python3-venv python3-dev
   valgrind pybind11-dev python3-pybind11 python3-dask python3-distributed python3-pandas
   python3-cryptography
+  groff-base man-db zsh
   libgtest-dev googletest libbenchmark-dev
   libssl-dev openssl libmbedtls-dev
   locales tzdata

@@ -3,12 +3,17 @@
 # external CMake project (find_package) and a C program through pkg-config
 # against it, and runs both on a certificate.
 #
-#   test-install.sh BUILD_DIR SOURCE_DIR WORK_DIR CERT.der
+# Then checks the tool's installed companions and that the library's debug
+# link resolves.
+#
+#   test-install.sh BUILD_DIR SOURCE_DIR WORK_DIR CERT.der [OBJCOPY]
 set -euo pipefail
 build=$1
 source=$2
 work=$3
 cert=$4
+objcopy=${5:-objcopy}
+here=$(dirname "$0")
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -35,4 +40,9 @@ LD_LIBRARY_PATH=$libdir "$work/pkgconfig-consumer" "$cert"
 
 # SONAME and version
 objdump -p "$libdir/libvelt.so" | grep -q 'SONAME.*libvelt.so.0'
-echo "install, find_package and pkg-config consumers: ok"
+
+# The split debug file is installed where the library's debug link says.
+/usr/bin/python3 "$here/check-debug-link.py" "$(readlink -f "$libdir/libvelt.so")" "$objcopy"
+
+bash "$here/check-tool-files.sh" "$prefix" "$source/schema/certificate.schema.json"
+echo "install, find_package and pkg-config consumers, debug link, tool files: ok"
