@@ -4,6 +4,7 @@
 # conversion, PEM split and extraction). Native builds only: the script runs the tool
 # as a Linux user would.
 if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
+  include(${CMAKE_CURRENT_LIST_DIR}/corpus.cmake)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
     # The hostile inputs' group runs under a short timeout: it guards the
@@ -23,6 +24,13 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
       endif()
       set_tests_properties(velt_cli_${group} PROPERTIES
         ENVIRONMENT "${environment}" TIMEOUT ${timeout})
+      # The schema's group reads every test certificate, the generated
+      # corpus and the CA store included.
+      if(group STREQUAL "SchemaTest")
+        set_property(TEST velt_cli_${group} APPEND PROPERTY ENVIRONMENT
+          "VELT_CORPUS_DIR=${VELT_CORPUS_DIR}" "VELT_CA_STORE_DIR=${VELT_CA_STORE_DIR}")
+        set_tests_properties(velt_cli_${group} PROPERTIES FIXTURES_REQUIRED velt_corpus)
+      endif()
     endforeach()
   else()
     message(WARNING "Python 3 not found: the velt command-line tests are not run")

@@ -150,7 +150,7 @@ def dashed(oid_content):
     return "-".join(str(a) for a in [first, arcs[0] - 40 * first] + arcs[1:])
 
 
-def make_certificate(subject_cn=None, extensions=(), version=2):
+def make_certificate(subject_cn=None, extensions=(), version=2, serial=b"\x2a"):
     """A certificate the library accepts (it checks no signature): an RSA key
     taken from a sample, names and extensions as given."""
     rsa = read("rsa.der")
@@ -162,7 +162,7 @@ def make_certificate(subject_cn=None, extensions=(), version=2):
     name = seq(der(0x31, seq(oid("2.5.4.3"), cn)))
     issuer = seq(der(0x31, seq(oid("2.5.4.3"), der(0x13, b"issuer"))))
     validity = seq(der(0x17, b"250101120000Z"), der(0x17, b"450101120000Z"))
-    parts = [der(0xA0, der(0x02, bytes([version]))), der(0x02, b"\x2a"), sha256_rsa, issuer,
+    parts = [der(0xA0, der(0x02, bytes([version]))), der(0x02, serial), sha256_rsa, issuer,
              validity, name, spki]
     if extensions:
         parts.append(der(0xA3, seq(*extensions)))
@@ -377,9 +377,68 @@ SCHEMA_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
                            "certificate.schema.json")
 
 
+def closed(schema):
+    """The schema with every object shape closed (unevaluatedProperties: false),
+    but for the shapes that others take in through allOf: a member the schema
+    does not describe is then refused, so that the schema says all the tool
+    prints."""
+    mixins = set()
+
+    def find_mixins(node):
+        if isinstance(node, dict):
+            for part in node.get("allOf", []):
+                if "$ref" in part:
+                    mixins.add(part["$ref"])
+            for value in node.values():
+                find_mixins(value)
+        elif isinstance(node, list):
+            for value in node:
+                find_mixins(value)
+
+    def close(node, pointer):
+        if isinstance(node, list):
+            return [close(v, pointer) for v in node]
+        if not isinstance(node, dict):
+            return node
+        out = {k: close(v, pointer + "/" + k) for k, v in node.items()}
+        if (node.get("type") == "object" and pointer not in mixins
+                and "additionalProperties" not in node and "unevaluatedProperties" not in node):
+            out["unevaluatedProperties"] = False
+        return out
+
+    find_mixins(schema)
+    return close(schema, "#")
+
+
+def test_certificate_files():
+    """Every certificate file the tests hold: the samples, tests/data, the
+    golden certificates, the packaging sample, and (under CTest) the corpus of
+    scripts/make-test-corpus.sh and the system's CA store."""
+    tests = os.path.join(REPO, "tests")
+    files = [sample(n) for n in sorted(os.listdir(EXAMPLES)) if n.endswith((".pem", ".der"))]
+    for folder in [os.path.join(tests, "data"), os.path.join(tests, "golden"),
+                   os.path.join(tests, "packaging")]:
+        for root, _, names in sorted(os.walk(folder)):
+            files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".der", ".pem"))]
+    corpus = os.environ.get("VELT_CORPUS_DIR")
+    if corpus:
+        made = sorted(n for n in os.listdir(corpus) if n.endswith(".der"))
+        if not made:
+            raise AssertionError("no corpus in %s (scripts/make-test-corpus.sh)" % corpus)
+        files += [os.path.join(corpus, n) for n in made]
+    store = os.environ.get("VELT_CA_STORE_DIR")
+    if store and os.path.isdir(store):
+        # The store's hash links name the same files again.
+        files += sorted({os.path.realpath(os.path.join(store, n)) for n in os.listdir(store)
+                         if n.endswith((".pem", ".crt"))})
+    return files
+
+
 class SchemaTest(TempDirTest):
-    """The --json objects of info and scan against schema/certificate.schema.json,
-    with Debian's python3-jsonschema (scripts/install-deps.sh installs it)."""
+    """Every JSON line of the tool (info, ext, scan and its summary, record,
+    record --ext) over every test certificate against
+    schema/certificate.schema.json, with Debian's python3-jsonschema
+    (scripts/install-deps.sh installs it), every object shape read as closed."""
 
     def setUp(self):
         super().setUp()
@@ -388,70 +447,171 @@ class SchemaTest(TempDirTest):
         except ImportError:
             self.fail("python3-jsonschema is not installed (scripts/install-deps.sh)")
         with open(SCHEMA_PATH) as f:
-            schema = json.load(f)
-        jsonschema.Draft202012Validator.check_schema(schema)
-        self.validator = jsonschema.Draft202012Validator(schema)
+            self.schema = json.load(f)
+        self.jsonschema = jsonschema
+        jsonschema.Draft202012Validator.check_schema(self.schema)
+        self.validator = self.validator_of(None)
 
-    def assert_valid(self, doc):
-        errors = sorted(self.validator.iter_errors(doc), key=lambda e: list(e.path))
-        self.assertEqual([], ["%s: %s" % (e.json_path, e.message[:300]) for e in errors],
+    def validator_of(self, definition):
+        """The validator of the root shape, or of one under $defs."""
+        schema = closed(self.schema)
+        if definition:
+            self.assertIn(definition, schema["$defs"])
+            schema = {k: v for k, v in schema.items() if k != "oneOf"}
+            schema["$ref"] = "#/$defs/" + definition
+        cls = self.jsonschema.Draft202012Validator
+        return cls(schema, format_checker=cls.FORMAT_CHECKER)
+
+    def assert_valid(self, doc, validator=None):
+        validator = validator or self.validator
+
+        def leaves(error):
+            # A oneOf's own message names the whole object; its branches say why.
+            if not error.context:
+                return [error]
+            return [leaf for e in error.context for leaf in leaves(e)]
+
+        errors = [leaf for e in validator.iter_errors(doc) for leaf in leaves(e)]
+        self.assertEqual([], sorted({"%s: %s" % (e.json_path, e.message[:300]) for e in errors}),
                          "%s[%d]" % (doc.get("file"), doc.get("index", -1)))
 
     def odd_certificates(self):
-        """Certificates beyond the samples: failing and unknown extensions,
-        a rejected one, a PEM block without its END line."""
+        """Certificates beyond the files: failing and unknown extensions, a
+        serial number too long for the record, a rejected one, a PEM block
+        without its END line."""
         paths = [self.write("bad-ku.der", make_certificate(extensions=[
             extension("2.5.29.15", der(0x04, b"\x05\xa0"), critical=True),
             extension("1.2.3.4.5", der(0x05, b"")),
             extension("2.5.29.19", seq(der(0x01, b"\xff")))]))]
         paths.append(self.write("bad-time.der", make_certificate().replace(
             b"250101120000Z", b"251301120000Z")))
+        paths.append(self.write("long-serial.der", make_certificate(serial=b"\x2a" * 40)))
         pem = read("ec.pem").decode()
         paths.append(self.write("cut.pem", pem[:pem.index("-----END")].encode()))
         return paths
 
-    def test_info_and_scan_objects_follow_the_schema(self):
-        inputs = [sample(n) for n in sorted(os.listdir(EXAMPLES))
-                  if n.endswith((".pem", ".der"))] + self.odd_certificates()
-        # The golden certificates: every extension the library decodes, the
-        # rarer general names, timestamps.
-        inputs += [os.path.join(GOLDEN, n) for n in sorted(os.listdir(GOLDEN)) if n.endswith(".der")]
-        rc, out, _ = run_text(["info", "--json"] + inputs)
-        self.assertEqual(rc, 1)
+    def inputs(self):
+        return test_certificate_files() + self.odd_certificates()
+
+    def lines_of(self, args, inputs):
+        rc, out, err = run_text(args + inputs)
+        self.assertIn(rc, (0, 1), err[-2000:])
         docs = json_lines(out)
         self.assertGreater(len(docs), 10)
+        return docs, err
+
+    def test_info_ext_and_scan_objects_follow_the_schema(self):
+        inputs = self.inputs()
+        docs, _ = self.lines_of(["info", "--json"], inputs)
         self.assertEqual({d["status"] for d in docs}, {"parsed", "rejected"})
         for doc in docs:
             self.assert_valid(doc)
-        rc, out, _ = run_text(["scan", "--json", EXAMPLES, self.tmp, GOLDEN])
-        scanned = json_lines(out)
+
+        # ext --json: the extensions of info --json, member for member; a
+        # certificate that does not decode, the same rejected object.
+        by_origin = {(d["file"], d["index"]): d for d in docs}
+        ext_validator = self.validator_of("extCertificate")
+        ext_docs, _ = self.lines_of(["ext", "--json"], inputs)
+        self.assertEqual(len(ext_docs), len(docs))
+        for doc in ext_docs:
+            self.assert_valid(doc, ext_validator)
+            whole = by_origin[(doc["file"], doc["index"])]
+            if doc["status"] == "parsed":
+                self.assertEqual(doc["extensions"], whole["extensions"], doc["file"])
+            else:
+                self.assertEqual(doc, whole)
+
+        # scan --json: the same objects, and the summary as its last line on
+        # standard error.
+        scanned, err = self.lines_of(["scan", "--json", "-j", "2"], inputs)
         self.assertEqual(len(scanned), len(docs))
         for doc in scanned:
             self.assert_valid(doc)
+        summary = json.loads(err.rstrip("\n").split("\n")[-1])
+        self.assert_valid(summary, self.validator_of("scanSummary"))
+        numbers = summary["summary"]
+        self.assertEqual(numbers["certificates"], len(scanned))
+        self.assertEqual(numbers["rejected"], sum(d["status"] == "rejected" for d in scanned))
+        self.assertEqual(numbers["rejected"], sum(r["count"] for r in numbers["rejections"]))
+
+    def test_record_objects_follow_the_schema(self):
+        inputs = self.inputs()
+        for args, definition in [(["record", "--json"], "recordCertificate"),
+                                 (["record", "--ext", "--json"], "recordExtensionsCertificate")]:
+            with self.subTest(command=args):
+                validator = self.validator_of(definition)
+                docs, _ = self.lines_of(args, inputs)
+                self.assertEqual({d["status"] for d in docs}, {"parsed", "rejected"})
+                for doc in docs:
+                    self.assert_valid(doc, validator)
+        # The odd certificates reach the record's less common shapes: a
+        # serial number that does not fit, a key usage the handle cannot
+        # decode, a PEM block's rejection.
+        records, _ = self.lines_of(["record", "--json"], self.odd_certificates() * 4)
+        self.assertIn(-4016, [d["code"] for d in records])
+        self.assertIn("pem", [d.get("stage") for d in records])
+        handles, _ = self.lines_of(["record", "--ext", "--json"], self.odd_certificates() * 4)
+        self.assertIn("code", [k for d in handles if d["status"] == "parsed"
+                               for k in (d["keyUsage"] or {})])
 
     def test_the_schema_refuses_what_breaks_the_contract(self):
-        rc, out, _ = run_text(["info", "--json", sample("many-ext.pem")])
-        [doc] = json_lines(out)
-        self.assert_valid(doc)
-        broken = []
-        for member in ["file", "index", "fingerprints", "extensions", "validity"]:
-            d = json.loads(json.dumps(doc))
-            del d[member]
-            broken.append(d)
-        d = json.loads(json.dumps(doc))
-        d["fingerprints"]["sha1"] = d["fingerprints"]["sha1"].upper()
-        broken.append(d)
-        d = json.loads(json.dumps(doc))
-        d["validity"]["notBefore"] = "2025-01-01 12:00:00"
-        broken.append(d)
-        d = json.loads(json.dumps(doc))
-        d["extensions"][0]["error"] = "both a value and an error"
-        broken.append(d)
-        d = json.loads(json.dumps(doc))
-        d["status"] = "rejected"
-        broken.append(d)
-        for d in broken:
-            self.assertTrue(list(self.validator.iter_errors(d)), json.dumps(d)[:200])
+        def mutants(doc, *changes):
+            out = []
+            for change in changes:
+                d = json.loads(json.dumps(doc))
+                change(d)
+                out.append(d)
+            return out
+
+        def drop(*path):
+            def change(d):
+                for key in path[:-1]:
+                    d = d[key]
+                del d[path[-1]]
+            return change
+
+        def put(value, *path):
+            def change(d):
+                for key in path[:-1]:
+                    d = d[key]
+                d[path[-1]] = value
+            return change
+
+        cert = sample("many-ext.pem")
+        [info] = json_lines(run_text(["info", "--json", cert])[1])
+        [ext] = json_lines(run_text(["ext", "--json", cert])[1])
+        [record] = json_lines(run_text(["record", "--json", cert])[1])
+        [handle] = json_lines(run_text(["record", "--ext", "--json", cert])[1])
+        _, _, err = run_text(["scan", "--json", cert])
+        summary = json.loads(err.strip().split("\n")[-1])
+        cases = [
+            (None, info, mutants(
+                info, drop("file"), drop("index"), drop("fingerprints"), drop("extensions"),
+                drop("validity"), put(info["fingerprints"]["sha1"].upper(), "fingerprints", "sha1"),
+                put("2025-01-01 12:00:00", "validity", "notBefore"),
+                put("both a value and an error", "extensions", 0, "error"),
+                put("rejected", "status"), put(1, "undocumented"),
+                put(1, "subjectPublicKeyInfo", "undocumented"))),
+            ("extCertificate", ext, mutants(
+                ext, drop("extensions"), put("rejected", "status"),
+                put(1, "extensions", 0, "undocumented"))),
+            ("recordCertificate", record, mutants(
+                record, drop("publicKey"), put("00 c0", "serialNumber"),
+                put("2025-01-01T00:00:00Z", "notAfter"), put("x", "issuer", "nickname"),
+                put("", "subject", "commonName"), put("1.2.840.10045.4.3.2", "signatureAlgorithm", "id"))),
+            ("recordExtensionsCertificate", handle, mutants(
+                handle, drop("keyUsage"), put({"cA": True}, "basicConstraints"),
+                put(["everything"], "keyUsage", "names"), put("2.5.29.15", "extensions", 0, "id"))),
+            ("scanSummary", summary, mutants(
+                summary, drop("summary", "rejections"), put(-1, "summary", "parsed"),
+                put([{"code": -10405, "count": 1}], "summary", "rejections"))),
+        ]
+        for definition, doc, broken in cases:
+            with self.subTest(definition=definition):
+                validator = self.validator_of(definition)
+                self.assert_valid(doc, validator)
+                for d in broken:
+                    self.assertTrue(list(validator.iter_errors(d)), json.dumps(d)[:300])
 
 
 # ---- record -----------------------------------------------------------------
@@ -526,6 +686,23 @@ class RecordTest(unittest.TestCase):
         self.assertEqual(doc["signatureAlgorithm"]["text"], "1-2-840-113549-1-1-5")
         self.assertEqual(doc["publicKey"]["algorithm"]["kind"], 3)
         self.assertEqual(doc["publicKey"]["algorithm"]["text"], "1-2-840-113549-1-1-1")
+
+    def test_what_the_record_holds_is_shown_when_the_inspection_refuses(self):
+        # The exported functions accept a month 13 that the inspection
+        # refuses: the record's own algorithm texts and kinds still show.
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "month13.der")
+            with open(path, "wb") as f:
+                f.write(make_certificate().replace(b"250101120000Z", b"251301120000Z"))
+            self.assertEqual(run_text(["info", path])[0], 1)
+            rc, out, err = run_text(["record", "--json", path])
+            self.assertEqual(rc, 0, err)
+            [doc] = json_lines(out)
+            key = doc["publicKey"]["algorithm"]
+            self.assertEqual((key["text"], key["kind"], key["id"], key["name"]),
+                             ("1-2-840-113549-1-1-1", 3, "1-2-840-113549-1-1-1", "rsaEncryption"))
+            rc, out, _ = run_text(["record", path])
+            self.assertIn("1-2-840-113549-1-1-1 rsaEncryption (kind 3)", out)
 
     def test_chinese_names_in_bmp_and_utf8_strings(self):
         for name in ["cn-bmp.pem", "cn-utf8.pem"]:

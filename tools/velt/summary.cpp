@@ -32,12 +32,20 @@ std::string parameterIdentifier(const model::AlgorithmParameters& parameters) {
   return "";
 }
 
-void describe(const model::Algorithm& algorithm, const char* recordText, int32_t kind,
-              AlgorithmSummary& out) {
+// What the record itself holds of an algorithm: its text and kind, and so
+// the identifier when the registry has it.
+AlgorithmSummary fromRecord(const std::string& recordText, int32_t kind) {
+  AlgorithmSummary out;
   out.recordText = recordText;
   out.kind = kind;
+  out.id = recordText;
+  return out;
+}
+
+// The identifier as the certificate holds it, and its parameters, from the
+// library's inspection.
+void describe(const model::Algorithm& algorithm, AlgorithmSummary& out) {
   out.id = dashed(algorithm.oid);
-  out.name = velt::oidName(algorithm.oid);
   out.parameterId = dashed(parameterIdentifier(algorithm.parameters));
 }
 
@@ -54,17 +62,20 @@ int32_t summarize(const std::vector<uint8_t>& der, CertificateSummary& summary) 
   const int32_t status = VELT_GetCertInfo(der.data(), static_cast<int32_t>(der.size()), &record);
   if (status != 0 && status != VELT_E_BUFFER_TOO_SMALL) return status;
 
+  summary.signature = fromRecord(slotText(record.signatureAlgorithm), record.signatureAlgorithmKind);
+  summary.publicKey = fromRecord(slotText(record.publicKeyAlgorithm), record.publicKeyAlgorithmKind);
   // The record holds no identifier the registry lacks: take those from the
-  // library's inspection of the certificate the functions have just accepted.
+  // library's inspection of the certificate the functions have just accepted
+  // (when it reads it: the functions accept some the inspection refuses).
   model::Certificate certificate;
   if (model::inspectCertificate(der.data(), der.size(), certificate, nullptr) == 0) {
-    describe(certificate.signatureAlgorithm, record.signatureAlgorithm,
-             record.signatureAlgorithmKind, summary.signature);
+    describe(certificate.signatureAlgorithm, summary.signature);
     const model::PublicKeyInfo& key = certificate.subjectPublicKeyInfo;
-    describe(key.algorithm, record.publicKeyAlgorithm, record.publicKeyAlgorithmKind,
-             summary.publicKey);
+    describe(key.algorithm, summary.publicKey);
     if (key.bits) summary.keyBits = *key.bits;
   }
+  summary.signature.name = nameOfDashed(summary.signature.id);
+  summary.publicKey.name = nameOfDashed(summary.publicKey.id);
   return status;
 }
 
