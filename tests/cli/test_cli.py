@@ -587,7 +587,7 @@ class SchemaTest(TempDirTest):
         cases = [
             (None, info, mutants(
                 info, drop("file"), drop("index"), drop("fingerprints"), drop("extensions"),
-                drop("validity"), put(info["fingerprints"]["sha1"].upper(), "fingerprints", "sha1"),
+                drop("validity"), drop("signatureValue"), put(info["fingerprints"]["sha1"].upper(), "fingerprints", "sha1"),
                 put("2025-01-01 12:00:00", "validity", "notBefore"),
                 put("both a value and an error", "extensions", 0, "error"),
                 put("rejected", "status"), put(1, "undocumented"),
@@ -598,12 +598,14 @@ class SchemaTest(TempDirTest):
             ("recordCertificate", record, mutants(
                 record, drop("publicKey"), put("00 c0", "serialNumber"),
                 put("2025-01-01T00:00:00Z", "notAfter"), put("x", "issuer", "nickname"),
+                put(1, "undocumented"),
                 put("", "subject", "commonName"), put("1.2.840.10045.4.3.2", "signatureAlgorithm", "id"))),
             ("recordExtensionsCertificate", handle, mutants(
                 handle, drop("keyUsage"), put({"cA": True}, "basicConstraints"),
                 put(["everything"], "keyUsage", "names"), put("2.5.29.15", "extensions", 0, "id"))),
             ("scanSummary", summary, mutants(
                 summary, drop("summary", "rejections"), put(-1, "summary", "parsed"),
+                put(1, "summary", "undocumented"),
                 put([{"code": -10405, "count": 1}], "summary", "rejections"))),
         ]
         for definition, doc, broken in cases:
