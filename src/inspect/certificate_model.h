@@ -162,8 +162,41 @@ struct Time {
   bool generalized = false;  // GeneralizedTime rather than UTCTime
 };
 
+// RSAPublicKey (RFC 8017) of an RSA or RSASSA-PSS key: the modulus's
+// magnitude without leading zero octets, the exponent when it fits 64 bits.
+struct RsaKey {
+  Bytes modulus;
+  int64_t exponent = 0;
+};
+
+// An elliptic curve key: the curve as PublicKeyInfo::curve names it ("" for
+// explicit parameters), the point's octets as encoded (ECPoint, RFC 5480).
+struct EcKey {
+  std::string curve;
+  Bytes point;
+};
+
+// A DSA key: DSAPublicKey ::= INTEGER, and the domain parameters, which are
+// absent when the key inherits its issuer's.
+struct DsaKey {
+  std::optional<DsaParameters> parameters;
+  Integer y;
+};
+
 struct PublicKeyInfo {
   Algorithm algorithm;
+  // The key's kind: "RSA", "RSA-PSS", "EC", "Ed25519", "Ed448", "X25519",
+  // "X448", "DSA", else the algorithm's name (its dotted identifier when it
+  // has none).
+  std::string type;
+  // The decoded key, for its kind only; absent when the BIT STRING does
+  // not hold the kind's encoding.
+  std::optional<RsaKey> rsa;
+  std::optional<EcKey> ec;
+  std::optional<DsaKey> dsa;
+  // The SubjectPublicKeyInfo element as it stood, within Certificate::der
+  // (size 0 when unknown): what a key pin digests.
+  OctetRange der;
   // The key size: the RSA modulus's bits, a known named curve's field size,
   // the fixed size of an Edwards or Montgomery key, the bits of DSA's p;
   // none when unknown.
@@ -405,6 +438,9 @@ struct Certificate {
 struct Fingerprints {
   Bytes sha1;
   Bytes sha256;
+  // SHA-256 of the SubjectPublicKeyInfo element (PublicKeyInfo::der), the
+  // digest a key pin holds; empty when the element is unknown.
+  Bytes spkiSha256;
 };
 
 }  // namespace velt::inspect
