@@ -381,6 +381,79 @@ struct TlsFeature {
   std::vector<int64_t> features;
 };
 
+// nsCertType: the bits set, and the names of those from 0 to 7 (sslClient,
+// sslServer, smime, objectSigning, reserved, sslCA, smimeCA,
+// objectSigningCA).
+struct NetscapeCertType {
+  uint32_t bits = 0;  // bit i of the BIT STRING is 1 << i
+  std::vector<std::string> names;
+};
+
+// nsComment
+struct NetscapeComment {
+  std::string text;
+};
+
+// ocspNoCheck: an ASN.1 NULL.
+struct OcspNoCheck {};
+
+// msCertificateTemplate
+struct CertificateTemplate {
+  NamedOid templateId;
+  int64_t majorVersion = 0;
+  std::optional<int64_t> minorVersion;
+};
+
+// msCertificateTemplateName
+struct CertificateTemplateName {
+  std::string name;
+};
+
+// One SMIMECapability: the capability's identifier, its parameters'
+// element as it stood when present.
+struct SmimeCapability {
+  NamedOid capability;
+  Rare<Bytes> parameters;
+};
+
+// smimeCapabilities
+struct SmimeCapabilities {
+  std::vector<SmimeCapability> capabilities;
+};
+
+// One QCStatement: its identifier and the information it carries, decoded
+// for the statements the inspection knows.
+struct QcStatement {
+  // SemanticsInformation of id-qcs-pkixQCSyntax-v1 and -v2.
+  struct Semantics {
+    NamedOid identifier;  // its oid "" when absent
+    std::optional<GeneralNames> nameRegistrationAuthorities;
+  };
+  // QcLimitValue: amount * 10^exponent in the currency (ISO 4217, its
+  // alphabetic code or its number in decimal).
+  struct LimitValue {
+    std::string currency;
+    int64_t amount = 0;
+    int64_t exponent = 0;
+  };
+  struct PdsLocation {
+    std::string url;
+    std::string language;
+  };
+  // Semantics, LimitValue, the retention period in years
+  // (QcRetentionPeriod), the PDS locations (QcPDS), the types (QcType), or
+  // the information's element as it stood for any other statement.
+  using Info = std::variant<Semantics, LimitValue, int64_t, std::vector<PdsLocation>,
+                            std::vector<NamedOid>, Bytes>;
+  NamedOid id;
+  Rare<Info> info;  // absent when the statement carries none (QcCompliance, QcSSCD)
+};
+
+// qcStatements
+struct QcStatements {
+  std::vector<QcStatement> statements;
+};
+
 // std::monostate: an extension the inspection does not know, or a known one
 // whose value did not decode (then Extension::error says why).
 using ExtensionValue =
@@ -388,7 +461,9 @@ using ExtensionValue =
                  AuthorityKeyIdentifier, BasicConstraints, KeyUsage, DistributionPoints,
                  InformationAccess, CertificatePolicies, PolicyMappings, PolicyConstraints,
                  InhibitAnyPolicy, NameConstraints, PrivateKeyUsagePeriod,
-                 SignedCertificateTimestamps, PrecertificatePoison, TlsFeature>;
+                 SignedCertificateTimestamps, PrecertificatePoison, TlsFeature,
+                 NetscapeCertType, NetscapeComment, OcspNoCheck, CertificateTemplate,
+                 CertificateTemplateName, SmimeCapabilities, QcStatements>;
 
 struct Extension {
   std::string oid;

@@ -20,7 +20,12 @@
 #include "types/x509/key_purposes.h"
 #include "types/x509/name_constraints.h"
 #include "types/x509/policy_extensions.h"
+#include "types/x509/microsoft_extensions.h"
+#include "types/x509/netscape_extensions.h"
+#include "types/x509/ocsp_no_check.h"
 #include "types/x509/private_key_usage_period.h"
+#include "types/x509/qc_statements.h"
+#include "types/x509/smime_capabilities.h"
 #include "types/x509/tls_feature.h"
 
 namespace velt::inspect {
@@ -440,6 +445,163 @@ bool readTlsFeature(const Bytes& der, ExtensionValue& value, Failure& failure) {
   return true;
 }
 
+// The names of the Netscape certificate type bits 0 to 7.
+const char* const kNetscapeCertTypeNames[] = {
+    "sslClient", "sslServer", "smime", "objectSigning", "reserved", "sslCA", "smimeCA",
+    "objectSigningCA",
+};
+
+bool readNetscapeCertType(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::NetscapeCertType tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  NetscapeCertType out;
+  out.bits = static_cast<uint32_t>(tree.bitsAsInt());
+  out.names = setBitNames(tree, kNetscapeCertTypeNames, 8);
+  value = std::move(out);
+  return true;
+}
+
+bool readNetscapeComment(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::NetscapeComment tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  NetscapeComment out;
+  if (!displayTextOf(&tree, "", out.text, failure)) return false;
+  value = std::move(out);
+  return true;
+}
+
+bool readOcspNoCheck(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::OcspNoCheck tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  value = OcspNoCheck{};
+  return true;
+}
+
+bool readCertificateTemplate(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::CertificateTemplate tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  CertificateTemplate out;
+  out.templateId = namedOid(tree.templateID);
+  out.majorVersion = tree.templateMajorVersion.value();
+  if (tree.templateMinorVersion.isPresent()) out.minorVersion = tree.templateMinorVersion.value();
+  value = std::move(out);
+  return true;
+}
+
+bool readCertificateTemplateName(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::CertificateTemplateName tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  CertificateTemplateName out;
+  if (!displayTextOf(&tree, "", out.name, failure)) return false;
+  value = std::move(out);
+  return true;
+}
+
+bool readSmimeCapabilities(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::SmimeCapabilities tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  SmimeCapabilities out;
+  out.capabilities.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::SmimeCapability& capability = *tree.at(i);
+    SmimeCapability& model = out.capabilities.emplace_back();
+    model.capability = namedOid(capability.type());
+    if (capability.parameters.isPresent() && capability.parameters.inner())
+      model.parameters = inputOctetsOf(*capability.parameters.inner());
+  }
+  value = std::move(out);
+  return true;
+}
+
+// A statement's information as the model gives it, by the type its
+// identifier chose (qc_statements.h).
+bool statementInfoOf(Asn1Value& info, const std::string& where, QcStatement::Info& out,
+                     Failure& failure) {
+  if (auto* semantics = dynamic_cast<velt::SemanticsInformation*>(&info)) {
+    QcStatement::Semantics model;
+    if (semantics->semanticsIdentifier.isPresent())
+      model.identifier = namedOid(semantics->semanticsIdentifier);
+    if (semantics->nameRegistrationAuthorities.isPresent()) {
+      GeneralNames names;
+      if (!namesOf(semantics->nameRegistrationAuthorities, where + ".nameRegistrationAuthorities",
+                   names, failure))
+        return false;
+      model.nameRegistrationAuthorities = std::move(names);
+    }
+    out = std::move(model);
+    return true;
+  }
+  if (auto* limit = dynamic_cast<velt::MonetaryValue*>(&info)) {
+    QcStatement::LimitValue model;
+    Asn1Value* currency = limit->currency.inner();
+    if (auto* number = dynamic_cast<Asn1Integer*>(currency)) {
+      int64_t code = 0;
+      if (!countOf(*number, where + ".currency.numeric", code, failure)) return false;
+      model.currency = std::to_string(code);
+    } else if (!displayTextOf(currency, where + ".currency", model.currency, failure)) {
+      return false;
+    }
+    if (!integerToInt64(limit->amount, &model.amount)) {
+      failure = {kMalformed, where + ".amount", -1};
+      return false;
+    }
+    if (!integerToInt64(limit->exponent, &model.exponent)) {
+      failure = {kMalformed, where + ".exponent", -1};
+      return false;
+    }
+    out = std::move(model);
+    return true;
+  }
+  if (auto* locations = dynamic_cast<velt::PdsLocations*>(&info)) {
+    std::vector<QcStatement::PdsLocation> model;
+    model.reserve(locations->count());
+    for (size_t i = 0; i < locations->count(); ++i) {
+      velt::PdsLocation& location = *locations->at(i);
+      QcStatement::PdsLocation& entry = model.emplace_back();
+      if (!displayTextOf(&location.url, where + indexPath(i) + ".url", entry.url, failure) ||
+          !displayTextOf(&location.language, where + indexPath(i) + ".language", entry.language,
+                         failure))
+        return false;
+    }
+    out = std::move(model);
+    return true;
+  }
+  if (auto* types = dynamic_cast<velt::QcTypes*>(&info)) {
+    std::vector<NamedOid> model;
+    model.reserve(types->count());
+    for (size_t i = 0; i < types->count(); ++i) model.push_back(namedOid(*types->at(i)));
+    out = std::move(model);
+    return true;
+  }
+  if (auto* period = dynamic_cast<Asn1Integer*>(&info)) {
+    int64_t years = 0;
+    if (!countOf(*period, where, years, failure)) return false;
+    out = years;
+    return true;
+  }
+  out = inputOctetsOf(info);
+  return true;
+}
+
+bool readQcStatements(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::QcStatements tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  QcStatements out;
+  out.statements.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::QcStatement& statement = *tree.at(i);
+    QcStatement& model = out.statements.emplace_back();
+    model.id = namedOid(statement.type());
+    Asn1Value* info = statement.statementInfo.isPresent() ? statement.statementInfo.inner() : nullptr;
+    if (!info) continue;
+    QcStatement::Info decoded;
+    if (!statementInfoOf(*info, indexPath(i) + ".statementInfo", decoded, failure)) return false;
+    model.info = std::move(decoded);
+  }
+  value = std::move(out);
+  return true;
+}
+
 struct KnownExtension {
   std::string_view oid;
   Reader read;
@@ -467,6 +629,13 @@ constexpr KnownExtension kKnown[] = {
     {"1.3.6.1.5.5.7.1.24", readTlsFeature},
     {"1.3.6.1.4.1.11129.2.4.2", readTimestamps},
     {"1.3.6.1.4.1.11129.2.4.3", readPoison},
+    {"1.3.6.1.5.5.7.1.3", readQcStatements},
+    {"1.3.6.1.5.5.7.48.1.5", readOcspNoCheck},
+    {"1.2.840.113549.1.9.15", readSmimeCapabilities},
+    {"2.16.840.1.113730.1.1", readNetscapeCertType},
+    {"2.16.840.1.113730.1.13", readNetscapeComment},
+    {"1.3.6.1.4.1.311.20.2", readCertificateTemplateName},
+    {"1.3.6.1.4.1.311.21.7", readCertificateTemplate},
 };
 
 const KnownExtension* findKnown(std::string_view oid) {
