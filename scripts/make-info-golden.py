@@ -29,6 +29,9 @@ What it writes (NAME.der, and NAME.txt with --tool):
                 no-check and S/MIME capability extensions; UPN, XMPP, SRV
                 and hardware module otherNames; a template that does not
                 decode
+  resources     an Ed25519 key; IP address and AS identifier delegation,
+                subject directory attributes, an IP address block that does
+                not decode
   rejected      a notBefore with month 13: the rejection's path and offset
 
 With --tool, each NAME.txt is `velt info NAME.der` run in DIR; review the
@@ -347,6 +350,31 @@ def private_extensions_certificate():
     ], serial=0x100A, signature_length=46)
 
 
+# RFC 8410's Ed25519 test key (section 10.1): a public key anyone may use.
+ED25519_KEY = bytes.fromhex("19bf44096984cdfe8541bac167dc3b96c85086aa30b6b6cb0c5c38ad703166e1")
+
+
+def resources_certificate():
+    subject = simple_name(("2.5.4.6", printable("NL")), ("2.5.4.3", utf8("resources.example.net")))
+    ip_blocks = seq(
+        seq(octets(bytes([0, 1])), seq(bits(bytes([10])), bits(bytes([192, 168]), 4), bits(b""),
+                                       seq(bits(bytes([10, 0, 0])), bits(bytes([10, 1]))))),
+        seq(octets(bytes([0, 2, 1])), seq(bits(bytes.fromhex("20010db8")))),
+        seq(octets(bytes([0, 2, 2])), null()))
+    as_ids = seq(context(0, seq(integer(64496), seq(integer(64497), integer(64510))), constructed=True),
+                 context(1, null(), constructed=True))
+    directory = seq(seq(oid("1.3.6.1.5.5.7.9.1"), set_of(generalized("19800101120000Z"))),
+                    seq(oid("1.3.6.1.5.5.7.9.4"), set_of(printable("DE"), printable("FR"))))
+    return certificate(algorithm("1.3.101.112"), subject,
+                       seq(algorithm("1.3.101.112"), bits(ED25519_KEY)), [
+        extension("1.3.6.1.5.5.7.1.7", ip_blocks, critical=True),
+        extension("1.3.6.1.5.5.7.1.8", as_ids, critical=True),
+        extension("2.5.29.9", directory),
+        # An IPv4 address of five octets: the extension's error.
+        extension("1.3.6.1.5.5.7.1.7", seq(seq(octets(bytes([0, 1])), seq(bits(bytes(5)))))),
+    ], serial=0x100B)
+
+
 def many_extensions_certificate():
     subject = simple_name(("2.5.4.6", printable("CN")), ("2.5.4.11", utf8("Extensions")),
                           ("2.5.4.3", utf8("many.example.com")))
@@ -434,6 +462,7 @@ CERTIFICATES = {
     "sct": sct_certificate,
     "rejected": rejected_certificate,
     "private-ext": private_extensions_certificate,
+    "resources": resources_certificate,
 }
 
 

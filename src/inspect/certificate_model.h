@@ -454,6 +454,64 @@ struct QcStatements {
   std::vector<QcStatement> statements;
 };
 
+// One IPAddressFamily of ipAddrBlocks: the address family (AFI 1 IPv4, 2
+// IPv6), the subsequent one when given (SAFI, -1 when absent), and either
+// inherit or the addresses: a prefix as "10.0.0.0/8", a range as
+// "10.0.0.1-10.0.0.9" (the minimum filled with zeros, the maximum with
+// ones); addresses of another family in hex ("0a01/16").
+struct IpAddressFamily {
+  uint16_t afi = 0;
+  int16_t safi = -1;
+  bool inherit = false;
+  std::vector<std::string> addresses;
+};
+
+// ipAddrBlocks
+struct IpAddressBlocks {
+  std::vector<IpAddressFamily> families;
+};
+
+// One ASIdOrRange: an id has min == max and range false.
+struct AsIdRange {
+  int64_t min = 0;
+  int64_t max = 0;
+  bool range = false;
+};
+
+// An ASIdentifierChoice: inherit, or the ids and ranges.
+struct AsIdentifierChoice {
+  bool inherit = false;
+  std::vector<AsIdRange> ids;
+};
+
+// autonomousSysIds
+struct AsIdentifiers {
+  std::optional<AsIdentifierChoice> asnum;
+  std::optional<AsIdentifierChoice> rdi;
+};
+
+// One value of a directory attribute, kept small (an attribute may hold
+// many): its ASN.1 type's name as Attribute::type gives it, its UTF-8 text
+// when it is a string type, and its element as it stood within
+// SubjectDirectoryAttributes::der.
+struct DirectoryAttributeValue {
+  std::string_view type;
+  Rare<std::string> text;
+  OctetRange der;
+};
+
+struct DirectoryAttribute {
+  NamedOid type;
+  std::vector<DirectoryAttributeValue> values;
+};
+
+// subjectDirectoryAttributes, with the value's octets the values' ranges
+// lie in.
+struct SubjectDirectoryAttributes {
+  std::vector<DirectoryAttribute> attributes;
+  Bytes der;
+};
+
 // std::monostate: an extension the inspection does not know, or a known one
 // whose value did not decode (then Extension::error says why).
 using ExtensionValue =
@@ -463,7 +521,8 @@ using ExtensionValue =
                  InhibitAnyPolicy, NameConstraints, PrivateKeyUsagePeriod,
                  SignedCertificateTimestamps, PrecertificatePoison, TlsFeature,
                  NetscapeCertType, NetscapeComment, OcspNoCheck, CertificateTemplate,
-                 CertificateTemplateName, SmimeCapabilities, QcStatements>;
+                 CertificateTemplateName, SmimeCapabilities, QcStatements, IpAddressBlocks,
+                 AsIdentifiers, SubjectDirectoryAttributes>;
 
 struct Extension {
   std::string oid;

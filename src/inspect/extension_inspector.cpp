@@ -17,6 +17,7 @@
 #include "types/x509/extension_support.h"
 #include "types/x509/information_access.h"
 #include "types/x509/key_identifiers.h"
+#include "types/x509/ip_resources.h"
 #include "types/x509/key_purposes.h"
 #include "types/x509/name_constraints.h"
 #include "types/x509/policy_extensions.h"
@@ -26,6 +27,7 @@
 #include "types/x509/private_key_usage_period.h"
 #include "types/x509/qc_statements.h"
 #include "types/x509/smime_capabilities.h"
+#include "types/x509/subject_directory_attributes.h"
 #include "types/x509/tls_feature.h"
 
 namespace velt::inspect {
@@ -602,6 +604,168 @@ bool readQcStatements(const Bytes& der, ExtensionValue& value, Failure& failure)
   return true;
 }
 
+// An IPAddress BIT STRING as the octets of a family's address of size
+// octets, the bits beyond the encoded ones all fill; false when the
+// encoding is longer than the family's addresses or its unused bits are
+// more than seven.
+bool addressOctets(const Asn1BitString& bits, size_t size, uint8_t fill, Bytes& out,
+                   int32_t& prefix) {
+  const int32_t n = bits.contentLength();
+  if (n < 1 || bits.contents()[0] > 7 || static_cast<size_t>(n - 1) > size) return false;
+  const uint8_t unused = bits.contents()[0];
+  if (n == 1 && unused != 0) return false;
+  out.assign(size, fill);
+  for (int32_t i = 1; i < n; ++i) out[static_cast<size_t>(i - 1)] = bits.contents()[i];
+  if (n > 1) {
+    const uint8_t low = static_cast<uint8_t>((1u << unused) - 1);
+    uint8_t& last = out[static_cast<size_t>(n - 2)];
+    last = static_cast<uint8_t>(fill ? (last | low) : (last & ~low));
+  }
+  prefix = 8 * (n - 1) - unused;
+  return true;
+}
+
+// An address of the family: IPv4 and IPv6 as their texts, others in hex.
+std::string familyAddressText(uint16_t afi, const Bytes& octets) {
+  if (afi == 1 || afi == 2) return ipAddressText(octets.data(), octets.size());
+  return hexText(octets);
+}
+
+// The octets of an address of the family: 4 for IPv4, 16 for IPv6, the
+// encoding's own for the others.
+size_t familyAddressSize(uint16_t afi, const Asn1BitString& bits) {
+  if (afi == 1) return 4;
+  if (afi == 2) return 16;
+  return bits.contentLength() > 0 ? static_cast<size_t>(bits.contentLength() - 1) : 0;
+}
+
+bool addressEntryText(uint16_t afi, velt::IpAddressOrRange& entry, std::string& out) {
+  Bytes low;
+  Bytes high;
+  int32_t bits = 0;
+  if (IpAddress* prefix = entry.first()) {
+    if (!addressOctets(*prefix, familyAddressSize(afi, *prefix), 0, low, bits)) return false;
+    out = familyAddressText(afi, low) + "/" + std::to_string(bits);
+    return true;
+  }
+  velt::IpAddressRange* range = entry.second();
+  if (!range) return false;
+  if (!addressOctets(range->min, familyAddressSize(afi, range->min), 0x00, low, bits) ||
+      !addressOctets(range->max, familyAddressSize(afi, range->max), 0xFF, high, bits))
+    return false;
+  out = familyAddressText(afi, low) + "-" + familyAddressText(afi, high);
+  return true;
+}
+
+bool readIpAddressBlocks(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::IpAddrBlocks tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  IpAddressBlocks out;
+  out.families.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::IpAddressFamily& family = *tree.at(i);
+    const std::string where = indexPath(i);
+    const int32_t n = family.addressFamily.contentLength();
+    const uint8_t* afi = family.addressFamily.contents();
+    if (n < 2 || n > 3) {
+      failure = {kMalformed, where + ".addressFamily", -1};
+      return false;
+    }
+    IpAddressFamily& model = out.families.emplace_back();
+    model.afi = static_cast<uint16_t>(afi[0] << 8 | afi[1]);
+    if (n == 3) model.safi = afi[2];
+    velt::IpAddressChoice& choice = family.ipAddressChoice;
+    if (choice.inherit.isPresent()) {
+      model.inherit = true;
+      continue;
+    }
+    velt::IpAddressesOrRanges& entries = choice.addressesOrRanges;
+    model.addresses.reserve(entries.count());
+    for (size_t e = 0; e < entries.count(); ++e) {
+      std::string text;
+      if (!addressEntryText(model.afi, *entries.at(e), text)) {
+        failure = {kMalformed, where + ".ipAddressChoice.addressesOrRanges" + indexPath(e), -1};
+        return false;
+      }
+      model.addresses.push_back(std::move(text));
+    }
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool asChoiceOf(velt::AsIdentifierChoice& tree, const std::string& where,
+                AsIdentifierChoice& out, Failure& failure) {
+  if (tree.inherit.isPresent()) {
+    out.inherit = true;
+    return true;
+  }
+  velt::AsIdsOrRanges& entries = tree.asIdsOrRanges;
+  out.ids.reserve(entries.count());
+  for (size_t i = 0; i < entries.count(); ++i) {
+    velt::AsIdOrRange& entry = *entries.at(i);
+    AsIdRange& model = out.ids.emplace_back();
+    const std::string at = where + indexPath(i);
+    if (AsId* id = entry.first()) {
+      if (!countOf(*id, at, model.min, failure)) return false;
+      model.max = model.min;
+    } else if (velt::AsRange* range = entry.second()) {
+      model.range = true;
+      if (!countOf(range->min, at + ".min", model.min, failure) ||
+          !countOf(range->max, at + ".max", model.max, failure))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool readAsIdentifiers(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::AsIdentifiers tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  AsIdentifiers out;
+  if (tree.asnum.isPresent()) {
+    AsIdentifierChoice choice;
+    if (!asChoiceOf(tree.asnum, "asnum", choice, failure)) return false;
+    out.asnum = std::move(choice);
+  }
+  if (tree.rdi.isPresent()) {
+    AsIdentifierChoice choice;
+    if (!asChoiceOf(tree.rdi, "rdi", choice, failure)) return false;
+    out.rdi = std::move(choice);
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool readSubjectDirectoryAttributes(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::SubjectDirectoryAttributes tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  SubjectDirectoryAttributes out;
+  out.attributes.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::DirectoryAttribute& attribute = *tree.at(i);
+    DirectoryAttribute& model = out.attributes.emplace_back();
+    model.type = namedOid(attribute.type);
+    model.values.reserve(attribute.values.count());
+    for (size_t v = 0; v < attribute.values.count(); ++v) {
+      const Asn1Value* element = attribute.values.at(v)->inner();
+      if (!element) {
+        failure = {kMalformed, indexPath(i) + ".values" + indexPath(v), -1};
+        return false;
+      }
+      Attribute read;
+      attributeValueOf(*element, der.data(), read);
+      DirectoryAttributeValue& entry = model.values.emplace_back();
+      entry.type = read.type;
+      if (read.value) entry.text = std::move(*read.value);
+      entry.der = read.der;
+    }
+  }
+  out.der = der;
+  value = std::move(out);
+  return true;
+}
+
 struct KnownExtension {
   std::string_view oid;
   Reader read;
@@ -609,6 +773,7 @@ struct KnownExtension {
 
 // The extensions the inspection decodes, by dotted identifier.
 constexpr KnownExtension kKnown[] = {
+    {"2.5.29.9", readSubjectDirectoryAttributes},
     {"2.5.29.14", readSubjectKeyIdentifier},
     {"2.5.29.15", readKeyUsage},
     {"2.5.29.16", readPrivateKeyUsagePeriod},
@@ -630,6 +795,8 @@ constexpr KnownExtension kKnown[] = {
     {"1.3.6.1.4.1.11129.2.4.2", readTimestamps},
     {"1.3.6.1.4.1.11129.2.4.3", readPoison},
     {"1.3.6.1.5.5.7.1.3", readQcStatements},
+    {"1.3.6.1.5.5.7.1.7", readIpAddressBlocks},
+    {"1.3.6.1.5.5.7.1.8", readAsIdentifiers},
     {"1.3.6.1.5.5.7.48.1.5", readOcspNoCheck},
     {"1.2.840.113549.1.9.15", readSmimeCapabilities},
     {"2.16.840.1.113730.1.1", readNetscapeCertType},

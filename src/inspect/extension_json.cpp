@@ -144,6 +144,31 @@ void writeStatement(JsonWriter& json, const QcStatement& statement) {
   json.endObject();
 }
 
+void writeAsChoice(JsonWriter& json, const std::optional<AsIdentifierChoice>& choice) {
+  if (!choice) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.key("inherit").boolean(choice->inherit);
+  json.key("ids");
+  if (choice->inherit) {
+    json.null();
+  } else {
+    writeArray(json, choice->ids, [&json](const AsIdRange& id) {
+      if (!id.range) {
+        json.number(id.min);
+        return;
+      }
+      json.beginObject();
+      json.key("min").number(id.min);
+      json.key("max").number(id.max);
+      json.endObject();
+    });
+  }
+  json.endObject();
+}
+
 // One writer per alternative of ExtensionValue.
 struct ValueWriter {
   JsonWriter& json;
@@ -296,6 +321,54 @@ struct ValueWriter {
         writeHex(json, *capability.parameters);
       else
         json.null();
+      json.endObject();
+    });
+  }
+  void operator()(const IpAddressBlocks& v) const {
+    writeArray(json, v.families, [this](const IpAddressFamily& family) {
+      json.beginObject();
+      json.key("afi").number(int64_t{family.afi});
+      json.key("safi");
+      if (family.safi >= 0)
+        json.number(int64_t{family.safi});
+      else
+        json.null();
+      json.key("inherit").boolean(family.inherit);
+      json.key("addresses");
+      if (family.inherit)
+        json.null();
+      else
+        writeStrings(json, family.addresses);
+      json.endObject();
+    });
+  }
+  void operator()(const AsIdentifiers& v) const {
+    json.beginObject();
+    json.key("asnum");
+    writeAsChoice(json, v.asnum);
+    json.key("rdi");
+    writeAsChoice(json, v.rdi);
+    json.endObject();
+  }
+  void operator()(const SubjectDirectoryAttributes& v) const {
+    writeArray(json, v.attributes, [this, &v](const DirectoryAttribute& attribute) {
+      json.beginObject();
+      json.key("oid").string(attribute.type.oid);
+      json.key("name");
+      writeStringOrNull(json, attribute.type.name);
+      json.key("values");
+      writeArray(json, attribute.values, [this, &v](const DirectoryAttributeValue& value) {
+        json.beginObject();
+        json.key("type").string(value.type);
+        json.key("value");
+        if (value.text)
+          json.string(*value.text);
+        else
+          json.null();
+        json.key("der");
+        writeHex(json, v.der.data() + value.der.offset, value.der.size);
+        json.endObject();
+      });
       json.endObject();
     });
   }

@@ -156,6 +156,12 @@ constexpr OidNameEntry kTable[] = {
     {"1.3.6.1.4.1.311.60.2.1.1", kAttr, "jurisdictionLocalityName", "jurisdictionL"},
     {"1.3.6.1.4.1.311.60.2.1.2", kAttr, "jurisdictionStateOrProvinceName", "jurisdictionST"},
     {"1.3.6.1.4.1.311.60.2.1.3", kAttr, "jurisdictionCountryName", "jurisdictionC"},
+    // Personal data attributes of subject directory attributes (RFC 3739).
+    {"1.3.6.1.5.5.7.9.1",        kAttr, "dateOfBirth", "dateOfBirth"},
+    {"1.3.6.1.5.5.7.9.2",        kAttr, "placeOfBirth", "placeOfBirth"},
+    {"1.3.6.1.5.5.7.9.3",        kAttr, "gender", "gender"},
+    {"1.3.6.1.5.5.7.9.4",        kAttr, "countryOfCitizenship", "countryOfCitizenship"},
+    {"1.3.6.1.5.5.7.9.5",        kAttr, "countryOfResidence", "countryOfResidence"},
     {"0.9.2342.19200300.100.1.1",  kAttr, "userId", "UID"},
     {"0.9.2342.19200300.100.1.25", kAttr, "domainComponent", "DC"},
     {"1.2.840.113549.1.9.1",     kAttr, "emailAddress", "emailAddress"},

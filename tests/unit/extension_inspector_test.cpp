@@ -438,6 +438,66 @@ TEST(ExtensionInspectorTest, QcStatements) {
   });
 }
 
+TEST(ExtensionInspectorTest, IpAddressBlocks) {
+  const Bytes ipv4 = der::octets(der::hex("00 01"));
+  checkRows({
+      {"IPv4 prefixes and a range, IPv6 inherit", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::hex("03 02 00 0A"), der::hex("03 03 04 C0 A8"),
+                                           der::hex("03 01 00"),
+                                           der::seq({der::hex("03 04 00 0A 00 00"), der::hex("03 03 00 0A 01")})})}),
+                 der::seq({der::octets(der::hex("00 02 01")), der::null()})}),
+       R"([{"afi":1,"safi":null,"inherit":false,"addresses":["10.0.0.0/8","192.160.0.0/12","0.0.0.0/0",)"
+       R"("10.0.0.0-10.1.255.255"]},{"afi":2,"safi":1,"inherit":true,"addresses":null}])"},
+      {"IPv6 prefix", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({der::octets(der::hex("00 02")), der::seq({der::hex("03 05 00 20 01 0D B8")})})}),
+       R"([{"afi":2,"safi":null,"inherit":false,"addresses":["2001:db8::/32"]}])"},
+      {"a range's maximum filled with ones", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::seq({der::hex("03 02 00 0A"), der::hex("03 02 04 B0")})})})}),
+       R"([{"afi":1,"safi":null,"inherit":false,"addresses":["10.0.0.0-191.255.255.255"]}])"},
+      {"IPv4 address of five octets", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::hex("03 06 00 01 02 03 04 05")})})}), "",
+       "at value[0].ipAddressChoice.addressesOrRanges[0]"},
+      {"address family of one octet", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({der::octets(der::hex("01")), der::null()})}), "", "at value[0].addressFamily"},
+      {"an address that is an OCTET STRING", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::hex("04 01 0A")})})}), "", "-10407"},
+  });
+}
+
+TEST(ExtensionInspectorTest, AsIdentifiers) {
+  checkRows({
+      {"ids and a range, rdi inherit", "1.3.6.1.5.5.7.1.8",
+       der::seq({der::tlv(0xA0, der::seq({der::integer("00 FB F0"),
+                                          der::seq({der::integer("00 FB F1"), der::integer("00 FB FE")})})),
+                 der::tlv(0xA1, der::null())}),
+       R"({"asnum":{"inherit":false,"ids":[64496,{"min":64497,"max":64510}]},"rdi":{"inherit":true,"ids":null}})"},
+      {"asnum inherit alone", "1.3.6.1.5.5.7.1.8", der::seq({der::tlv(0xA0, der::null())}),
+       R"({"asnum":{"inherit":true,"ids":null},"rdi":null})"},
+      {"negative id", "1.3.6.1.5.5.7.1.8", der::seq({der::tlv(0xA0, der::seq({der::integer("FF")}))}), "",
+       "at value.asnum[0]"},
+      {"an id that is a string", "1.3.6.1.5.5.7.1.8",
+       der::seq({der::tlv(0xA0, der::seq({der::tlv(0x0C, der::bytes("1"))}))}), "", "-10407"},
+  });
+}
+
+TEST(ExtensionInspectorTest, SubjectDirectoryAttributes) {
+  checkRows({
+      {"date of birth and two citizenships", "2.5.29.9",
+       der::seq({der::seq({der::oid("1.3.6.1.5.5.7.9.1"), der::set({der::generalizedTime("19800101120000Z")})}),
+                 der::seq({der::oid("1.3.6.1.5.5.7.9.4"),
+                           der::set({der::tlv(0x13, der::bytes("DE")), der::tlv(0x13, der::bytes("FR"))})})}),
+       R"([{"oid":"1.3.6.1.5.5.7.9.1","name":"dateOfBirth","values":[{"type":"GeneralizedTime","value":null,)"
+       R"("der":"180f31393830303130313132303030305a"}]},{"oid":"1.3.6.1.5.5.7.9.4","name":"countryOfCitizenship",)"
+       R"("values":[{"type":"PrintableString","value":"DE","der":"13024445"},)"
+       R"({"type":"PrintableString","value":"FR","der":"13024652"}]}])"},
+      {"an attribute without values", "2.5.29.9", der::seq({der::seq({der::oid("2.5.4.3"), der::set({})})}),
+       R"([{"oid":"2.5.4.3","name":"commonName","values":[]}])"},
+      {"empty list", "2.5.29.9", der::seq({}), "", "-10405"},
+      {"values in a SEQUENCE", "2.5.29.9",
+       der::seq({der::seq({der::oid("2.5.4.3"), der::seq({der::tlv(0x0C, der::bytes("x"))})})}), "", "-10407"},
+  });
+}
+
 TEST(ExtensionInspectorTest, OtherNameTexts) {
   struct TextRow {
     const char* name;

@@ -278,6 +278,65 @@ void appendValue(TextLayout& out, int d, const model::QcStatements& v) {
   }
 }
 
+// "IPv4", "IPv6 (Unicast)", "AFI 3": the family as openssl names it.
+std::string familyText(const model::IpAddressFamily& family) {
+  std::string text = family.afi == 1   ? "IPv4"
+                     : family.afi == 2 ? "IPv6"
+                                       : "AFI " + std::to_string(family.afi);
+  static const char* const kSafiNames[] = {nullptr, "Unicast", "Multicast", "Unicast/Multicast",
+                                           "MPLS"};
+  if (family.safi >= 1 && family.safi <= 4)
+    text += std::string(" (") + kSafiNames[family.safi] + ")";
+  else if (family.safi >= 0)
+    text += " (SAFI " + std::to_string(family.safi) + ")";
+  return text;
+}
+
+void appendValue(TextLayout& out, int d, const model::IpAddressBlocks& v) {
+  if (v.families.empty()) out.line(d, "(none)");
+  for (const model::IpAddressFamily& family : v.families) {
+    if (family.inherit) {
+      out.field(d, familyText(family), "inherit");
+      continue;
+    }
+    out.field(d, familyText(family), "");
+    for (const std::string& address : family.addresses) out.line(d + 1, address);
+  }
+}
+
+void appendAsChoice(TextLayout& out, int d, const char* label,
+                    const std::optional<model::AsIdentifierChoice>& choice) {
+  if (!choice) return;
+  if (choice->inherit) {
+    out.field(d, label, "inherit");
+    return;
+  }
+  out.field(d, label, "");
+  for (const model::AsIdRange& id : choice->ids)
+    out.line(d + 1, id.range ? std::to_string(id.min) + "-" + std::to_string(id.max)
+                             : std::to_string(id.min));
+}
+
+void appendValue(TextLayout& out, int d, const model::AsIdentifiers& v) {
+  appendAsChoice(out, d, "Autonomous System Numbers", v.asnum);
+  appendAsChoice(out, d, "Routing Domain Identifiers", v.rdi);
+  if (!v.asnum && !v.rdi) out.line(d, "(empty)");
+}
+
+// Each attribute with its values as a name's attributes are shown: a
+// string's text and type, any other value as "#hex (TYPE)".
+void appendValue(TextLayout& out, int d, const model::SubjectDirectoryAttributes& v) {
+  for (const model::DirectoryAttribute& attribute : v.attributes) {
+    out.line(d, oidText(attribute.type));
+    for (const model::DirectoryAttributeValue& value : attribute.values) {
+      const std::string text =
+          value.text ? shown(*value.text)
+                     : "#" + velt::inspect::hexText(v.der.data() + value.der.offset, value.der.size);
+      out.line(d + 1, text + " (" + std::string(value.type) + ")");
+    }
+  }
+}
+
 }  // namespace
 
 void appendExtension(TextLayout& out, int depth, size_t index, const model::Extension& extension) {
