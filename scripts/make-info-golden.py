@@ -9,7 +9,8 @@ built here octet by octet (a small DER writer, the standard library only),
 so every run writes the same files: no key or signature is random. The
 library checks no signature, so the signatures are fixed filler octets; the
 public keys are well-formed but not anyone's keys (the EC point is the P-256
-generator, the RSA modulus a fixed odd number of 2048 bits).
+generator, the RSA modulus a fixed odd number of 2048 bits, the DSA numbers
+fixed odd numbers).
 
 What it writes (NAME.der, and NAME.txt with --tool):
   ec            P-256 key, ecdsa-with-SHA256, the usual end-entity extensions
@@ -24,6 +25,13 @@ What it writes (NAME.der, and NAME.txt with --tool):
   general-names otherName, x400Address, ediPartyName, directoryName,
                 registeredID and IPv6 names
   sct           a signed certificate timestamp list of two entries
+  private-ext   a DSA key; the Netscape, qualified statement, template, OCSP
+                no-check and S/MIME capability extensions; UPN, XMPP, SRV
+                and hardware module otherNames; a template that does not
+                decode
+  resources     an Ed25519 key; IP address and AS identifier delegation,
+                subject directory attributes, an IP address block that does
+                not decode
   rejected      a notBefore with month 13: the rejection's path and offset
 
 With --tool, each NAME.txt is `velt info NAME.der` run in DIR; review the
@@ -294,6 +302,79 @@ def general_names_certificate():
     ], serial=0x1007, signature_length=72)
 
 
+def dsa_key():
+    """A DSA key of fixed numbers: p and q odd of 1024 and 160 bits, g and y
+    below p. They are no group anyone uses; the library reads them as they
+    stand."""
+    p = int.from_bytes(filler(128, "dsa p"), "big") | (1 << 1023) | 1
+    q = int.from_bytes(filler(20, "dsa q"), "big") | (1 << 159) | 1
+    g = int.from_bytes(filler(127, "dsa g"), "big")
+    y = int.from_bytes(filler(127, "dsa y"), "big")
+    return seq(algorithm("1.2.840.10040.4.1", seq(integer(p), integer(q), integer(g))),
+               bits(integer(y)))
+
+
+def private_extensions_certificate():
+    subject = simple_name(("2.5.4.6", printable("DE")), ("2.5.4.10", utf8("Velt Samples")),
+                          ("2.5.4.3", utf8("qualified.example.com")))
+
+    def other_name(type_id, value):
+        return context(0, oid(type_id) + context(0, value, constructed=True), constructed=True)
+
+    names = seq(other_name("1.3.6.1.4.1.311.20.2.3", utf8("user@example.com")),
+                other_name("1.3.6.1.5.5.7.8.5", utf8("romeo@example.net")),
+                other_name("1.3.6.1.5.5.7.8.7", ia5("_xmpp-server.example.net")),
+                other_name("1.3.6.1.5.5.7.8.4", seq(oid("1.3.6.1.4.1.55555.1"),
+                                                    octets(bytes.fromhex("0102a0b0")))))
+    statements = seq(
+        seq(oid("0.4.0.1862.1.1")),
+        seq(oid("0.4.0.1862.1.2"), seq(printable("EUR"), integer(10000), integer(0))),
+        seq(oid("0.4.0.1862.1.3"), integer(15)),
+        seq(oid("0.4.0.1862.1.4")),
+        seq(oid("0.4.0.1862.1.5"), seq(seq(ia5("https://example.com/pds/en"), printable("en")))),
+        seq(oid("0.4.0.1862.1.6"), seq(oid("0.4.0.1862.1.6.1"))),
+        seq(oid("1.3.6.1.5.5.7.11.2"), seq(oid("0.4.0.194121.1.1"))))
+    template = seq(oid("1.3.6.1.4.1.311.21.8.1234.5678.1"), integer(100), integer(4))
+    capabilities = seq(seq(oid("2.16.840.1.101.3.4.1.42")), seq(oid("1.2.840.113549.3.2"), integer(128)))
+    return certificate(algorithm("2.16.840.1.101.3.4.3.2"), subject, dsa_key(), [
+        extension("2.16.840.1.113730.1.1", named_bits(0, 1, 2)),
+        extension("2.16.840.1.113730.1.13", ia5("Velt golden sample")),
+        extension("1.3.6.1.5.5.7.1.3", statements),
+        extension("1.3.6.1.4.1.311.21.7", template),
+        extension("1.3.6.1.4.1.311.20.2", bmp("User")),
+        extension("1.3.6.1.5.5.7.48.1.5", null()),
+        extension("1.2.840.113549.1.9.15", capabilities),
+        extension("2.5.29.17", names),
+        # A template without its major version: the extension's error.
+        extension("1.3.6.1.4.1.311.21.7", seq(oid("1.2.3.4"))),
+    ], serial=0x100A, signature_length=46)
+
+
+# RFC 8410's Ed25519 test key (section 10.1): a public key anyone may use.
+ED25519_KEY = bytes.fromhex("19bf44096984cdfe8541bac167dc3b96c85086aa30b6b6cb0c5c38ad703166e1")
+
+
+def resources_certificate():
+    subject = simple_name(("2.5.4.6", printable("NL")), ("2.5.4.3", utf8("resources.example.net")))
+    ip_blocks = seq(
+        seq(octets(bytes([0, 1])), seq(bits(bytes([10])), bits(bytes([192, 168]), 4), bits(b""),
+                                       seq(bits(bytes([10, 0, 0])), bits(bytes([10, 1]))))),
+        seq(octets(bytes([0, 2, 1])), seq(bits(bytes.fromhex("20010db8")))),
+        seq(octets(bytes([0, 2, 2])), null()))
+    as_ids = seq(context(0, seq(integer(64496), seq(integer(64497), integer(64510))), constructed=True),
+                 context(1, null(), constructed=True))
+    directory = seq(seq(oid("1.3.6.1.5.5.7.9.1"), set_of(generalized("19800101120000Z"))),
+                    seq(oid("1.3.6.1.5.5.7.9.4"), set_of(printable("DE"), printable("FR"))))
+    return certificate(algorithm("1.3.101.112"), subject,
+                       seq(algorithm("1.3.101.112"), bits(ED25519_KEY)), [
+        extension("1.3.6.1.5.5.7.1.7", ip_blocks, critical=True),
+        extension("1.3.6.1.5.5.7.1.8", as_ids, critical=True),
+        extension("2.5.29.9", directory),
+        # An IPv4 address of five octets: the extension's error.
+        extension("1.3.6.1.5.5.7.1.7", seq(seq(octets(bytes([0, 1])), seq(bits(bytes(5)))))),
+    ], serial=0x100B)
+
+
 def many_extensions_certificate():
     subject = simple_name(("2.5.4.6", printable("CN")), ("2.5.4.11", utf8("Extensions")),
                           ("2.5.4.3", utf8("many.example.com")))
@@ -380,6 +461,8 @@ CERTIFICATES = {
     "general-names": general_names_certificate,
     "sct": sct_certificate,
     "rejected": rejected_certificate,
+    "private-ext": private_extensions_certificate,
+    "resources": resources_certificate,
 }
 
 

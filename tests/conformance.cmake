@@ -6,6 +6,7 @@ find_program(VELT_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(VELT_DEBIAN_PYTHON AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME inspect_vs_pyca
     COMMAND ${VELT_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/conformance/inspect_vs_pyca.py
-      $<TARGET_FILE:velt_tool> ${VELT_CA_STORE_DIR} ${VELT_CORPUS_DIR})
+      $<TARGET_FILE:velt_tool> ${VELT_CA_STORE_DIR} ${VELT_CORPUS_DIR}
+      ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/tests/data ${CMAKE_SOURCE_DIR}/tests/golden/info)
   set_tests_properties(inspect_vs_pyca PROPERTIES FIXTURES_REQUIRED velt_corpus)
 endif()

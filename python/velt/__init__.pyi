@@ -50,6 +50,17 @@ class PublicKey:
     bits: Optional[int]
     curve: Optional[str]
     key: bytes
+    type: str
+    rsa: Optional[Dict[str, Any]]
+    ec: Optional[Dict[str, Any]]
+    dsa: Optional[Dict[str, Any]]
+    sha256_pin: Optional[str]
+    @property
+    def modulus(self) -> Optional[int]: ...
+    @property
+    def exponent(self) -> Optional[int]: ...
+    @property
+    def point(self) -> Optional[bytes]: ...
 
 class Extension:
     oid: str

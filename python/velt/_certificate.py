@@ -116,15 +116,36 @@ class Name(Sequence):
 
 class PublicKey:
     """The subjectPublicKeyInfo: algorithm, bits (None when unknown), curve
-    (None when none is named) and key (the BIT STRING's octets)."""
+    (None when none is named), key (the BIT STRING's octets), type (the key's
+    kind: "RSA", "EC", "Ed25519", ...), rsa, ec and dsa (the contract's
+    decoded key, None for the other kinds), modulus and exponent (ints, None
+    unless rsa), point (bytes, None unless ec) and sha256_pin (the base64 of
+    SHA-256 of the SubjectPublicKeyInfo, as key pins hold it)."""
 
-    __slots__ = ("algorithm", "bits", "curve", "key")
+    __slots__ = ("algorithm", "bits", "curve", "key", "type", "rsa", "ec", "dsa", "sha256_pin")
 
     def __init__(self, member):
         self.algorithm = Algorithm(member["algorithm"])
         self.bits = member["bits"]
         self.curve = member["curve"]
         self.key = bytes.fromhex(member["publicKey"])
+        self.type = member["type"]
+        self.rsa = member["rsa"]
+        self.ec = member["ec"]
+        self.dsa = member["dsa"]
+        self.sha256_pin = member["sha256Pin"]
+
+    @property
+    def modulus(self):
+        return int(self.rsa["modulus"] or "0", 16) if self.rsa else None
+
+    @property
+    def exponent(self):
+        return self.rsa["exponent"] if self.rsa else None
+
+    @property
+    def point(self):
+        return bytes.fromhex(self.ec["point"]) if self.ec else None
 
     def __repr__(self):
         return "PublicKey(%r, bits=%r, curve=%r)" % (self.algorithm.name or self.algorithm.oid,

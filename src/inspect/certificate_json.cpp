@@ -4,6 +4,7 @@
 
 #include "inspect/extension_json.h"
 #include "inspect/value_text.h"
+#include "runtime/base64.h"
 
 namespace velt::inspect {
 
@@ -125,6 +126,62 @@ void writeDecodeError(JsonWriter& json, const DecodeError& error) {
 
 namespace {
 
+void writeIntegerOrNull(JsonWriter& json, const std::optional<Integer>& integer) {
+  if (integer)
+    writeInteger(json, *integer);
+  else
+    json.null();
+}
+
+// The key's kind and its decoded form (null for the other kinds, and for
+// a key whose octets do not hold its kind's encoding), with its pin.
+void writePublicKeyMembers(JsonWriter& json, const PublicKeyInfo& key,
+                           const Fingerprints& fingerprints) {
+  json.key("type").string(key.type);
+  json.key("rsa");
+  if (key.rsa) {
+    json.beginObject();
+    json.key("modulus");
+    writeHex(json, key.rsa->modulus);
+    json.key("exponent").number(key.rsa->exponent);
+    json.endObject();
+  } else {
+    json.null();
+  }
+  json.key("ec");
+  if (key.ec) {
+    json.beginObject();
+    json.key("curve");
+    writeStringOrNull(json, key.ec->curve);
+    json.key("point");
+    writeHex(json, key.ec->point);
+    json.endObject();
+  } else {
+    json.null();
+  }
+  json.key("dsa");
+  if (key.dsa) {
+    const std::optional<DsaParameters>& parameters = key.dsa->parameters;
+    json.beginObject();
+    json.key("p");
+    writeIntegerOrNull(json, parameters ? std::optional<Integer>(parameters->p) : std::nullopt);
+    json.key("q");
+    writeIntegerOrNull(json, parameters ? std::optional<Integer>(parameters->q) : std::nullopt);
+    json.key("g");
+    writeIntegerOrNull(json, parameters ? std::optional<Integer>(parameters->g) : std::nullopt);
+    json.key("y");
+    writeInteger(json, key.dsa->y);
+    json.endObject();
+  } else {
+    json.null();
+  }
+  json.key("sha256Pin");
+  if (fingerprints.spkiSha256.empty())
+    json.null();
+  else
+    json.string(base64Encode(fingerprints.spkiSha256.data(), fingerprints.spkiSha256.size()));
+}
+
 void writeExtension(JsonWriter& json, const Extension& extension) {
   json.beginObject();
   json.key("oid").string(extension.oid);
@@ -181,6 +238,7 @@ void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
   writeStringOrNull(json, key.curve);
   json.key("publicKey");
   writeHex(json, key.publicKey);
+  writePublicKeyMembers(json, key, fingerprints);
   json.endObject();
   if (certificate.issuerUniqueId) {
     json.key("issuerUniqueID");

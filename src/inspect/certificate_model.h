@@ -162,8 +162,41 @@ struct Time {
   bool generalized = false;  // GeneralizedTime rather than UTCTime
 };
 
+// RSAPublicKey (RFC 8017) of an RSA or RSASSA-PSS key: the modulus's
+// magnitude without leading zero octets, the exponent when it fits 64 bits.
+struct RsaKey {
+  Bytes modulus;
+  int64_t exponent = 0;
+};
+
+// An elliptic curve key: the curve as PublicKeyInfo::curve names it ("" for
+// explicit parameters), the point's octets as encoded (ECPoint, RFC 5480).
+struct EcKey {
+  std::string curve;
+  Bytes point;
+};
+
+// A DSA key: DSAPublicKey ::= INTEGER, and the domain parameters, which are
+// absent when the key inherits its issuer's.
+struct DsaKey {
+  std::optional<DsaParameters> parameters;
+  Integer y;
+};
+
 struct PublicKeyInfo {
   Algorithm algorithm;
+  // The key's kind: "RSA", "RSA-PSS", "EC", "Ed25519", "Ed448", "X25519",
+  // "X448", "DSA", else the algorithm's name (its dotted identifier when it
+  // has none).
+  std::string type;
+  // The decoded key, for its kind only; absent when the BIT STRING does
+  // not hold the kind's encoding.
+  std::optional<RsaKey> rsa;
+  std::optional<EcKey> ec;
+  std::optional<DsaKey> dsa;
+  // The SubjectPublicKeyInfo element as it stood, within Certificate::der
+  // (size 0 when unknown): what a key pin digests.
+  OctetRange der;
   // The key size: the RSA modulus's bits, a known named curve's field size,
   // the fixed size of an Edwards or Montgomery key, the bits of DSA's p;
   // none when unknown.
@@ -348,6 +381,137 @@ struct TlsFeature {
   std::vector<int64_t> features;
 };
 
+// nsCertType: the bits set, and the names of those from 0 to 7 (sslClient,
+// sslServer, smime, objectSigning, reserved, sslCA, smimeCA,
+// objectSigningCA).
+struct NetscapeCertType {
+  uint32_t bits = 0;  // bit i of the BIT STRING is 1 << i
+  std::vector<std::string> names;
+};
+
+// nsComment
+struct NetscapeComment {
+  std::string text;
+};
+
+// ocspNoCheck: an ASN.1 NULL.
+struct OcspNoCheck {};
+
+// msCertificateTemplate
+struct CertificateTemplate {
+  NamedOid templateId;
+  int64_t majorVersion = 0;
+  std::optional<int64_t> minorVersion;
+};
+
+// msCertificateTemplateName
+struct CertificateTemplateName {
+  std::string name;
+};
+
+// One SMIMECapability: the capability's identifier, its parameters'
+// element as it stood when present.
+struct SmimeCapability {
+  NamedOid capability;
+  Rare<Bytes> parameters;
+};
+
+// smimeCapabilities
+struct SmimeCapabilities {
+  std::vector<SmimeCapability> capabilities;
+};
+
+// One QCStatement: its identifier and the information it carries, decoded
+// for the statements the inspection knows.
+struct QcStatement {
+  // SemanticsInformation of id-qcs-pkixQCSyntax-v1 and -v2.
+  struct Semantics {
+    NamedOid identifier;  // its oid "" when absent
+    std::optional<GeneralNames> nameRegistrationAuthorities;
+  };
+  // QcLimitValue: amount * 10^exponent in the currency (ISO 4217, its
+  // alphabetic code or its number in decimal).
+  struct LimitValue {
+    std::string currency;
+    int64_t amount = 0;
+    int64_t exponent = 0;
+  };
+  struct PdsLocation {
+    std::string url;
+    std::string language;
+  };
+  // Semantics, LimitValue, the retention period in years
+  // (QcRetentionPeriod), the PDS locations (QcPDS), the types (QcType), or
+  // the information's element as it stood for any other statement.
+  using Info = std::variant<Semantics, LimitValue, int64_t, std::vector<PdsLocation>,
+                            std::vector<NamedOid>, Bytes>;
+  NamedOid id;
+  Rare<Info> info;  // absent when the statement carries none (QcCompliance, QcSSCD)
+};
+
+// qcStatements
+struct QcStatements {
+  std::vector<QcStatement> statements;
+};
+
+// One IPAddressFamily of ipAddrBlocks: the address family (AFI 1 IPv4, 2
+// IPv6), the subsequent one when given (SAFI, -1 when absent), and either
+// inherit or the addresses: a prefix as "10.0.0.0/8", a range as
+// "10.0.0.1-10.0.0.9" (the minimum filled with zeros, the maximum with
+// ones); addresses of another family in hex ("0a01/16").
+struct IpAddressFamily {
+  uint16_t afi = 0;
+  int16_t safi = -1;
+  bool inherit = false;
+  std::vector<std::string> addresses;
+};
+
+// ipAddrBlocks
+struct IpAddressBlocks {
+  std::vector<IpAddressFamily> families;
+};
+
+// One ASIdOrRange: an id has min == max and range false.
+struct AsIdRange {
+  int64_t min = 0;
+  int64_t max = 0;
+  bool range = false;
+};
+
+// An ASIdentifierChoice: inherit, or the ids and ranges.
+struct AsIdentifierChoice {
+  bool inherit = false;
+  std::vector<AsIdRange> ids;
+};
+
+// autonomousSysIds
+struct AsIdentifiers {
+  std::optional<AsIdentifierChoice> asnum;
+  std::optional<AsIdentifierChoice> rdi;
+};
+
+// One value of a directory attribute, kept small (an attribute may hold
+// many): its ASN.1 type's name as Attribute::type gives it, its UTF-8 text
+// when it is a string type, and its element as it stood within
+// SubjectDirectoryAttributes::der.
+struct DirectoryAttributeValue {
+  std::string_view type;
+  Rare<std::string> text;
+  OctetRange der;
+};
+
+struct DirectoryAttribute {
+  NamedOid type;
+  std::vector<DirectoryAttributeValue> values;
+};
+
+// subjectDirectoryAttributes, with the value's octets the values' ranges
+// lie in.
+struct SubjectDirectoryAttributes {
+  std::vector<DirectoryAttribute> attributes;
+  Bytes der;
+};
+
 // std::monostate: an extension the inspection does not know, or a known one
 // whose value did not decode (then Extension::error says why).
 using ExtensionValue =
@@ -355,7 +519,10 @@ using ExtensionValue =
                  AuthorityKeyIdentifier, BasicConstraints, KeyUsage, DistributionPoints,
                  InformationAccess, CertificatePolicies, PolicyMappings, PolicyConstraints,
                  InhibitAnyPolicy, NameConstraints, PrivateKeyUsagePeriod,
-                 SignedCertificateTimestamps, PrecertificatePoison, TlsFeature>;
+                 SignedCertificateTimestamps, PrecertificatePoison, TlsFeature,
+                 NetscapeCertType, NetscapeComment, OcspNoCheck, CertificateTemplate,
+                 CertificateTemplateName, SmimeCapabilities, QcStatements, IpAddressBlocks,
+                 AsIdentifiers, SubjectDirectoryAttributes>;
 
 struct Extension {
   std::string oid;
@@ -405,6 +572,9 @@ struct Certificate {
 struct Fingerprints {
   Bytes sha1;
   Bytes sha256;
+  // SHA-256 of the SubjectPublicKeyInfo element (PublicKeyInfo::der), the
+  // digest a key pin holds; empty when the element is unknown.
+  Bytes spkiSha256;
 };
 
 }  // namespace velt::inspect

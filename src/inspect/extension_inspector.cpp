@@ -17,10 +17,17 @@
 #include "types/x509/extension_support.h"
 #include "types/x509/information_access.h"
 #include "types/x509/key_identifiers.h"
+#include "types/x509/ip_resources.h"
 #include "types/x509/key_purposes.h"
 #include "types/x509/name_constraints.h"
 #include "types/x509/policy_extensions.h"
+#include "types/x509/microsoft_extensions.h"
+#include "types/x509/netscape_extensions.h"
+#include "types/x509/ocsp_no_check.h"
 #include "types/x509/private_key_usage_period.h"
+#include "types/x509/qc_statements.h"
+#include "types/x509/smime_capabilities.h"
+#include "types/x509/subject_directory_attributes.h"
 #include "types/x509/tls_feature.h"
 
 namespace velt::inspect {
@@ -440,6 +447,325 @@ bool readTlsFeature(const Bytes& der, ExtensionValue& value, Failure& failure) {
   return true;
 }
 
+// The names of the Netscape certificate type bits 0 to 7.
+const char* const kNetscapeCertTypeNames[] = {
+    "sslClient", "sslServer", "smime", "objectSigning", "reserved", "sslCA", "smimeCA",
+    "objectSigningCA",
+};
+
+bool readNetscapeCertType(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::NetscapeCertType tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  NetscapeCertType out;
+  out.bits = static_cast<uint32_t>(tree.bitsAsInt());
+  out.names = setBitNames(tree, kNetscapeCertTypeNames, 8);
+  value = std::move(out);
+  return true;
+}
+
+bool readNetscapeComment(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::NetscapeComment tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  NetscapeComment out;
+  if (!displayTextOf(&tree, "", out.text, failure)) return false;
+  value = std::move(out);
+  return true;
+}
+
+bool readOcspNoCheck(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::OcspNoCheck tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  value = OcspNoCheck{};
+  return true;
+}
+
+bool readCertificateTemplate(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::CertificateTemplate tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  CertificateTemplate out;
+  out.templateId = namedOid(tree.templateID);
+  out.majorVersion = tree.templateMajorVersion.value();
+  if (tree.templateMinorVersion.isPresent()) out.minorVersion = tree.templateMinorVersion.value();
+  value = std::move(out);
+  return true;
+}
+
+bool readCertificateTemplateName(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::CertificateTemplateName tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  CertificateTemplateName out;
+  if (!displayTextOf(&tree, "", out.name, failure)) return false;
+  value = std::move(out);
+  return true;
+}
+
+bool readSmimeCapabilities(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::SmimeCapabilities tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  SmimeCapabilities out;
+  out.capabilities.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::SmimeCapability& capability = *tree.at(i);
+    SmimeCapability& model = out.capabilities.emplace_back();
+    model.capability = namedOid(capability.type());
+    if (capability.parameters.isPresent() && capability.parameters.inner())
+      model.parameters = inputOctetsOf(*capability.parameters.inner());
+  }
+  value = std::move(out);
+  return true;
+}
+
+// A statement's information as the model gives it, by the type its
+// identifier chose (qc_statements.h).
+bool statementInfoOf(Asn1Value& info, const std::string& where, QcStatement::Info& out,
+                     Failure& failure) {
+  if (auto* semantics = dynamic_cast<velt::SemanticsInformation*>(&info)) {
+    QcStatement::Semantics model;
+    if (semantics->semanticsIdentifier.isPresent())
+      model.identifier = namedOid(semantics->semanticsIdentifier);
+    if (semantics->nameRegistrationAuthorities.isPresent()) {
+      GeneralNames names;
+      if (!namesOf(semantics->nameRegistrationAuthorities, where + ".nameRegistrationAuthorities",
+                   names, failure))
+        return false;
+      model.nameRegistrationAuthorities = std::move(names);
+    }
+    out = std::move(model);
+    return true;
+  }
+  if (auto* limit = dynamic_cast<velt::MonetaryValue*>(&info)) {
+    QcStatement::LimitValue model;
+    Asn1Value* currency = limit->currency.inner();
+    if (auto* number = dynamic_cast<Asn1Integer*>(currency)) {
+      int64_t code = 0;
+      if (!countOf(*number, where + ".currency.numeric", code, failure)) return false;
+      model.currency = std::to_string(code);
+    } else if (!displayTextOf(currency, where + ".currency", model.currency, failure)) {
+      return false;
+    }
+    if (!integerToInt64(limit->amount, &model.amount)) {
+      failure = {kMalformed, where + ".amount", -1};
+      return false;
+    }
+    if (!integerToInt64(limit->exponent, &model.exponent)) {
+      failure = {kMalformed, where + ".exponent", -1};
+      return false;
+    }
+    out = std::move(model);
+    return true;
+  }
+  if (auto* locations = dynamic_cast<velt::PdsLocations*>(&info)) {
+    std::vector<QcStatement::PdsLocation> model;
+    model.reserve(locations->count());
+    for (size_t i = 0; i < locations->count(); ++i) {
+      velt::PdsLocation& location = *locations->at(i);
+      QcStatement::PdsLocation& entry = model.emplace_back();
+      if (!displayTextOf(&location.url, where + indexPath(i) + ".url", entry.url, failure) ||
+          !displayTextOf(&location.language, where + indexPath(i) + ".language", entry.language,
+                         failure))
+        return false;
+    }
+    out = std::move(model);
+    return true;
+  }
+  if (auto* types = dynamic_cast<velt::QcTypes*>(&info)) {
+    std::vector<NamedOid> model;
+    model.reserve(types->count());
+    for (size_t i = 0; i < types->count(); ++i) model.push_back(namedOid(*types->at(i)));
+    out = std::move(model);
+    return true;
+  }
+  if (auto* period = dynamic_cast<Asn1Integer*>(&info)) {
+    int64_t years = 0;
+    if (!countOf(*period, where, years, failure)) return false;
+    out = years;
+    return true;
+  }
+  out = inputOctetsOf(info);
+  return true;
+}
+
+bool readQcStatements(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::QcStatements tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  QcStatements out;
+  out.statements.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::QcStatement& statement = *tree.at(i);
+    QcStatement& model = out.statements.emplace_back();
+    model.id = namedOid(statement.type());
+    Asn1Value* info = statement.statementInfo.isPresent() ? statement.statementInfo.inner() : nullptr;
+    if (!info) continue;
+    QcStatement::Info decoded;
+    if (!statementInfoOf(*info, indexPath(i) + ".statementInfo", decoded, failure)) return false;
+    model.info = std::move(decoded);
+  }
+  value = std::move(out);
+  return true;
+}
+
+// An IPAddress BIT STRING as the octets of a family's address of size
+// octets, the bits beyond the encoded ones all fill; false when the
+// encoding is longer than the family's addresses or its unused bits are
+// more than seven.
+bool addressOctets(const Asn1BitString& bits, size_t size, uint8_t fill, Bytes& out,
+                   int32_t& prefix) {
+  const int32_t n = bits.contentLength();
+  if (n < 1 || bits.contents()[0] > 7 || static_cast<size_t>(n - 1) > size) return false;
+  const uint8_t unused = bits.contents()[0];
+  if (n == 1 && unused != 0) return false;
+  out.assign(size, fill);
+  for (int32_t i = 1; i < n; ++i) out[static_cast<size_t>(i - 1)] = bits.contents()[i];
+  if (n > 1) {
+    const uint8_t low = static_cast<uint8_t>((1u << unused) - 1);
+    uint8_t& last = out[static_cast<size_t>(n - 2)];
+    last = static_cast<uint8_t>(fill ? (last | low) : (last & ~low));
+  }
+  prefix = 8 * (n - 1) - unused;
+  return true;
+}
+
+// An address of the family: IPv4 and IPv6 as their texts, others in hex.
+std::string familyAddressText(uint16_t afi, const Bytes& octets) {
+  if (afi == 1 || afi == 2) return ipAddressText(octets.data(), octets.size());
+  return hexText(octets);
+}
+
+// The octets of an address of the family: 4 for IPv4, 16 for IPv6, the
+// encoding's own for the others.
+size_t familyAddressSize(uint16_t afi, const Asn1BitString& bits) {
+  if (afi == 1) return 4;
+  if (afi == 2) return 16;
+  return bits.contentLength() > 0 ? static_cast<size_t>(bits.contentLength() - 1) : 0;
+}
+
+bool addressEntryText(uint16_t afi, velt::IpAddressOrRange& entry, std::string& out) {
+  Bytes low;
+  Bytes high;
+  int32_t bits = 0;
+  if (IpAddress* prefix = entry.first()) {
+    if (!addressOctets(*prefix, familyAddressSize(afi, *prefix), 0, low, bits)) return false;
+    out = familyAddressText(afi, low) + "/" + std::to_string(bits);
+    return true;
+  }
+  velt::IpAddressRange* range = entry.second();
+  if (!range) return false;
+  if (!addressOctets(range->min, familyAddressSize(afi, range->min), 0x00, low, bits) ||
+      !addressOctets(range->max, familyAddressSize(afi, range->max), 0xFF, high, bits))
+    return false;
+  out = familyAddressText(afi, low) + "-" + familyAddressText(afi, high);
+  return true;
+}
+
+bool readIpAddressBlocks(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::IpAddrBlocks tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  IpAddressBlocks out;
+  out.families.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::IpAddressFamily& family = *tree.at(i);
+    const std::string where = indexPath(i);
+    const int32_t n = family.addressFamily.contentLength();
+    const uint8_t* afi = family.addressFamily.contents();
+    if (n < 2 || n > 3) {
+      failure = {kMalformed, where + ".addressFamily", -1};
+      return false;
+    }
+    IpAddressFamily& model = out.families.emplace_back();
+    model.afi = static_cast<uint16_t>(afi[0] << 8 | afi[1]);
+    if (n == 3) model.safi = afi[2];
+    velt::IpAddressChoice& choice = family.ipAddressChoice;
+    if (choice.inherit.isPresent()) {
+      model.inherit = true;
+      continue;
+    }
+    velt::IpAddressesOrRanges& entries = choice.addressesOrRanges;
+    model.addresses.reserve(entries.count());
+    for (size_t e = 0; e < entries.count(); ++e) {
+      std::string text;
+      if (!addressEntryText(model.afi, *entries.at(e), text)) {
+        failure = {kMalformed, where + ".ipAddressChoice.addressesOrRanges" + indexPath(e), -1};
+        return false;
+      }
+      model.addresses.push_back(std::move(text));
+    }
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool asChoiceOf(velt::AsIdentifierChoice& tree, const std::string& where,
+                AsIdentifierChoice& out, Failure& failure) {
+  if (tree.inherit.isPresent()) {
+    out.inherit = true;
+    return true;
+  }
+  velt::AsIdsOrRanges& entries = tree.asIdsOrRanges;
+  out.ids.reserve(entries.count());
+  for (size_t i = 0; i < entries.count(); ++i) {
+    velt::AsIdOrRange& entry = *entries.at(i);
+    AsIdRange& model = out.ids.emplace_back();
+    const std::string at = where + indexPath(i);
+    if (AsId* id = entry.first()) {
+      if (!countOf(*id, at, model.min, failure)) return false;
+      model.max = model.min;
+    } else if (velt::AsRange* range = entry.second()) {
+      model.range = true;
+      if (!countOf(range->min, at + ".min", model.min, failure) ||
+          !countOf(range->max, at + ".max", model.max, failure))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool readAsIdentifiers(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::AsIdentifiers tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  AsIdentifiers out;
+  if (tree.asnum.isPresent()) {
+    AsIdentifierChoice choice;
+    if (!asChoiceOf(tree.asnum, "asnum", choice, failure)) return false;
+    out.asnum = std::move(choice);
+  }
+  if (tree.rdi.isPresent()) {
+    AsIdentifierChoice choice;
+    if (!asChoiceOf(tree.rdi, "rdi", choice, failure)) return false;
+    out.rdi = std::move(choice);
+  }
+  value = std::move(out);
+  return true;
+}
+
+bool readSubjectDirectoryAttributes(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::SubjectDirectoryAttributes tree;
+  if (!decodeValue(tree, der, failure)) return false;
+  SubjectDirectoryAttributes out;
+  out.attributes.reserve(tree.count());
+  for (size_t i = 0; i < tree.count(); ++i) {
+    velt::DirectoryAttribute& attribute = *tree.at(i);
+    DirectoryAttribute& model = out.attributes.emplace_back();
+    model.type = namedOid(attribute.type);
+    model.values.reserve(attribute.values.count());
+    for (size_t v = 0; v < attribute.values.count(); ++v) {
+      const Asn1Value* element = attribute.values.at(v)->inner();
+      if (!element) {
+        failure = {kMalformed, indexPath(i) + ".values" + indexPath(v), -1};
+        return false;
+      }
+      Attribute read;
+      attributeValueOf(*element, der.data(), read);
+      DirectoryAttributeValue& entry = model.values.emplace_back();
+      entry.type = read.type;
+      if (read.value) entry.text = std::move(*read.value);
+      entry.der = read.der;
+    }
+  }
+  out.der = der;
+  value = std::move(out);
+  return true;
+}
+
 struct KnownExtension {
   std::string_view oid;
   Reader read;
@@ -447,6 +773,7 @@ struct KnownExtension {
 
 // The extensions the inspection decodes, by dotted identifier.
 constexpr KnownExtension kKnown[] = {
+    {"2.5.29.9", readSubjectDirectoryAttributes},
     {"2.5.29.14", readSubjectKeyIdentifier},
     {"2.5.29.15", readKeyUsage},
     {"2.5.29.16", readPrivateKeyUsagePeriod},
@@ -467,6 +794,15 @@ constexpr KnownExtension kKnown[] = {
     {"1.3.6.1.5.5.7.1.24", readTlsFeature},
     {"1.3.6.1.4.1.11129.2.4.2", readTimestamps},
     {"1.3.6.1.4.1.11129.2.4.3", readPoison},
+    {"1.3.6.1.5.5.7.1.3", readQcStatements},
+    {"1.3.6.1.5.5.7.1.7", readIpAddressBlocks},
+    {"1.3.6.1.5.5.7.1.8", readAsIdentifiers},
+    {"1.3.6.1.5.5.7.48.1.5", readOcspNoCheck},
+    {"1.2.840.113549.1.9.15", readSmimeCapabilities},
+    {"2.16.840.1.113730.1.1", readNetscapeCertType},
+    {"2.16.840.1.113730.1.13", readNetscapeComment},
+    {"1.3.6.1.4.1.311.20.2", readCertificateTemplateName},
+    {"1.3.6.1.4.1.311.21.7", readCertificateTemplate},
 };
 
 const KnownExtension* findKnown(std::string_view oid) {

@@ -1,6 +1,7 @@
 #include "inspect/extension_json.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "inspect/certificate_json.h"
 #include "inspect/value_text.h"
@@ -96,6 +97,76 @@ std::string millisecondsText(uint64_t milliseconds) {
   time.fraction = fraction;
   time.generalized = true;
   return timeText(time);
+}
+
+void writeStatement(JsonWriter& json, const QcStatement& statement) {
+  json.beginObject();
+  json.key("oid").string(statement.id.oid);
+  json.key("name");
+  writeStringOrNull(json, statement.id.name);
+  if (statement.info) {
+    std::visit(
+        [&json](const auto& info) {
+          using T = std::decay_t<decltype(info)>;
+          if constexpr (std::is_same_v<T, QcStatement::Semantics>) {
+            json.key("semantics").beginObject();
+            json.key("identifier");
+            writeStringOrNull(json, info.identifier.oid);
+            json.key("nameRegistrationAuthorities");
+            writeNamesOrNull(json, info.nameRegistrationAuthorities);
+            json.endObject();
+          } else if constexpr (std::is_same_v<T, QcStatement::LimitValue>) {
+            json.key("limitValue").beginObject();
+            json.key("currency").string(info.currency);
+            json.key("amount").number(info.amount);
+            json.key("exponent").number(info.exponent);
+            json.endObject();
+          } else if constexpr (std::is_same_v<T, int64_t>) {
+            json.key("retentionPeriod").number(info);
+          } else if constexpr (std::is_same_v<T, std::vector<QcStatement::PdsLocation>>) {
+            json.key("pds");
+            writeArray(json, info, [&json](const QcStatement::PdsLocation& location) {
+              json.beginObject();
+              json.key("url").string(location.url);
+              json.key("language").string(location.language);
+              json.endObject();
+            });
+          } else if constexpr (std::is_same_v<T, std::vector<NamedOid>>) {
+            json.key("types");
+            writeArray(json, info, [&json](const NamedOid& type) { writeNamedOid(json, type); });
+          } else {
+            json.key("der");
+            writeHex(json, info);
+          }
+        },
+        *statement.info);
+  }
+  json.endObject();
+}
+
+void writeAsChoice(JsonWriter& json, const std::optional<AsIdentifierChoice>& choice) {
+  if (!choice) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.key("inherit").boolean(choice->inherit);
+  json.key("ids");
+  if (choice->inherit) {
+    json.null();
+  } else {
+    writeArray(json, choice->ids, [&json](const AsIdRange& id) {
+      if (!id.range) {
+        json.number(id.min);
+        return;
+      }
+      json.beginObject();
+      json.key("min").number(id.min);
+      json.key("max").number(id.max);
+      json.endObject();
+    });
+  }
+  json.endObject();
 }
 
 // One writer per alternative of ExtensionValue.
@@ -225,6 +296,85 @@ struct ValueWriter {
   void operator()(const PrecertificatePoison&) const { json.null(); }
   void operator()(const TlsFeature& v) const {
     writeArray(json, v.features, [this](int64_t n) { json.number(n); });
+  }
+  void operator()(const NetscapeCertType& v) const { writeStrings(json, v.names); }
+  void operator()(const NetscapeComment& v) const { json.string(v.text); }
+  void operator()(const OcspNoCheck&) const { json.null(); }
+  void operator()(const CertificateTemplate& v) const {
+    json.beginObject();
+    json.key("templateID");
+    writeNamedOid(json, v.templateId);
+    json.key("majorVersion").number(v.majorVersion);
+    json.key("minorVersion");
+    writeCountOrNull(json, v.minorVersion);
+    json.endObject();
+  }
+  void operator()(const CertificateTemplateName& v) const { json.string(v.name); }
+  void operator()(const SmimeCapabilities& v) const {
+    writeArray(json, v.capabilities, [this](const SmimeCapability& capability) {
+      json.beginObject();
+      json.key("oid").string(capability.capability.oid);
+      json.key("name");
+      writeStringOrNull(json, capability.capability.name);
+      json.key("parameters");
+      if (capability.parameters)
+        writeHex(json, *capability.parameters);
+      else
+        json.null();
+      json.endObject();
+    });
+  }
+  void operator()(const IpAddressBlocks& v) const {
+    writeArray(json, v.families, [this](const IpAddressFamily& family) {
+      json.beginObject();
+      json.key("afi").number(int64_t{family.afi});
+      json.key("safi");
+      if (family.safi >= 0)
+        json.number(int64_t{family.safi});
+      else
+        json.null();
+      json.key("inherit").boolean(family.inherit);
+      json.key("addresses");
+      if (family.inherit)
+        json.null();
+      else
+        writeStrings(json, family.addresses);
+      json.endObject();
+    });
+  }
+  void operator()(const AsIdentifiers& v) const {
+    json.beginObject();
+    json.key("asnum");
+    writeAsChoice(json, v.asnum);
+    json.key("rdi");
+    writeAsChoice(json, v.rdi);
+    json.endObject();
+  }
+  void operator()(const SubjectDirectoryAttributes& v) const {
+    writeArray(json, v.attributes, [this, &v](const DirectoryAttribute& attribute) {
+      json.beginObject();
+      json.key("oid").string(attribute.type.oid);
+      json.key("name");
+      writeStringOrNull(json, attribute.type.name);
+      json.key("values");
+      writeArray(json, attribute.values, [this, &v](const DirectoryAttributeValue& value) {
+        json.beginObject();
+        json.key("type").string(value.type);
+        json.key("value");
+        if (value.text)
+          json.string(*value.text);
+        else
+          json.null();
+        json.key("der");
+        writeHex(json, v.der.data() + value.der.offset, value.der.size);
+        json.endObject();
+      });
+      json.endObject();
+    });
+  }
+  void operator()(const QcStatements& v) const {
+    writeArray(json, v.statements,
+               [this](const QcStatement& statement) { writeStatement(json, statement); });
   }
 };
 

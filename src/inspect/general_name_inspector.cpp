@@ -10,7 +10,9 @@
 #include "types/x400/extension_values.h"
 #include "types/x400/or_address.h"
 #include "types/x509/alt_names.h"
+#include "types/x509/extension_support.h"
 #include "types/x509/general_name.h"
+#include "types/x509/other_names.h"
 
 namespace velt::inspect {
 namespace {
@@ -318,6 +320,66 @@ bool generalNamesOf(velt::GeneralNames& names, GeneralNames& out, ConversionErro
     out.push_back(std::move(name));
   }
   return true;
+}
+
+namespace {
+
+bool stringOtherName(Asn1String& tree, const Bytes& der, std::string& out) {
+  return decodeComplete(tree, der.data(), der.size()) == 0 && stringText(&tree, out);
+}
+
+bool upnText(const Bytes& der, std::string& out) {
+  UserPrincipalName tree;
+  return stringOtherName(tree, der, out);
+}
+
+bool xmppText(const Bytes& der, std::string& out) {
+  XmppAddr tree;
+  return stringOtherName(tree, der, out);
+}
+
+bool srvText(const Bytes& der, std::string& out) {
+  SrvName tree;
+  return stringOtherName(tree, der, out);
+}
+
+bool hardwareModuleText(const Bytes& der, std::string& out) {
+  HardwareModuleName tree;
+  if (decodeComplete(tree, der.data(), der.size()) != 0) return false;
+  std::string serial;
+  const uint8_t* p = tree.hwSerialNum.contents();
+  for (int32_t i = 0; i < tree.hwSerialNum.contentLength(); ++i) {
+    char octet[4];
+    std::snprintf(octet, sizeof octet, i ? ":%02x" : "%02x", p[i]);
+    serial += octet;
+  }
+  out = dottedOid(tree.hwType) + ", " + serial;
+  return true;
+}
+
+constexpr struct {
+  std::string_view typeId;
+  const char* name;
+  bool (*text)(const Bytes& der, std::string& out);
+} kOtherNameTexts[] = {
+    {"1.3.6.1.4.1.311.20.2.3", "UPN", upnText},
+    {"1.3.6.1.5.5.7.8.4", "HardwareModuleName", hardwareModuleText},
+    {"1.3.6.1.5.5.7.8.5", "XmppAddr", xmppText},
+    {"1.3.6.1.5.5.7.8.7", "SRVName", srvText},
+};
+
+}  // namespace
+
+bool otherNameText(const GeneralName& name, std::string& out) {
+  if (name.kind != GeneralName::Kind::kOtherName) return false;
+  for (const auto& row : kOtherNameTexts) {
+    if (row.typeId != name.text) continue;
+    std::string value;
+    if (!row.text(name.der, value)) return false;
+    out = std::string(row.name) + "::" + value;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace velt::inspect

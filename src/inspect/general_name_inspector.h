@@ -42,6 +42,12 @@ struct ConversionError {
 [[nodiscard]] bool generalNamesOf(velt::GeneralNames& names, GeneralNames& out,
                                   ConversionError& error);
 
+// The value of an otherName of a type the inspection reads, as text after
+// the type's name: "UPN::user@example.com", "XmppAddr::...", "SRVName::...",
+// "HardwareModuleName::<hwType>, <hwSerialNum in colon hex>". False for
+// any other type, and for a value not of its type's syntax.
+[[nodiscard]] bool otherNameText(const GeneralName& name, std::string& out);
+
 // The universal tag of a string value's type, read from its class (an
 // implicitly tagged string holds its context tag); 0 for none.
 int32_t stringTypeTag(const Asn1String& value);

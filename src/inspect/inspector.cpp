@@ -19,6 +19,7 @@
 #include "types/algorithms/pkcs1_params.h"
 #include "types/algorithms/rsa_public_key.h"
 #include "types/x509/certificate.h"
+#include "types/x509/extension_support.h"
 
 namespace velt::inspect {
 namespace {
@@ -29,6 +30,8 @@ constexpr std::string_view kEcPublicKey = "1.2.840.10045.2.1";
 constexpr std::string_view kEcDh = "1.3.132.1.12";
 constexpr std::string_view kEcMqv = "1.3.132.1.13";
 constexpr std::string_view kSm2 = "1.2.156.10197.1.301";
+constexpr std::string_view kDsa = "1.2.840.10040.4.1";
+constexpr std::string_view kDsaOiw = "1.3.14.3.2.12";
 
 struct KeySize {
   std::string_view oid;
@@ -143,30 +146,101 @@ Algorithm algorithmOf(AlgorithmIdentifier& identifier) {
   return out;
 }
 
-// RSA: the modulus of the RSAPublicKey in the BIT STRING; elliptic curves:
-// the named curve's size; the Edwards and Montgomery keys: their fixed
-// sizes; DSA: the size of p.
-void keySizeOf(AlgorithmIdentifier& identifier, const Asn1BitString& key, PublicKeyInfo& out) {
-  const std::string& algorithm = out.algorithm.oid;
-  if (algorithm == kRsaEncryption || algorithm == kRsassaPss) {
-    const Bytes octets = bitStringOctets(key);
+// The key kinds by algorithm; any other algorithm's kind is its name.
+constexpr struct {
+  std::string_view oid;
+  const char* type;
+} kKeyTypes[] = {
+    {kRsaEncryption, "RSA"},  {kRsassaPss, "RSA-PSS"},   {kEcPublicKey, "EC"},
+    {kEcDh, "EC"},            {kEcMqv, "EC"},            {"1.3.101.112", "Ed25519"},
+    {"1.3.101.113", "Ed448"}, {"1.3.101.110", "X25519"}, {"1.3.101.111", "X448"},
+    {kDsa, "DSA"},            {kDsaOiw, "DSA"},
+};
+
+std::string keyTypeOf(const Algorithm& algorithm) {
+  for (const auto& row : kKeyTypes)
+    if (row.oid == algorithm.oid) return row.type;
+  return algorithm.name.empty() ? algorithm.oid : algorithm.name;
+}
+
+// The BIT STRING's octets after its unused-bits octet, when it has whole
+// octets only: the encoding of the key inside it.
+bool keyOctets(const Asn1BitString& key, const uint8_t*& octets, size_t& n) {
+  if (key.contentLength() < 1 || key.contents()[0] != 0) return false;
+  octets = key.contents() + 1;
+  n = static_cast<size_t>(key.contentLength()) - 1;
+  return true;
+}
+
+// The magnitude of an INTEGER's contents: its octets without the leading
+// zero ones.
+Bytes magnitudeOf(const Asn1Integer& value) {
+  const uint8_t* p = value.contents();
+  const uint8_t* end = p + value.contentLength();
+  while (p < end && *p == 0) ++p;
+  return Bytes(p, end);
+}
+
+// RSA: the RSAPublicKey in the BIT STRING, its modulus's size; elliptic
+// curves: the named curve's size, the point; the Edwards and Montgomery
+// keys: their fixed sizes; DSA: the DSAPublicKey, the size of p.
+void keyOf(AlgorithmIdentifier& identifier, const Asn1BitString& key, PublicKeyInfo& out) {
+  out.type = keyTypeOf(out.algorithm);
+  const uint8_t* octets = nullptr;
+  size_t n = 0;
+  const bool whole = keyOctets(key, octets, n);
+  if (out.type == "RSA" || out.type == "RSA-PSS") {
     RsaPublicKey rsa;
-    if (!octets.empty() && key.contents()[0] == 0 && octets.size() <= INT32_MAX &&
-        rsa.decode(octets.data(), static_cast<int32_t>(octets.size()), nullptr, kFormatBinary) == 0)
-      out.bits = bitLength(rsa.modulus);
+    if (!whole || decodeComplete(rsa, octets, n) != 0) return;
+    out.bits = bitLength(rsa.modulus);
+    int64_t exponent = 0;
+    if (integerToInt64(rsa.publicExponent, &exponent))
+      out.rsa = RsaKey{magnitudeOf(rsa.modulus), exponent};
     return;
   }
-  if (const auto* curve = std::get_if<NamedCurveParameters>(&out.algorithm.parameters)) {
+  if (out.type == "DSA") {
+    auto* dss = dynamic_cast<DssParms*>(identifier.parameters().inner());
+    if (dss) out.bits = bitLength(dss->p);
+    DsaPublicKey y;
+    if (!whole || decodeComplete(y, octets, n) != 0) return;
+    DsaKey dsa;
+    dsa.y = integerOf(y);
+    if (const auto* parameters = std::get_if<DsaParameters>(&out.algorithm.parameters))
+      dsa.parameters = *parameters;
+    out.dsa = std::move(dsa);
+    return;
+  }
+  const auto* curve = std::get_if<NamedCurveParameters>(&out.algorithm.parameters);
+  if (curve) {
     out.curve = curve->curve.name.empty() ? curve->curve.oid : curve->curve.name;
     out.bits = bitsOf(kCurveBits, curve->curve.oid);
+  }
+  if (out.type == "EC") {
+    if (whole) out.ec = EcKey{out.curve, Bytes(octets, octets + n)};
     return;
   }
-  if (auto* dss = dynamic_cast<DssParms*>(identifier.parameters().inner())) {
-    out.bits = bitLength(dss->p);
-    return;
-  }
-  out.bits = bitsOf(kFixedKeyBits, algorithm);
+  if (curve) return;
+  out.bits = bitsOf(kFixedKeyBits, out.algorithm.oid);
   if (out.bits) out.curve = out.algorithm.name;
+}
+
+// Where the SubjectPublicKeyInfo element lies in the input that begins at
+// input: right after the subject's element, which it follows in the
+// to-be-signed part, as long as its header says.
+OctetRange spkiRange(const uint8_t* input, size_t length, const velt::Name& subject) {
+  // Name ::= CHOICE { rdnSequence }: the chosen alternative is the element.
+  if (!subject.inner()) return {};
+  const ElementSpan name = inputSpanOf(*subject.inner());
+  if (name.empty()) return {};
+  const uint8_t* begin = name.data + name.size;
+  const uint8_t* end = input + length;
+  if (begin < input || begin >= end) return {};
+  ParsedHeader header;
+  // An indefinite length (0x80) gives no extent.
+  if (!Asn1Cursor(begin, end - begin).peekHeader(&header) || header.lengthOctet == 0x80) return {};
+  const int64_t size = header.elementSize();
+  if (size > end - begin) return {};
+  return {static_cast<uint32_t>(begin - input), static_cast<uint32_t>(size)};
 }
 
 // Whether two algorithm identifiers stood as the same identifier and the
@@ -203,7 +277,8 @@ void extensionsOf(const velt::Certificate& certificate, std::vector<Extension>& 
   }
 }
 
-int32_t inspectDecoded(velt::Certificate& certificate, Certificate& out) {
+int32_t inspectDecoded(const uint8_t* input, size_t length, velt::Certificate& certificate,
+                       Certificate& out) {
   TBSCertificate& tbs = certificate.tbsCertificate;
   out.version = tbs.version.isPresent() ? tbs.version.toInt() + 1 : 1;
   out.serialNumber = integerOf(tbs.serialNumber);
@@ -223,7 +298,8 @@ int32_t inspectDecoded(velt::Certificate& certificate, Certificate& out) {
   key = PublicKeyInfo{};
   key.algorithm = algorithmOf(tbs.subjectPublicKeyInfo.algorithm);
   key.publicKey = bitStringOctets(tbs.subjectPublicKeyInfo.subjectPublicKey);
-  keySizeOf(tbs.subjectPublicKeyInfo.algorithm, tbs.subjectPublicKeyInfo.subjectPublicKey, key);
+  keyOf(tbs.subjectPublicKeyInfo.algorithm, tbs.subjectPublicKeyInfo.subjectPublicKey, key);
+  key.der = spkiRange(input, length, tbs.subject);
   out.issuerUniqueId.reset();
   out.subjectUniqueId.reset();
   if (tbs.issuerUniqueID.isPresent()) out.issuerUniqueId = bitStringOctets(tbs.issuerUniqueID);
@@ -276,7 +352,7 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
         return failure.code;
       }
     }
-    status = inspectDecoded(certificate, out);
+    status = inspectDecoded(der, length, certificate, out);
     if (status != 0) {
       fillError(error, status, "tbsCertificate.validity", 0);
       return status;

@@ -16,6 +16,8 @@ constexpr OidKind kAccess = OidKind::kAccessMethod;
 constexpr OidKind kQualifier = OidKind::kPolicyQualifier;
 constexpr OidKind kPolicy = OidKind::kPolicy;
 constexpr OidKind kExt = OidKind::kExtension;
+constexpr OidKind kStatement = OidKind::kStatement;
+constexpr OidKind kOtherName = OidKind::kOtherName;
 
 // clang-format off
 constexpr OidNameEntry kTable[] = {
@@ -154,6 +156,12 @@ constexpr OidNameEntry kTable[] = {
     {"1.3.6.1.4.1.311.60.2.1.1", kAttr, "jurisdictionLocalityName", "jurisdictionL"},
     {"1.3.6.1.4.1.311.60.2.1.2", kAttr, "jurisdictionStateOrProvinceName", "jurisdictionST"},
     {"1.3.6.1.4.1.311.60.2.1.3", kAttr, "jurisdictionCountryName", "jurisdictionC"},
+    // Personal data attributes of subject directory attributes (RFC 3739).
+    {"1.3.6.1.5.5.7.9.1",        kAttr, "dateOfBirth", "dateOfBirth"},
+    {"1.3.6.1.5.5.7.9.2",        kAttr, "placeOfBirth", "placeOfBirth"},
+    {"1.3.6.1.5.5.7.9.3",        kAttr, "gender", "gender"},
+    {"1.3.6.1.5.5.7.9.4",        kAttr, "countryOfCitizenship", "countryOfCitizenship"},
+    {"1.3.6.1.5.5.7.9.5",        kAttr, "countryOfResidence", "countryOfResidence"},
     {"0.9.2342.19200300.100.1.1",  kAttr, "userId", "UID"},
     {"0.9.2342.19200300.100.1.25", kAttr, "domainComponent", "DC"},
     {"1.2.840.113549.1.9.1",     kAttr, "emailAddress", "emailAddress"},
@@ -248,6 +256,29 @@ constexpr OidNameEntry kTable[] = {
     {"1.3.6.1.4.1.311.21.7",     kExt, "msCertificateTemplate", nullptr},
     {"1.3.6.1.4.1.311.21.10",    kExt, "msApplicationPolicies", nullptr},
     {"1.2.840.113533.7.65.0",    kExt, "entrustVersionInfo", nullptr},
+    {"1.2.840.113549.1.9.15",    kExt, "smimeCapabilities", nullptr},
+
+    // Qualified certificate statements (RFC 3739, ETSI EN 319 412-5), the
+    // qualified certificate types and semantics (ETSI EN 319 412-1).
+    {"1.3.6.1.5.5.7.11.1",       kStatement, "pkixQCSyntax-v1", nullptr},
+    {"1.3.6.1.5.5.7.11.2",       kStatement, "pkixQCSyntax-v2", nullptr},
+    {"0.4.0.1862.1.1",           kStatement, "qcCompliance", nullptr},
+    {"0.4.0.1862.1.2",           kStatement, "qcLimitValue", nullptr},
+    {"0.4.0.1862.1.3",           kStatement, "qcRetentionPeriod", nullptr},
+    {"0.4.0.1862.1.4",           kStatement, "qcSSCD", nullptr},
+    {"0.4.0.1862.1.5",           kStatement, "qcPDS", nullptr},
+    {"0.4.0.1862.1.6",           kStatement, "qcType", nullptr},
+    {"0.4.0.1862.1.6.1",         kStatement, "qcTypeEsign", nullptr},
+    {"0.4.0.1862.1.6.2",         kStatement, "qcTypeEseal", nullptr},
+    {"0.4.0.1862.1.6.3",         kStatement, "qcTypeWeb", nullptr},
+    {"0.4.0.194121.1.1",         kStatement, "qcsSemanticsNatural", nullptr},
+    {"0.4.0.194121.1.2",         kStatement, "qcsSemanticsLegal", nullptr},
+
+    // otherName types (RFC 4108, RFC 4985, RFC 6120 and the Windows logon name).
+    {"1.3.6.1.4.1.311.20.2.3",   kOtherName, "UPN", nullptr},
+    {"1.3.6.1.5.5.7.8.4",        kOtherName, "HardwareModuleName", nullptr},
+    {"1.3.6.1.5.5.7.8.5",        kOtherName, "XmppAddr", nullptr},
+    {"1.3.6.1.5.5.7.8.7",        kOtherName, "SRVName", nullptr},
 };
 // clang-format on
 

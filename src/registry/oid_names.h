@@ -4,7 +4,8 @@
 // whose ids and texts are part of the exported interface and never change,
 // and it names what that registry lacks: modern algorithms and curves, name
 // attribute types, key purposes, access methods, policy qualifiers and
-// policies, and extensions.
+// policies, extensions, qualified certificate statements and otherName
+// types.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,8 @@ enum class OidKind {
   kPolicyQualifier,  // certificate policy qualifiers
   kPolicy,           // certificate policies
   kExtension,        // certificate and revocation list extensions
+  kStatement,        // qualified certificate statements, their types and semantics
+  kOtherName,        // otherName types of general names
 };
 
 struct OidNameEntry {

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""`velt info --json` against pyca/cryptography over the CA store and the
-generated corpus: every field of the JSON contract that pyca also gives must
-agree.
+"""`velt info --json` against pyca/cryptography over the CA store, the
+generated corpus and the sample folders: every field of the JSON contract
+that pyca also gives must agree (the public key's modulus, exponent, point,
+DSA numbers and pin included).
 
-    inspect_vs_pyca.py VELT_TOOL CA_STORE_DIR CORPUS_DIR
+    inspect_vs_pyca.py VELT_TOOL CA_STORE_DIR CORPUS_DIR [SAMPLE_DIR...]
+
+Sample folders give their .der, .pem and .crt files.
 
 pyca is the oracle only where it reads a certificate at all; a certificate
 it refuses is counted and skipped (velt reads more than pyca does, and what it
 reads there is checked by the unit tests).
 """
+import base64
 import datetime
+import hashlib
 import ipaddress
 import json
 import os
@@ -25,9 +30,9 @@ from cryptography.x509.oid import ExtensionOID
 PEM_BEGIN = b"-----BEGIN CERTIFICATE-----"
 
 
-def corpus_files(ca_store, corpus):
+def corpus_files(ca_store, corpus, samples=()):
     files = []
-    for folder in (ca_store, corpus):
+    for folder in (ca_store, corpus, *samples):
         for entry in sorted(os.listdir(folder)):
             path = os.path.join(folder, entry)
             if not os.path.isfile(path):
@@ -35,6 +40,8 @@ def corpus_files(ca_store, corpus):
             if folder == corpus and not entry.endswith(".der"):
                 continue
             if folder == ca_store and not entry.endswith((".pem", ".crt")):
+                continue
+            if folder in samples and not entry.endswith((".der", ".pem", ".crt")):
                 continue
             files.append(path)
     return files
@@ -46,13 +53,13 @@ def load_all(path):
     if PEM_BEGIN not in data:
         try:
             return [x509.load_der_x509_certificate(data)]
-        except ValueError:
+        except (ValueError, x509.InvalidVersion):
             return [None]
     out = []
     for block in data.split(PEM_BEGIN)[1:]:
         try:
             out.append(x509.load_pem_x509_certificate(PEM_BEGIN + block))
-        except ValueError:
+        except (ValueError, x509.InvalidVersion):
             out.append(None)
     return out
 
@@ -228,6 +235,65 @@ def compare_extension(c, where, ours, theirs):
                    + f"{s.timestamp.microsecond // 1000:03d}Z") for s in value])
 
 
+def tbs_spki(cert):
+    """The SubjectPublicKeyInfo element as it stands in the certificate, found
+    by pyca's own reading of the to-be-signed part: the element before the
+    optional unique identifiers and extensions, after the subject."""
+    return spki_of_tbs(cert.tbs_certificate_bytes)
+
+
+def read_element(data, at):
+    """(start of contents, end of element) of the DER element at at."""
+    length = data[at + 1]
+    start = at + 2
+    if length & 0x80:
+        n = length & 0x7F
+        length = int.from_bytes(data[start:start + n], "big")
+        start += n
+    return start, start + length
+
+
+def spki_of_tbs(tbs):
+    start, _ = read_element(tbs, 0)
+    at = start
+    if tbs[at] == 0xA0:
+        at = read_element(tbs, at)[1]
+    for _ in range(5):  # serialNumber, signature, issuer, validity, subject
+        at = read_element(tbs, at)[1]
+    return tbs[at:read_element(tbs, at)[1]]
+
+
+def compare_key(c, where, spki, key):
+    if isinstance(key, rsa.RSAPublicKey):
+        numbers = key.public_numbers()
+        ours = spki["rsa"] or {}
+        modulus = format(numbers.n, "x")
+        c.expect(where, "modulus", ours.get("modulus"), ("0" if len(modulus) % 2 else "") + modulus)
+        c.expect(where, "exponent", ours.get("exponent"), numbers.e)
+        c.expect(where, "type", spki["type"] in ("RSA", "RSA-PSS"), True)
+    elif isinstance(key, ec.EllipticCurvePublicKey):
+        ours = spki["ec"] or {}
+        point = bytes.fromhex(ours.get("point", ""))
+        form = (serialization.PublicFormat.CompressedPoint if point[:1] in (b"\x02", b"\x03")
+                else serialization.PublicFormat.UncompressedPoint)
+        c.expect(where, "point", ours.get("point"),
+                 key.public_bytes(serialization.Encoding.X962, form).hex())
+        c.expect(where, "type", spki["type"], "EC")
+    elif isinstance(key, dsa.DSAPublicKey):
+        numbers = key.public_numbers()
+        ours = spki["dsa"] or {}
+        c.expect(where, "dsa", {k: int(v["decimal"]) if v else None for k, v in ours.items()},
+                 {"p": numbers.parameter_numbers.p, "q": numbers.parameter_numbers.q,
+                  "g": numbers.parameter_numbers.g, "y": numbers.y})
+        c.expect(where, "type", spki["type"], "DSA")
+    else:
+        kinds = {ed25519.Ed25519PublicKey: "Ed25519", ed448.Ed448PublicKey: "Ed448",
+                 x25519.X25519PublicKey: "X25519", x448.X448PublicKey: "X448"}
+        for kind, name in kinds.items():
+            if isinstance(key, kind):
+                c.expect(where, "type", spki["type"], name)
+
+
 def compare(c, where, ours, cert):
     c.expect(where, "version", ours["version"], cert.version.value + 1)
     c.expect(where, "serialNumber", int(ours["serialNumber"]["decimal"]), cert.serial_number)
@@ -247,8 +313,20 @@ def compare(c, where, ours, cert):
         key = cert.public_key()
     except (ValueError, TypeError):
         key = None
+    if spki["sha256Pin"] is not None:
+        c.expect(where, "sha256Pin", spki["sha256Pin"],
+                 base64.b64encode(hashlib.sha256(tbs_spki(cert)).digest()).decode())
+    if key is not None and spki["sha256Pin"] is not None:
+        # pyca encodes the key again; where that gives the certificate's own
+        # octets, its pin is the same.
+        spki_der = key.public_bytes(serialization.Encoding.DER,
+                                    serialization.PublicFormat.SubjectPublicKeyInfo)
+        if spki_der == tbs_spki(cert):
+            c.expect(where, "sha256Pin of pyca's key", spki["sha256Pin"],
+                     base64.b64encode(hashlib.sha256(spki_der).digest()).decode())
     if key is not None:
         c.expect(where, "bits", spki["bits"], key_bits(key))
+        compare_key(c, where, spki, key)
         if isinstance(key, ec.EllipticCurvePublicKey):
             c.expect(where, "publicKey", spki["publicKey"],
                      key.public_bytes(serialization.Encoding.X962,
@@ -272,9 +350,10 @@ def compare(c, where, ours, cert):
 
 def main():
     tool, ca_store, corpus = sys.argv[1:4]
+    samples = tuple(sys.argv[4:])
     # Negative serial numbers and the like are warned about; they are compared all the same.
     warnings.simplefilter("ignore")
-    files = corpus_files(ca_store, corpus)
+    files = corpus_files(ca_store, corpus, samples)
     c = Comparison()
     certificates = skipped = 0
     for start in range(0, len(files), 200):

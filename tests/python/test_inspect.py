@@ -2,6 +2,7 @@
 samples and the generated corpus, with pyca/cryptography as the oracle and
 the velt tool's JSON as the reference of to_dict()."""
 
+import base64
 import datetime
 import hashlib
 import json
@@ -92,6 +93,17 @@ class AgreesWithPyca(unittest.TestCase):
             self.assertEqual(key.bits, their_key.key_size)
         if hasattr(their_key, "curve"):
             self.assertEqual(CURVE_ALIASES.get(key.curve, key.curve), their_key.curve.name)
+        if hasattr(their_key, "public_numbers") and hasattr(their_key.public_numbers(), "n"):
+            self.assertEqual((key.type, key.modulus, key.exponent),
+                             (key.type, their_key.public_numbers().n, their_key.public_numbers().e))
+            self.assertIn(key.type, ("RSA", "RSA-PSS"))
+        if hasattr(their_key, "curve"):
+            self.assertEqual(key.type, "EC")
+            self.assertEqual(key.point, key.key)
+        spki = their_key.public_bytes(serialization.Encoding.DER,
+                                      serialization.PublicFormat.SubjectPublicKeyInfo)
+        if spki in der:  # pyca encodes the key again; the pin digests the octets as they stand
+            self.assertEqual(key.sha256_pin, base64.b64encode(hashlib.sha256(spki).digest()).decode())
         return True
 
     def test_samples(self):
@@ -116,6 +128,9 @@ class ToDictIsTheToolsObject(unittest.TestCase):
         corpus = os.environ.get("VELT_CORPUS_DIR", "")
         paths = [os.path.join(EXAMPLES, n) for n in sorted(os.listdir(EXAMPLES)) if n.endswith((".pem", ".der"))]
         paths += [os.path.join(corpus, n) for n in sorted(os.listdir(corpus)) if n.endswith(".der")] if corpus else []
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        paths += [os.path.join(golden, n) for n in sorted(os.listdir(golden))
+                  if n.endswith(".der") and n != "rejected.der"]
         for path in paths:
             with self.subTest(path):
                 expected = tool_json("info", path)

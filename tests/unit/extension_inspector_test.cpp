@@ -352,5 +352,182 @@ TEST(ExtensionInspectorTest, TransparencyAndTlsFeature) {
   });
 }
 
+TEST(ExtensionInspectorTest, NetscapeMicrosoftAndOcsp) {
+  checkRows({
+      {"nsCertType: sslClient, sslServer, smime", "2.16.840.1.113730.1.1", der::hex("03 02 05 E0"),
+       R"(["sslClient","sslServer","smime"])"},
+      {"nsCertType: objectSigningCA", "2.16.840.1.113730.1.1", der::hex("03 02 00 01"),
+       R"(["objectSigningCA"])"},
+      {"nsCertType: not a BIT STRING", "2.16.840.1.113730.1.1", der::hex("04 01 E0"), "", "-10407"},
+      {"nsComment", "2.16.840.1.113730.1.13", der::tlv(0x16, der::bytes("OpenSSL Generated")),
+       R"("OpenSSL Generated")"},
+      {"nsComment as UTF8String", "2.16.840.1.113730.1.13", der::tlv(0x0C, der::bytes("x")), "",
+       "-10407"},
+      {"ocspNoCheck", "1.3.6.1.5.5.7.48.1.5", der::null(), "null"},
+      {"ocspNoCheck with contents", "1.3.6.1.5.5.7.48.1.5", der::hex("05 01 00"), "", "-1040"},
+      {"template with minor version", "1.3.6.1.4.1.311.21.7",
+       der::seq({der::oid("1.3.6.1.4.1.311.21.8.1.2"), der::integer("64"), der::integer("04")}),
+       R"({"templateID":{"oid":"1.3.6.1.4.1.311.21.8.1.2","name":null},"majorVersion":100,"minorVersion":4})"},
+      {"template without minor version", "1.3.6.1.4.1.311.21.7",
+       der::seq({der::oid("1.3.6.1.4.1.311.21.8.1.2"), der::integer("00 FF FF FF FF")}),
+       R"({"templateID":{"oid":"1.3.6.1.4.1.311.21.8.1.2","name":null},"majorVersion":4294967295,"minorVersion":null})"},
+      {"template version beyond 32 bits", "1.3.6.1.4.1.311.21.7",
+       der::seq({der::oid("1.2.3"), der::integer("01 00 00 00 00")}), "", "-10405"},
+      {"template without its major version", "1.3.6.1.4.1.311.21.7", der::seq({der::oid("1.2.3")}), "",
+       "-10405"},
+      {"template name", "1.3.6.1.4.1.311.20.2", der::tlv(0x1E, der::hex("00 55 00 73 00 65 00 72")),
+       R"("User")"},
+      {"template name as UTF8String", "1.3.6.1.4.1.311.20.2", der::tlv(0x0C, der::bytes("User")), "",
+       "-10407"},
+  });
+}
+
+TEST(ExtensionInspectorTest, SmimeCapabilities) {
+  checkRows({
+      {"with and without parameters", "1.2.840.113549.1.9.15",
+       der::seq({der::seq({der::oid("2.16.840.1.101.3.4.1.42")}),
+                 der::seq({der::oid("1.2.840.113549.3.2"), der::integer("00 80")})}),
+       R"([{"oid":"2.16.840.1.101.3.4.1.42","name":null,"parameters":null},)"
+       R"({"oid":"1.2.840.113549.3.2","name":null,"parameters":"02020080"}])"},
+      {"empty", "1.2.840.113549.1.9.15", der::seq({}), "[]"},
+      {"a capability without its identifier", "1.2.840.113549.1.9.15", der::seq({der::seq({})}), "",
+       "at value[0]"},
+  });
+}
+
+TEST(ExtensionInspectorTest, QcStatements) {
+  const Bytes compliance = der::seq({der::oid("0.4.0.1862.1.1")});
+  checkRows({
+      {"compliance, SSCD, retention, type", "1.3.6.1.5.5.7.1.3",
+       der::seq({compliance, der::seq({der::oid("0.4.0.1862.1.4")}),
+                 der::seq({der::oid("0.4.0.1862.1.3"), der::integer("0F")}),
+                 der::seq({der::oid("0.4.0.1862.1.6"), der::seq({der::oid("0.4.0.1862.1.6.3")})})}),
+       R"([{"oid":"0.4.0.1862.1.1","name":"qcCompliance"},{"oid":"0.4.0.1862.1.4","name":"qcSSCD"},)"
+       R"({"oid":"0.4.0.1862.1.3","name":"qcRetentionPeriod","retentionPeriod":15},)"
+       R"({"oid":"0.4.0.1862.1.6","name":"qcType","types":[{"oid":"0.4.0.1862.1.6.3","name":"qcTypeWeb"}]}])"},
+      {"limit value, alphabetic and numeric", "1.3.6.1.5.5.7.1.3",
+       der::seq({der::seq({der::oid("0.4.0.1862.1.2"),
+                           der::seq({der::tlv(0x13, der::bytes("EUR")), der::integer("27 10"), der::integer("00")})}),
+                 der::seq({der::oid("0.4.0.1862.1.2"),
+                           der::seq({der::integer("03 D2"), der::integer("01"), der::integer("FD")})})}),
+       R"([{"oid":"0.4.0.1862.1.2","name":"qcLimitValue","limitValue":{"currency":"EUR","amount":10000,"exponent":0}},)"
+       R"({"oid":"0.4.0.1862.1.2","name":"qcLimitValue","limitValue":{"currency":"978","amount":1,"exponent":-3}}])"},
+      {"PDS", "1.3.6.1.5.5.7.1.3",
+       der::seq({der::seq({der::oid("0.4.0.1862.1.5"),
+                           der::seq({der::seq({der::tlv(0x16, der::bytes("https://example.com/pds")),
+                                               der::tlv(0x13, der::bytes("en"))})})})}),
+       R"([{"oid":"0.4.0.1862.1.5","name":"qcPDS","pds":[{"url":"https://example.com/pds","language":"en"}]}])"},
+      {"semantics v2", "1.3.6.1.5.5.7.1.3",
+       der::seq({der::seq({der::oid("1.3.6.1.5.5.7.11.2"),
+                           der::seq({der::oid("0.4.0.194121.1.1"), der::seq({kDns})})})}),
+       R"([{"oid":"1.3.6.1.5.5.7.11.2","name":"pkixQCSyntax-v2","semantics":{"identifier":"0.4.0.194121.1.1",)"
+       R"("nameRegistrationAuthorities":[{"type":"dNSName","value":"example.com"}]}}])"},
+      {"a statement of another kind keeps its information", "1.3.6.1.5.5.7.1.3",
+       der::seq({der::seq({der::oid("1.2.3.4"), der::hex("04 01 AA")})}),
+       R"([{"oid":"1.2.3.4","name":null,"der":"0401aa"}])"},
+      {"empty semantics", "1.3.6.1.5.5.7.1.3",
+       der::seq({der::seq({der::oid("1.3.6.1.5.5.7.11.2"), der::seq({})})}), "", "-10405"},
+      {"negative retention period", "1.3.6.1.5.5.7.1.3",
+       der::seq({der::seq({der::oid("0.4.0.1862.1.3"), der::integer("FF")})}), "",
+       "at value[0].statementInfo"},
+      {"PDS without its language", "1.3.6.1.5.5.7.1.3",
+       der::seq({der::seq({der::oid("0.4.0.1862.1.5"),
+                           der::seq({der::seq({der::tlv(0x16, der::bytes("https://x"))})})})}),
+       "", "-10405"},
+      {"not a list", "1.3.6.1.5.5.7.1.3", der::oid("1.2.3"), "", "-10407"},
+  });
+}
+
+TEST(ExtensionInspectorTest, IpAddressBlocks) {
+  const Bytes ipv4 = der::octets(der::hex("00 01"));
+  checkRows({
+      {"IPv4 prefixes and a range, IPv6 inherit", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::hex("03 02 00 0A"), der::hex("03 03 04 C0 A8"),
+                                           der::hex("03 01 00"),
+                                           der::seq({der::hex("03 04 00 0A 00 00"), der::hex("03 03 00 0A 01")})})}),
+                 der::seq({der::octets(der::hex("00 02 01")), der::null()})}),
+       R"([{"afi":1,"safi":null,"inherit":false,"addresses":["10.0.0.0/8","192.160.0.0/12","0.0.0.0/0",)"
+       R"("10.0.0.0-10.1.255.255"]},{"afi":2,"safi":1,"inherit":true,"addresses":null}])"},
+      {"IPv6 prefix", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({der::octets(der::hex("00 02")), der::seq({der::hex("03 05 00 20 01 0D B8")})})}),
+       R"([{"afi":2,"safi":null,"inherit":false,"addresses":["2001:db8::/32"]}])"},
+      {"a range's maximum filled with ones", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::seq({der::hex("03 02 00 0A"), der::hex("03 02 04 B0")})})})}),
+       R"([{"afi":1,"safi":null,"inherit":false,"addresses":["10.0.0.0-191.255.255.255"]}])"},
+      {"IPv4 address of five octets", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::hex("03 06 00 01 02 03 04 05")})})}), "",
+       "at value[0].ipAddressChoice.addressesOrRanges[0]"},
+      {"address family of one octet", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({der::octets(der::hex("01")), der::null()})}), "", "at value[0].addressFamily"},
+      {"an address that is an OCTET STRING", "1.3.6.1.5.5.7.1.7",
+       der::seq({der::seq({ipv4, der::seq({der::hex("04 01 0A")})})}), "", "-10407"},
+  });
+}
+
+TEST(ExtensionInspectorTest, AsIdentifiers) {
+  checkRows({
+      {"ids and a range, rdi inherit", "1.3.6.1.5.5.7.1.8",
+       der::seq({der::tlv(0xA0, der::seq({der::integer("00 FB F0"),
+                                          der::seq({der::integer("00 FB F1"), der::integer("00 FB FE")})})),
+                 der::tlv(0xA1, der::null())}),
+       R"({"asnum":{"inherit":false,"ids":[64496,{"min":64497,"max":64510}]},"rdi":{"inherit":true,"ids":null}})"},
+      {"asnum inherit alone", "1.3.6.1.5.5.7.1.8", der::seq({der::tlv(0xA0, der::null())}),
+       R"({"asnum":{"inherit":true,"ids":null},"rdi":null})"},
+      {"negative id", "1.3.6.1.5.5.7.1.8", der::seq({der::tlv(0xA0, der::seq({der::integer("FF")}))}), "",
+       "at value.asnum[0]"},
+      {"an id that is a string", "1.3.6.1.5.5.7.1.8",
+       der::seq({der::tlv(0xA0, der::seq({der::tlv(0x0C, der::bytes("1"))}))}), "", "-10407"},
+  });
+}
+
+TEST(ExtensionInspectorTest, SubjectDirectoryAttributes) {
+  checkRows({
+      {"date of birth and two citizenships", "2.5.29.9",
+       der::seq({der::seq({der::oid("1.3.6.1.5.5.7.9.1"), der::set({der::generalizedTime("19800101120000Z")})}),
+                 der::seq({der::oid("1.3.6.1.5.5.7.9.4"),
+                           der::set({der::tlv(0x13, der::bytes("DE")), der::tlv(0x13, der::bytes("FR"))})})}),
+       R"([{"oid":"1.3.6.1.5.5.7.9.1","name":"dateOfBirth","values":[{"type":"GeneralizedTime","value":null,)"
+       R"("der":"180f31393830303130313132303030305a"}]},{"oid":"1.3.6.1.5.5.7.9.4","name":"countryOfCitizenship",)"
+       R"("values":[{"type":"PrintableString","value":"DE","der":"13024445"},)"
+       R"({"type":"PrintableString","value":"FR","der":"13024652"}]}])"},
+      {"an attribute without values", "2.5.29.9", der::seq({der::seq({der::oid("2.5.4.3"), der::set({})})}),
+       R"([{"oid":"2.5.4.3","name":"commonName","values":[]}])"},
+      {"empty list", "2.5.29.9", der::seq({}), "", "-10405"},
+      {"values in a SEQUENCE", "2.5.29.9",
+       der::seq({der::seq({der::oid("2.5.4.3"), der::seq({der::tlv(0x0C, der::bytes("x"))})})}), "", "-10407"},
+  });
+}
+
+TEST(ExtensionInspectorTest, OtherNameTexts) {
+  struct TextRow {
+    const char* name;
+    const char* typeId;
+    Bytes value;
+    const char* text;  // "" when the value is not of its type's syntax
+  };
+  const TextRow rows[] = {
+      {"UPN", "1.3.6.1.4.1.311.20.2.3", der::tlv(0x0C, der::bytes("user@example.com")), "UPN::user@example.com"},
+      {"XmppAddr", "1.3.6.1.5.5.7.8.5", der::tlv(0x0C, der::bytes("romeo@example.net")),
+       "XmppAddr::romeo@example.net"},
+      {"SRVName", "1.3.6.1.5.5.7.8.7", der::tlv(0x16, der::bytes("_xmpp.example.net")),
+       "SRVName::_xmpp.example.net"},
+      {"HardwareModuleName", "1.3.6.1.5.5.7.8.4", der::seq({der::oid("1.2.3.4"), der::octets(der::hex("0A 0B"))}),
+       "HardwareModuleName::1.2.3.4, 0a:0b"},
+      {"UPN as IA5String", "1.3.6.1.4.1.311.20.2.3", der::tlv(0x16, der::bytes("u")), ""},
+      {"HardwareModuleName without serial", "1.3.6.1.5.5.7.8.4", der::seq({der::oid("1.2.3.4")}), ""},
+      {"another type", "1.2.3", der::tlv(0x0C, der::bytes("x")), ""},
+  };
+  for (const TextRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    GeneralName name;
+    name.kind = GeneralName::Kind::kOtherName;
+    name.text = row.typeId;
+    name.der = row.value;
+    std::string text;
+    EXPECT_EQ(otherNameText(name, text), *row.text != 0);
+    EXPECT_EQ(text, row.text);
+  }
+}
+
 }  // namespace
 }  // namespace velt::inspect

@@ -193,6 +193,88 @@ TEST(InspectCertificate, KeySizesTheAlgorithmFixes) {
   }
 }
 
+TEST(InspectCertificate, KeysAsTheirKindHasThem) {
+  const Bytes rsaKey = der::seq({der::integer("00 C1 02 03"), der::integer("01 00 01")});
+  const Bytes dsaParameters = der::seq({der::integer("00 F1"), der::integer("0B"), der::integer("02")});
+  struct Row {
+    const char* name;
+    Bytes spki;
+    const char* type;
+    const char* modulus;  // nullptr: no rsa
+    int64_t exponent;
+    const char* point;  // nullptr: no ec
+    const char* curve;
+    const char* y;  // nullptr: no dsa
+    bool dsaParameters;
+  };
+  const Row rows[] = {
+      {"RSA", der::seq({der::algorithm("1.2.840.113549.1.1.1", der::null()), der::tlv(0x03, der::cat({{0}, rsaKey}))}),
+       "RSA", "c10203", 65537, nullptr, "", nullptr, false},
+      {"RSA-PSS key", der::seq({der::algorithm("1.2.840.113549.1.1.10"), der::tlv(0x03, der::cat({{0}, rsaKey}))}),
+       "RSA-PSS", "c10203", 65537, nullptr, "", nullptr, false},
+      {"RSA with an octet after the key",
+       der::seq({der::algorithm("1.2.840.113549.1.1.1", der::null()), der::tlv(0x03, der::cat({{0}, rsaKey, {0}}))}),
+       "RSA", nullptr, 0, nullptr, "", nullptr, false},
+      {"RSA with unused bits",
+       der::seq({der::algorithm("1.2.840.113549.1.1.1", der::null()), der::tlv(0x03, der::cat({{1}, rsaKey}))}),
+       "RSA", nullptr, 0, nullptr, "", nullptr, false},
+      {"RSA exponent beyond 64 bits",
+       der::seq({der::algorithm("1.2.840.113549.1.1.1", der::null()),
+                 der::tlv(0x03, der::cat({{0}, der::seq({der::integer("00 C1"), der::integer("01 00 00 00 00 00 00 00 01")})}))}),
+       "RSA", nullptr, 0, nullptr, "", nullptr, false},
+      {"EC, compressed point",
+       der::seq({der::algorithm("1.2.840.10045.2.1", der::oid("1.2.840.10045.3.1.7")), der::tlv(0x03, der::hex("00 02 AA BB"))}),
+       "EC", nullptr, 0, "02aabb", "prime256v1", nullptr, false},
+      {"EC, explicit parameters",
+       der::seq({der::algorithm("1.2.840.10045.2.1", der::seq({der::integer("01")})), der::tlv(0x03, der::hex("00 04 01 02"))}),
+       "EC", nullptr, 0, "040102", "", nullptr, false},
+      {"DSA with parameters",
+       der::seq({der::algorithm("1.2.840.10040.4.1", dsaParameters), der::tlv(0x03, der::cat({{0}, der::integer("00 E5")}))}),
+       "DSA", nullptr, 0, nullptr, "", "00e5", true},
+      {"DSA inheriting its parameters",
+       der::seq({der::algorithm("1.2.840.10040.4.1"), der::tlv(0x03, der::cat({{0}, der::integer("05")}))}),
+       "DSA", nullptr, 0, nullptr, "", "05", false},
+      {"DSA key that is no INTEGER",
+       der::seq({der::algorithm("1.2.840.10040.4.1", dsaParameters), der::tlv(0x03, der::hex("00 04 01 05"))}),
+       "DSA", nullptr, 0, nullptr, "", nullptr, false},
+      {"X448", der::seq({der::algorithm("1.3.101.111"), der::tlv(0x03, der::hex("00 01"))}),
+       "X448", nullptr, 0, nullptr, "", nullptr, false},
+      {"an algorithm without a name", der::seq({der::algorithm("1.2.3.4"), der::tlv(0x03, der::hex("00 01"))}),
+       "1.2.3.4", nullptr, 0, nullptr, "", nullptr, false},
+      {"a long-form length, kept for the pin",
+       der::cat({der::hex("30 81"), {static_cast<uint8_t>(der::algorithm("1.3.101.112").size() + 4)},
+                 der::algorithm("1.3.101.112"), der::tlv(0x03, der::hex("00 01"))}),
+       "Ed25519", nullptr, 0, nullptr, "", nullptr, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    der::CertificateParts p;
+    p.subjectPublicKeyInfo = row.spki;
+    const Certificate c = inspected(p.build());
+    const PublicKeyInfo& key = c.subjectPublicKeyInfo;
+    EXPECT_EQ(key.type, row.type);
+    ASSERT_EQ(key.rsa.has_value(), row.modulus != nullptr);
+    if (key.rsa) {
+      EXPECT_EQ(hexText(key.rsa->modulus), row.modulus);
+      EXPECT_EQ(key.rsa->exponent, row.exponent);
+    }
+    ASSERT_EQ(key.ec.has_value(), row.point != nullptr);
+    if (key.ec) {
+      EXPECT_EQ(hexText(key.ec->point), row.point);
+      EXPECT_EQ(key.ec->curve, row.curve);
+    }
+    ASSERT_EQ(key.dsa.has_value(), row.y != nullptr);
+    if (key.dsa) {
+      EXPECT_EQ(key.dsa->y.hex, row.y);
+      EXPECT_EQ(key.dsa->parameters.has_value(), row.dsaParameters);
+    }
+    // The pin's octets: the element as it stood.
+    ASSERT_LE(size_t{key.der.offset} + key.der.size, c.der.size());
+    EXPECT_EQ(Bytes(c.der.begin() + key.der.offset, c.der.begin() + key.der.offset + key.der.size),
+              row.spki);
+  }
+}
+
 // ---- what the full profile reads --------------------------------------
 
 TEST(FullProfile, ReadsWhatTheRecordProfileRefuses) {

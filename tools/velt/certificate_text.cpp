@@ -1,9 +1,11 @@
 #include "velt/certificate_text.h"
 
+#include <cstdio>
 #include <type_traits>
 #include <variant>
 
 #include "inspect/value_text.h"
+#include "runtime/base64.h"
 #include "velt/extension_text.h"
 #include "velt/text_layout.h"
 
@@ -61,13 +63,73 @@ void appendName(TextLayout& out, int d, const char* label, const model::Name& na
   }
 }
 
-void appendPublicKey(TextLayout& out, int d, const model::PublicKeyInfo& key) {
+// The NIST names of the curves that have one (FIPS 186-4, appendix D).
+const char* nistCurveName(const std::string& curveOid) {
+  static const struct {
+    const char* oid;
+    const char* name;
+  } kNames[] = {
+      {"1.2.840.10045.3.1.1", "P-192"}, {"1.3.132.0.33", "P-224"}, {"1.2.840.10045.3.1.7", "P-256"},
+      {"1.3.132.0.34", "P-384"},        {"1.3.132.0.35", "P-521"},
+  };
+  for (const auto& row : kNames)
+    if (curveOid == row.oid) return row.name;
+  return nullptr;
+}
+
+// An INTEGER's content octets for the hex lines: the magnitude with a zero
+// octet before a top bit that is set, as the INTEGER encodes it.
+model::Bytes signedOctets(const model::Bytes& magnitude) {
+  model::Bytes octets;
+  if (magnitude.empty() || magnitude[0] & 0x80) octets.push_back(0);
+  octets.insert(octets.end(), magnitude.begin(), magnitude.end());
+  return octets;
+}
+
+// An INTEGER's content octets in hex lines: the model keeps them as the
+// contract's hex text.
+void appendIntegerLines(TextLayout& out, int d, const char* label, const model::Integer& n) {
+  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  model::Bytes octets;
+  for (size_t i = 0; i + 1 < n.hex.size(); i += 2)
+    octets.push_back(static_cast<uint8_t>(digit(n.hex[i]) << 4 | digit(n.hex[i + 1])));
+  out.field(d, label, "");
+  out.hexLines(d + 1, octets);
+}
+
+// The key as the kind shows it: an RSA key's modulus and exponent, an EC
+// key's point with its curve, a DSA key's y with its domain parameters;
+// the BIT STRING's octets otherwise.
+void appendPublicKey(TextLayout& out, int d, const model::PublicKeyInfo& key,
+                     const model::Fingerprints& fingerprints) {
   out.field(d, "public key", "");
   appendAlgorithm(out, d + 1, "algorithm", key.algorithm);
+  out.field(d + 1, "type", key.type);
   if (!key.curve.empty()) out.field(d + 1, "curve", key.curve);
   out.field(d + 1, "bits", key.bits ? std::to_string(*key.bits) : "(unknown)");
-  out.field(d + 1, "key", "");
-  out.hexLines(d + 2, key.publicKey);
+  if (key.rsa) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(key.rsa->exponent));
+    out.field(d + 1, "Modulus", "");
+    out.hexLines(d + 2, signedOctets(key.rsa->modulus));
+    out.field(d + 1, "Exponent", std::to_string(key.rsa->exponent) + " (0x" + hex + ")");
+  } else if (key.ec) {
+    out.field(d + 1, "pub", "");
+    out.hexLines(d + 2, key.ec->point);
+    if (const auto* curve = std::get_if<model::NamedCurveParameters>(&key.algorithm.parameters)) {
+      out.field(d + 1, "ASN1 OID", key.ec->curve);
+      if (const char* nist = nistCurveName(curve->curve.oid)) out.field(d + 1, "NIST CURVE", nist);
+    }
+  } else if (key.dsa) {
+    // p, q and g are the algorithm's parameters, shown above.
+    appendIntegerLines(out, d + 1, "pub", key.dsa->y);
+  } else {
+    out.field(d + 1, "key", "");
+    out.hexLines(d + 2, key.publicKey);
+  }
+  if (!fingerprints.spkiSha256.empty())
+    out.field(d + 1, "SHA-256 pin",
+              velt::base64Encode(fingerprints.spkiSha256.data(), fingerprints.spkiSha256.size()));
 }
 
 std::string rejectedText(const std::string& label, const Inspection& inspection) {
@@ -98,7 +160,7 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   out.field(2, "not before", utcText(c.notBefore));
   out.field(2, "not after", utcText(c.notAfter));
   appendName(out, 1, "subject", c.subject);
-  appendPublicKey(out, 1, c.subjectPublicKeyInfo);
+  appendPublicKey(out, 1, c.subjectPublicKeyInfo, inspection.fingerprints);
   if (c.issuerUniqueId) out.field(1, "issuer unique id", fieldHex(*c.issuerUniqueId));
   if (c.subjectUniqueId) out.field(1, "subject unique id", fieldHex(*c.subjectUniqueId));
   out.field(1, "extensions", c.extensions.empty() ? "(none)" : std::to_string(c.extensions.size()));

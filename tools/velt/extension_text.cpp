@@ -205,6 +205,138 @@ void appendValue(TextLayout& out, int d, const model::TlsFeature& v) {
   out.line(d, text.empty() ? "(none)" : text);
 }
 
+// The certificate type bits 0 to 7 as openssl words them.
+void appendValue(TextLayout& out, int d, const model::NetscapeCertType& v) {
+  static const char* const kWords[] = {"SSL Client", "SSL Server", "S/MIME", "Object Signing",
+                                       "Unused",     "SSL CA",     "S/MIME CA",
+                                       "Object Signing CA"};
+  std::vector<std::string> words;
+  for (int bit = 0; bit < 32; ++bit)
+    if (v.bits & (uint32_t{1} << bit))
+      words.push_back(bit < 8 ? kWords[bit] : "bit " + std::to_string(bit));
+  appendWords(out, d, words);
+}
+
+void appendValue(TextLayout& out, int d, const model::NetscapeComment& v) {
+  out.line(d, shown(v.text));
+}
+
+void appendValue(TextLayout& out, int d, const model::OcspNoCheck&) {
+  out.line(d, "NULL (the responder's certificate is not checked for revocation)");
+}
+
+void appendValue(TextLayout& out, int d, const model::CertificateTemplate& v) {
+  out.field(d, "template", oidText(v.templateId));
+  out.field(d, "major version", std::to_string(v.majorVersion));
+  out.field(d, "minor version", optionalNumber(v.minorVersion));
+}
+
+void appendValue(TextLayout& out, int d, const model::CertificateTemplateName& v) {
+  out.line(d, shown(v.name));
+}
+
+void appendValue(TextLayout& out, int d, const model::SmimeCapabilities& v) {
+  if (v.capabilities.empty()) out.line(d, "(none)");
+  for (const model::SmimeCapability& c : v.capabilities) {
+    out.line(d, oidText(c.capability));
+    if (c.parameters) out.field(d + 1, "parameters", fieldHex(*c.parameters));
+  }
+}
+
+void appendStatementInfo(TextLayout& out, int d, const model::QcStatement::Info& info) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, model::QcStatement::Semantics>) {
+          if (!v.identifier.oid.empty()) out.field(d, "semantics", oidText(v.identifier));
+          if (v.nameRegistrationAuthorities) {
+            out.field(d, "registration authorities", "");
+            appendNames(out, d + 1, *v.nameRegistrationAuthorities);
+          }
+        } else if constexpr (std::is_same_v<T, model::QcStatement::LimitValue>) {
+          out.field(d, "limit", std::to_string(v.amount) + " * 10^" + std::to_string(v.exponent) +
+                                    " " + shown(v.currency));
+        } else if constexpr (std::is_same_v<T, int64_t>) {
+          out.field(d, "retention period", std::to_string(v) + " years");
+        } else if constexpr (std::is_same_v<T, std::vector<model::QcStatement::PdsLocation>>) {
+          for (const model::QcStatement::PdsLocation& location : v)
+            out.field(d, "PDS (" + shown(location.language) + ")", shown(location.url));
+        } else if constexpr (std::is_same_v<T, std::vector<model::NamedOid>>) {
+          for (const model::NamedOid& type : v) out.field(d, "type", oidText(type));
+        } else {
+          out.field(d, "information", fieldHex(v));
+        }
+      },
+      info);
+}
+
+void appendValue(TextLayout& out, int d, const model::QcStatements& v) {
+  if (v.statements.empty()) out.line(d, "(none)");
+  for (const model::QcStatement& statement : v.statements) {
+    out.line(d, oidText(statement.id));
+    if (statement.info) appendStatementInfo(out, d + 1, *statement.info);
+  }
+}
+
+// "IPv4", "IPv6 (Unicast)", "AFI 3": the family as openssl names it.
+std::string familyText(const model::IpAddressFamily& family) {
+  std::string text = family.afi == 1   ? "IPv4"
+                     : family.afi == 2 ? "IPv6"
+                                       : "AFI " + std::to_string(family.afi);
+  static const char* const kSafiNames[] = {nullptr, "Unicast", "Multicast", "Unicast/Multicast",
+                                           "MPLS"};
+  if (family.safi >= 1 && family.safi <= 4)
+    text += std::string(" (") + kSafiNames[family.safi] + ")";
+  else if (family.safi >= 0)
+    text += " (SAFI " + std::to_string(family.safi) + ")";
+  return text;
+}
+
+void appendValue(TextLayout& out, int d, const model::IpAddressBlocks& v) {
+  if (v.families.empty()) out.line(d, "(none)");
+  for (const model::IpAddressFamily& family : v.families) {
+    if (family.inherit) {
+      out.field(d, familyText(family), "inherit");
+      continue;
+    }
+    out.field(d, familyText(family), "");
+    for (const std::string& address : family.addresses) out.line(d + 1, address);
+  }
+}
+
+void appendAsChoice(TextLayout& out, int d, const char* label,
+                    const std::optional<model::AsIdentifierChoice>& choice) {
+  if (!choice) return;
+  if (choice->inherit) {
+    out.field(d, label, "inherit");
+    return;
+  }
+  out.field(d, label, "");
+  for (const model::AsIdRange& id : choice->ids)
+    out.line(d + 1, id.range ? std::to_string(id.min) + "-" + std::to_string(id.max)
+                             : std::to_string(id.min));
+}
+
+void appendValue(TextLayout& out, int d, const model::AsIdentifiers& v) {
+  appendAsChoice(out, d, "Autonomous System Numbers", v.asnum);
+  appendAsChoice(out, d, "Routing Domain Identifiers", v.rdi);
+  if (!v.asnum && !v.rdi) out.line(d, "(empty)");
+}
+
+// Each attribute with its values as a name's attributes are shown: a
+// string's text and type, any other value as "#hex (TYPE)".
+void appendValue(TextLayout& out, int d, const model::SubjectDirectoryAttributes& v) {
+  for (const model::DirectoryAttribute& attribute : v.attributes) {
+    out.line(d, oidText(attribute.type));
+    for (const model::DirectoryAttributeValue& value : attribute.values) {
+      const std::string text =
+          value.text ? shown(*value.text)
+                     : "#" + velt::inspect::hexText(v.der.data() + value.der.offset, value.der.size);
+      out.line(d + 1, text + " (" + std::string(value.type) + ")");
+    }
+  }
+}
+
 }  // namespace
 
 void appendExtension(TextLayout& out, int depth, size_t index, const model::Extension& extension) {

@@ -1,5 +1,6 @@
 #include "velt/general_name_text.h"
 
+#include "inspect/general_name_inspector.h"
 #include "inspect/value_text.h"
 #include "velt/text_layout.h"
 
@@ -9,8 +10,11 @@ using velt::inspect::GeneralName;
 
 std::string generalNameText(const GeneralName& name) {
   switch (name.kind) {
-    case GeneralName::Kind::kOtherName:
+    case GeneralName::Kind::kOtherName: {
+      std::string text;
+      if (velt::inspect::otherNameText(name, text)) return "othername: " + shown(text);
       return "othername: " + name.text + "::" + velt::inspect::hexText(name.der);
+    }
     case GeneralName::Kind::kRfc822Name: return "email:" + shown(name.text);
     case GeneralName::Kind::kDnsName: return "DNS:" + shown(name.text);
     case GeneralName::Kind::kX400Address: {

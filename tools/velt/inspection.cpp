@@ -28,6 +28,10 @@ void inspectItem(const CertificateItem& item, Inspection& out) {
   // after them.
   const velt::inspect::Bytes& der = out.certificate.der;
   out.fingerprints = fingerprintsOf(der.data(), der.size());
+  // The key pin: SHA-256 of the SubjectPublicKeyInfo's octets.
+  const velt::inspect::OctetRange& spki = out.certificate.subjectPublicKeyInfo.der;
+  if (spki.size != 0 && spki.offset + uint64_t{spki.size} <= der.size())
+    out.fingerprints.spkiSha256 = fingerprintsOf(der.data() + spki.offset, spki.size).sha256;
 }
 
 }  // namespace velt_tool

@@ -1,4 +1,4 @@
-// Parameters of DSA public keys. The record profile refuses them (the
+// Parameters of DSA public keys, and the key itself. The record profile refuses them (the
 // exported functions take no DSA parameters); the full profile of the
 // inspection decodes them (runtime/decode_profile.h).
 #pragma once
@@ -25,5 +25,10 @@ struct ComponentTable<DssParms> {
   static constexpr auto kRows =
       std::make_tuple(Row<&DssParms::p>{"p"}, Row<&DssParms::q>{"q"}, Row<&DssParms::g>{"g"});
 };
+
+// The DSA public key carried in a certificate's subjectPublicKey BIT STRING
+// (RFC 3279):
+//   DSAPublicKey ::= INTEGER  -- public key, y
+using DsaPublicKey = Asn1Integer;
 
 }  // namespace velt

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "primitives/asn1_bit_string.h"
 #include "runtime/asn1_cursor.h"
 
 namespace velt {
@@ -51,6 +52,10 @@ int32_t BoundedInteger::checkContents() {
 int64_t BoundedInteger::value() const {
   int64_t v = 0;
   return integerToInt64(*this, &v) ? v : 0;
+}
+
+std::unique_ptr<Asn1Value> UninterpretedValue::newValue(Asn1Value* /*context*/) {
+  return std::make_unique<Asn1AnyValue>();
 }
 
 }  // namespace velt

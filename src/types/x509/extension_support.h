@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "primitives/asn1_integer.h"
+#include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
 
 namespace velt {
@@ -39,6 +40,13 @@ class BoundedInteger : public Asn1Integer {
 class NonNegativeInteger : public BoundedInteger {
  public:
   NonNegativeInteger() : BoundedInteger(0, INT64_MAX) {}
+};
+
+// ANY DEFINED BY an identifier whose values the library does not read: the
+// one element kept as it stands.
+class UninterpretedValue : public Asn1OpenType {
+ public:
+  std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
 };
 
 // SEQUENCE SIZE (1..MAX) OF Element: an empty list does not decode.
