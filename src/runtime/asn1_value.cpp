@@ -94,8 +94,39 @@ int32_t Asn1Value::contentLength() const {
   return tag_.length;
 }
 
+namespace {
+
+// The element at p, whose header parses within available octets and whose
+// contents do not fit them, read cut at the end of a diagnosed input: its
+// declared size into cut and the contents' length left, or -1.
+int32_t cutContents(const uint8_t* p, int64_t available, const ParsedHeader& header, int64_t* cut) {
+  int32_t contents = 0;
+  if (!cut || !DiagnosticScope::cutsAt(p, available, header.headerSize, &contents)) return -1;
+  *cut = header.elementSize();
+  return contents;
+}
+
+// The size of the element at p within available octets; cut at the end of
+// a diagnosed input as cutContents says; -1 when it does not fit.
+int64_t elementSizeOrCut(const uint8_t* p, int64_t available, int64_t* cut) {
+  ParsedHeader header;
+  const Asn1Cursor cursor(p, available);
+  if (cursor.peekElement(&header)) return header.elementSize();
+  if (!cursor.peekHeader(&header)) return -1;
+  const int32_t contents = cutContents(p, available, header, cut);
+  return contents < 0 ? -1 : int64_t{header.headerSize} + contents;
+}
+
+}  // namespace
+
+int32_t Asn1Value::refuse(DecodeReason reason) const {
+  DiagnosticScope::noteFault(reason, *this, readCursor_);
+  return kMalformed;
+}
+
 template <bool kOuter>
-VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total) {
+VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total,
+                                                       int64_t* cut) {
   if (available <= 0) return kMalformed;
   Asn1Tag& h = kOuter ? outerTag_ : tag_;
   const bool wildcard = !kOuter && isWildcard();
@@ -106,7 +137,11 @@ VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_
   ParsedHeader parsed;
   if (!Asn1Cursor(readCursor_, available).peekHeader(&parsed)) return kMalformed;
   if (!wildcard && parsed.number != h.number) return kUnexpectedTag;
-  if (parsed.elementSize() > available) return kMalformed;
+  if (parsed.elementSize() > available) {
+    const int32_t contents = cutContents(readCursor_, available, parsed, cut);
+    if (contents < 0) return kMalformed;
+    parsed.length = contents;
+  }
   if (wildcard) {
     // The record profile does not keep the class: a wildcard re-encodes with
     // the universal class. The full profile keeps it.
@@ -120,8 +155,9 @@ VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_
   return 0;
 }
 
-int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
-  return outer ? readHeaderInline<true>(available, total) : readHeaderInline<false>(available, total);
+int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total, int64_t* cut) {
+  return outer ? readHeaderInline<true>(available, total, cut)
+               : readHeaderInline<false>(available, total, cut);
 }
 
 void Asn1Value::writeHeader(bool outer) {
@@ -218,7 +254,7 @@ int32_t Asn1Value::writeChild(Asn1Value* child) {
 }
 
 int32_t Asn1Value::decodeAtDepth(const uint8_t* data, int32_t length, int32_t depth) {
-  if (depth < 0 || depth > kMaxNestingDepth) return kMalformed;
+  if (depth < 0 || depth > kMaxNestingDepth) return refuse(DecodeReason::kTooDeep);
   // Restored however the decode ends (it may throw bad_alloc).
   struct Levels {
     explicit Levels(int n) : outer(tDecodeDepth) { tDecodeDepth = outer + n; }
@@ -269,13 +305,15 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
   int64_t available = length;
   int32_t status;
   int32_t total = 0;  // the whole element's size, its explicit wrapper included
+  int64_t cut = 0;    // the declared size of the element read cut (runtime/decode_diagnostics.h)
   if (isExplicit()) {
     status = readHeader(available, true, &total);
     if (status != 0) return status;
     available = outerTag_.length;
   }
   if (!isHolder()) {
-    status = readHeader(available, false, isExplicit() ? nullptr : &total);
+    status = readHeader(available, false, isExplicit() ? nullptr : &total,
+                        isExplicit() ? nullptr : &cut);
     if (status != 0) return status;
     remaining_ = tag_.length;
   } else {
@@ -285,6 +323,10 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
     if (!isExplicit()) total = size;
   }
   status = decodeContents(nullptr);
+  if (cut != 0) {
+    DiagnosticScope::active()->noteTruncated(nullptr, *this, data, cut);
+    return kMalformed;
+  }
   if (status != 0) return status;
   if (ElementSpanScope* spans = ElementSpanScope::active()) spans->noteDecoded(*this, data, total);
   return 0;
@@ -296,7 +338,8 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     if (remaining_ < 0) return kMalformed;
     if (!optional) {
       if (DiagnosticScope* diagnostics = DiagnosticScope::active())
-        diagnostics->noteChildFailure(*this, *child, readCursor_, kMalformed);
+        diagnostics->noteChildFailure(*this, *child, readCursor_, kMalformed,
+                                      DecodeReason::kMissingComponent);
       return kMalformed;
     }
     child->setPresent(false);
@@ -315,41 +358,59 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
   DepthGuard depth;
   int32_t consumed = 0;
   int32_t status = kMalformed;
+  // The declared size of a child read cut at the end of a diagnosed input
+  // (runtime/decode_diagnostics.h): it fails, as truncated, once read as
+  // far as the input goes.
+  int64_t cut = 0;
   if (!depth.exceeded()) {
     child->readCursor_ = readCursor_;
     if (plain) {
-      status = child->readHeaderInline<false>(remaining_, &consumed);
+      status = child->readHeaderInline<false>(remaining_, &consumed, &cut);
       if (status == 0) child->remaining_ = child->tag_.length;
     } else if (child->isHolder() && !child->isExplicit() && !child->isContextTagged()) {
       // An untagged holder reads the element itself.
-      const int64_t size = Asn1Cursor(readCursor_, remaining_).elementSize();
+      const int64_t size = elementSizeOrCut(readCursor_, remaining_, &cut);
       status = size < 0 ? kMalformed : 0;
       child->remaining_ = consumed = size < 0 ? kMalformed : static_cast<int32_t>(size);
     } else {
-      status = child->readHeader(remaining_, child->isExplicit(), &consumed);
+      status = child->readHeader(remaining_, child->isExplicit(), &consumed, &cut);
       if (status == 0) {
+        // A wrapper read cut has its value cut too.
+        int64_t innerCut = 0;
         if (!child->isHolder()) {
           // Explicit: the inner header is read within the wrapper's
           // contents only.
-          status = child->readHeader(child->outerTag_.length, false);
+          status = child->readHeader(child->outerTag_.length, false, nullptr,
+                                     cut != 0 ? &innerCut : nullptr);
           const int64_t element =
               static_cast<int64_t>(child->tag_.length) + child->tag_.headerSize();
-          if (status == 0 && child->outerTag_.length != element) status = kMalformed;
+          if (status == 0 && cut == 0 && child->outerTag_.length != element) status = kMalformed;
           child->remaining_ = child->tag_.length;
         } else if (child->isExplicit()) {
-          const int32_t size = child->tlvSizeAtCursor(child->outerTag_.length);
+          const int64_t size = elementSizeOrCut(child->readCursor_, child->outerTag_.length,
+                                                cut != 0 ? &innerCut : nullptr);
           if (size != child->outerTag_.length) status = kMalformed;
-          child->remaining_ = size;
+          child->remaining_ = static_cast<int32_t>(size);
         } else {
           child->remaining_ = child->tag_.length;
         }
+        // Only the wrapper is given to noteTruncated: the note names the
+        // component, and the value inside ends where it does.
+        if (innerCut != 0) DiagnosticScope::active()->cancelCut();
       }
     }
     if (status == 0) status = child->decodeContents(context);
   }
-  if (status != 0) {
+  if (cut != 0) {
+    DiagnosticScope::active()->noteTruncated(this, *child, readCursor_, cut);
+    status = kMalformed;
+  } else if (status != 0) {
     if (DiagnosticScope* diagnostics = DiagnosticScope::active())
-      diagnostics->noteChildFailure(*this, *child, readCursor_, status);
+      diagnostics->noteChildFailure(*this, *child, readCursor_, status,
+                                    depth.exceeded() ? DecodeReason::kTooDeep
+                                                     : DecodeReason::kNone);
+  }
+  if (status != 0) {
     if (!optional) return status;
     child->setPresent(false);
     return 0;

@@ -16,6 +16,8 @@
 
 namespace velt {
 
+enum class DecodeReason : uint8_t;
+
 // Input formats of decode and output forms of encode / encodedLength.
 constexpr int kFormatAuto = 0;
 constexpr int kFormatBinary = 1;
@@ -103,8 +105,11 @@ class Asn1Value {
   int32_t remaining() const { return remaining_; }
   void setRemaining(int32_t n) { remaining_ = n; }
 
-  // Header codec.
-  [[nodiscard]] int32_t readHeader(int64_t available, bool outer, int32_t* total = nullptr);
+  // Header codec. cut, when not null, lets an element that runs past the
+  // end of a diagnosed input be read cut at that end
+  // (runtime/decode_diagnostics.h): its declared size is then put there.
+  [[nodiscard]] int32_t readHeader(int64_t available, bool outer, int32_t* total = nullptr,
+                                   int64_t* cut = nullptr);
   void writeHeader(bool outer);
   // Header size plus content length of the element at readCursor, parsed
   // within available octets; kMalformed when it does not parse or does not
@@ -158,7 +163,10 @@ class Asn1Value {
   // readHeader, inline for the decoding of components, for the value's own
   // header (kOuter false) or its explicit wrapper's.
   template <bool kOuter>
-  [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total);
+  [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total, int64_t* cut = nullptr);
+  // kMalformed, with the reason a diagnosis gives the failure
+  // (runtime/decode_diagnostics.h): for the faults a header does not show.
+  [[nodiscard]] int32_t refuse(DecodeReason reason) const;
 
   // A bit of flags_ beside the five flags that a subclass keeps its own
   // state in (Asn1Primitive: the contents are in a block); flags() leaves
