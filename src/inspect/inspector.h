@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "inspect/certificate_model.h"
 
@@ -22,5 +23,10 @@ namespace velt::inspect {
 
 // What a code of runtime/asn1_errors.h means, in a few words.
 const char* codeMeaning(int32_t code);
+
+// The message of an error, from its reason and detail ("the input ends
+// inside the element, which needs 514 octets" for truncated); the code's
+// meaning when it has no reason (or one the inspection does not give).
+std::string reasonMessage(const DecodeError& error);
 
 }  // namespace velt::inspect

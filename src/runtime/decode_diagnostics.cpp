@@ -1,6 +1,8 @@
 #include "runtime/decode_diagnostics.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 
 #include "runtime/asn1_cursor.h"
 #include "runtime/asn1_holder.h"
@@ -97,9 +99,17 @@ void tagsTaken(const Asn1Value& value, std::vector<TagSeen>& out, int depth = 0)
     if (const auto* deferred = dynamic_cast<const Asn1DeferredChoice*>(&value)) {
       // Its alternatives are made when chosen: the identifiers of one
       // octet that it does not rule out.
+      const size_t first = out.size();
       for (int identifier = 0; identifier < 0xFF; ++identifier)
-        if ((identifier & 0x1F) != 0x1F && !deferred->rulesOutAlternatives(static_cast<uint8_t>(identifier)))
+        if ((identifier & 0x1F) != 0x1F &&
+            !deferred->rulesOutAlternatives(static_cast<uint8_t>(identifier)))
           addTag(out, TagSeen{static_cast<uint8_t>(identifier & 0xE0), identifier & 0x1F});
+      std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                [](const TagSeen& a, const TagSeen& b) {
+                  return (a.classAndForm & 0xC0) != (b.classAndForm & 0xC0)
+                             ? (a.classAndForm & 0xC0) < (b.classAndForm & 0xC0)
+                             : a.number < b.number;
+                });
       return;
     }
     if (const auto* choice = dynamic_cast<const Asn1Choice*>(&value))
