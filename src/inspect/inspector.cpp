@@ -247,36 +247,37 @@ void fillError(DecodeError* error, int32_t code, std::string path, int64_t offse
 // A tag as the model names element types ("SEQUENCE", "[0]").
 std::string tagText(const TagSeen& tag) { return elementTypeName(tag.classAndForm, tag.number); }
 
-void fillError(DecodeError* error, const DecodeFailure& failure) {
-  if (!error) return;
-  fillError(error, failure.code, failure.path, failure.offset, failure.reason);
+}  // namespace
+
+DecodeError decodeErrorOf(const DecodeFailure& failure) {
+  DecodeError error;
+  fillError(&error, failure.code, failure.path, failure.offset, failure.reason);
   switch (failure.reason) {
     case DecodeReason::kTruncated:
-      error->needed = failure.needed;
+      error.needed = failure.needed;
       break;
     case DecodeReason::kMissingComponent:
-      error->component = failure.component;
+      error.component = failure.component;
       break;
     case DecodeReason::kUnexpectedTag: {
       bool sameName = false;
       for (const TagSeen& tag : failure.expected) {
-        if (!error->expected.empty()) error->expected += " or ";
-        error->expected += tagText(tag);
+        if (!error.expected.empty()) error.expected += " or ";
+        error.expected += tagText(tag);
         sameName = sameName || tagText(tag) == tagText(failure.found);
       }
-      error->found = tagText(failure.found);
+      error.found = tagText(failure.found);
       // Of the expected class and number in the other form.
       if (sameName)
-        error->found += (failure.found.classAndForm & 0x20) ? " (constructed)" : " (primitive)";
+        error.found += (failure.found.classAndForm & 0x20) ? " (constructed)" : " (primitive)";
       break;
     }
     default:
       break;
   }
-  error->message = reasonMessage(*error);
+  error.message = reasonMessage(error);
+  return error;
 }
-
-}  // namespace
 
 int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
                            DecodeError* error) {
@@ -308,7 +309,7 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
             (failure.path.size() == kSigned.size() || failure.path[kSigned.size()] == '.'))
           failure.path.replace(0, kSigned.size(), "tbsCertificate");
         if (failure.component == kSigned) failure.component = "tbsCertificate";
-        fillError(error, failure);
+        if (error) *error = decodeErrorOf(failure);
         return failure.code;
       }
     }

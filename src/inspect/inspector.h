@@ -11,6 +11,7 @@
 #include <string>
 
 #include "inspect/certificate_model.h"
+#include "runtime/decode_diagnostics.h"
 
 namespace velt::inspect {
 
@@ -20,6 +21,11 @@ namespace velt::inspect {
 // Never throws: memory exhaustion is kOutOfMemory.
 [[nodiscard]] int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
                                          DecodeError* error);
+
+// A failure the diagnostics noted as the error reports give it: the reason
+// word, its detail (tags named as the model names element types) and the
+// message for them.
+DecodeError decodeErrorOf(const DecodeFailure& failure);
 
 // What a code of runtime/asn1_errors.h means, in a few words.
 const char* codeMeaning(int32_t code);
