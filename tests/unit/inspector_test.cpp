@@ -554,10 +554,16 @@ TEST(DecodeDiagnostics, EveryReasonWithItsDetail) {
       EXPECT_EQ(error.path.compare(0, std::strlen(row.path), row.path), 0) << error.path;
     else
       EXPECT_EQ(error.path, row.path);
+    const int64_t elementAt =
+        row.element.empty() ? 0 : static_cast<int64_t>(offsetOf(row.certificate, row.element));
     if (row.offset >= 0) {
       EXPECT_EQ(error.offset, row.offset);
-    } else if (std::string(row.reason) != "too-deep") {
-      EXPECT_EQ(error.offset, static_cast<int64_t>(offsetOf(row.certificate, row.element)));
+    } else if (std::string(row.reason) == "too-deep") {
+      // An element deep inside the nested parameters.
+      EXPECT_GT(error.offset, elementAt);
+      EXPECT_LT(error.offset, elementAt + static_cast<int64_t>(row.element.size()));
+    } else {
+      EXPECT_EQ(error.offset, elementAt);
     }
     EXPECT_EQ(error.needed.value_or(0), row.needed);
     EXPECT_EQ(error.component, row.component);
