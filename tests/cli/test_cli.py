@@ -1273,6 +1273,10 @@ class ScanTest(TempDirTest):
             (BASE64_BAD_CHARACTER, "pem", "", 1, "broken.pem[0]"),
             (-10405, "library", "", 1, "bad.der"),
             (-10405, "library", "tbsCertificate.validity.notBefore.utcTime", 2, "time1.der")])
+        self.assertEqual({(r["path"], r["reason"]) for r in summary["rejections"]
+                          if r["stage"] == "library"},
+                         {("", "truncated"),
+                          ("tbsCertificate.validity.notBefore.utcTime", "bad-value")})
 
     def test_named_inputs_must_hold_certificates(self):
         empty = self.write("empty.der", b"")
