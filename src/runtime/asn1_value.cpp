@@ -94,39 +94,13 @@ int32_t Asn1Value::contentLength() const {
   return tag_.length;
 }
 
-namespace {
-
-// The element at p, whose header parses within available octets and whose
-// contents do not fit them, read cut at the end of a diagnosed input: its
-// declared size into cut and the contents' length left, or -1.
-int32_t cutContents(const uint8_t* p, int64_t available, const ParsedHeader& header, int64_t* cut) {
-  int32_t contents = 0;
-  if (!cut || !DiagnosticScope::cutsAt(p, available, header.headerSize, &contents)) return -1;
-  *cut = header.elementSize();
-  return contents;
-}
-
-// The size of the element at p within available octets; cut at the end of
-// a diagnosed input as cutContents says; -1 when it does not fit.
-int64_t elementSizeOrCut(const uint8_t* p, int64_t available, int64_t* cut) {
-  ParsedHeader header;
-  const Asn1Cursor cursor(p, available);
-  if (cursor.peekElement(&header)) return header.elementSize();
-  if (!cursor.peekHeader(&header)) return -1;
-  const int32_t contents = cutContents(p, available, header, cut);
-  return contents < 0 ? -1 : int64_t{header.headerSize} + contents;
-}
-
-}  // namespace
-
 int32_t Asn1Value::refuse(DecodeReason reason) const {
   DiagnosticScope::noteFault(reason, *this, readCursor_);
   return kMalformed;
 }
 
 template <bool kOuter>
-VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total,
-                                                       int64_t* cut) {
+VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total) {
   if (available <= 0) return kMalformed;
   Asn1Tag& h = kOuter ? outerTag_ : tag_;
   const bool wildcard = !kOuter && isWildcard();
@@ -137,11 +111,7 @@ VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_
   ParsedHeader parsed;
   if (!Asn1Cursor(readCursor_, available).peekHeader(&parsed)) return kMalformed;
   if (!wildcard && parsed.number != h.number) return kUnexpectedTag;
-  if (parsed.elementSize() > available) {
-    const int32_t contents = cutContents(readCursor_, available, parsed, cut);
-    if (contents < 0) return kMalformed;
-    parsed.length = contents;
-  }
+  if (parsed.elementSize() > available) return kMalformed;
   if (wildcard) {
     // The record profile does not keep the class: a wildcard re-encodes with
     // the universal class. The full profile keeps it.
@@ -155,9 +125,8 @@ VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_
   return 0;
 }
 
-int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total, int64_t* cut) {
-  return outer ? readHeaderInline<true>(available, total, cut)
-               : readHeaderInline<false>(available, total, cut);
+int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
+  return outer ? readHeaderInline<true>(available, total) : readHeaderInline<false>(available, total);
 }
 
 void Asn1Value::writeHeader(bool outer) {
@@ -305,16 +274,21 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
   int64_t available = length;
   int32_t status;
   int32_t total = 0;  // the whole element's size, its explicit wrapper included
-  int64_t cut = 0;    // the declared size of the element read cut (runtime/decode_diagnostics.h)
   if (isExplicit()) {
     status = readHeader(available, true, &total);
     if (status != 0) return status;
     available = outerTag_.length;
   }
   if (!isHolder()) {
-    status = readHeader(available, false, isExplicit() ? nullptr : &total,
-                        isExplicit() ? nullptr : &cut);
-    if (status != 0) return status;
+    status = readHeader(available, false, isExplicit() ? nullptr : &total);
+    if (status != 0) {
+      ParsedHeader header;
+      int32_t contents = 0;
+      if (status == kMalformed && !isExplicit() &&
+          DiagnosticScope::cutsAt(data, available, &header, &contents))
+        return decodeCut(nullptr, nullptr, header, contents);
+      return status;
+    }
     remaining_ = tag_.length;
   } else {
     const int32_t size = tlvSizeAtCursor(available);
@@ -323,10 +297,6 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
     if (!isExplicit()) total = size;
   }
   status = decodeContents(nullptr);
-  if (cut != 0) {
-    DiagnosticScope::active()->noteTruncated(nullptr, *this, data, cut);
-    return kMalformed;
-  }
   if (status != 0) return status;
   if (ElementSpanScope* spans = ElementSpanScope::active()) spans->noteDecoded(*this, data, total);
   return 0;
@@ -358,59 +328,51 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
   DepthGuard depth;
   int32_t consumed = 0;
   int32_t status = kMalformed;
-  // The declared size of a child read cut at the end of a diagnosed input
-  // (runtime/decode_diagnostics.h): it fails, as truncated, once read as
-  // far as the input goes.
-  int64_t cut = 0;
   if (!depth.exceeded()) {
     child->readCursor_ = readCursor_;
     if (plain) {
-      status = child->readHeaderInline<false>(remaining_, &consumed, &cut);
+      status = child->readHeaderInline<false>(remaining_, &consumed);
       if (status == 0) child->remaining_ = child->tag_.length;
     } else if (child->isHolder() && !child->isExplicit() && !child->isContextTagged()) {
       // An untagged holder reads the element itself.
-      const int64_t size = elementSizeOrCut(readCursor_, remaining_, &cut);
+      const int64_t size = Asn1Cursor(readCursor_, remaining_).elementSize();
       status = size < 0 ? kMalformed : 0;
       child->remaining_ = consumed = size < 0 ? kMalformed : static_cast<int32_t>(size);
     } else {
-      status = child->readHeader(remaining_, child->isExplicit(), &consumed, &cut);
+      status = child->readHeader(remaining_, child->isExplicit(), &consumed);
       if (status == 0) {
-        // A wrapper read cut has its value cut too.
-        int64_t innerCut = 0;
         if (!child->isHolder()) {
           // Explicit: the inner header is read within the wrapper's
           // contents only.
-          status = child->readHeader(child->outerTag_.length, false, nullptr,
-                                     cut != 0 ? &innerCut : nullptr);
+          status = child->readHeader(child->outerTag_.length, false);
           const int64_t element =
               static_cast<int64_t>(child->tag_.length) + child->tag_.headerSize();
-          if (status == 0 && cut == 0 && child->outerTag_.length != element) status = kMalformed;
+          if (status == 0 && child->outerTag_.length != element) status = kMalformed;
           child->remaining_ = child->tag_.length;
         } else if (child->isExplicit()) {
-          const int64_t size = elementSizeOrCut(child->readCursor_, child->outerTag_.length,
-                                                cut != 0 ? &innerCut : nullptr);
+          const int32_t size = child->tlvSizeAtCursor(child->outerTag_.length);
           if (size != child->outerTag_.length) status = kMalformed;
-          child->remaining_ = static_cast<int32_t>(size);
+          child->remaining_ = size;
         } else {
           child->remaining_ = child->tag_.length;
         }
-        // Only the wrapper is given to noteTruncated: the note names the
-        // component, and the value inside ends where it does.
-        if (innerCut != 0) DiagnosticScope::active()->cancelCut();
       }
     }
     if (status == 0) status = child->decodeContents(context);
   }
-  if (cut != 0) {
-    DiagnosticScope::active()->noteTruncated(this, *child, readCursor_, cut);
-    status = kMalformed;
-  } else if (status != 0) {
-    if (DiagnosticScope* diagnostics = DiagnosticScope::active())
+  if (status != 0) {
+    if (DiagnosticScope* diagnostics = DiagnosticScope::active()) {
+      // An element beyond the end of its container where that is the end
+      // of the input: its header was refused, so it is read again, cut.
+      ParsedHeader header;
+      int32_t contents = 0;
+      if (status == kMalformed && !depth.exceeded() &&
+          DiagnosticScope::cutsAt(readCursor_, remaining_, &header, &contents))
+        return decodeCut(child, context, header, contents);
       diagnostics->noteChildFailure(*this, *child, readCursor_, status,
                                     depth.exceeded() ? DecodeReason::kTooDeep
                                                      : DecodeReason::kNone);
-  }
-  if (status != 0) {
+    }
     if (!optional) return status;
     child->setPresent(false);
     return 0;
@@ -425,6 +387,49 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
       spans->noteDecoded(*child, readCursor_, consumed);
   readCursor_ += consumed;
   remaining_ -= consumed;
+  return 0;
+}
+
+int32_t Asn1Value::decodeCut(Asn1Value* child, Asn1Value* context, const ParsedHeader& header,
+                             int32_t contents) {
+  Asn1Value* value = child ? child : this;
+  const uint8_t* at = readCursor_;  // the element's, a child's or this root's
+  const int64_t needed = header.elementSize();
+  // The headers are read as their lengths declare them (their octets lie
+  // in the input), then the lengths are cut to what the input holds.
+  value->readCursor_ = at;
+  int32_t status = 0;
+  if (value->isHolder() && !value->isExplicit() && !value->isContextTagged()) {
+    value->remaining_ = header.headerSize + contents;
+  } else {
+    status = value->readHeader(needed, value->isExplicit());
+    if (status == 0) {
+      if (value->isExplicit()) {
+        value->outerTag_.length = contents;
+        // The value inside ends where its wrapper does, cut or whole.
+        ParsedHeader inner;
+        int32_t innerContents = contents;
+        const bool innerCut = !Asn1Cursor(value->readCursor_, contents).peekElement(&inner) &&
+                              DiagnosticScope::cutsAt(value->readCursor_, contents, &inner,
+                                                      &innerContents);
+        if (innerCut) DiagnosticScope::active()->cancelCut();
+        if (value->isHolder()) {
+          value->remaining_ = contents;
+        } else {
+          status = value->readHeader(innerCut ? inner.elementSize() : contents, false);
+          if (innerCut) value->tag_.length = innerContents;
+          value->remaining_ = value->tag_.length;
+        }
+      } else {
+        value->tag_.length = contents;
+        value->remaining_ = contents;
+      }
+    }
+  }
+  if (status == 0) (void)value->decodeContents(context);
+  DiagnosticScope::active()->noteTruncated(child ? this : nullptr, *value, at, needed);
+  if (!child || !child->isOptional()) return kMalformed;
+  child->setPresent(false);
   return 0;
 }
 

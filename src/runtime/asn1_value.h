@@ -17,6 +17,7 @@
 namespace velt {
 
 enum class DecodeReason : uint8_t;
+struct ParsedHeader;
 
 // Input formats of decode and output forms of encode / encodedLength.
 constexpr int kFormatAuto = 0;
@@ -105,11 +106,8 @@ class Asn1Value {
   int32_t remaining() const { return remaining_; }
   void setRemaining(int32_t n) { remaining_ = n; }
 
-  // Header codec. cut, when not null, lets an element that runs past the
-  // end of a diagnosed input be read cut at that end
-  // (runtime/decode_diagnostics.h): its declared size is then put there.
-  [[nodiscard]] int32_t readHeader(int64_t available, bool outer, int32_t* total = nullptr,
-                                   int64_t* cut = nullptr);
+  // Header codec.
+  [[nodiscard]] int32_t readHeader(int64_t available, bool outer, int32_t* total = nullptr);
   void writeHeader(bool outer);
   // Header size plus content length of the element at readCursor, parsed
   // within available octets; kMalformed when it does not parse or does not
@@ -163,10 +161,16 @@ class Asn1Value {
   // readHeader, inline for the decoding of components, for the value's own
   // header (kOuter false) or its explicit wrapper's.
   template <bool kOuter>
-  [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total, int64_t* cut = nullptr);
+  [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total);
   // kMalformed, with the reason a diagnosis gives the failure
   // (runtime/decode_diagnostics.h): for the faults a header does not show.
   [[nodiscard]] int32_t refuse(DecodeReason reason) const;
+  // The decode of a value (child, or this value itself for nullptr) whose
+  // element, with header at the cursor, runs past the end of a diagnosed
+  // input: read cut at that end, as far as the input goes, then failed as
+  // truncated (runtime/decode_diagnostics.h). Out of line: failures only.
+  [[nodiscard]] int32_t decodeCut(Asn1Value* child, Asn1Value* context,
+                                  const ParsedHeader& header, int32_t contents);
 
   // A bit of flags_ beside the five flags that a subclass keeps its own
   // state in (Asn1Primitive: the contents are in a block); flags() leaves

@@ -1,7 +1,6 @@
 #include "runtime/decode_diagnostics.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 
 #include "runtime/asn1_cursor.h"
@@ -207,15 +206,16 @@ void DiagnosticScope::start(const uint8_t* at, int32_t code, Why why) {
   why_ = std::move(why);
 }
 
-bool DiagnosticScope::cutsAt(const uint8_t* at, int64_t available, int32_t headerSize,
+bool DiagnosticScope::cutsAt(const uint8_t* at, int64_t available, ParsedHeader* header,
                              int32_t* contents) {
   DiagnosticScope* scope = tActive;
-  if (!scope) return false;
+  if (!scope || available <= 0) return false;
   const uint8_t* end = scope->input_ + scope->length_;
   if (at < scope->input_ || at >= end || at + available != end) return false;
   if (at != scope->input_ && scope->cutDepth_ == 0) return false;
-  if (available < headerSize || available - headerSize > INT32_MAX) return false;
-  *contents = static_cast<int32_t>(available - headerSize);
+  const Asn1Cursor cursor(at, available);
+  if (!cursor.peekHeader(header) || header->elementSize() <= available) return false;
+  *contents = static_cast<int32_t>(available - header->headerSize);
   ++scope->cutDepth_;
   return true;
 }

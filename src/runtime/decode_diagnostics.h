@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/asn1_cursor.h"
 #include "runtime/fast_tls.h"
 
 namespace velt {
@@ -101,14 +102,13 @@ class DiagnosticScope {
     if (DiagnosticScope* scope = tActive) scope->pending_ = Pending{reason, &value, at};
   }
 
-  // Whether the element at at, whose header of headerSize octets parses
-  // within available octets and whose contents do not fit them, is read
-  // with its contents cut at the end of the input: a scope is active, at
-  // lies in its input, the octets reach the input's end and the element is
-  // the input's first or inside one so cut. contents is then the length of
-  // what is left. Each element so cut is given to noteTruncated once its
-  // decode ends.
-  static bool cutsAt(const uint8_t* at, int64_t available, int32_t headerSize,
+  // Whether the element at at, whose header parses within available
+  // octets (into header) and whose contents do not fit them, is read with
+  // its contents cut at the end of the input: a scope is active, the
+  // octets reach the end of its input and the element is the input's first
+  // or inside one so cut. contents is then the length of what is left.
+  // Each element so cut is given to noteTruncated once its decode ends.
+  static bool cutsAt(const uint8_t* at, int64_t available, ParsedHeader* header,
                      int32_t* contents);
   // An element read cut (cutsAt) has been decoded as far as the input goes:
   // it fails as truncated, needing needed octets; parent is nullptr for
