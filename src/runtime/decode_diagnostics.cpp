@@ -155,8 +155,13 @@ DiagnosticScope::Why DiagnosticScope::classify(const Asn1Value& value, const uin
     }
     return fits(p, n);
   };
-  if (!at || available <= 0) {
+  if (!at) {
     why.reason = DecodeReason::kBadValue;
+    return why;
+  }
+  // Not an octet of the element: an empty input, or nothing left of it.
+  if (available <= 0) {
+    (void)fits(at, 0);
     return why;
   }
   bool headerRead = true;

@@ -587,9 +587,13 @@ TEST(DecodeDiagnostics, EveryTruncationFailsWithAPlaceInsideTheInput) {
   for (size_t n = 0; n < der.size(); ++n) {
     Certificate out;
     DecodeError error;
-    ASSERT_NE(inspectCertificate(der.data(), n, out, &error), 0) << n;
+    ASSERT_EQ(inspectCertificate(der.data(), n, out, &error), kMalformed) << n;
     EXPECT_GE(error.offset, 0) << n;
     EXPECT_LE(error.offset, static_cast<int64_t>(n)) << n;
+    // The element named is one the input ends in.
+    EXPECT_EQ(error.reason, "truncated") << n;
+    ASSERT_TRUE(error.needed) << n;
+    EXPECT_GT(error.offset + *error.needed, static_cast<int64_t>(n)) << n;
   }
 }
 
