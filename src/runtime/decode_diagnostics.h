@@ -16,10 +16,11 @@
 // asked again through the cursor when the note starts, and the few faults a
 // header does not show (content left over, no alternative taking the
 // element) are told by the value that finds them (noteFault). Inside a
-// scope an element that runs past the end of the input is read with its
-// contents cut at that end, so that the note names the innermost element
-// the input ends in; such an element fails whatever its contents give, with
-// kMalformed, as the whole failed before.
+// scope an element that runs past the end of the input is read again, from
+// the failure path, with its contents cut at that end, so that the note
+// names the innermost element the input ends in; such an element fails
+// whatever its contents give, with kMalformed, the code its refused header
+// gave.
 #pragma once
 
 #include <cstddef>
@@ -102,12 +103,14 @@ class DiagnosticScope {
     if (DiagnosticScope* scope = tActive) scope->pending_ = Pending{reason, &value, at};
   }
 
-  // Whether the element at at, whose header parses within available
-  // octets (into header) and whose contents do not fit them, is read with
-  // its contents cut at the end of the input: a scope is active, the
-  // octets reach the end of its input and the element is the input's first
-  // or inside one so cut. contents is then the length of what is left.
-  // Each element so cut is given to noteTruncated once its decode ends.
+  // Whether the element at at, whose header was refused within the
+  // available octets before its container's end, is read again with its
+  // contents cut at the end of the input (Asn1Value::decodeCut): a scope
+  // is active, the header parses within the octets (into header) and its
+  // contents do not fit them, the octets reach the end of the input, and
+  // the element is the input's first or inside one so cut. contents is
+  // then the length of what is left. Each element so cut is given to
+  // noteTruncated once its decode ends.
   static bool cutsAt(const uint8_t* at, int64_t available, ParsedHeader* header,
                      int32_t* contents);
   // An element read cut (cutsAt) has been decoded as far as the input goes:
