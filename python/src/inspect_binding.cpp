@@ -52,11 +52,25 @@ void inspectOne(std::string_view der, Outcome& out) {
   }
 }
 
-// (0, document, length) or (code, (message, path, offset), 0).
+// The reason and its detail of an error, each only when set.
+py::dict errorDetail(const velt::inspect::DecodeError& e) {
+  py::dict detail;
+  if (!e.reason.empty()) detail["reason"] = e.reason;
+  if (e.needed) detail["needed"] = *e.needed;
+  if (!e.component.empty()) detail["component"] = e.component;
+  if (!e.expected.empty()) detail["expected"] = e.expected;
+  if (!e.found.empty()) detail["found"] = e.found;
+  if (e.line) detail["line"] = *e.line;
+  if (e.column) detail["column"] = *e.column;
+  return detail;
+}
+
+// (0, document, length) or (code, (message, path, offset, detail), 0).
 py::tuple outcomeTuple(const Outcome& out) {
   if (out.code != 0) {
     const velt::inspect::DecodeError& e = out.error;
-    return py::make_tuple(out.code, py::make_tuple(e.message, e.path, e.offset), 0);
+    return py::make_tuple(out.code, py::make_tuple(e.message, e.path, e.offset, errorDetail(e)),
+                          0);
   }
   auto document = py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
       out.document.data(), static_cast<Py_ssize_t>(out.document.size()), "replace"));
@@ -119,7 +133,7 @@ py::tuple inspectData(const py::bytes& data) {
 void defineInspectFunctions(py::module_& m) {
   m.def("inspect", &inspect, py::arg("der"),
         "Inspects one DER certificate: (0, JSON document, certificate length) or "
-        "(code, (message, path, offset), 0).");
+        "(code, (message, path, offset, detail), 0), detail a dict of the reason and its detail.");
   m.def("inspect_data", &inspectData, py::arg("data"),
         "Every certificate of a file's octets (DER, or each certificate block of PEM), found "
         "and inspected: (kind, [(index, der or None, status, outcome)]).");

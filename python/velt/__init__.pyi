@@ -15,7 +15,17 @@ class DecodeError(ValueError):
     path: str
     offset: int
     index: int
-    def __init__(self, code: int, message: str, path: str = ..., offset: int = ..., index: int = ...) -> None: ...
+    reason: str
+    needed: Optional[int]
+    component: Optional[str]
+    expected: Optional[str]
+    found: Optional[str]
+    line: Optional[int]
+    column: Optional[int]
+    def __init__(self, code: int, message: str, path: str = ..., offset: int = ..., index: int = ...,
+                 reason: str = ..., needed: Optional[int] = ..., component: Optional[str] = ...,
+                 expected: Optional[str] = ..., found: Optional[str] = ..., line: Optional[int] = ...,
+                 column: Optional[int] = ...) -> None: ...
 
 class VeltError(ValueError):
     code: int

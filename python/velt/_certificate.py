@@ -300,8 +300,8 @@ class Certificate:
 def _certificate(data, outcome, index):
     code, payload, length = outcome
     if code != 0:
-        message, path, offset = payload
-        raise DecodeError(code, message, path, offset, index)
+        message, path, offset, detail = payload
+        raise DecodeError(code, message, path, offset, index, **detail)
     return Certificate(data if length == len(data) else data[:length], payload)
 
 

@@ -34,13 +34,27 @@ class DecodeError(ValueError):
     certificate down to the element that failed (for example
     "tbsCertificate.validity.notAfter"), offset that element's byte offset in
     the certificate's DER, index the certificate's place in its bundle.
+    reason is one word of the error vocabulary ("truncated", "unexpected-tag",
+    ...; "" when none applies), with its detail where it has one, None
+    otherwise: needed (truncated: the octets the element needs), component
+    (missing-component: its name), expected and found (unexpected-tag: the
+    tags as the dump writes them), line and column (PEM errors, from 1).
     """
 
-    def __init__(self, code, message, path="", offset=0, index=0):
+    def __init__(self, code, message, path="", offset=0, index=0, reason="", needed=None,
+                 component=None, expected=None, found=None, line=None, column=None):
         self.code = code
         self.message = message
         self.path = path
         self.offset = offset
         self.index = index
+        self.reason = reason
+        self.needed = needed
+        self.component = component
+        self.expected = expected
+        self.found = found
+        self.line = line
+        self.column = column
+        what = "%s: %s" % (reason, message) if reason else message
         where = " at %s (offset %d)" % (path, offset) if path else ""
-        super().__init__("%s (%d)%s" % (message, code, where))
+        super().__init__("%s (%d)%s" % (what, code, where))

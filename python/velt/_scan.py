@@ -16,7 +16,8 @@ def scan(paths, workers=None):
     """Every certificate in the files and folders (DER, PEM, bundles), parsed
     on a pool of C++ threads, as the contract's dicts in file order, each with
     file, index and status ("parsed" or "rejected", then with error: code,
-    message, path, offset), as `velt scan --json` gives them.
+    reason and its detail where they apply, message, path, offset), as
+    `velt scan --json` gives them.
 
     Folders are walked recursively in name order; files in them that hold no
     certificate are passed over. A named file that cannot be read or holds

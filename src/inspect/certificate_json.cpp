@@ -118,6 +118,14 @@ void writeName(JsonWriter& json, const Name& name) {
 void writeDecodeError(JsonWriter& json, const DecodeError& error) {
   json.beginObject();
   json.key("code").number(int64_t{error.code});
+  // The reason and its detail, each only when set.
+  if (!error.reason.empty()) json.key("reason").string(error.reason);
+  if (error.needed) json.key("needed").number(*error.needed);
+  if (!error.component.empty()) json.key("component").string(error.component);
+  if (!error.expected.empty()) json.key("expected").string(error.expected);
+  if (!error.found.empty()) json.key("found").string(error.found);
+  if (error.line) json.key("line").number(*error.line);
+  if (error.column) json.key("column").number(*error.column);
   json.key("message").string(error.message);
   json.key("path").string(error.path);
   json.key("offset").number(error.offset);

@@ -16,7 +16,8 @@ namespace velt::inspect {
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints& fingerprints);
 
-// {code, message, path, offset}
+// {code, reason, needed, component, expected, found, line, column, message,
+// path, offset}: reason and its detail only when set.
 void writeDecodeError(JsonWriter& json, const DecodeError& error);
 // {rfc4514, rdns: [[{oid, name, type, value, der}]]}
 void writeName(JsonWriter& json, const Name& name);

@@ -47,8 +47,8 @@ bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
   DiagnosticScope diagnostics(der.data(), der.size());
   const int32_t status = decodeComplete(tree, der.data(), der.size());
   if (status == 0) return true;
-  const DecodeFailure where = diagnostics.failure(tree, status);
-  failure = {where.code, where.path, where.offset};
+  const DecodeError error = decodeErrorOf(diagnostics.failure(tree, status));
+  failure = {error.code, error.path, error.offset, error.reason, error.message};
   return false;
 }
 
@@ -811,10 +811,20 @@ const KnownExtension* findKnown(std::string_view oid) {
   return nullptr;
 }
 
-// "<code> <meaning> at value.<path> (offset n)": the code, what it means,
-// and where in the extension's value.
+// "<code> <reason> (<message>) at value.<path> (offset n)": the code, the
+// reason word and what went wrong, and where in the extension's value. A
+// check after the decode has the reason its code gives and the code's
+// meaning.
 std::string errorText(const Failure& failure) {
-  std::string text = std::to_string(failure.code) + " " + codeMeaning(failure.code) + " at value";
+  std::string reason = failure.reason;
+  if (reason.empty())
+    reason = failure.code == kUnexpectedTag ? "unexpected-tag"
+             : failure.code == kMalformed || failure.code == kBadObjectId ? "bad-value"
+                                                                        : "";
+  std::string text = std::to_string(failure.code);
+  if (!reason.empty()) text += " " + reason;
+  text += " (" + (failure.message.empty() ? std::string(codeMeaning(failure.code)) : failure.message) +
+          ") at value";
   if (!failure.where.empty()) text += (failure.where[0] == '[' ? "" : ".") + failure.where;
   if (failure.offset >= 0) text += " (offset " + std::to_string(failure.offset) + ")";
   return text;

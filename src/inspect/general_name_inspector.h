@@ -30,6 +30,10 @@ struct ConversionError {
   int32_t code = 0;
   std::string where;
   int64_t offset = -1;  // -1: the check came after the decode
+  // The decode's reason word and message (inspector.h, decodeErrorOf); ""
+  // for a check after the decode.
+  std::string reason = std::string();
+  std::string message = std::string();
 };
 
 // Fills out from a decoded name. False (with error set) when the name holds

@@ -309,15 +309,51 @@ int32_t inspectDecoded(const uint8_t* input, size_t length, velt::Certificate& c
   return 0;
 }
 
-void fillError(DecodeError* error, int32_t code, std::string path, int64_t offset) {
+void fillError(DecodeError* error, int32_t code, std::string path, int64_t offset,
+               DecodeReason reason = DecodeReason::kNone) {
   if (!error) return;
+  *error = DecodeError();
   error->code = code;
-  error->message = codeMeaning(code);
   error->path = std::move(path);
   error->offset = offset;
+  error->reason = decodeReasonWord(reason);
+  error->message = reasonMessage(*error);
 }
 
+// A tag as the model names element types ("SEQUENCE", "[0]").
+std::string tagText(const TagSeen& tag) { return elementTypeName(tag.classAndForm, tag.number); }
+
 }  // namespace
+
+DecodeError decodeErrorOf(const DecodeFailure& failure) {
+  DecodeError error;
+  fillError(&error, failure.code, failure.path, failure.offset, failure.reason);
+  switch (failure.reason) {
+    case DecodeReason::kTruncated:
+      error.needed = failure.needed;
+      break;
+    case DecodeReason::kMissingComponent:
+      error.component = failure.component;
+      break;
+    case DecodeReason::kUnexpectedTag: {
+      bool sameName = false;
+      for (const TagSeen& tag : failure.expected) {
+        if (!error.expected.empty()) error.expected += " or ";
+        error.expected += tagText(tag);
+        sameName = sameName || tagText(tag) == tagText(failure.found);
+      }
+      error.found = tagText(failure.found);
+      // Of the expected class and number in the other form.
+      if (sameName)
+        error.found += (failure.found.classAndForm & 0x20) ? " (constructed)" : " (primitive)";
+      break;
+    }
+    default:
+      break;
+  }
+  error.message = reasonMessage(error);
+  return error;
+}
 
 int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
                            DecodeError* error) {
@@ -348,13 +384,14 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
         if (failure.path.compare(0, kSigned.size(), kSigned) == 0 &&
             (failure.path.size() == kSigned.size() || failure.path[kSigned.size()] == '.'))
           failure.path.replace(0, kSigned.size(), "tbsCertificate");
-        fillError(error, failure.code, failure.path, failure.offset);
+        if (failure.component == kSigned) failure.component = "tbsCertificate";
+        if (error) *error = decodeErrorOf(failure);
         return failure.code;
       }
     }
     status = inspectDecoded(der, length, certificate, out);
     if (status != 0) {
-      fillError(error, status, "tbsCertificate.validity", 0);
+      fillError(error, status, "tbsCertificate.validity", 0, DecodeReason::kBadValue);
       return status;
     }
     ParsedHeader header;
@@ -365,6 +402,31 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
     fillError(error, kOutOfMemory, "", 0);
     return kOutOfMemory;
   }
+}
+
+std::string reasonMessage(const DecodeError& error) {
+  const std::string& r = error.reason;
+  if (r == "truncated")
+    return error.needed ? "the input ends inside the element, which needs " +
+                              std::to_string(*error.needed) + " octets"
+                        : "the input ends inside the element";
+  if (r == "trailing-octets") return "octets follow the element";
+  if (r == "length-exceeds-container") return "the element runs past the end of what holds it";
+  if (r == "content-left-over") return "octets left over after the value";
+  if (r == "missing-component")
+    return error.component.empty() ? "a component is missing: the contents end before it"
+                                   : "the component " + error.component + " is missing";
+  if (r == "unexpected-tag") {
+    std::string text = "found " + (error.found.empty() ? std::string("another tag") : error.found);
+    if (!error.expected.empty()) text += " where " + error.expected + " belongs";
+    return text;
+  }
+  if (r == "non-minimal-length") return "a length not in its shortest form";
+  if (r == "bad-value")
+    return error.code == kBadObjectId ? "a malformed object identifier"
+                                      : "contents the element's type does not take";
+  if (r == "too-deep") return "nested beyond " + std::to_string(kMaxNestingDepth) + " levels";
+  return codeMeaning(error.code);
 }
 
 const char* codeMeaning(int32_t code) {

@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "inspect/certificate_model.h"
+#include "runtime/decode_diagnostics.h"
 
 namespace velt::inspect {
 
@@ -20,7 +22,17 @@ namespace velt::inspect {
 [[nodiscard]] int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
                                          DecodeError* error);
 
+// A failure the diagnostics noted as the error reports give it: the reason
+// word, its detail (tags named as the model names element types) and the
+// message for them.
+DecodeError decodeErrorOf(const DecodeFailure& failure);
+
 // What a code of runtime/asn1_errors.h means, in a few words.
 const char* codeMeaning(int32_t code);
+
+// The message of an error, from its reason and detail ("the input ends
+// inside the element, which needs 514 octets" for truncated); the code's
+// meaning when it has no reason (or one the inspection does not give).
+std::string reasonMessage(const DecodeError& error);
 
 }  // namespace velt::inspect

@@ -118,6 +118,17 @@ class Asn1Cursor {
     advance(header.elementSize());
     return true;
   }
+  // For a failure report, of an element that peekElement refuses: the
+  // octets it needs as far as its header tells (header and contents; when
+  // the header itself is cut, at least the octets the header needs), and
+  // whether its length does not fit 31 bits. Out of line: failures only.
+  struct Shortfall {
+    int64_t needed = 0;
+    bool headerCut = false;
+    bool lengthTooLarge = false;
+  };
+  Shortfall shortfall() const;
+
   // Moves n octets on, when there are n.
   [[nodiscard]] VELT_CURSOR_INLINE bool skip(int64_t n) {
     if (n < 0 || n > size_) return false;
@@ -130,7 +141,9 @@ class Asn1Cursor {
   // longer lengths, the truncated ones). A header size of 0 tells a header
   // that does not parse; the header comes back in registers, so the inline
   // reading keeps its own in registers too.
-  static ParsedHeader parseHeader(const uint8_t* octets, int64_t available);
+  // why, when not null, is told what a refused header needs.
+  static ParsedHeader parseHeader(const uint8_t* octets, int64_t available,
+                                  Shortfall* why = nullptr);
 
   VELT_CURSOR_INLINE Asn1Cursor sub(int64_t from, int64_t n) const {
     Asn1Cursor c;

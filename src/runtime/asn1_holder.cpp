@@ -1,6 +1,7 @@
 #include "runtime/asn1_holder.h"
 
 #include "runtime/asn1_cursor.h"
+#include "runtime/decode_diagnostics.h"
 
 namespace velt {
 
@@ -94,9 +95,9 @@ int32_t Asn1Choice::decodeContents(Asn1Value* /*context*/) {
       break;
     }
   }
-  if (!chosen) return kMalformed;
+  if (!chosen) return refuse(DecodeReason::kUnexpectedTag);
   setInner(chosen);
-  return remaining_ != 0 ? kMalformed : 0;
+  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
 }
 
 bool valueRulesOut(const Asn1Value& value, uint8_t identifier) {
@@ -127,9 +128,9 @@ int32_t Asn1DeferredChoice::decodeAlternative(Asn1Value* alternative) {
   alternative->setOptional(false);
   const int32_t status = decodeChild(alternative, nullptr);
   if (status != 0) return status;
-  if (!alternative->isPresent()) return kMalformed;
+  if (!alternative->isPresent()) return refuse(DecodeReason::kUnexpectedTag);
   setInner(alternative);
-  return remaining_ != 0 ? kMalformed : 0;
+  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
 }
 
 Asn1OpenType::~Asn1OpenType() { reset(); }
@@ -156,7 +157,7 @@ int32_t Asn1OpenType::decodeContents(Asn1Value* context) {
   if (!makeInner(context)) return kNoFactoryValue;
   const int32_t status = decodeChild(inner_, context);
   if (status != 0) return status;
-  return remaining_ != 0 ? kMalformed : 0;
+  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
 }
 
 }  // namespace velt

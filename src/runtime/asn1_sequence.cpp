@@ -1,6 +1,7 @@
 #include "runtime/asn1_sequence.h"
 
 #include "primitives/asn1_integer.h"
+#include "runtime/decode_diagnostics.h"
 
 namespace velt {
 
@@ -34,7 +35,7 @@ int32_t Asn1Sequence::decodeContents(Asn1Value* /*context*/) {
         decodeChild(list_.components[i], i == 0 ? nullptr : list_.components[i - 1]);
     if (status != 0) return status;
   }
-  return remaining_ != 0 ? kMalformed : 0;
+  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
 }
 
 void Asn1Sequence::encodeContents() {

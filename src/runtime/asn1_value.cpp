@@ -94,6 +94,11 @@ int32_t Asn1Value::contentLength() const {
   return tag_.length;
 }
 
+int32_t Asn1Value::refuse(DecodeReason reason) const {
+  DiagnosticScope::noteFault(reason, *this, readCursor_);
+  return kMalformed;
+}
+
 template <bool kOuter>
 VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total) {
   if (available <= 0) return kMalformed;
@@ -218,7 +223,7 @@ int32_t Asn1Value::writeChild(Asn1Value* child) {
 }
 
 int32_t Asn1Value::decodeAtDepth(const uint8_t* data, int32_t length, int32_t depth) {
-  if (depth < 0 || depth > kMaxNestingDepth) return kMalformed;
+  if (depth < 0 || depth > kMaxNestingDepth) return refuse(DecodeReason::kTooDeep);
   // Restored however the decode ends (it may throw bad_alloc).
   struct Levels {
     explicit Levels(int n) : outer(tDecodeDepth) { tDecodeDepth = outer + n; }
@@ -276,7 +281,14 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
   }
   if (!isHolder()) {
     status = readHeader(available, false, isExplicit() ? nullptr : &total);
-    if (status != 0) return status;
+    if (status != 0) {
+      ParsedHeader header;
+      int32_t contents = 0;
+      if (status == kMalformed && !isExplicit() &&
+          DiagnosticScope::cutsAt(data, available, &header, &contents))
+        return decodeCut(nullptr, nullptr, header, contents);
+      return status;
+    }
     remaining_ = tag_.length;
   } else {
     const int32_t size = tlvSizeAtCursor(available);
@@ -296,7 +308,8 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     if (remaining_ < 0) return kMalformed;
     if (!optional) {
       if (DiagnosticScope* diagnostics = DiagnosticScope::active())
-        diagnostics->noteChildFailure(*this, *child, readCursor_, kMalformed);
+        diagnostics->noteChildFailure(*this, *child, readCursor_, kMalformed,
+                                      DecodeReason::kMissingComponent);
       return kMalformed;
     }
     child->setPresent(false);
@@ -348,8 +361,18 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     if (status == 0) status = child->decodeContents(context);
   }
   if (status != 0) {
-    if (DiagnosticScope* diagnostics = DiagnosticScope::active())
-      diagnostics->noteChildFailure(*this, *child, readCursor_, status);
+    if (DiagnosticScope* diagnostics = DiagnosticScope::active()) {
+      // An element beyond the end of its container where that is the end
+      // of the input: its header was refused, so it is read again, cut.
+      ParsedHeader header;
+      int32_t contents = 0;
+      if (status == kMalformed && !depth.exceeded() &&
+          DiagnosticScope::cutsAt(readCursor_, remaining_, &header, &contents))
+        return decodeCut(child, context, header, contents);
+      diagnostics->noteChildFailure(*this, *child, readCursor_, status,
+                                    depth.exceeded() ? DecodeReason::kTooDeep
+                                                     : DecodeReason::kNone);
+    }
     if (!optional) return status;
     child->setPresent(false);
     return 0;
@@ -364,6 +387,49 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
       spans->noteDecoded(*child, readCursor_, consumed);
   readCursor_ += consumed;
   remaining_ -= consumed;
+  return 0;
+}
+
+int32_t Asn1Value::decodeCut(Asn1Value* child, Asn1Value* context, const ParsedHeader& header,
+                             int32_t contents) {
+  Asn1Value* value = child ? child : this;
+  const uint8_t* at = readCursor_;  // the element's, a child's or this root's
+  const int64_t needed = header.elementSize();
+  // The headers are read as their lengths declare them (their octets lie
+  // in the input), then the lengths are cut to what the input holds.
+  value->readCursor_ = at;
+  int32_t status = 0;
+  if (value->isHolder() && !value->isExplicit() && !value->isContextTagged()) {
+    value->remaining_ = header.headerSize + contents;
+  } else {
+    status = value->readHeader(needed, value->isExplicit());
+    if (status == 0) {
+      if (value->isExplicit()) {
+        value->outerTag_.length = contents;
+        // The value inside ends where its wrapper does, cut or whole.
+        ParsedHeader inner;
+        int32_t innerContents = contents;
+        const bool innerCut = !Asn1Cursor(value->readCursor_, contents).peekElement(&inner) &&
+                              DiagnosticScope::cutsAt(value->readCursor_, contents, &inner,
+                                                      &innerContents);
+        if (innerCut) DiagnosticScope::active()->cancelCut();
+        if (value->isHolder()) {
+          value->remaining_ = contents;
+        } else {
+          status = value->readHeader(innerCut ? inner.elementSize() : contents, false);
+          if (innerCut) value->tag_.length = innerContents;
+          value->remaining_ = value->tag_.length;
+        }
+      } else {
+        value->tag_.length = contents;
+        value->remaining_ = contents;
+      }
+    }
+  }
+  if (status == 0) (void)value->decodeContents(context);
+  DiagnosticScope::active()->noteTruncated(child ? this : nullptr, *value, at, needed);
+  if (!child || !child->isOptional()) return kMalformed;
+  child->setPresent(false);
   return 0;
 }
 

@@ -16,6 +16,9 @@
 
 namespace velt {
 
+enum class DecodeReason : uint8_t;
+struct ParsedHeader;
+
 // Input formats of decode and output forms of encode / encodedLength.
 constexpr int kFormatAuto = 0;
 constexpr int kFormatBinary = 1;
@@ -159,6 +162,15 @@ class Asn1Value {
   // header (kOuter false) or its explicit wrapper's.
   template <bool kOuter>
   [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total);
+  // kMalformed, with the reason a diagnosis gives the failure
+  // (runtime/decode_diagnostics.h): for the faults a header does not show.
+  [[nodiscard]] int32_t refuse(DecodeReason reason) const;
+  // The decode of a value (child, or this value itself for nullptr) whose
+  // element, with header at the cursor, runs past the end of a diagnosed
+  // input: read cut at that end, as far as the input goes, then failed as
+  // truncated (runtime/decode_diagnostics.h). Out of line: failures only.
+  [[nodiscard]] int32_t decodeCut(Asn1Value* child, Asn1Value* context,
+                                  const ParsedHeader& header, int32_t contents);
 
   // A bit of flags_ beside the five flags that a subclass keeps its own
   // state in (Asn1Primitive: the contents are in a block); flags() leaves

@@ -29,6 +29,7 @@ PEM_SAMPLES = ["ca.pem", "rsa.pem", "ec.pem", "cn-bmp.pem", "cn-utf8.pem", "many
 DER_SAMPLES = ["rsa.der", "v1.der"]
 # The core base64 codec's status for a character outside the alphabet.
 BASE64_BAD_CHARACTER = -10601
+BAD_VALUE = "contents the element's type does not take"
 MALFORMED = ("malformed encoding: a length beyond its container, content left over, "
              "a missing component or an unreadable value")
 CHINESE_NAMES = {"commonName": "测试证书", "organizationName": "示例单位",
@@ -299,18 +300,55 @@ class InfoTest(TempDirTest):
         self.assertEqual(out, path + "\n"
                          "  status:                 rejected\n"
                          "  code:                   -10405 (%s)\n"
+                         "  reason:                 bad-value (%s)\n"
                          "  at:                     tbsCertificate.validity.notBefore.utcTime\n"
-                         "  offset:                 %d\n" % (MALFORMED, offset))
-        self.assertEqual(err, "velt: %s: rejected: -10405 (%s) at "
+                         "  offset:                 %d\n" % (MALFORMED, BAD_VALUE, offset))
+        self.assertEqual(err, "velt: %s: rejected: -10405 bad-value (%s) at "
                               "tbsCertificate.validity.notBefore.utcTime, offset %d\n"
-                         % (path, MALFORMED, offset))
+                         % (path, BAD_VALUE, offset))
         rc, out, _ = run_text(["info", "--json", path])
         self.assertEqual(rc, 1)
         [doc] = json_lines(out)
         self.assertEqual(doc, {"file": path, "index": 0, "status": "rejected",
-                               "error": {"code": -10405, "message": MALFORMED,
+                               "error": {"code": -10405, "reason": "bad-value",
+                                         "message": BAD_VALUE,
                                          "path": "tbsCertificate.validity.notBefore.utcTime",
                                          "offset": offset}})
+
+    def test_rejections_say_why(self):
+        cert = make_certificate()
+        signature = der(0x03, b"\x00" + b"\x01" * 32)
+        _, body, _ = der_read(cert)
+        tbs = [raw for _, _, raw in der_children(body)][0]
+        not_before = cert.index(b"\x17\x0d")
+        cases = [
+            # The input ends inside the signature: it is named, with the
+            # octets it needs.
+            ("cut.der", cert[:-3], -10405,
+             {"reason": "truncated", "needed": len(signature),
+              "message": "the input ends inside the element, which needs %d octets" % len(signature),
+              "path": "signature", "offset": len(cert) - len(signature)}),
+            ("two-parts.der", seq(tbs, seq(oid("1.2.840.113549.1.1.11"), der(0x05, b""))), -10405,
+             {"reason": "missing-component", "component": "signature",
+              "message": "the component signature is missing", "path": "signature"}),
+            ("integer-time.der", cert[:not_before] + b"\x02" + cert[not_before + 1:], -10405,
+             {"reason": "unexpected-tag", "expected": "UTCTime or GeneralizedTime",
+              "found": "INTEGER", "message": "found INTEGER where UTCTime or GeneralizedTime belongs",
+              "path": "tbsCertificate.validity.notBefore", "offset": not_before}),
+        ]
+        for name, data, code, error in cases:
+            with self.subTest(name):
+                path = self.write(name, data)
+                rc, out, err = run_text(["info", "--json", path])
+                self.assertEqual(rc, 1)
+                [doc] = json_lines(out)
+                error = dict(error, code=code)
+                error.setdefault("offset", len(data))
+                self.assertEqual(doc["error"], error)
+                rc, out, err = run_text(["info", path])
+                self.assertIn("\n  reason:                 %s (%s)\n" % (error["reason"], error["message"]),
+                              out)
+                self.assertIn(": rejected: %d %s (" % (code, error["reason"]), err)
 
     def test_terminal_controls_in_texts_are_escaped(self):
         cn = der(0x0C, "a\x1b[31mb\x07 \u0085北京".encode("utf-8"))
@@ -488,6 +526,9 @@ class SchemaTest(TempDirTest):
         paths.append(self.write("long-serial.der", make_certificate(serial=b"\x2a" * 40)))
         pem = read("ec.pem").decode()
         paths.append(self.write("cut.pem", pem[:pem.index("-----END")].encode()))
+        # Rejections with a reason's detail: truncated, a missing component.
+        paths.append(self.write("cut.der", make_certificate()[:-3]))
+        paths.append(self.write("empty-seq.der", b"\x30\x00"))
         return paths
 
     def inputs(self):
@@ -614,6 +655,15 @@ class SchemaTest(TempDirTest):
                 self.assert_valid(doc, validator)
                 for d in broken:
                     self.assertTrue(list(validator.iter_errors(d)), json.dumps(d)[:300])
+        # A rejection's reason and its detail are checked against their kinds.
+        rejected = {"file": "x.der", "index": 0, "status": "rejected",
+                    "error": {"code": -10405, "reason": "truncated", "needed": 3, "message": "",
+                              "path": "", "offset": 0}}
+        self.assert_valid(rejected)
+        for member, value in [("reason", "cut"), ("needed", 0), ("line", 0), ("found", 1)]:
+            d = json.loads(json.dumps(rejected))
+            d["error"][member] = value
+            self.assertTrue(list(self.validator.iter_errors(d)), json.dumps(d)[:200])
 
 
 # ---- record -----------------------------------------------------------------
@@ -1040,7 +1090,8 @@ class InputTest(TempDirTest):
         self.assertEqual(docs[4]["error"]["code"], -10407)
         self.assertEqual(docs[4]["error"]["offset"], 0)
         self.assertIn(path + "[2]: PEM block not decoded: %d (" % BASE64_BAD_CHARACTER, err)
-        self.assertIn(path + "[4]: rejected: -10407 (", err)
+        self.assertIn(path + "[4]: rejected: -10407 unexpected-tag (found SET where SEQUENCE belongs)",
+                      err)
 
         rc, out, err = run_text(["record", "--json", path])
         self.assertEqual(rc, 1)
@@ -1077,10 +1128,10 @@ class InputTest(TempDirTest):
         cases = [
             ("empty", self.write("empty.der", b""), 1, r"empty\.der: empty, no certificate"),
             ("garbage", self.write("garbage.bin", bytes(range(256)) * 8), 1,
-             r"garbage\.bin: (rejected|not decoded): -\d+ \(.+\)(, offset \d+)?; "
+             r"garbage\.bin: (rejected|not decoded): -\d+ ([a-z-]+ )?\(.+\)(, offset \d+)?; "
              r"the input is neither PEM nor DER"),
             ("truncated DER", self.write("cut.der", read("rsa.der")[:100]), 1,
-             r"cut\.der: (rejected|not decoded): -\d+ \("),
+             r"cut\.der: (rejected|not decoded): -\d+ (truncated )?\("),
             ("private key only", self.write("key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n"
                                             b"-----END PRIVATE KEY-----\n"), 1,
              r"key\.pem: no CERTIFICATE block in it \(found 'PRIVATE KEY'\)"),
@@ -1429,9 +1480,9 @@ class ScanTest(TempDirTest):
                 self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6 + 2)
                 self.assertEqual(summary_number(out, "parsed"), 1 + 6 + 1 + 5)
                 self.assertEqual(summary_number(out, "rejected"), 4)
-                self.assertRegex(out, r"(?m)^    -10405 \(.+\) at \(the whole input\): 1, "
+                self.assertRegex(out, r"(?m)^    -10405 truncated \(.+\) at \(the whole input\): 1, "
                                       r"e\.g\. .*/a/b/bad\.der$")
-                self.assertRegex(out, r"(?m)^    -10405 \(.+\) at "
+                self.assertRegex(out, r"(?m)^    -10405 bad-value \(.+\) at "
                                       r"tbsCertificate\.validity\.notBefore\.utcTime: 2, "
                                       r"e\.g\. .*/a/c/time1\.der$")
                 self.assertRegex(out, r"(?m)^    %d \(.+\) in the PEM block: 1, "
@@ -1442,8 +1493,9 @@ class ScanTest(TempDirTest):
 
         rc, out, err = run_text(["scan", "--verbose", top])
         self.assertEqual(rc, 1)
-        self.assertIn("bad.der: rejected: -10405 (", err)
-        self.assertIn("time1.der: rejected: -10405 (", err)
+        self.assertIn("bad.der: rejected: -10405 truncated (the input ends inside the element, "
+                      "which needs 1284 octets), offset 0", err)
+        self.assertIn("time1.der: rejected: -10405 bad-value (", err)
         self.assertIn("at tbsCertificate.validity.notBefore.utcTime, offset ", err)
         self.assertIn("broken.pem[0]: PEM block not decoded: %d" % BASE64_BAD_CHARACTER, err)
         self.assertEqual(len(err.splitlines()), 4, err)
@@ -1463,6 +1515,10 @@ class ScanTest(TempDirTest):
             (BASE64_BAD_CHARACTER, "pem", "", 1, "broken.pem[0]"),
             (-10405, "library", "", 1, "bad.der"),
             (-10405, "library", "tbsCertificate.validity.notBefore.utcTime", 2, "time1.der")])
+        self.assertEqual({(r["path"], r["reason"]) for r in summary["rejections"]
+                          if r["stage"] == "library"},
+                         {("", "truncated"),
+                          ("tbsCertificate.validity.notBefore.utcTime", "bad-value")})
 
     def test_named_inputs_must_hold_certificates(self):
         empty = self.write("empty.der", b"")

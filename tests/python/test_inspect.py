@@ -259,6 +259,31 @@ class DecodeErrors(unittest.TestCase):
                 if path:
                     self.assertEqual(error.offset, not_before)
 
+    def test_reason_and_its_detail(self):
+        der = example("rsa.der")
+        not_before = der.index(b"\x17\x0d")
+        cases = [
+            # The input ends inside the serial number, which needs three octets.
+            (b"\x30\x82\x01\x00\x30\x03\x02\x01", "truncated", {"needed": 3},
+             "tbsCertificate.serialNumber", 6),
+            (b"\x30\x00", "missing-component", {"component": "tbsCertificate"},
+             "tbsCertificate", 2),
+            (der[:not_before] + b"\x02" + der[not_before + 1:], "unexpected-tag",
+             {"expected": "UTCTime or GeneralizedTime", "found": "INTEGER"},
+             "tbsCertificate.validity.notBefore", not_before),
+        ]
+        details = ("needed", "component", "expected", "found", "line", "column")
+        for data, reason, detail, path, offset in cases:
+            with self.subTest(reason):
+                with self.assertRaises(velt.DecodeError) as caught:
+                    velt.load_der(data)
+                error = caught.exception
+                self.assertEqual(error.reason, reason)
+                self.assertEqual({k: getattr(error, k) for k in details if getattr(error, k) is not None},
+                                 detail)
+                self.assertEqual((error.path, error.offset), (path, offset))
+                self.assertIn(reason, str(error))
+
 
 class DocumentConversion(unittest.TestCase):
     """The module turns the writer's JSON into Python objects itself; it must

@@ -97,10 +97,15 @@ class Rejections(unittest.TestCase):
         cut = entries[1]
         with self.assertRaises(velt.DecodeError) as caught:
             velt.load_der(open(self.path("b-cut.der"), "rb").read())
-        self.assertEqual(cut["error"], {"code": caught.exception.code, "message": caught.exception.message,
-                                        "path": caught.exception.path, "offset": caught.exception.offset})
+        e = caught.exception
+        expected = {"code": e.code, "reason": e.reason, "message": e.message, "path": e.path,
+                    "offset": e.offset}
+        expected.update({k: getattr(e, k) for k in ("needed", "component", "expected", "found",
+                                                    "line", "column") if getattr(e, k) is not None})
+        self.assertEqual(cut["error"], expected)
+        self.assertEqual(cut["error"]["reason"], "truncated")
         self.assertNotIn("version", cut)
-        self.assertEqual(set(entries[2]["error"]), {"code", "message", "path", "offset"})
+        self.assertLessEqual({"code", "message", "path", "offset"}, set(entries[2]["error"]))
         self.assertNotEqual(entries[2]["error"]["code"], 0)
 
     def test_named_files_without_a_certificate_are_reported(self):

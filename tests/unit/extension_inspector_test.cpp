@@ -96,8 +96,15 @@ TEST(ExtensionInspectorTest, AltNames) {
       {"directoryName", "2.5.29.17", ext::names({ext::directory(ext::nameCn("A"))}),
        R"([{"type":"directoryName","value":{"rfc4514":"CN=A","rdns":[[{"oid":"2.5.4.3","name":"CN",)"
        R"("type":"UTF8String","value":"A","der":"0c0141"}]]}}])"},
-      {"empty list", "2.5.29.17", ext::names({}), "", "-10405"},
-      {"trailing octet", "2.5.29.17", der::cat({ext::names({kDns}), der::hex("00")}), "", "-10405"},
+      {"empty list", "2.5.29.17", ext::names({}), "", "-10405 bad-value"},
+      {"trailing octet", "2.5.29.17", der::cat({ext::names({kDns}), der::hex("00")}), "",
+       "-10405 trailing-octets (octets follow the element) at value"},
+      {"cut short", "2.5.29.17", der::hex("30 05 82 05 61"), "",
+       "-10405 truncated (the input ends inside the element, which needs 7 octets) at value "
+       "(offset 0)"},
+      {"name longer than the list", "2.5.29.17", der::hex("30 05 82 05 61 62 63"), "",
+       "-10405 length-exceeds-container (the element runs past the end of what holds it) at "
+       "value[0] (offset 2)"},
       {"iPAddress of 5 octets", "2.5.29.17", ext::names({kDns, ext::ip("01 02 03 04 05")}), "",
        "at value[1].iPAddress"},
       {"unknown alternative [9]", "2.5.29.17", ext::names({der::hex("89 01 00")}), "", "at value[0]"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "inspect/certificate_json.h"
@@ -493,10 +494,12 @@ TEST(DecodeDiagnostics, PathOffsetAndCode) {
                     "tbsCertificate.subjectPublicKeyInfo.subjectPublicKey", der::integer("01")});
   }
   {
+    // The input ends in the signature: the innermost element it ends in
+    // is named.
     der::CertificateParts p;
     const Bytes whole = p.build();
     rows.push_back({"certificate cut short", Bytes(whole.begin(), whole.end() - 3), kMalformed,
-                    "", {}});
+                    "signature", p.signatureValue});
   }
   {
     der::CertificateParts p;
@@ -519,13 +522,137 @@ TEST(DecodeDiagnostics, PathOffsetAndCode) {
               row.code);
     EXPECT_EQ(error.code, row.code);
     EXPECT_EQ(error.path, row.path);
-    EXPECT_EQ(error.message, codeMeaning(row.code));
+    EXPECT_FALSE(error.reason.empty());
+    EXPECT_EQ(error.message, reasonMessage(error));
     if (std::string(row.name) == "signature missing")
       EXPECT_EQ(error.offset, static_cast<int64_t>(row.certificate.size()));
+    else if (std::string(row.name) == "certificate cut short")
+      EXPECT_EQ(error.offset, static_cast<int64_t>(row.certificate.size() + 3 - row.element.size()));
     else if (row.element.empty())
       EXPECT_EQ(error.offset, 0);
     else
       EXPECT_EQ(error.offset, static_cast<int64_t>(offsetOf(row.certificate, row.element)));
+  }
+}
+
+// Why a certificate did not decode, with the detail each reason carries.
+// The vectors are certificates' starts in hex where a few octets show the
+// fault; the rest are built whole. offset -1: that of element.
+TEST(DecodeDiagnostics, EveryReasonWithItsDetail) {
+  struct Row {
+    const char* name;
+    Bytes certificate;
+    int32_t code;
+    const char* reason;
+    const char* path;
+    int64_t offset;
+    Bytes element = {};
+    int64_t needed = 0;
+    const char* component = "";
+    const char* expected = "";
+    const char* found = "";
+  };
+  std::vector<Row> rows = {
+      {"cut inside the serial number", der::hex("30 82 01 00 30 03 02 01"), kMalformed,
+       "truncated", "tbsCertificate.serialNumber", 6, {}, 3},
+      {"cut inside a header", der::hex("30 82 01 00 30"), kMalformed, "truncated",
+       "tbsCertificate", 4, {}, 2},
+      {"cut after the first header", der::hex("30 82 01 00"), kMalformed, "truncated", "", 0,
+       {}, 260},
+      {"to-be-signed part longer than the certificate", der::hex("30 04 30 05 02 01 01 00"),
+       kMalformed, "length-exceeds-container", "tbsCertificate", 2},
+      {"a length beyond 31 bits", der::hex("30 08 30 84 FF 00 00 00 02 01"), kMalformed,
+       "length-exceeds-container", "tbsCertificate", 2},
+      {"nothing in the certificate", der::hex("30 00"), kMalformed, "missing-component",
+       "tbsCertificate", 2, {}, 0, "tbsCertificate"},
+      {"a SET for the certificate", der::hex("31 00"), kUnexpectedTag, "unexpected-tag", "", 0,
+       {}, 0, "", "SEQUENCE", "SET"},
+      {"an INTEGER for the to-be-signed part", der::hex("30 03 02 01 01"), kUnexpectedTag,
+       "unexpected-tag", "tbsCertificate", 2, {}, 0, "", "SEQUENCE", "INTEGER"},
+      {"a SEQUENCE in primitive form", der::hex("30 02 10 00"), kUnexpectedTag,
+       "unexpected-tag", "tbsCertificate", 2, {}, 0, "", "SEQUENCE", "SEQUENCE (primitive)"},
+  };
+  {
+    der::CertificateParts p;
+    p.version = der::hex("A0 04 02 01 02 00");
+    rows.push_back({"version wrapper holding more than its value", p.build(), kMalformed,
+                    "content-left-over", "tbsCertificate.version", -1, p.version});
+  }
+  {
+    der::CertificateParts p;
+    p.subjectUniqueID = der::null();
+    rows.push_back({"element left over in the to-be-signed part", p.build(), kMalformed,
+                    "content-left-over", "tbsCertificate", -1, p.tbs()});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes twoParts = der::seq({p.tbs(), p.outerAlgorithm});
+    rows.push_back({"signature missing", twoParts, kMalformed, "missing-component", "signature",
+                    static_cast<int64_t>(twoParts.size()), {}, 0, "signature"});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes notBefore = der::integer("01");
+    p.validity = der::seq({notBefore, der::utcTime("450101000000Z")});
+    rows.push_back({"time of another type", p.build(), kMalformed, "unexpected-tag",
+                    "tbsCertificate.validity.notBefore", -1, notBefore, 0, "",
+                    "UTCTime or GeneralizedTime", "INTEGER"});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes notAfter = der::utcTime("491301000000Z");
+    p.validity = der::seq({der::utcTime("250101000000Z"), notAfter});
+    rows.push_back({"time that does not read", p.build(), kMalformed, "bad-value",
+                    "tbsCertificate.validity.notAfter.utcTime", -1, notAfter});
+  }
+  {
+    der::CertificateParts p;
+    const Bytes badType = der::tlv(0x06, der::hex("55 04 83"));  // unterminated
+    p.subject = der::name({der::tlv(0x31, der::seq({badType, der::tlv(0x0C, der::bytes("a"))}))});
+    rows.push_back({"attribute type that is no identifier", p.build(), kBadObjectId, "bad-value",
+                    "tbsCertificate.subject.rdnSequence[0][0].type", -1, badType});
+  }
+  {
+    // RSASSA-PSS parameters nested through the mask generation's algorithm.
+    Bytes algorithm = der::algorithm("2.16.840.1.101.3.4.2.1");
+    for (int i = 0; i < 40; ++i)
+      algorithm = der::algorithm(
+          "1.2.840.113549.1.1.10",
+          der::seq({der::explicitTag(1, der::algorithm("1.2.840.113549.1.1.8", algorithm))}));
+    der::CertificateParts p;
+    p.signature = algorithm;
+    rows.push_back({"parameters nested too deep", p.build(), kMalformed, "too-deep",
+                    "tbsCertificate.signature.parameters", -1, algorithm});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Certificate out;
+    DecodeError error;
+    EXPECT_EQ(inspectCertificate(row.certificate.data(), row.certificate.size(), out, &error),
+              row.code);
+    EXPECT_EQ(error.code, row.code);
+    EXPECT_EQ(error.reason, row.reason);
+    if (std::string(row.reason) == "too-deep")
+      EXPECT_EQ(error.path.compare(0, std::strlen(row.path), row.path), 0) << error.path;
+    else
+      EXPECT_EQ(error.path, row.path);
+    const int64_t elementAt =
+        row.element.empty() ? 0 : static_cast<int64_t>(offsetOf(row.certificate, row.element));
+    if (row.offset >= 0) {
+      EXPECT_EQ(error.offset, row.offset);
+    } else if (std::string(row.reason) == "too-deep") {
+      // An element deep inside the nested parameters.
+      EXPECT_GT(error.offset, elementAt);
+      EXPECT_LT(error.offset, elementAt + static_cast<int64_t>(row.element.size()));
+    } else {
+      EXPECT_EQ(error.offset, elementAt);
+    }
+    EXPECT_EQ(error.needed.value_or(0), row.needed);
+    EXPECT_EQ(error.component, row.component);
+    EXPECT_EQ(error.expected, row.expected);
+    EXPECT_EQ(error.found, row.found);
+    EXPECT_EQ(error.message, reasonMessage(error));
+    EXPECT_FALSE(error.line || error.column);
   }
 }
 
@@ -542,9 +669,13 @@ TEST(DecodeDiagnostics, EveryTruncationFailsWithAPlaceInsideTheInput) {
   for (size_t n = 0; n < der.size(); ++n) {
     Certificate out;
     DecodeError error;
-    ASSERT_NE(inspectCertificate(der.data(), n, out, &error), 0) << n;
+    ASSERT_EQ(inspectCertificate(der.data(), n, out, &error), kMalformed) << n;
     EXPECT_GE(error.offset, 0) << n;
     EXPECT_LE(error.offset, static_cast<int64_t>(n)) << n;
+    // The element named is one the input ends in.
+    EXPECT_EQ(error.reason, "truncated") << n;
+    ASSERT_TRUE(error.needed) << n;
+    EXPECT_GT(error.offset + *error.needed, static_cast<int64_t>(n)) << n;
   }
 }
 

@@ -33,7 +33,9 @@ std::string CertificateContext::rejection(const std::string& what, int32_t code,
 
 std::string CertificateContext::rejection(const std::string& what,
                                           const velt::inspect::DecodeError& error) const {
-  std::string message = what + ": " + std::to_string(error.code) + " (" + error.message + ")";
+  std::string message = what + ": " + std::to_string(error.code);
+  if (!error.reason.empty()) message += " " + error.reason;
+  message += " (" + error.message + ")";
   if (!error.path.empty()) message += " at " + error.path;
   message += ", offset " + std::to_string(error.offset);
   if (kind == ContentKind::kUnknown) message += "; the input is neither PEM nor DER";

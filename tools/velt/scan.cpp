@@ -35,14 +35,15 @@ struct ScanFile {
   bool named = false;  // given on the command line, not found in a folder
 };
 
-// Why certificates were rejected: where the code was met, the code, and the
-// component path of the element that failed.
+// Why certificates were rejected: where the code was met, the code, the
+// reason word and the component path of the element that failed.
 struct Reason {
   Stage stage;
   int32_t code;
+  std::string reason;
   std::string path;
   bool operator<(const Reason& o) const {
-    return std::tie(stage, code, path) < std::tie(o.stage, o.code, o.path);
+    return std::tie(stage, code, reason, path) < std::tie(o.stage, o.code, o.reason, o.path);
   }
 };
 
@@ -187,7 +188,11 @@ class Scanner {
         continue;
       }
       const velt::inspect::DecodeError& e = inspection.error;
-      tally.reject({inspection.stage, e.code, e.path}, e.message, context.label());
+      // The group's message is the code's meaning: the error's own tells
+      // details (the octets a truncated element needs) of one certificate.
+      tally.reject({inspection.stage, e.code, e.reason, e.path},
+                   e.reason.empty() ? e.message : codeMeaning(e.code, inspection.stage),
+                   context.label());
       if (verbose_)
         printError(context.label(),
                    context.rejection(inspection.stage == Stage::kPem ? "PEM block not decoded"
@@ -294,9 +299,12 @@ std::string summaryLine(const std::string& label, const std::string& value) {
   return line + value + "\n";
 }
 
-// "-10405 (meaning) at tbsCertificate.validity", or "in the PEM block".
+// "-10405 truncated (meaning) at tbsCertificate.validity", or "in the PEM
+// block".
 std::string reasonText(const Reason& reason, const Rejections& r) {
-  std::string text = std::to_string(reason.code) + " (" + r.message + ")";
+  std::string text = std::to_string(reason.code);
+  if (!reason.reason.empty()) text += " " + reason.reason;
+  text += " (" + r.message + ")";
   if (reason.stage == Stage::kPem) return text + " in the PEM block";
   return text + " at " + (reason.path.empty() ? "(the whole input)" : reason.path);
 }
@@ -339,6 +347,7 @@ std::string summaryJson(const Tally& t, double seconds) {
     json.beginObject();
     json.key("code").number(int64_t{entry.first.code});
     json.key("message").string(entry.second.message);
+    if (!entry.first.reason.empty()) json.key("reason").string(entry.first.reason);
     json.key("stage").string(stageName(entry.first.stage));
     json.key("path").string(entry.first.path);
     json.key("count").number(static_cast<int64_t>(entry.second.count));

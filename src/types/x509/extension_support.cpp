@@ -4,6 +4,7 @@
 
 #include "primitives/asn1_bit_string.h"
 #include "runtime/asn1_cursor.h"
+#include "runtime/decode_diagnostics.h"
 
 namespace velt {
 
@@ -14,6 +15,10 @@ int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length) {
   // would leave octets after it unread.
   ParsedHeader header;
   if (!Asn1Cursor(octets, static_cast<int64_t>(length)).peekHeader(&header)) return kMalformed;
+  if (header.elementSize() < static_cast<int64_t>(length)) {
+    DiagnosticScope::noteFault(DecodeReason::kTrailingOctets, value, octets + header.elementSize());
+    return kMalformed;
+  }
   if (header.elementSize() != static_cast<int64_t>(length)) return kMalformed;
   return value.decode(octets, static_cast<int32_t>(length), nullptr, kFormatBinary);
 }

@@ -1,6 +1,7 @@
 #include "types/x509/general_name.h"
 
 #include "primitives/asn1_bit_string.h"
+#include "runtime/decode_diagnostics.h"
 
 namespace velt {
 
@@ -69,10 +70,10 @@ int32_t GeneralName::decodeContents(Asn1Value* /*context*/) {
   // picks the one that can take it.
   int32_t number = 0;
   uint8_t classAndForm = 0;
-  if (!peekElementTag(&number, &classAndForm) || (classAndForm & 0xC0) != kClassContext)
-    return kMalformed;
+  if (!peekElementTag(&number, &classAndForm)) return kMalformed;
+  if ((classAndForm & 0xC0) != kClassContext) return refuse(DecodeReason::kUnexpectedTag);
   Asn1Value* alternative = choose(number);
-  if (!alternative) return kMalformed;
+  if (!alternative) return refuse(DecodeReason::kUnexpectedTag);
   return decodeAlternative(alternative);
 }
 

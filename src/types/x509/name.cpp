@@ -5,6 +5,7 @@
 
 #include "primitives/asn1_bit_string.h"
 #include "primitives/codepage_convert.h"
+#include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
 #include "types/x509/attribute_value_factory.h"
 
@@ -83,9 +84,10 @@ int32_t DirectoryString::decodeContents(Asn1Value* /*context*/) {
   // a universal primitive string.
   int32_t number = 0;
   uint8_t classAndForm = 0;
-  if (!peekElementTag(&number, &classAndForm) || classAndForm != 0) return kMalformed;
+  if (!peekElementTag(&number, &classAndForm)) return kMalformed;
+  if (classAndForm != 0) return refuse(DecodeReason::kUnexpectedTag);
   Asn1String* alternative = choose(number);
-  if (!alternative) return kMalformed;
+  if (!alternative) return refuse(DecodeReason::kUnexpectedTag);
   return decodeAlternative(alternative);
 }
 
