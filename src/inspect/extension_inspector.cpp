@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "inspect/encoding_check.h"
 #include "inspect/general_name_inspector.h"
 #include "inspect/inspector.h"
 #include "inspect/value_text.h"
@@ -39,7 +40,12 @@ template <typename T>
 bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
   DiagnosticScope diagnostics(der.data(), der.size());
   const int32_t status = decodeComplete(tree, der.data(), der.size());
-  if (status == 0) return true;
+  if (status == 0) {
+    if (const ValueEncodingCheck* check = failure.check)
+      checkEncoding(tree, EncodingOrigin{der.data(), der.size(), check->offset, check->path},
+                    check->log, nullptr);
+    return true;
+  }
   const DecodeFailure where = diagnostics.failure(tree, status);
   failure = {where.code, where.path, where.offset};
   return false;
@@ -488,7 +494,7 @@ std::string errorText(const Failure& failure) {
 
 bool isKnownExtension(const std::string& dottedOid) { return findKnown(dottedOid) != nullptr; }
 
-void inspectExtensionValue(Extension& e) {
+void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check) {
   e.value = std::monostate{};
   e.error.reset();
   const KnownExtension* known = findKnown(e.oid);
@@ -500,6 +506,7 @@ void inspectExtensionValue(Extension& e) {
   ElementSpanScope spans(e.der.data(), e.der.size());
   ExtensionValue value;
   Failure failure;
+  failure.check = check;
   if (known->read(e.der, value, failure)) {
     e.value = std::move(value);
   } else {

@@ -1,0 +1,344 @@
+#include "inspect/encoding_check.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "inspect/syntax_rules.h"
+#include "inspect/utf8.h"
+#include "primitives/asn1_bit_string.h"
+#include "primitives/asn1_integer.h"
+#include "primitives/asn1_object_id.h"
+#include "primitives/asn1_scalar.h"
+#include "primitives/asn1_string.h"
+#include "primitives/asn1_time.h"
+#include "primitives/time_text.h"
+#include "runtime/asn1_cursor.h"
+#include "runtime/asn1_holder.h"
+#include "runtime/asn1_list.h"
+#include "runtime/asn1_sequence.h"
+#include "runtime/asn1_tag.h"
+
+namespace velt::inspect {
+namespace {
+
+// The instants of 0000-01-01T00:00:00Z and 10000-01-01T00:00:00Z.
+constexpr int64_t kFirstContractSecond = -62167219200;
+constexpr int64_t kEndContractSecond = 253402300800;
+
+// The universal type of a leaf whose element carries another class's tag
+// (an implicitly tagged value), told by the tree's class; 0 when the tree
+// does not say (an octet string, a wildcard).
+int32_t universalTypeOf(const Asn1Value& value) {
+  if (dynamic_cast<const Asn1Integer*>(&value)) return 2;
+  if (dynamic_cast<const Asn1BitString*>(&value)) return 3;
+  if (dynamic_cast<const Asn1Boolean*>(&value)) return 1;
+  if (dynamic_cast<const Asn1ObjectId*>(&value)) return 6;
+  if (dynamic_cast<const Asn1UtcTime*>(&value)) return 23;
+  if (dynamic_cast<const Asn1GeneralizedTime*>(&value)) return 24;
+  if (!dynamic_cast<const Asn1String*>(&value)) return 0;
+  if (dynamic_cast<const Asn1IA5String*>(&value)) return kTagIa5String;
+  if (dynamic_cast<const Asn1PrintableString*>(&value)) return kTagPrintableString;
+  if (dynamic_cast<const Asn1UTF8String*>(&value)) return kTagUtf8String;
+  if (dynamic_cast<const Asn1VisibleString*>(&value)) return kTagVisibleString;
+  if (dynamic_cast<const Asn1NumericString*>(&value)) return kTagNumericString;
+  if (dynamic_cast<const Asn1BMPString*>(&value)) return kTagBmpString;
+  if (dynamic_cast<const Asn1UniversalString*>(&value)) return kTagUniversalString;
+  return 0;
+}
+
+bool isPrintable(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         std::strchr(" '()+,-./:=?", c) != nullptr;
+}
+
+// The first octet of n at p that fails test, or -1.
+template <typename Test>
+int64_t firstFailing(const uint8_t* p, int64_t n, Test test) {
+  for (int64_t i = 0; i < n; ++i)
+    if (!test(p[i])) return i;
+  return -1;
+}
+
+std::string octetText(uint8_t c) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "0x%02x", c);
+  return buffer;
+}
+
+// X.690's order of a SET OF's encodings: as octet strings, the shorter
+// padded with zero octets at its end.
+int compareAsPadded(const uint8_t* a, int64_t an, const uint8_t* b, int64_t bn) {
+  const int64_t common = an < bn ? an : bn;
+  const int c = std::memcmp(a, b, static_cast<size_t>(common));
+  if (c != 0) return c;
+  const uint8_t* rest = an > bn ? a + common : b + common;
+  const int64_t restSize = an > bn ? an - common : bn - common;
+  for (int64_t i = 0; i < restSize; ++i)
+    if (rest[i] != 0) return an > bn ? 1 : -1;
+  return 0;
+}
+
+class Walk final : public DeviationNotes {
+ public:
+  Walk(const EncodingOrigin& origin, DeviationLog& log, WalkFindings* findings)
+      : origin_(origin), log_(log), rules_(findings), path_(origin.path) {}
+
+  void run(const Asn1Value& root) {
+    visit(root, origin_.data, origin_.data + origin_.size);
+  }
+
+  void note(std::string_view code, const uint8_t* at, std::string message) override {
+    log_.add(code, log_.listed(code) ? path_ : std::string(), offsetOf(at), std::move(message));
+  }
+  int64_t offsetOf(const uint8_t* at) const override { return origin_.offset + (at - origin_.data); }
+
+ private:
+  // Visits value as decoded from the element at at; the place's size is
+  // negative when the octets there are not what the tree took.
+  ElementPlace visit(const Asn1Value& value, const uint8_t* at, const uint8_t* end);
+  void checkHeader(const ParsedHeader& header, const uint8_t* at);
+  void visitComponents(const Asn1Sequence& sequence, const uint8_t* contents, int64_t length,
+                       const uint8_t* own);
+  void checkLeaf(const Asn1Value& value, const ParsedHeader& header, const uint8_t* own);
+  void checkTime(int32_t type, const uint8_t* text, int64_t n, const uint8_t* own);
+
+  void appendName(const char* name) {
+    if (!name) return;
+    if (!path_.empty()) path_ += '.';
+    path_ += name;
+  }
+  void appendIndex(size_t i) {
+    path_ += '[';
+    path_ += std::to_string(i);
+    path_ += ']';
+  }
+  // A holder is named by its parent; a CHOICE adds its chosen
+  // alternative's name, an open type nothing.
+  void appendAlternative(const Asn1Value& holder) {
+    if (!holder.isChoice()) return;
+    if (const auto* deferred = dynamic_cast<const Asn1DeferredChoice*>(&holder)) {
+      appendName(deferred->chosenName());
+      return;
+    }
+    const auto& choice = static_cast<const Asn1Choice&>(holder);
+    const int i = choice.chosenIndex();
+    const NameList& names = choice.componentList().names;
+    if (i >= 0 && static_cast<size_t>(i) < names.size()) appendName(names[static_cast<size_t>(i)]);
+  }
+
+  const EncodingOrigin& origin_;
+  DeviationLog& log_;
+  SyntaxRules rules_;
+  std::string path_;
+};
+
+void Walk::checkHeader(const ParsedHeader& header, const uint8_t* at) {
+  if (header.lengthOctet == 0x80) {
+    note(deviation::kIndefiniteLength, at, "the indefinite length form, which DER does not have");
+  } else {
+    const int32_t lengthOctets = header.headerSize - header.identifierSize;
+    const int needed = lengthFieldSize(header.length);
+    if (lengthOctets > needed)
+      note(deviation::kBerLength, at,
+           "the length " + std::to_string(header.length) + " in " + std::to_string(lengthOctets) +
+               " octets where DER writes " + std::to_string(needed));
+  }
+  if (header.identifierSize > identifierSize(header.number))
+    note(deviation::kBerIdentifier, at,
+         "the tag number " + std::to_string(header.number) + " in " +
+             std::to_string(header.identifierSize) + " identifier octets where DER writes " +
+             std::to_string(identifierSize(header.number)));
+}
+
+ElementPlace Walk::visit(const Asn1Value& value, const uint8_t* at, const uint8_t* end) {
+  ElementPlace place;
+  place.at = at;
+  place.size = -1;
+  ParsedHeader header;
+  if (!Asn1Cursor(at, end - at).peekElement(&header)) return place;
+  place.size = header.elementSize();
+  place.own = at;
+  place.ownSize = place.size;
+  if (value.isExplicit()) {
+    checkHeader(header, at);
+    place.own = at + header.headerSize;
+    if (!Asn1Cursor(place.own, header.length).peekElement(&header)) {
+      place.size = -1;
+      return place;
+    }
+    place.ownSize = header.elementSize();
+  }
+  if (value.isHolder()) {
+    const Asn1Value* inner = static_cast<const Asn1Holder&>(value).inner();
+    if (!inner) return place;
+    const uint8_t* innerAt = place.own;
+    const uint8_t* innerEnd = place.own + place.ownSize;
+    if (value.isContextTagged() && !value.isExplicit()) {
+      checkHeader(header, place.own);
+      innerAt = place.own + header.headerSize;
+      innerEnd = innerAt + header.length;
+    }
+    const size_t mark = path_.size();
+    appendAlternative(value);
+    visit(*inner, innerAt, innerEnd);
+    path_.resize(mark);
+    return place;
+  }
+  checkHeader(header, place.own);
+  if (!value.isConstructed()) {
+    checkLeaf(value, header, place.own);
+  } else if (const auto* sequence = dynamic_cast<const Asn1Sequence*>(&value)) {
+    visitComponents(*sequence, place.own + header.headerSize, header.length, place.own);
+  }
+  return place;
+}
+
+void Walk::visitComponents(const Asn1Sequence& sequence, const uint8_t* contents, int64_t length,
+                           const uint8_t* own) {
+  const auto* list = dynamic_cast<const Asn1SequenceOf*>(&sequence);
+  const bool set = list && dynamic_cast<const Asn1SetOf*>(list);
+  const ComponentList& components = sequence.componentList();
+  const uint8_t* p = contents;
+  const uint8_t* const end = contents + length;
+  const uint8_t* previous = nullptr;
+  int64_t previousSize = 0;
+  for (size_t i = 0; i < components.components.size(); ++i) {
+    const Asn1Value* child = components.components[i];
+    if (!list && !child->isPresent()) continue;
+    const size_t mark = path_.size();
+    if (list)
+      appendIndex(i);
+    else
+      appendName(i < components.names.size() ? components.names[i] : "");
+    const ElementPlace place = visit(*child, p, end);
+    if (place.size < 0) {
+      // The octets are not what the tree says: nothing more is told here.
+      path_.resize(mark);
+      return;
+    }
+    if (set && previous && compareAsPadded(previous, previousSize, p, place.size) > 0)
+      note(deviation::kSetOrder, p,
+           "element [" + std::to_string(i) + "] sorts before element [" + std::to_string(i - 1) +
+               "]: DER orders a SET OF by the elements' encodings");
+    rules_.component(sequence, i, *child, place, *this);
+    path_.resize(mark);
+    previous = p;
+    previousSize = place.size;
+    p += place.size;
+  }
+  if (list && list->count() == 0) rules_.emptyList(*list, own, *this);
+}
+
+void Walk::checkTime(int32_t type, const uint8_t* text, int64_t n, const uint8_t* own) {
+  const bool generalized = type == 24;
+  const int64_t digits = generalized ? 14 : 12;
+  const bool der = n == digits + 1 && text[n - 1] == 'Z' &&
+                   firstFailing(text, digits, [](uint8_t c) { return c >= '0' && c <= '9'; }) < 0;
+  const std::string written(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
+  if (!der)
+    note(deviation::kTimeFormat, own,
+         "\"" + written + "\": DER writes " + (generalized ? "YYYYMMDDHHMMSSZ" : "YYMMDDHHMMSSZ"));
+  TimeTextReading reading;
+  if (readTimeText(text, static_cast<size_t>(n), generalized, &reading) &&
+      (reading.unixSeconds < kFirstContractSecond || reading.unixSeconds >= kEndContractSecond))
+    note(deviation::kTimeRange, own,
+         "\"" + written + "\" lies outside the years 0000 to 9999 and is written as null");
+}
+
+void Walk::checkLeaf(const Asn1Value& value, const ParsedHeader& header, const uint8_t* own) {
+  if (header.identifier & kConstructed) {
+    note(deviation::kConstructedForm, own, "a primitive type in constructed form");
+    return;
+  }
+  const int32_t type = (header.identifier & 0xC0) == 0 ? header.number : universalTypeOf(value);
+  const uint8_t* c = own + header.headerSize;
+  const int64_t n = header.length;
+  switch (type) {
+    case 1:
+      if (n == 1 && c[0] != 0x00 && c[0] != 0xFF)
+        note(deviation::kBooleanEncoding, own, "TRUE as " + octetText(c[0]) + ": DER writes 0xff");
+      break;
+    case 2:
+    case 10:
+      if (n >= 2 && ((c[0] == 0x00 && !(c[1] & 0x80)) || (c[0] == 0xFF && (c[1] & 0x80))))
+        note(deviation::kNonMinimalInteger, own,
+             "the value in " + std::to_string(n) + " octets, the first of which says nothing");
+      break;
+    case 3:
+      if (n >= 1) {
+        const int unused = c[0];
+        if (unused > 7 || (n == 1 && unused != 0))
+          note(deviation::kBitStringPadding, own,
+               "an unused-bit count of " + std::to_string(unused) +
+                   (n == 1 ? " in an empty BIT STRING" : ""));
+        else if (unused != 0 && (c[n - 1] & ((1u << unused) - 1u)) != 0)
+          note(deviation::kBitStringPadding, own,
+               "the " + std::to_string(unused) + " unused bits are not zero");
+      }
+      break;
+    case 6:
+      for (int64_t i = 0; i < n; ++i)
+        if (c[i] == 0x80 && (i == 0 || !(c[i - 1] & 0x80))) {
+          note(deviation::kNonMinimalOid, own, "an arc with a leading 0x80 octet");
+          break;
+        }
+      break;
+    case kTagIa5String: {
+      const int64_t i = firstFailing(c, n, [](uint8_t x) { return x < 0x80; });
+      if (i >= 0) note(deviation::kIa5NonAscii, own, "octet " + octetText(c[i]) + " at " + std::to_string(i));
+      break;
+    }
+    case kTagPrintableString: {
+      const int64_t i = firstFailing(c, n, isPrintable);
+      if (i >= 0)
+        note(deviation::kPrintableCharset, own,
+             "octet " + octetText(c[i]) + " at " + std::to_string(i) + " is no PrintableString character");
+      break;
+    }
+    case kTagNumericString: {
+      const int64_t i = firstFailing(c, n, [](uint8_t x) { return (x >= '0' && x <= '9') || x == ' '; });
+      if (i >= 0) note(deviation::kStringCharset, own, "octet " + octetText(c[i]) + " in a NumericString");
+      break;
+    }
+    case kTagVisibleString: {
+      const int64_t i = firstFailing(c, n, [](uint8_t x) { return x >= 0x20 && x <= 0x7E; });
+      if (i >= 0) note(deviation::kStringCharset, own, "octet " + octetText(c[i]) + " in a VisibleString");
+      break;
+    }
+    case kTagUtf8String: {
+      const std::string_view text(reinterpret_cast<const char*>(c), static_cast<size_t>(n));
+      if (sanitizeUtf8(text) != text) note(deviation::kStringCharset, own, "a UTF8String that is not well-formed UTF-8");
+      break;
+    }
+    case kTagBmpString:
+      if (n % 2 != 0) note(deviation::kStringCharset, own, "a BMPString of an odd number of octets");
+      break;
+    case kTagUniversalString:
+      if (n % 4 != 0) note(deviation::kStringCharset, own, "a UniversalString whose length is no multiple of 4");
+      break;
+    case 23:
+    case 24:
+      checkTime(type, c, n, own);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void checkEncoding(const Asn1Value& root, const EncodingOrigin& origin, DeviationLog& log,
+                   WalkFindings* findings) {
+  Walk(origin, log, findings).run(root);
+}
+
+void nameToBeSigned(std::string& path) {
+  // The signed wrapper names its first component generically; in a
+  // certificate it is the tbsCertificate.
+  constexpr std::string_view kSigned = "signed";
+  if (path.compare(0, kSigned.size(), kSigned) == 0 &&
+      (path.size() == kSigned.size() || path[kSigned.size()] == '.'))
+    path.replace(0, kSigned.size(), "tbsCertificate");
+}
+
+}  // namespace velt::inspect

@@ -1,0 +1,63 @@
+// The rules of the certificate syntax that the encoding check applies
+// beside DER's (inspect/encoding_check.h): components encoded with their
+// DEFAULT value, lists that must hold an element and are empty, components
+// the certificate's version does not have, and a second extension of a
+// type. Each rule names the type it is about; the walk hands every
+// component it passes over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "inspect/encoding_check.h"
+
+namespace velt {
+class Asn1Sequence;
+class Asn1SequenceOf;
+class Asn1Value;
+}  // namespace velt
+
+namespace velt::inspect {
+
+// Where a component's element lies: the whole element (its explicit
+// wrapper included) and the value's own element inside it.
+struct ElementPlace {
+  const uint8_t* at = nullptr;
+  int64_t size = 0;
+  const uint8_t* own = nullptr;
+  int64_t ownSize = 0;
+};
+
+// Where the walk notes what a rule finds: at the component the walk stands
+// on (its path).
+class DeviationNotes {
+ public:
+  virtual void note(std::string_view code, const uint8_t* at, std::string message) = 0;
+  virtual int64_t offsetOf(const uint8_t* at) const = 0;
+
+ protected:
+  ~DeviationNotes() = default;
+};
+
+class SyntaxRules {
+ public:
+  explicit SyntaxRules(WalkFindings* findings) : findings_(findings) {}
+
+  // After the walk has checked a present component (a list's element) of
+  // parent, at index.
+  void component(const Asn1Sequence& parent, size_t index, const Asn1Value& child,
+                 const ElementPlace& place, DeviationNotes& notes);
+  // A list of no element, its element at at.
+  void emptyList(const Asn1SequenceOf& list, const uint8_t* at, DeviationNotes& notes);
+
+ private:
+  WalkFindings* findings_;
+  // The identifiers of the extensions met so far, of the list last walked.
+  const Asn1Value* extensionList_ = nullptr;
+  std::unordered_set<std::string> extensionTypes_;
+};
+
+}  // namespace velt::inspect
