@@ -287,7 +287,9 @@ def pyca_refuses(der):
             cert = x509.load_der_x509_certificate(der)
             for ext in cert.extensions:
                 ext.value
-            cert.not_valid_before_utc, cert.not_valid_after_utc
+            # Older releases have no *_utc readers.
+            for attribute in ("not_valid_before", "not_valid_after"):
+                getattr(cert, attribute + "_utc", None) or getattr(cert, attribute)
             cert.serial_number, cert.issuer, cert.subject, cert.signature_algorithm_oid
             return None
         except Exception as e:  # any refusal counts
