@@ -184,6 +184,15 @@ ElementPlace Walk::visit(const Asn1Value& value, const uint8_t* at, const uint8_
     path_.resize(mark);
     return place;
   }
+  // The element must carry the value's own tag (a wildcard takes any):
+  // octets that do not are not what the tree was read from, and the walk
+  // tells nothing about them.
+  if (!value.isWildcard() &&
+      (header.number != value.tagNumber() ||
+       (header.identifier & 0xC0) != (value.tag().bits & 0xC0))) {
+    place.size = -1;
+    return place;
+  }
   checkHeader(header, place.own);
   if (!value.isConstructed()) {
     checkLeaf(value, header, place.own);

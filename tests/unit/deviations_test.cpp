@@ -196,5 +196,54 @@ TEST(Deviations, PssMaskParametersThatAreNoAlgorithmAreGivenAsOctets) {
   }
 }
 
+TEST(Deviations, SctTimestampsBeyondTheYear9999AreNull) {
+  // A list of one timestamp of 253402300800000 ms: 10000-01-01.
+  Bytes body = {0x00};
+  body.insert(body.end(), 32, 0xAB);
+  for (int shift = 56; shift >= 0; shift -= 8)
+    body.push_back(static_cast<uint8_t>(uint64_t{253402300800000} >> shift));
+  der::append(body, hex("00 00 04 03 00 02 30 00"));
+  Bytes list = {0x00, static_cast<uint8_t>(body.size() + 2), 0x00, static_cast<uint8_t>(body.size())};
+  der::append(list, body);
+  CertificateParts parts;
+  parts.extensions =
+      der::extensions({der::extension("1.3.6.1.4.1.11129.2.4.2", {}, der::octets(list))});
+  const Certificate c = inspected(parts.build());
+  ASSERT_FALSE(c.extensions[0].error) << *c.extensions[0].error;
+  EXPECT_NE(json(c).find("\"timestamp\":null"), std::string::npos) << json(c);
+  ASSERT_EQ(c.deviations.size(), 1u);
+  EXPECT_EQ(c.deviations[0].code, "time-range");
+  EXPECT_EQ(c.deviations[0].path, "tbsCertificate.extensions[0].extnValue");
+}
+
+// Every octet of a certificate with deviations changed in turn: whatever
+// the inspection reads, its walk stays inside the input and names places
+// inside it.
+TEST(Deviations, WalkOfMutatedCertificatesStaysInside) {
+  CertificateParts parts;
+  parts.serialNumber = hex("02 81 03 00 01 A2");
+  parts.subject = der::name({der::set({der::seq({der::oid("2.5.4.3"), der::tlv(0x13, der::bytes("b"))}),
+                                       der::seq({der::oid("2.5.4.3"), der::tlv(0x13, der::bytes("a*"))})})});
+  parts.extensions = der::extensions(
+      {der::extension("2.5.29.15", hex("01 01 00"), hex("03 02 05 A1")),
+       der::extension("2.5.29.17", {}, der::seq({hex("82 81 02 E9 E9"), hex("A2 03 04 01 61")}))});
+  const Bytes original = parts.build();
+  size_t parsed = 0;
+  for (size_t i = 0; i < original.size(); ++i) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0x80}, uint8_t{0xFF}, uint8_t(original[i] ^ 0x01)}) {
+      Bytes input = original;
+      input[i] = value;
+      Certificate out;
+      if (inspectCertificate(input.data(), input.size(), out, nullptr) != 0) continue;
+      ++parsed;
+      for (const Deviation& d : out.deviations) {
+        EXPECT_GE(d.offset, -1) << i;
+        EXPECT_LE(d.offset, static_cast<int64_t>(input.size())) << i;
+      }
+    }
+  }
+  EXPECT_GT(parsed, original.size());
+}
+
 }  // namespace
 }  // namespace velt::inspect
