@@ -73,8 +73,10 @@ struct NamedOid {
 struct Algorithm;
 
 // RSASSA-PSS-params (RFC 4055), defaults filled in for absent components:
-// sha1, mgf1 with sha1, salt length 20, trailer field 1. maskGenHashAlgorithm
-// is empty when the mask generation's parameters are no AlgorithmIdentifier.
+// sha1, mgf1 with sha1, salt length 20, trailer field 1. Parameters whose
+// mask generation takes no AlgorithmIdentifier (MGF1's hash) are not read
+// as these: the algorithm gives them as RawParameters, with an
+// unreadable-parameters deviation.
 struct PssParameters {
   NamedOid hashAlgorithm;
   NamedOid maskGenAlgorithm;

@@ -1,7 +1,11 @@
 #include "inspect/encoding_check.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "inspect/syntax_rules.h"
 #include "inspect/utf8.h"
@@ -78,17 +82,65 @@ int compareAsPadded(const uint8_t* a, int64_t an, const uint8_t* b, int64_t bn) 
   return 0;
 }
 
+// What the walk needs to know of a value's class. It depends on the class
+// alone, and a failing dynamic_cast searches the whole hierarchy, so the
+// facts are found once per class for the process: kept in a table of
+// slots that is filled lock-free and never emptied (its entries are as
+// many as the classes a walk meets, a few dozen).
+struct ClassFacts {
+  const std::type_info* type = nullptr;
+  bool sequence = false;  // an Asn1Sequence, whose components are walked
+  bool list = false;      // an Asn1SequenceOf
+  bool set = false;       // an Asn1SetOf
+  bool deferredChoice = false;
+  int32_t universal = 0;  // universalTypeOf
+  Composite composite = Composite::kOther;
+};
+
+constexpr size_t kClassSlots = 512;  // a power of two
+std::atomic<const ClassFacts*> gClassSlots[kClassSlots];
+
+ClassFacts classFacts(const Asn1Value& value) {
+  ClassFacts facts;
+  facts.type = &typeid(value);
+  const auto* sequence = dynamic_cast<const Asn1Sequence*>(&value);
+  facts.sequence = sequence != nullptr;
+  facts.list = dynamic_cast<const Asn1SequenceOf*>(&value) != nullptr;
+  facts.set = dynamic_cast<const Asn1SetOf*>(&value) != nullptr;
+  facts.deferredChoice = dynamic_cast<const Asn1DeferredChoice*>(&value) != nullptr;
+  facts.universal = universalTypeOf(value);
+  if (sequence) facts.composite = SyntaxRules::classify(*sequence, facts.list);
+  return facts;
+}
+
+ClassFacts factsOf(const Asn1Value& value) {
+  const std::type_info* type = &typeid(value);
+  const size_t h = static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 3) * 2654435761u);
+  for (size_t i = 0; i < kClassSlots; ++i) {
+    std::atomic<const ClassFacts*>& slot = gClassSlots[(h + i) & (kClassSlots - 1)];
+    const ClassFacts* known = slot.load(std::memory_order_acquire);
+    if (!known) {
+      auto made = std::make_unique<ClassFacts>(classFacts(value));
+      if (slot.compare_exchange_strong(known, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+      // Another thread filled the slot first: known is its entry.
+    }
+    if (known->type == type) return *known;
+  }
+  return classFacts(value);  // every slot taken: found again each time
+}
+
 class Walk final : public DeviationNotes {
  public:
   Walk(const EncodingOrigin& origin, DeviationLog& log, WalkFindings* findings)
-      : origin_(origin), log_(log), rules_(findings), path_(origin.path) {}
+      : origin_(origin), log_(log), rules_(findings) {}
 
   void run(const Asn1Value& root) {
     visit(root, origin_.data, origin_.data + origin_.size);
   }
 
   void note(std::string_view code, const uint8_t* at, std::string message) override {
-    log_.add(code, log_.listed(code) ? path_ : std::string(), offsetOf(at), std::move(message));
+    log_.add(code, log_.listed(code) ? pathText() : std::string(), offsetOf(at), std::move(message));
   }
   int64_t offsetOf(const uint8_t* at) const override { return origin_.offset + (at - origin_.data); }
 
@@ -97,27 +149,44 @@ class Walk final : public DeviationNotes {
   // negative when the octets there are not what the tree took.
   ElementPlace visit(const Asn1Value& value, const uint8_t* at, const uint8_t* end);
   void checkHeader(const ParsedHeader& header, const uint8_t* at);
-  void visitComponents(const Asn1Sequence& sequence, const uint8_t* contents, int64_t length,
-                       const uint8_t* own);
-  void checkLeaf(const Asn1Value& value, const ParsedHeader& header, const uint8_t* own);
+  void visitComponents(const Asn1Sequence& sequence, const ClassFacts& facts,
+                       const uint8_t* contents, int64_t length, const uint8_t* own);
+  // type: the universal type the element is of (0 when unknown).
+  void checkLeaf(int32_t type, const ParsedHeader& header, const uint8_t* own);
   void checkTime(int32_t type, const uint8_t* text, int64_t n, const uint8_t* own);
 
+  // The path is kept as the segments down to the element the walk stands
+  // on, and made text only for a deviation.
+  struct Segment {
+    const char* name;  // nullptr: a list's element
+    size_t index;
+  };
   void appendName(const char* name) {
-    if (!name) return;
-    if (!path_.empty()) path_ += '.';
-    path_ += name;
+    if (name) segments_.push_back(Segment{name, 0});
   }
-  void appendIndex(size_t i) {
-    path_ += '[';
-    path_ += std::to_string(i);
-    path_ += ']';
+  void appendIndex(size_t i) { segments_.push_back(Segment{nullptr, i}); }
+  size_t mark() const { return segments_.size(); }
+  void backTo(size_t mark) { segments_.resize(mark); }
+  std::string pathText() const {
+    std::string path(origin_.path);
+    for (const Segment& segment : segments_) {
+      if (segment.name) {
+        if (!path.empty()) path += '.';
+        path += segment.name;
+      } else {
+        path += '[';
+        path += std::to_string(segment.index);
+        path += ']';
+      }
+    }
+    return path;
   }
   // A holder is named by its parent; a CHOICE adds its chosen
   // alternative's name, an open type nothing.
   void appendAlternative(const Asn1Value& holder) {
     if (!holder.isChoice()) return;
-    if (const auto* deferred = dynamic_cast<const Asn1DeferredChoice*>(&holder)) {
-      appendName(deferred->chosenName());
+    if (factsOf(holder).deferredChoice) {
+      appendName(static_cast<const Asn1DeferredChoice&>(holder).chosenName());
       return;
     }
     const auto& choice = static_cast<const Asn1Choice&>(holder);
@@ -129,7 +198,7 @@ class Walk final : public DeviationNotes {
   const EncodingOrigin& origin_;
   DeviationLog& log_;
   SyntaxRules rules_;
-  std::string path_;
+  std::vector<Segment> segments_;
 };
 
 void Walk::checkHeader(const ParsedHeader& header, const uint8_t* at) {
@@ -178,10 +247,10 @@ ElementPlace Walk::visit(const Asn1Value& value, const uint8_t* at, const uint8_
       innerAt = place.own + header.headerSize;
       innerEnd = innerAt + header.length;
     }
-    const size_t mark = path_.size();
+    const size_t outer = mark();
     appendAlternative(value);
     visit(*inner, innerAt, innerEnd);
-    path_.resize(mark);
+    backTo(outer);
     return place;
   }
   // The element must carry the value's own tag (a wildcard takes any):
@@ -195,26 +264,34 @@ ElementPlace Walk::visit(const Asn1Value& value, const uint8_t* at, const uint8_
   }
   checkHeader(header, place.own);
   if (!value.isConstructed()) {
-    checkLeaf(value, header, place.own);
-  } else if (const auto* sequence = dynamic_cast<const Asn1Sequence*>(&value)) {
-    visitComponents(*sequence, place.own + header.headerSize, header.length, place.own);
+    // A universal element says its type itself; the class says it only for
+    // an implicitly tagged one.
+    const int32_t type = (header.identifier & 0xC0) == 0 ? header.number : factsOf(value).universal;
+    checkLeaf(type, header, place.own);
+    return place;
+  }
+  const ClassFacts facts = factsOf(value);
+  if (facts.sequence) {
+    visitComponents(static_cast<const Asn1Sequence&>(value), facts, place.own + header.headerSize, header.length,
+                    place.own);
   }
   return place;
 }
 
-void Walk::visitComponents(const Asn1Sequence& sequence, const uint8_t* contents, int64_t length,
-                           const uint8_t* own) {
-  const auto* list = dynamic_cast<const Asn1SequenceOf*>(&sequence);
-  const bool set = list && dynamic_cast<const Asn1SetOf*>(list);
+void Walk::visitComponents(const Asn1Sequence& sequence, const ClassFacts& facts,
+                           const uint8_t* contents, int64_t length, const uint8_t* own) {
+  const bool list = facts.list;
+  const bool set = facts.set;
   const ComponentList& components = sequence.componentList();
   const uint8_t* p = contents;
   const uint8_t* const end = contents + length;
   const uint8_t* previous = nullptr;
   int64_t previousSize = 0;
+  const Composite kind = facts.composite;
   for (size_t i = 0; i < components.components.size(); ++i) {
     const Asn1Value* child = components.components[i];
     if (!list && !child->isPresent()) continue;
-    const size_t mark = path_.size();
+    const size_t outer = mark();
     if (list)
       appendIndex(i);
     else
@@ -222,20 +299,21 @@ void Walk::visitComponents(const Asn1Sequence& sequence, const uint8_t* contents
     const ElementPlace place = visit(*child, p, end);
     if (place.size < 0) {
       // The octets are not what the tree says: nothing more is told here.
-      path_.resize(mark);
+      backTo(outer);
       return;
     }
     if (set && previous && compareAsPadded(previous, previousSize, p, place.size) > 0)
       note(deviation::kSetOrder, p,
            "element [" + std::to_string(i) + "] sorts before element [" + std::to_string(i - 1) +
                "]: DER orders a SET OF by the elements' encodings");
-    rules_.component(sequence, i, *child, place, *this);
-    path_.resize(mark);
+    rules_.component(kind, sequence, i, *child, place, *this);
+    backTo(outer);
     previous = p;
     previousSize = place.size;
     p += place.size;
   }
-  if (list && list->count() == 0) rules_.emptyList(*list, own, *this);
+  if (list && components.components.size() == 0)
+    rules_.emptyList(static_cast<const Asn1SequenceOf&>(sequence), own, *this);
 }
 
 void Walk::checkTime(int32_t type, const uint8_t* text, int64_t n, const uint8_t* own) {
@@ -254,12 +332,11 @@ void Walk::checkTime(int32_t type, const uint8_t* text, int64_t n, const uint8_t
          "\"" + written + "\" lies outside the years 0000 to 9999 and is written as null");
 }
 
-void Walk::checkLeaf(const Asn1Value& value, const ParsedHeader& header, const uint8_t* own) {
+void Walk::checkLeaf(int32_t type, const ParsedHeader& header, const uint8_t* own) {
   if (header.identifier & kConstructed) {
     note(deviation::kConstructedForm, own, "a primitive type in constructed form");
     return;
   }
-  const int32_t type = (header.identifier & 0xC0) == 0 ? header.number : universalTypeOf(value);
   const uint8_t* c = own + header.headerSize;
   const int64_t n = header.length;
   switch (type) {

@@ -1,6 +1,8 @@
 #include "inspect/syntax_rules.h"
 
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 #include <typeinfo>
 
 #include "inspect/value_text.h"
@@ -17,7 +19,7 @@ namespace {
 // component's own element (inside its explicit wrapper, with its implicit
 // tag).
 struct DefaultValue {
-  const std::type_info& type;
+  Composite type;
   size_t component;
   std::string_view what;
   std::basic_string_view<uint8_t> element;
@@ -45,23 +47,41 @@ constexpr uint8_t kMgf1Sha1Bare[] = {0x30, 0x14, 0x06, 0x09, 0x2A, 0x86, 0x48, 0
                                      0x05, 0x2B, 0x0E, 0x03, 0x02, 0x1A};
 
 const DefaultValue kDefaults[] = {
-    {typeid(velt::TBSCertificate), 0, "version v1", octets(kZero)},
-    {typeid(velt::Extension), 1, "critical FALSE", octets(kFalse)},
-    {typeid(velt::BasicConstraints), 0, "cA FALSE", octets(kFalse)},
-    {typeid(velt::GeneralSubtree), 1, "minimum 0", octets(kImplicitZero)},
-    {typeid(velt::RsassaPssParams), 0, "hashAlgorithm sha1", octets(kSha1)},
-    {typeid(velt::RsassaPssParams), 0, "hashAlgorithm sha1", octets(kSha1Bare)},
-    {typeid(velt::RsassaPssParams), 1, "maskGenAlgorithm mgf1 with sha1", octets(kMgf1Sha1)},
-    {typeid(velt::RsassaPssParams), 1, "maskGenAlgorithm mgf1 with sha1", octets(kMgf1Sha1Bare)},
-    {typeid(velt::RsassaPssParams), 2, "saltLength 20", octets(kTwenty)},
-    {typeid(velt::RsassaPssParams), 3, "trailerField 1", octets(kOne)},
+    {Composite::kTbsCertificate, 0, "version v1", octets(kZero)},
+    {Composite::kExtension, 1, "critical FALSE", octets(kFalse)},
+    {Composite::kBasicConstraints, 0, "cA FALSE", octets(kFalse)},
+    {Composite::kGeneralSubtree, 1, "minimum 0", octets(kImplicitZero)},
+    {Composite::kPssParameters, 0, "hashAlgorithm sha1", octets(kSha1)},
+    {Composite::kPssParameters, 0, "hashAlgorithm sha1", octets(kSha1Bare)},
+    {Composite::kPssParameters, 1, "maskGenAlgorithm mgf1 with sha1", octets(kMgf1Sha1)},
+    {Composite::kPssParameters, 1, "maskGenAlgorithm mgf1 with sha1", octets(kMgf1Sha1Bare)},
+    {Composite::kPssParameters, 2, "saltLength 20", octets(kTwenty)},
+    {Composite::kPssParameters, 3, "trailerField 1", octets(kOne)},
 };
 
-void checkDefault(const Asn1Sequence& parent, size_t index, const ElementPlace& place,
-                  DeviationNotes& notes) {
-  const std::type_info& type = typeid(parent);
+// The number of rows of a type's component table.
+template <typename T>
+constexpr size_t kRowsOf = std::tuple_size_v<std::remove_const_t<decltype(ComponentTable<T>::kRows)>>;
+
+// The types the rules are about, told apart by their component count
+// before their type is compared (a comparison of type names costs more than
+// the rest of a component's check).
+struct KnownComposite {
+  size_t rows;
+  const std::type_info& type;
+  Composite kind;
+};
+const KnownComposite kComposites[] = {
+    {kRowsOf<velt::TBSCertificate>, typeid(velt::TBSCertificate), Composite::kTbsCertificate},
+    {kRowsOf<velt::Extension>, typeid(velt::Extension), Composite::kExtension},
+    {kRowsOf<velt::BasicConstraints>, typeid(velt::BasicConstraints), Composite::kBasicConstraints},
+    {kRowsOf<velt::GeneralSubtree>, typeid(velt::GeneralSubtree), Composite::kGeneralSubtree},
+    {kRowsOf<velt::RsassaPssParams>, typeid(velt::RsassaPssParams), Composite::kPssParameters},
+};
+
+void checkDefault(Composite kind, size_t index, const ElementPlace& place, DeviationNotes& notes) {
   for (const DefaultValue& rule : kDefaults) {
-    if (rule.component != index || rule.type != type) continue;
+    if (rule.component != index || rule.type != kind) continue;
     if (static_cast<size_t>(place.ownSize) != rule.element.size() ||
         std::memcmp(place.own, rule.element.data(), rule.element.size()) != 0)
       continue;
@@ -93,21 +113,31 @@ int64_t contentsOffset(const ElementPlace& place, DeviationNotes& notes) {
 
 }  // namespace
 
-void SyntaxRules::component(const Asn1Sequence& parent, size_t index, const Asn1Value& child,
-                            const ElementPlace& place, DeviationNotes& notes) {
-  checkDefault(parent, index, place, notes);
-  const std::type_info& type = typeid(parent);
-  if (type == typeid(velt::TBSCertificate)) {
+Composite SyntaxRules::classify(const Asn1Sequence& value, bool list) {
+  if (list) return typeid(value) == typeid(velt::Extensions) ? Composite::kExtensionList : Composite::kOther;
+  const size_t rows = value.componentCount();
+  for (const KnownComposite& known : kComposites)
+    if (known.rows == rows && typeid(value) == known.type) return known.kind;
+  return Composite::kOther;
+}
+
+void SyntaxRules::component(Composite kind, const Asn1Sequence& parent, size_t index,
+                            const Asn1Value& child, const ElementPlace& place,
+                            DeviationNotes& notes) {
+  if (kind == Composite::kOther) return;
+  if (child.isOptional()) checkDefault(kind, index, place, notes);
+  if (kind == Composite::kTbsCertificate) {
     checkVersion(static_cast<const TBSCertificate&>(parent), index, place, notes);
-  } else if (type == typeid(velt::Extension)) {
+  } else if (kind == Composite::kExtension) {
     constexpr size_t kExtnValue = 2;
     if (index == kExtnValue && findings_)
       findings_->extensionValueOffsets.push_back(contentsOffset(place, notes));
-  } else if (type == typeid(velt::Extensions)) {
+  } else if (kind == Composite::kExtensionList) {
     if (extensionList_ != &parent) {
       extensionList_ = &parent;
       extensionTypes_.clear();
     }
+    // The identifiers' octets in the tree, which outlives the walk.
     const Asn1ObjectId& id = static_cast<const velt::Extension&>(child).extnID;
     const auto* p = reinterpret_cast<const char*>(id.contents());
     if (!extensionTypes_.emplace(p, static_cast<size_t>(id.contentLength())).second) {

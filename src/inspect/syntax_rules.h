@@ -42,13 +42,26 @@ class DeviationNotes {
   ~DeviationNotes() = default;
 };
 
+// The composites the rules are about.
+enum class Composite : uint8_t {
+  kOther,
+  kTbsCertificate,
+  kExtension,
+  kExtensionList,
+  kBasicConstraints,
+  kGeneralSubtree,
+  kPssParameters,
+};
+
 class SyntaxRules {
  public:
   explicit SyntaxRules(WalkFindings* findings) : findings_(findings) {}
 
+  // Which of the composites a value of value's class is.
+  static Composite classify(const Asn1Sequence& value, bool list);
   // After the walk has checked a present component (a list's element) of
-  // parent, at index.
-  void component(const Asn1Sequence& parent, size_t index, const Asn1Value& child,
+  // parent, a composite of that kind, at index.
+  void component(Composite kind, const Asn1Sequence& parent, size_t index, const Asn1Value& child,
                  const ElementPlace& place, DeviationNotes& notes);
   // A list of no element, its element at at.
   void emptyList(const Asn1SequenceOf& list, const uint8_t* at, DeviationNotes& notes);
@@ -57,7 +70,7 @@ class SyntaxRules {
   WalkFindings* findings_;
   // The identifiers of the extensions met so far, of the list last walked.
   const Asn1Value* extensionList_ = nullptr;
-  std::unordered_set<std::string> extensionTypes_;
+  std::unordered_set<std::string_view> extensionTypes_;
 };
 
 }  // namespace velt::inspect
