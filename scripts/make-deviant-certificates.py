@@ -11,7 +11,8 @@ DEFAULT value encoded, a SET OF out of order, a string outside its
 character set, and so on. DIR gets CASE.der for each and cases.tsv (the
 case, the deviation code velt is expected to report, what was changed).
 
-With --tool the certificates are read by `velt info --json` and by
+With --tool the certificates are read by `velt info --json` (each object
+checked against schema/certificate.schema.json with python3-jsonschema) and by
 python3-cryptography (x509.load_der_x509_certificate, then every extension's
 value and both validity times); it prints, for the certificates velt reads
 and pyca refuses, how many carry at least one deviation, and every case
@@ -320,10 +321,16 @@ def main():
             manifest.write("%s\t%s\t%s\n" % (label, code, what))
     if not args.tool:
         return 0
+    import jsonschema
+    with open(os.path.join(os.path.dirname(HERE), "schema", "certificate.schema.json")) as f:
+        validator = jsonschema.Draft202012Validator(json.load(f))
     failures = []
     counted = flagged = 0
     for label, code, what, der in all_cases:
         document = velt_reads(args.tool, os.path.join(folder, label + ".der"))
+        if document is not None:
+            failures += ["%s: %s: %s" % (label, e.json_path, e.message[:200])
+                         for e in validator.iter_errors(document)]
         refusal = pyca_refuses(der)
         codes = sorted({d["code"] for d in document["deviations"]}) if document else None
         if args.verbose:

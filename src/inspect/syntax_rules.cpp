@@ -18,16 +18,21 @@ namespace {
 // A DEFAULT component's value as DER writes it, which DER leaves out: the
 // component's own element (inside its explicit wrapper, with its implicit
 // tag).
+struct Octets {
+  const uint8_t* data;
+  size_t size;
+};
+
 struct DefaultValue {
   Composite type;
   size_t component;
   std::string_view what;
-  std::basic_string_view<uint8_t> element;
+  Octets element;
 };
 
 template <size_t N>
-constexpr std::basic_string_view<uint8_t> octets(const uint8_t (&a)[N]) {
-  return std::basic_string_view<uint8_t>(a, N);
+constexpr Octets octets(const uint8_t (&a)[N]) {
+  return Octets{a, N};
 }
 
 constexpr uint8_t kFalse[] = {0x01, 0x01, 0x00};
@@ -82,8 +87,8 @@ const KnownComposite kComposites[] = {
 void checkDefault(Composite kind, size_t index, const ElementPlace& place, DeviationNotes& notes) {
   for (const DefaultValue& rule : kDefaults) {
     if (rule.component != index || rule.type != kind) continue;
-    if (static_cast<size_t>(place.ownSize) != rule.element.size() ||
-        std::memcmp(place.own, rule.element.data(), rule.element.size()) != 0)
+    if (static_cast<size_t>(place.ownSize) != rule.element.size ||
+        std::memcmp(place.own, rule.element.data, rule.element.size) != 0)
       continue;
     notes.note(deviation::kDefaultEncoded, place.at,
                std::string(rule.what) + " is the default, which DER leaves out");
