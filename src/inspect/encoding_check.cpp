@@ -143,6 +143,15 @@ class Walk final : public DeviationNotes {
     log_.add(code, log_.listed(code) ? pathText() : std::string(), offsetOf(at), std::move(message));
   }
   int64_t offsetOf(const uint8_t* at) const override { return origin_.offset + (at - origin_.data); }
+  // note, with the message made only when the deviation will be listed: a
+  // departure repeated in every element of a long list is counted alone.
+  template <typename Message>
+  void noteMade(std::string_view code, const uint8_t* at, Message make) {
+    if (log_.listed(code))
+      note(code, at, make());
+    else
+      log_.add(code, std::string(), offsetOf(at), std::string());
+  }
 
  private:
   // Visits value as decoded from the element at at; the place's size is
@@ -208,9 +217,10 @@ void Walk::checkHeader(const ParsedHeader& header, const uint8_t* at) {
     const int32_t lengthOctets = header.headerSize - header.identifierSize;
     const int needed = lengthFieldSize(header.length);
     if (lengthOctets > needed)
-      note(deviation::kBerLength, at,
-           "the length " + std::to_string(header.length) + " in " + std::to_string(lengthOctets) +
-               " octets where DER writes " + std::to_string(needed));
+      noteMade(deviation::kBerLength, at, [&] {
+        return "the length " + std::to_string(header.length) + " in " +
+               std::to_string(lengthOctets) + " octets where DER writes " + std::to_string(needed);
+      });
   }
   if (header.identifierSize > identifierSize(header.number))
     note(deviation::kBerIdentifier, at,
@@ -303,9 +313,10 @@ void Walk::visitComponents(const Asn1Sequence& sequence, const ClassFacts& facts
       return;
     }
     if (set && previous && compareAsPadded(previous, previousSize, p, place.size) > 0)
-      note(deviation::kSetOrder, p,
-           "element [" + std::to_string(i) + "] sorts before element [" + std::to_string(i - 1) +
-               "]: DER orders a SET OF by the elements' encodings");
+      noteMade(deviation::kSetOrder, p, [&] {
+        return "element [" + std::to_string(i) + "] sorts before element [" +
+               std::to_string(i - 1) + "]: DER orders a SET OF by the elements' encodings";
+      });
     rules_.component(kind, sequence, i, *child, place, *this);
     backTo(outer);
     previous = p;
@@ -347,8 +358,9 @@ void Walk::checkLeaf(int32_t type, const ParsedHeader& header, const uint8_t* ow
     case 2:
     case 10:
       if (n >= 2 && ((c[0] == 0x00 && !(c[1] & 0x80)) || (c[0] == 0xFF && (c[1] & 0x80))))
-        note(deviation::kNonMinimalInteger, own,
-             "the value in " + std::to_string(n) + " octets, the first of which says nothing");
+        noteMade(deviation::kNonMinimalInteger, own, [&] {
+          return "the value in " + std::to_string(n) + " octets, the first of which says nothing";
+        });
       break;
     case 3:
       if (n >= 1) {

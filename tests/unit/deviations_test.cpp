@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -150,6 +151,25 @@ TEST(Deviations, OneCodeIsListedUpToTheCapAndCounted) {
   for (size_t i = 0; i + 1 < c.deviations.size(); ++i) EXPECT_EQ(c.deviations[i].more, 0u);
   EXPECT_EQ(c.deviations.back().more, 100 - kDeviationsListedPerCode);
   EXPECT_EQ(c.deviations.back().path, "tbsCertificate.subject.rdnSequence[31][0].value.printableString");
+}
+
+TEST(Deviations, ALongSetOutOfOrderIsCountedWhole) {
+  // One RDN of 20000 attributes whose values fall: each after the first
+  // sorts before the one it follows.
+  constexpr int kAttributes = 20000;
+  Bytes attributes;
+  for (int i = kAttributes; i-- > 0;) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05d", i);
+    const Bytes value = der::bytes(digits);
+    der::append(attributes, der::seq({der::oid("2.5.4.3"), der::tlv(0x13, value)}));
+  }
+  CertificateParts parts;
+  parts.subject = der::seq({der::tlv(0x31, attributes)});
+  const Certificate c = inspected(parts.build());
+  ASSERT_EQ(c.deviations.size(), kDeviationsListedPerCode);
+  EXPECT_EQ(c.deviations.back().code, "set-order");
+  EXPECT_EQ(c.deviations.back().more, kAttributes - 1 - kDeviationsListedPerCode);
 }
 
 std::string json(const Certificate& c) {
