@@ -215,6 +215,10 @@ def cases():
          build(subject=name(*SUBJECT_RDNS[:2], [("2.5.4.3", tlv(0x0C, b"dev\xc0\x80"))])))
     case("bmp-odd", "string-charset", "a BMPString of three octets",
          build(subject=name(*SUBJECT_RDNS[:2], [("2.5.4.3", tlv(0x1E, b"\x00d\x00"))])))
+    case("bmp-surrogate", "string-charset", "a BMPString with a lone surrogate",
+         build(subject=name(*SUBJECT_RDNS[:2], [("2.5.4.3", tlv(0x1E, b"\x00d\xd8\x00"))])))
+    case("universal-beyond", "string-charset", "a UniversalString with 0x00110000",
+         build(subject=name(*SUBJECT_RDNS[:2], [("2.5.4.3", tlv(0x1C, b"\x00\x00\x00d\x00\x11\x00\x00"))])))
     case("numeric-letter", "string-charset", "a NumericString with a letter",
          build(subject=name(*SUBJECT_RDNS, [("2.5.4.5", tlv(0x12, b"12a4"))])))
     # Times.

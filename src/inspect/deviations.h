@@ -53,7 +53,7 @@ constexpr std::string_view kIa5NonAscii = "ia5-non-ascii";
 constexpr std::string_view kPrintableCharset = "printable-charset";
 // Another string type's rule broken: NumericString and VisibleString
 // characters, UTF-8 that is not well formed, BMPString and UniversalString
-// lengths.
+// lengths, surrogates and code points beyond U+10FFFF.
 constexpr std::string_view kStringCharset = "string-charset";
 // A UTCTime or GeneralizedTime not in the form YYMMDDHHMMSSZ /
 // YYYYMMDDHHMMSSZ: seconds left out, an offset, a fraction.

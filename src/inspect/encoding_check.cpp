@@ -409,10 +409,31 @@ void Walk::checkLeaf(int32_t type, const ParsedHeader& header, const uint8_t* ow
       break;
     }
     case kTagBmpString:
-      if (n % 2 != 0) note(deviation::kStringCharset, own, "a BMPString of an odd number of octets");
+      if (n % 2 != 0) {
+        note(deviation::kStringCharset, own, "a BMPString of an odd number of octets");
+      } else {
+        // UCS-2: the surrogates' units stand for no character.
+        for (int64_t i = 0; i < n; i += 2)
+          if ((c[i] & 0xF8) == 0xD8) {
+            note(deviation::kStringCharset, own, "a BMPString with a surrogate unit at " + std::to_string(i));
+            break;
+          }
+      }
       break;
     case kTagUniversalString:
-      if (n % 4 != 0) note(deviation::kStringCharset, own, "a UniversalString whose length is no multiple of 4");
+      if (n % 4 != 0) {
+        note(deviation::kStringCharset, own, "a UniversalString whose length is no multiple of 4");
+      } else {
+        for (int64_t i = 0; i < n; i += 4) {
+          const uint32_t point = static_cast<uint32_t>(c[i]) << 24 | static_cast<uint32_t>(c[i + 1]) << 16 |
+                                 static_cast<uint32_t>(c[i + 2]) << 8 | c[i + 3];
+          if (point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+            note(deviation::kStringCharset, own,
+                 "a UniversalString with no character at " + std::to_string(i));
+            break;
+          }
+        }
+      }
       break;
     case 23:
     case 24:
