@@ -134,11 +134,14 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
         out.trailerField = pss->trailerField().toInt();
         return out;
       }
+      constexpr std::string_view kMgf1 = "1.2.840.113549.1.1.8";
       place.log.add(deviation::kUnreadableParameters,
                     std::string(place.path) + ".parameters.maskGenAlgorithm",
                     inputOffsetOf(*value, input),
-                    "the mask generation's parameters are no AlgorithmIdentifier; the "
-                    "parameters are given as their octets");
+                    (out.maskGenAlgorithm.oid == kMgf1
+                         ? std::string("MGF1's parameters are no AlgorithmIdentifier")
+                         : "the mask generation " + out.maskGenAlgorithm.oid + " is not MGF1") +
+                        "; the parameters are given as their octets");
       return RawParameters{inputOctetsOf(*value)};
     }
   }
