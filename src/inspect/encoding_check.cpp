@@ -17,6 +17,7 @@
 #include "primitives/asn1_time.h"
 #include "primitives/time_text.h"
 #include "runtime/asn1_cursor.h"
+#include "runtime/asn1_errors.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_sequence.h"
@@ -143,6 +144,13 @@ class Walk final : public DeviationNotes {
     log_.add(code, log_.listed(code) ? pathText() : std::string(), offsetOf(at), std::move(message));
   }
   int64_t offsetOf(const uint8_t* at) const override { return origin_.offset + (at - origin_.data); }
+  void noteAtElement(std::string_view code, size_t element, const uint8_t* at,
+                     std::string message) override {
+    const size_t outer = mark();
+    appendIndex(element);
+    note(code, at, std::move(message));
+    backTo(outer);
+  }
   // note, with the message made only when the deviation will be listed: a
   // departure repeated in every element of a long list is counted alone.
   template <typename Message>
@@ -171,14 +179,21 @@ class Walk final : public DeviationNotes {
     size_t index;
   };
   void appendName(const char* name) {
-    if (name) segments_.push_back(Segment{name, 0});
+    if (name) push(Segment{name, 0});
   }
-  void appendIndex(size_t i) { segments_.push_back(Segment{nullptr, i}); }
-  size_t mark() const { return segments_.size(); }
-  void backTo(size_t mark) { segments_.resize(mark); }
+  void appendIndex(size_t i) { push(Segment{nullptr, i}); }
+  size_t mark() const { return depth_; }
+  void backTo(size_t mark) { depth_ = mark; }
+  // The walk is as deep as the decode, which kMaxNestingDepth bounds, and
+  // adds at most two segments a level; deeper ones would be left out.
+  void push(const Segment& segment) {
+    if (depth_ < kMostSegments) segments_[depth_] = segment;
+    ++depth_;
+  }
   std::string pathText() const {
-    std::string path(origin_.path);
-    for (const Segment& segment : segments_) {
+    std::string path = inspect::pathText(origin_.path);
+    for (size_t i = 0; i < depth_ && i < kMostSegments; ++i) {
+      const Segment& segment = segments_[i];
       if (segment.name) {
         if (!path.empty()) path += '.';
         path += segment.name;
@@ -207,7 +222,9 @@ class Walk final : public DeviationNotes {
   const EncodingOrigin& origin_;
   DeviationLog& log_;
   SyntaxRules rules_;
-  std::vector<Segment> segments_;
+  static constexpr size_t kMostSegments = 2 * (kMaxNestingDepth + 2);
+  Segment segments_[kMostSegments];
+  size_t depth_ = 0;
 };
 
 void Walk::checkHeader(const ParsedHeader& header, const uint8_t* at) {
@@ -323,6 +340,7 @@ void Walk::visitComponents(const Asn1Sequence& sequence, const ClassFacts& facts
     previousSize = place.size;
     p += place.size;
   }
+  if (kind != Composite::kOther) rules_.compositeEnd(kind, *this);
   if (list && components.components.size() == 0)
     rules_.emptyList(static_cast<const Asn1SequenceOf&>(sequence), own, *this);
 }
@@ -449,6 +467,20 @@ void Walk::checkLeaf(int32_t type, const ParsedHeader& header, const uint8_t* ow
 void checkEncoding(const Asn1Value& root, const EncodingOrigin& origin, DeviationLog& log,
                    WalkFindings* findings) {
   Walk(origin, log, findings).run(root);
+}
+
+std::string pathText(const RootPath& path) {
+  std::string text(path.head);
+  if (path.element >= 0) {
+    text += '[';
+    text += std::to_string(path.element);
+    text += ']';
+  }
+  if (!path.tail.empty()) {
+    if (!text.empty()) text += '.';
+    text += path.tail;
+  }
+  return text;
 }
 
 void nameToBeSigned(std::string& path) {

@@ -25,6 +25,16 @@ class Asn1Value;
 
 namespace velt::inspect {
 
+// A component path in pieces, made text only when a deviation needs it:
+// head, then "[element]" when element is not negative, then "." and tail
+// when tail is not empty ({"tbsCertificate.extensions", 2, "extnValue"}).
+struct RootPath {
+  std::string_view head;
+  int64_t element = -1;
+  std::string_view tail;
+};
+std::string pathText(const RootPath& path);
+
 // Where a decoded tree's octets lie: the input its decode read, the offset
 // of that input in the certificate (an extension's value is decoded from a
 // copy of its extnValue's contents), and the component path of its root.
@@ -32,7 +42,7 @@ struct EncodingOrigin {
   const uint8_t* data = nullptr;
   size_t size = 0;
   int64_t offset = 0;
-  std::string path;
+  RootPath path;
 };
 
 // What the certificate syntax rules find out on the way that the inspection

@@ -7,6 +7,7 @@
 
 #include "inspect/certificate_model.h"
 #include "inspect/deviations.h"
+#include "inspect/encoding_check.h"
 
 namespace velt::inspect {
 
@@ -17,7 +18,7 @@ namespace velt::inspect {
 struct ValueEncodingCheck {
   DeviationLog& log;
   int64_t offset;
-  std::string path;
+  RootPath path;
 };
 
 // From e.oid (dotted) and e.der (the extnValue's contents) fills e.value for

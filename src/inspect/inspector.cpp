@@ -224,10 +224,10 @@ constexpr uint64_t kLastContractMillisecond = 253402300799999;
 
 // What an extension's value gives beyond its encoding: a value that did not
 // decode, SCT timestamps beyond the contract's years.
-void checkExtensionValue(const Extension& model, const std::string& path, int64_t offset,
+void checkExtensionValue(const Extension& model, const RootPath& path, int64_t offset,
                          DeviationLog& log) {
   if (model.error) {
-    log.add(deviation::kExtensionValue, path, offset, *model.error);
+    log.add(deviation::kExtensionValue, pathText(path), offset, *model.error);
     return;
   }
   const auto* scts = std::get_if<SignedCertificateTimestamps>(&model.value);
@@ -235,7 +235,7 @@ void checkExtensionValue(const Extension& model, const std::string& path, int64_
   for (size_t i = 0; i < scts->timestamps.size(); ++i) {
     const uint64_t ms = scts->timestamps[i].timestampMilliseconds;
     if (ms > kLastContractMillisecond)
-      log.add(deviation::kTimeRange, path, offset,
+      log.add(deviation::kTimeRange, pathText(path), offset,
               "timestamp " + std::to_string(i) + " (" + std::to_string(ms) +
                   " ms) lies after the year 9999 and is written as null");
   }
@@ -256,8 +256,8 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
     model.der.assign(contents, contents + extension->extnValue.contentLength());
     const int64_t offset =
         i < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[i] : -1;
-    const ValueEncodingCheck check{log, offset,
-                                   "tbsCertificate.extensions[" + std::to_string(i) + "].extnValue"};
+    const ValueEncodingCheck check{
+        log, offset, RootPath{"tbsCertificate.extensions", static_cast<int64_t>(i), "extnValue"}};
     // With the full profile still on: the values read what RFC 5280 allows.
     inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
     checkExtensionValue(model, check.path, offset, log);
@@ -339,7 +339,7 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
     out.deviations.clear();
     DeviationLog log(out.deviations);
     WalkFindings findings;
-    checkEncoding(certificate, EncodingOrigin{der, length, 0, ""}, log, &findings);
+    checkEncoding(certificate, EncodingOrigin{der, length, 0, RootPath{}}, log, &findings);
     status = inspectDecoded(certificate, der, findings, log, out);
     if (status != 0) {
       fillError(error, status, "tbsCertificate.validity", 0);

@@ -1,5 +1,6 @@
 #include "inspect/syntax_rules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <type_traits>
@@ -135,24 +136,41 @@ void SyntaxRules::component(Composite kind, const Asn1Sequence& parent, size_t i
     checkVersion(static_cast<const TBSCertificate&>(parent), index, place, notes);
   } else if (kind == Composite::kExtension) {
     constexpr size_t kExtnValue = 2;
-    if (index == kExtnValue && findings_)
-      findings_->extensionValueOffsets.push_back(contentsOffset(place, notes));
+    if (index == kExtnValue && findings_) {
+      std::vector<int64_t>& offsets = findings_->extensionValueOffsets;
+      if (offsets.empty()) offsets.reserve(16);
+      offsets.push_back(contentsOffset(place, notes));
+    }
   } else if (kind == Composite::kExtensionList) {
-    if (extensionList_ != &parent) {
-      extensionList_ = &parent;
+    if (index == 0) {
       extensionTypes_.clear();
+      extensionTypes_.reserve(parent.componentCount());
     }
-    // The identifiers' octets in the tree, which outlives the walk.
     const Asn1ObjectId& id = static_cast<const velt::Extension&>(child).extnID;
-    const auto* p = reinterpret_cast<const char*>(id.contents());
-    if (!extensionTypes_.emplace(p, static_cast<size_t>(id.contentLength())).second) {
-      const std::string dotted = dottedOid(id);
-      const char* name = oidName(dotted);
-      notes.note(deviation::kDuplicateExtension, place.at,
-                 "another extension " + dotted + (name ? std::string(" (") + name + ")" : "") +
-                     ": one of each type at most");
-    }
+    extensionTypes_.push_back(ExtensionType{
+        std::string_view(reinterpret_cast<const char*>(id.contents()),
+                         static_cast<size_t>(id.contentLength())),
+        index, place.at});
   }
+}
+
+void SyntaxRules::compositeEnd(Composite kind, DeviationNotes& notes) {
+  if (kind != Composite::kExtensionList) return;
+  // Each extension after the first of its type, in the list's order.
+  std::stable_sort(extensionTypes_.begin(), extensionTypes_.end(),
+                   [](const ExtensionType& a, const ExtensionType& b) { return a.id < b.id; });
+  for (size_t i = 1; i < extensionTypes_.size(); ++i) {
+    const ExtensionType& e = extensionTypes_[i];
+    if (e.id != extensionTypes_[i - 1].id) continue;
+    const std::string dotted =
+        dottedOid(reinterpret_cast<const uint8_t*>(e.id.data()), e.id.size());
+    const char* name = oidName(dotted);
+    notes.noteAtElement(deviation::kDuplicateExtension, e.index, e.at,
+                        "another extension " + dotted +
+                            (name ? std::string(" (") + name + ")" : "") +
+                            ": one of each type at most");
+  }
+  extensionTypes_.clear();
 }
 
 void SyntaxRules::emptyList(const Asn1SequenceOf& list, const uint8_t* at, DeviationNotes& notes) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "inspect/encoding_check.h"
 
@@ -36,6 +36,9 @@ struct ElementPlace {
 class DeviationNotes {
  public:
   virtual void note(std::string_view code, const uint8_t* at, std::string message) = 0;
+  // note at the element-th element of the list the walk stands on.
+  virtual void noteAtElement(std::string_view code, size_t element, const uint8_t* at,
+                             std::string message) = 0;
   virtual int64_t offsetOf(const uint8_t* at) const = 0;
 
  protected:
@@ -65,12 +68,19 @@ class SyntaxRules {
                  const ElementPlace& place, DeviationNotes& notes);
   // A list of no element, its element at at.
   void emptyList(const Asn1SequenceOf& list, const uint8_t* at, DeviationNotes& notes);
+  // After the last component of a composite of that kind.
+  void compositeEnd(Composite kind, DeviationNotes& notes);
 
  private:
   WalkFindings* findings_;
-  // The identifiers of the extensions met so far, of the list last walked.
-  const Asn1Value* extensionList_ = nullptr;
-  std::unordered_set<std::string_view> extensionTypes_;
+  // The extensions of the list being walked: their identifiers' octets in
+  // the tree (which outlives the walk), sorted when the list ends.
+  struct ExtensionType {
+    std::string_view id;
+    size_t index;
+    const uint8_t* at;
+  };
+  std::vector<ExtensionType> extensionTypes_;
 };
 
 }  // namespace velt::inspect
