@@ -32,6 +32,11 @@ What it writes (NAME.der, and NAME.txt with --tool):
   resources     an Ed25519 key; IP address and AS identifier delegation,
                 subject directory attributes, an IP address block that does
                 not decode
+  deviations    read with departures from DER and the syntax: a length in
+                long form, critical FALSE encoded, characters outside
+                PrintableString and IA5String, a UTCTime without seconds, a
+                notAfter beyond the year 9999, RSASSA-PSS whose MGF1 takes an
+                INTEGER
   rejected      a notBefore with month 13: the rejection's path and offset
 
 With --tool, each NAME.txt is `velt info NAME.der` run in DIR; review the
@@ -444,6 +449,24 @@ def v2_certificate():
                        unique_ids=[(1, filler(8, "issuer id")), (2, filler(8, "subject id"))])
 
 
+def deviations_certificate():
+    # Read all the same, with departures from DER and the syntax: the
+    # certificate's length in four octets, critical FALSE encoded, a
+    # PrintableString with '*', a dNSName with octet 0xe9, a UTCTime without
+    # seconds, a notAfter beyond the year 9999 and RSASSA-PSS whose MGF1
+    # takes an INTEGER.
+    subject = simple_name(("2.5.4.6", printable("CN")), ("2.5.4.3", printable("*.example.com")))
+    pss = seq(context(0, algorithm("2.16.840.1.101.3.4.2.1"), constructed=True),
+              context(1, algorithm("1.2.840.113549.1.1.8", integer(5)), constructed=True))
+    der = certificate(algorithm("1.2.840.113549.1.1.10", pss), subject, ec_key(), [
+        seq(oid("2.5.29.14"), boolean(False), octets(octets(KEY_ID))),
+        extension("2.5.29.17", seq(context(2, "d\u00e9v.example.com".encode("latin-1")))),
+    ], serial=0x1009, validity=seq(utc("2501011200Z"), generalized("99991231235959-2359")))
+    header = 2 + (der[1] & 0x7F if der[1] & 0x80 else 0)
+    contents = der[header:]
+    return bytes([0x30, 0x83]) + len(contents).to_bytes(3, "big") + contents
+
+
 def rejected_certificate():
     subject = simple_name(("2.5.4.3", utf8("bad-time.example.com")))
     return certificate(algorithm(ECDSA_SHA256), subject, ec_key(),
@@ -460,6 +483,7 @@ CERTIFICATES = {
     "v2": v2_certificate,
     "general-names": general_names_certificate,
     "sct": sct_certificate,
+    "deviations": deviations_certificate,
     "rejected": rejected_certificate,
     "private-ext": private_extensions_certificate,
     "resources": resources_certificate,

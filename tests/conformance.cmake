@@ -10,3 +10,13 @@ if(VELT_DEBIAN_PYTHON AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
       ${CMAKE_SOURCE_DIR}/examples ${CMAKE_SOURCE_DIR}/tests/data ${CMAKE_SOURCE_DIR}/tests/golden/info)
   set_tests_properties(inspect_vs_pyca PROPERTIES FIXTURES_REQUIRED velt_corpus)
 endif()
+
+# Certificates with one departure from DER or the syntax each
+# (scripts/make-deviant-certificates.py): velt must name each one's
+# deviation, and of those pyca refuses and velt reads, 95 % at least must
+# carry one.
+if(VELT_DEBIAN_PYTHON AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME deviations_vs_pyca
+    COMMAND ${VELT_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/make-deviant-certificates.py
+      --tool $<TARGET_FILE:velt_tool> --out ${CMAKE_CURRENT_BINARY_DIR}/deviant-certificates)
+endif()

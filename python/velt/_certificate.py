@@ -19,7 +19,10 @@ _UNDECODABLE = -4007
 def _time(text):
     """A contract time ("YYYY-MM-DDTHH:MM:SS[.fff]Z") as an aware UTC datetime;
     digits of a fraction beyond microseconds are dropped. Read by position:
-    the writer gives every field its fixed width."""
+    the writer gives every field its fixed width. None for null: an instant
+    beyond the years 0000 to 9999, which a "time-range" deviation gives."""
+    if text is None:
+        return None
     if len(text) < 20 or text[4] != "-" or text[10] != "T" or text[-1] != "Z":
         raise ValueError("not a contract time: %r" % text)
     microsecond = int((text[20:-1] + "000000")[:6]) if text[19] == "." else 0
@@ -172,6 +175,27 @@ class Extension:
         return "Extension(%s, critical=%r, value=%r)" % (self.name or self.oid, self.critical, self.value)
 
 
+class Deviation:
+    """A departure from DER or from the ASN.1 syntax of RFC 5280 in a
+    certificate that was read all the same: code (a word of the contract's
+    vocabulary: "ber-length", "default-encoded", "set-order", ...), path (the
+    component path, as a DecodeError gives it), offset (of the element in the
+    DER), message, and more (how many more of the code were found beyond the
+    ones listed; 0 on all but the last listed one of a code)."""
+
+    __slots__ = ("code", "path", "offset", "message", "more")
+
+    def __init__(self, member):
+        self.code = member["code"]
+        self.path = member["path"]
+        self.offset = member["offset"]
+        self.message = member["message"]
+        self.more = member.get("more", 0)
+
+    def __repr__(self):
+        return "Deviation(%s at %s)" % (self.code, self.path or "(the whole input)")
+
+
 class Extensions(Sequence):
     """Every extension in order; ext["subjectAltName"] or ext["2.5.29.17"]
     finds the first of a name or dotted identifier."""
@@ -262,12 +286,12 @@ class Certificate:
 
     @cached_property
     def not_before(self):
-        """An aware datetime in UTC."""
+        """An aware datetime in UTC; None beyond the years 0000 to 9999."""
         return _time(self._members["validity"]["notBefore"])
 
     @cached_property
     def not_after(self):
-        """An aware datetime in UTC."""
+        """An aware datetime in UTC; None beyond the years 0000 to 9999."""
         return _time(self._members["validity"]["notAfter"])
 
     @cached_property
@@ -277,6 +301,12 @@ class Certificate:
     @cached_property
     def extensions(self):
         return Extensions(self._members["extensions"])
+
+    @cached_property
+    def deviations(self):
+        """Every departure from DER and from the syntax, in input order: a list
+        of Deviation (empty for a certificate that keeps both)."""
+        return [Deviation(m) for m in self._members.get("deviations", ())]
 
     def fingerprint(self, algorithm="sha256"):
         """The digest of the DER octets: any algorithm hashlib knows by name."""

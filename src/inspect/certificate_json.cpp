@@ -35,7 +35,12 @@ void writeInteger(JsonWriter& json, const Integer& integer) {
   json.endObject();
 }
 
-void writeTime(JsonWriter& json, const Time& time) { json.string(timeText(time)); }
+void writeTime(JsonWriter& json, const Time& time) {
+  if (timeInContract(time))
+    json.string(timeText(time));
+  else
+    json.null();  // beyond the four-digit years: a time-range deviation gives its text
+}
 
 void writeAlgorithm(JsonWriter& json, const Algorithm& algorithm) {
   json.beginObject();
@@ -130,6 +135,20 @@ void writeDecodeError(JsonWriter& json, const DecodeError& error) {
   json.key("path").string(error.path);
   json.key("offset").number(error.offset);
   json.endObject();
+}
+
+void writeDeviations(JsonWriter& json, const std::vector<Deviation>& deviations) {
+  json.beginArray();
+  for (const Deviation& d : deviations) {
+    json.beginObject();
+    json.key("code").string(d.code);
+    json.key("path").string(d.path);
+    json.key("offset").number(d.offset);
+    json.key("message").string(d.message);
+    if (d.more) json.key("more").number(int64_t{d.more});
+    json.endObject();
+  }
+  json.endArray();
 }
 
 namespace {
@@ -259,6 +278,8 @@ void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
   json.key("extensions").beginArray();
   for (const Extension& extension : certificate.extensions) writeExtension(json, extension);
   json.endArray();
+  json.key("deviations");
+  writeDeviations(json, certificate.deviations);
   json.key("fingerprints").beginObject();
   json.key("sha1");
   writeHex(json, fingerprints.sha1);

@@ -12,10 +12,13 @@ namespace velt::inspect {
 // Every member of a parsed certificate but file, index and status: version,
 // serialNumber, signatureAlgorithm, innerSignatureAlgorithm (when it
 // differs), signatureValue, issuer, subject, validity, subjectPublicKeyInfo,
-// issuerUniqueID / subjectUniqueID (when present), extensions, fingerprints.
+// issuerUniqueID / subjectUniqueID (when present), extensions, deviations,
+// fingerprints.
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints& fingerprints);
 
+// [{code, path, offset, message, more (only when not 0)}]
+void writeDeviations(JsonWriter& json, const std::vector<Deviation>& deviations);
 // {code, reason, needed, component, expected, found, line, column, message,
 // path, offset}: reason and its detail only when set.
 void writeDecodeError(JsonWriter& json, const DecodeError& error);

@@ -73,8 +73,10 @@ struct NamedOid {
 struct Algorithm;
 
 // RSASSA-PSS-params (RFC 4055), defaults filled in for absent components:
-// sha1, mgf1 with sha1, salt length 20, trailer field 1. maskGenHashAlgorithm
-// is empty when the mask generation's parameters are no AlgorithmIdentifier.
+// sha1, mgf1 with sha1, salt length 20, trailer field 1. Parameters whose
+// mask generation takes no AlgorithmIdentifier (MGF1's hash) are not read
+// as these: the algorithm gives them as RawParameters, with an
+// unreadable-parameters deviation.
 struct PssParameters {
   NamedOid hashAlgorithm;
   NamedOid maskGenAlgorithm;
@@ -155,7 +157,10 @@ struct Name {
 
 // An instant in UTC, whatever zone the text was written in. fraction holds
 // the digits after the decimal point as encoded (GeneralizedTime only), ""
-// when none.
+// when none. An instant outside the years 0000 to 9999 (a GeneralizedTime
+// of 9999 with a negative offset) is kept, but the contract writes it as
+// null (timeInContract, inspect/value_text.h) and a time-range deviation
+// gives its text.
 struct Time {
   int64_t unixSeconds = 0;
   std::string fraction;
@@ -559,6 +564,20 @@ struct DecodeError {
   std::optional<int64_t> column;
 };
 
+// One departure from DER, or from the ASN.1 syntax of RFC 5280, in a
+// certificate the inspection read all the same: code is a word of the
+// vocabulary of inspect/deviations.h ("ber-length", "default-encoded", ...),
+// path the component path as a rejection gives it, offset the element's
+// byte offset in the input. At most kDeviationsListedPerCode of one code
+// are listed; the last listed one counts in more those found beyond it.
+struct Deviation {
+  std::string_view code;
+  std::string path;
+  int64_t offset = 0;
+  std::string message;
+  uint32_t more = 0;
+};
+
 struct Certificate {
   int32_t version = 1;  // 1 to 3
   Integer serialNumber;
@@ -575,6 +594,7 @@ struct Certificate {
   std::optional<Bytes> issuerUniqueId;
   std::optional<Bytes> subjectUniqueId;
   std::vector<Extension> extensions;  // every one, in order, duplicates included
+  std::vector<Deviation> deviations;  // in input order
   Bytes der;  // the certificate's own octets (its outer element)
 };
 

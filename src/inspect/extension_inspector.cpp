@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "inspect/encoding_check.h"
 #include "inspect/general_name_inspector.h"
 #include "inspect/inspector.h"
 #include "inspect/value_text.h"
@@ -46,7 +47,12 @@ template <typename T>
 bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
   DiagnosticScope diagnostics(der.data(), der.size());
   const int32_t status = decodeComplete(tree, der.data(), der.size());
-  if (status == 0) return true;
+  if (status == 0) {
+    if (const ValueEncodingCheck* check = failure.check)
+      checkEncoding(tree, EncodingOrigin{der.data(), der.size(), check->offset, check->path},
+                    check->log, nullptr);
+    return true;
+  }
   const DecodeError error = decodeErrorOf(diagnostics.failure(tree, status));
   failure = {error.code, error.path, error.offset, error.reason, error.message};
   return false;
@@ -834,7 +840,7 @@ std::string errorText(const Failure& failure) {
 
 bool isKnownExtension(const std::string& dottedOid) { return findKnown(dottedOid) != nullptr; }
 
-void inspectExtensionValue(Extension& e) {
+void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check) {
   e.value = std::monostate{};
   e.error.reset();
   const KnownExtension* known = findKnown(e.oid);
@@ -846,6 +852,7 @@ void inspectExtensionValue(Extension& e) {
   ElementSpanScope spans(e.der.data(), e.der.size());
   ExtensionValue value;
   Failure failure;
+  failure.check = check;
   if (known->read(e.der, value, failure)) {
     e.value = std::move(value);
   } else {

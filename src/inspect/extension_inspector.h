@@ -2,16 +2,32 @@
 // the model.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "inspect/certificate_model.h"
+#include "inspect/deviations.h"
+#include "inspect/encoding_check.h"
 
 namespace velt::inspect {
+
+// The check of a value's encoding against DER and its syntax
+// (inspect/encoding_check.h): where the value's octets stand in the
+// certificate (the offset of the extnValue's contents and the path of the
+// extnValue), and the log the departures go to.
+struct ValueEncodingCheck {
+  DeviationLog& log;
+  int64_t offset;
+  RootPath path;
+};
 
 // From e.oid (dotted) and e.der (the extnValue's contents) fills e.value for
 // each extension the inspection knows. An unknown extension keeps an empty
 // value and no error; a known one whose value does not decode (trailing
 // octets included) keeps an empty value, and e.error says why: the code,
-// its meaning and where in the value. Never throws but std::bad_alloc.
-void inspectExtensionValue(Extension& e);
+// its meaning and where in the value. With a check, the decoded value's
+// encoding is checked too. Never throws but std::bad_alloc.
+void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr);
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);

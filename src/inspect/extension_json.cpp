@@ -285,7 +285,11 @@ struct ValueWriter {
       json.key("version").number(int64_t{sct.version});
       json.key("logId");
       writeHex(json, sct.logId);
-      json.key("timestamp").string(millisecondsText(sct.timestampMilliseconds));
+      json.key("timestamp");
+      if (millisecondsInContract(sct.timestampMilliseconds))
+        json.string(millisecondsText(sct.timestampMilliseconds));
+      else
+        json.null();  // beyond the four-digit years: a time-range deviation says so
       json.key("hashAlgorithm").string(sct.hashAlgorithm);
       json.key("signatureAlgorithm").string(sct.signatureAlgorithm);
       json.key("signature");

@@ -26,6 +26,7 @@ enum class IpForm { kAddress, kSubnet };
 // Where a value did not convert: the code, the component path inside the
 // value ("iPAddress", "[2].fullName[0]"; "" for the value itself) and, when
 // the decode found it, the failing element's offset in the value's octets.
+struct ValueEncodingCheck;
 struct ConversionError {
   int32_t code = 0;
   std::string where;
@@ -34,6 +35,11 @@ struct ConversionError {
   // for a check after the decode.
   std::string reason = std::string();
   std::string message = std::string();
+  // The check of each decoded value's encoding (extension_inspector.h) when
+  // the caller asked for one: every reader hands its error on, so the check
+  // travels with it to where the value is decoded. A failure set later
+  // drops it, as the value is then not read.
+  const ValueEncodingCheck* check = nullptr;
 };
 
 // Fills out from a decoded name. False (with error set) when the name holds

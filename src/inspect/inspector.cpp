@@ -5,6 +5,8 @@
 #include <new>
 #include <string_view>
 
+#include "inspect/deviations.h"
+#include "inspect/encoding_check.h"
 #include "inspect/extension_inspector.h"
 #include "inspect/value_text.h"
 #include "primitives/asn1_bit_string.h"
@@ -97,10 +99,26 @@ bool takesNamedCurve(std::string_view algorithm) {
          algorithm == kSm2;
 }
 
+// Where an algorithm identifier stands, for the deviations its parameters
+// give: the log and the identifier's component path.
+struct AlgorithmPlace {
+  DeviationLog& log;
+  const char* path;
+};
+
+// The element offset of a value held by an open type, -1 when unknown.
+int64_t inputOffsetOf(const Asn1Value& value, const uint8_t* input) {
+  const ElementSpan span = inputSpanOf(value);
+  return span.empty() ? -1 : span.data - input;
+}
+
 // The parameters as the model gives them: the decoded types the library
 // knows (RSASSA-PSS, DSA), a named curve for the elliptic curve keys, the
-// element's encoding otherwise.
-AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifier& identifier) {
+// element's encoding otherwise. RSASSA-PSS parameters whose mask generation
+// takes no AlgorithmIdentifier (MGF1's hash) are given as their encoding,
+// with a deviation.
+AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifier& identifier,
+                                 const AlgorithmPlace& place, const uint8_t* input) {
   Asn1Value* value = identifier.parameters().inner();
   if (!value || !identifier.parameters().isPresent()) return std::monostate{};
   if (algorithm == kRsassaPss) {
@@ -110,11 +128,24 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
       AlgorithmIdentifier& mask = pss->maskGenAlgorithm();
       out.maskGenAlgorithm = named(mask.algorithm());
       // MGF1's parameters are the hash's AlgorithmIdentifier.
-      if (auto* maskHash = dynamic_cast<AlgorithmIdentifier*>(mask.parameters().inner()))
+      auto* maskHash = mask.parameters().isPresent()
+                           ? dynamic_cast<AlgorithmIdentifier*>(mask.parameters().inner())
+                           : nullptr;
+      if (maskHash) {
         out.maskGenHashAlgorithm = named(maskHash->algorithm());
-      out.saltLength = pss->saltLength().toInt();
-      out.trailerField = pss->trailerField().toInt();
-      return out;
+        out.saltLength = pss->saltLength().toInt();
+        out.trailerField = pss->trailerField().toInt();
+        return out;
+      }
+      constexpr std::string_view kMgf1 = "1.2.840.113549.1.1.8";
+      place.log.add(deviation::kUnreadableParameters,
+                    std::string(place.path) + ".parameters.maskGenAlgorithm",
+                    inputOffsetOf(*value, input),
+                    (out.maskGenAlgorithm.oid == kMgf1
+                         ? std::string("MGF1's parameters are no AlgorithmIdentifier")
+                         : "the mask generation " + out.maskGenAlgorithm.oid + " is not MGF1") +
+                        "; the parameters are given as their octets");
+      return RawParameters{inputOctetsOf(*value)};
     }
   }
   if (auto* dss = dynamic_cast<DssParms*>(value)) {
@@ -138,11 +169,12 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
   return RawParameters{inputOctetsOf(*value)};
 }
 
-Algorithm algorithmOf(AlgorithmIdentifier& identifier) {
+Algorithm algorithmOf(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
+                      const uint8_t* input) {
   Algorithm out;
   out.oid = dottedOid(identifier.algorithm());
   out.name = nameOrEmpty(out.oid);
-  out.parameters = parametersOf(out.oid, identifier);
+  out.parameters = parametersOf(out.oid, identifier, place, input);
   return out;
 }
 
@@ -260,7 +292,31 @@ bool sameAlgorithm(AlgorithmIdentifier& a, AlgorithmIdentifier& b) {
   return !s.empty() && !t.empty() && s.size == t.size && std::memcmp(s.data, t.data, s.size) == 0;
 }
 
-void extensionsOf(const velt::Certificate& certificate, std::vector<Extension>& out) {
+// The largest SCT timestamp whose instant the contract's four-digit years
+// hold: 9999-12-31T23:59:59.999Z.
+constexpr uint64_t kLastContractMillisecond = 253402300799999;
+
+// What an extension's value gives beyond its encoding: a value that did not
+// decode, SCT timestamps beyond the contract's years.
+void checkExtensionValue(const Extension& model, const RootPath& path, int64_t offset,
+                         DeviationLog& log) {
+  if (model.error) {
+    log.add(deviation::kExtensionValue, pathText(path), offset, *model.error);
+    return;
+  }
+  const auto* scts = std::get_if<SignedCertificateTimestamps>(&model.value);
+  if (!scts) return;
+  for (size_t i = 0; i < scts->timestamps.size(); ++i) {
+    const uint64_t ms = scts->timestamps[i].timestampMilliseconds;
+    if (ms > kLastContractMillisecond)
+      log.add(deviation::kTimeRange, pathText(path), offset,
+              "timestamp " + std::to_string(i) + " (" + std::to_string(ms) +
+                  " ms) lies after the year 9999 and is written as null");
+  }
+}
+
+void extensionsOf(const velt::Certificate& certificate, const WalkFindings& findings,
+                  DeviationLog& log, std::vector<Extension>& out) {
   const Extensions* list = certificate.extensionList();
   if (!list) return;
   out.reserve(list->count());
@@ -272,19 +328,24 @@ void extensionsOf(const velt::Certificate& certificate, std::vector<Extension>& 
     model.critical = extension->isCritical();
     const uint8_t* contents = extension->extnValue.contents();
     model.der.assign(contents, contents + extension->extnValue.contentLength());
+    const int64_t offset =
+        i < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[i] : -1;
+    const ValueEncodingCheck check{
+        log, offset, RootPath{"tbsCertificate.extensions", static_cast<int64_t>(i), "extnValue"}};
     // With the full profile still on: the values read what RFC 5280 allows.
-    inspectExtensionValue(model);
+    inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
+    checkExtensionValue(model, check.path, offset, log);
   }
 }
 
-int32_t inspectDecoded(const uint8_t* input, size_t length, velt::Certificate& certificate,
-                       Certificate& out) {
+int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, size_t length,
+                       const WalkFindings& findings, DeviationLog& log, Certificate& out) {
   TBSCertificate& tbs = certificate.tbsCertificate;
   out.version = tbs.version.isPresent() ? tbs.version.toInt() + 1 : 1;
   out.serialNumber = integerOf(tbs.serialNumber);
-  out.signatureAlgorithm = algorithmOf(certificate.algorithm);
+  out.signatureAlgorithm = algorithmOf(certificate.algorithm, {log, "algorithm"}, input);
   if (!sameAlgorithm(tbs.signature, certificate.algorithm))
-    out.innerSignatureAlgorithm = algorithmOf(tbs.signature);
+    out.innerSignatureAlgorithm = algorithmOf(tbs.signature, {log, "tbsCertificate.signature"}, input);
   else
     out.innerSignatureAlgorithm.reset();
   out.signatureValue = bitStringOctets(certificate.signature);
@@ -296,7 +357,8 @@ int32_t inspectDecoded(const uint8_t* input, size_t length, velt::Certificate& c
     return kMalformed;
   PublicKeyInfo& key = out.subjectPublicKeyInfo;
   key = PublicKeyInfo{};
-  key.algorithm = algorithmOf(tbs.subjectPublicKeyInfo.algorithm);
+  key.algorithm = algorithmOf(tbs.subjectPublicKeyInfo.algorithm,
+                              {log, "tbsCertificate.subjectPublicKeyInfo.algorithm"}, input);
   key.publicKey = bitStringOctets(tbs.subjectPublicKeyInfo.subjectPublicKey);
   keyOf(tbs.subjectPublicKeyInfo.algorithm, tbs.subjectPublicKeyInfo.subjectPublicKey, key);
   key.der = spkiRange(input, length, tbs.subject);
@@ -305,7 +367,7 @@ int32_t inspectDecoded(const uint8_t* input, size_t length, velt::Certificate& c
   if (tbs.issuerUniqueID.isPresent()) out.issuerUniqueId = bitStringOctets(tbs.issuerUniqueID);
   if (tbs.subjectUniqueID.isPresent()) out.subjectUniqueId = bitStringOctets(tbs.subjectUniqueID);
   out.extensions.clear();
-  extensionsOf(certificate, out.extensions);
+  extensionsOf(certificate, findings, log, out.extensions);
   return 0;
 }
 
@@ -378,25 +440,33 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
       status = certificate.decode(der, available, nullptr, kFormatBinary);
       if (status != 0) {
         DecodeFailure failure = diagnostics.failure(certificate, status);
-        // The signed wrapper names its first component generically; in a
-        // certificate it is the tbsCertificate.
-        constexpr std::string_view kSigned = "signed";
-        if (failure.path.compare(0, kSigned.size(), kSigned) == 0 &&
-            (failure.path.size() == kSigned.size() || failure.path[kSigned.size()] == '.'))
-          failure.path.replace(0, kSigned.size(), "tbsCertificate");
-        if (failure.component == kSigned) failure.component = "tbsCertificate";
+        nameToBeSigned(failure.path);
+        if (failure.component == "signed") failure.component = "tbsCertificate";
         if (error) *error = decodeErrorOf(failure);
         return failure.code;
       }
     }
-    status = inspectDecoded(der, length, certificate, out);
+    // The departures from DER and the syntax: the tree's encoding, then
+    // what the model's reading finds.
+    out.deviations.clear();
+    DeviationLog log(out.deviations);
+    WalkFindings findings;
+    checkEncoding(certificate, EncodingOrigin{der, length, 0, RootPath{}}, log, &findings);
+    status = inspectDecoded(certificate, der, length, findings, log, out);
     if (status != 0) {
       fillError(error, status, "tbsCertificate.validity", 0, DecodeReason::kBadValue);
       return status;
     }
     ParsedHeader header;
-    if (Asn1Cursor(der, static_cast<int64_t>(length)).peekHeader(&header))
-      out.der.assign(der, der + header.headerSize + static_cast<size_t>(header.length));
+    if (Asn1Cursor(der, static_cast<int64_t>(length)).peekHeader(&header)) {
+      const size_t size = header.headerSize + static_cast<size_t>(header.length);
+      out.der.assign(der, der + size);
+      if (size < length)
+        log.add(deviation::kTrailingData, "", static_cast<int64_t>(size),
+                std::to_string(length - size) + " octets after the certificate");
+    }
+    log.finish();
+    for (Deviation& d : out.deviations) nameToBeSigned(d.path);
     return 0;
   } catch (const std::bad_alloc&) {
     fillError(error, kOutOfMemory, "", 0);

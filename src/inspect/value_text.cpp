@@ -398,6 +398,13 @@ std::string timeText(const Time& time) {
   return out;
 }
 
+bool timeInContract(const Time& time) {
+  // 0000-01-01T00:00:00Z and 10000-01-01T00:00:00Z.
+  return time.unixSeconds >= -62167219200 && time.unixSeconds < 253402300800;
+}
+
+bool millisecondsInContract(uint64_t milliseconds) { return milliseconds < 253402300800000; }
+
 ElementSpan inputSpanOf(const Asn1Value& value) {
   const ElementSpanScope* spans = ElementSpanScope::active();
   return spans ? spans->spanOf(value) : ElementSpan{};

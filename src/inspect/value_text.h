@@ -71,6 +71,11 @@ Integer integerOf(const Asn1Integer& value);
 [[nodiscard]] bool timeOf(const velt::Time& value, Time& out);
 // "YYYY-MM-DDTHH:MM:SSZ", with ".fraction" before the Z when encoded.
 std::string timeText(const Time& time);
+// Whether the instant lies in the years 0000 to 9999, which the contract's
+// times hold; the contract writes any other as null.
+bool timeInContract(const Time& time);
+// The same for an SCT's timestamp, in milliseconds since 1970.
+bool millisecondsInContract(uint64_t milliseconds);
 
 // The octets value was decoded from, as they stood in the input (header
 // and contents, non-minimal lengths and other BER forms kept; an explicit

@@ -201,6 +201,42 @@ class Attributes(unittest.TestCase):
         self.assertEqual(cert.fingerprint(), hashlib.sha256(der).digest())
 
 
+class Deviations(unittest.TestCase):
+    """The golden certificate read with departures from DER and the syntax
+    (scripts/make-info-golden.py)."""
+
+    def setUp(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info",
+                            "deviations.der")
+        with open(path, "rb") as f:
+            self.cert = velt.load_der(f.read())
+
+    def test_listed_with_code_path_offset_and_message(self):
+        found = [(d.code, d.path) for d in self.cert.deviations]
+        self.assertIn(("ber-length", ""), found)
+        self.assertIn(("default-encoded", "tbsCertificate.extensions[0].critical"), found)
+        self.assertIn(("ia5-non-ascii", "tbsCertificate.extensions[1].extnValue[0].dNSName"), found)
+        self.assertTrue(all(isinstance(d, velt.Deviation) and d.message and d.more == 0
+                            for d in self.cert.deviations))
+        offsets = [d.offset for d in self.cert.deviations]
+        self.assertEqual(offsets, sorted(offsets))
+        self.assertEqual(self.cert.to_dict()["deviations"][0]["code"], "ber-length")
+
+    def test_a_time_beyond_the_year_9999_is_none(self):
+        self.assertIsNone(self.cert.not_after)
+        self.assertEqual(self.cert.to_dict()["validity"]["notAfter"], None)
+        self.assertIn("time-range", [d.code for d in self.cert.deviations])
+        self.assertEqual(self.cert.not_before, datetime.datetime(2025, 1, 1, 12, tzinfo=UTC))
+
+    def test_unreadable_pss_parameters_are_their_octets(self):
+        parameters = self.cert.signature_algorithm.parameters
+        self.assertEqual(list(parameters), ["der"])
+        self.assertIn("unreadable-parameters", [d.code for d in self.cert.deviations])
+
+    def test_a_der_certificate_has_none(self):
+        self.assertEqual(velt.load(example("ec.pem"))[0].deviations, [])
+
+
 class Bundles(unittest.TestCase):
     def test_every_certificate_of_a_bundle(self):
         data = example("bundle.pem")

@@ -132,6 +132,19 @@ void appendPublicKey(TextLayout& out, int d, const model::PublicKeyInfo& key,
               velt::base64Encode(fingerprints.spkiSha256.data(), fingerprints.spkiSha256.size()));
 }
 
+// One line per deviation: "code at path (offset n): message"; a capped
+// code says how many more it had.
+void appendDeviations(TextLayout& out, int d, const std::vector<model::Deviation>& deviations) {
+  out.field(d, "deviations", deviations.empty() ? "(none)" : std::to_string(deviations.size()));
+  for (const model::Deviation& v : deviations) {
+    std::string where = v.path.empty() ? "(the whole input)" : v.path;
+    out.line(d + 1, std::string(v.code) + " at " + where + " (offset " + std::to_string(v.offset) + ")");
+    std::string message = shown(v.message);
+    if (v.more) message += " (and " + std::to_string(v.more) + " more)";
+    out.line(d + 2, message);
+  }
+}
+
 std::string rejectedText(const std::string& label, const Inspection& inspection) {
   const model::DecodeError& e = inspection.error;
   TextLayout out;
@@ -166,6 +179,7 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   if (c.subjectUniqueId) out.field(1, "subject unique id", fieldHex(*c.subjectUniqueId));
   out.field(1, "extensions", c.extensions.empty() ? "(none)" : std::to_string(c.extensions.size()));
   for (size_t i = 0; i < c.extensions.size(); ++i) appendExtension(out, 2, i, c.extensions[i]);
+  if (!c.deviations.empty()) appendDeviations(out, 1, c.deviations);
   out.field(1, "signature", "");
   out.hexLines(2, c.signatureValue);
   out.field(1, "fingerprints", "");

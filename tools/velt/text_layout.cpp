@@ -78,6 +78,7 @@ std::string integerText(const velt::inspect::Integer& integer) {
 
 std::string utcText(const velt::inspect::Time& time) {
   // The core's contract text "YYYY-MM-DDTHH:MM:SS[.f]Z", spelled for people.
+  if (!velt::inspect::timeInContract(time)) return "(outside the years 0000 to 9999)";
   std::string text = velt::inspect::timeText(time);
   const size_t t = text.find('T');
   if (t != std::string::npos) text[t] = ' ';
