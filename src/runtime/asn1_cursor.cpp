@@ -38,11 +38,18 @@ ParsedHeader Asn1Cursor::parseHeader(const uint8_t* octets, int64_t available,
   if (lengthOctet < 0x80) {
     length = lengthOctet;
   } else {
-    // 0x80 (indefinite) gives a count of 0 and so the length 0. Only the last
-    // four octets of a long count survive the 32-bit accumulation.
+    // 0x80 (indefinite) gives a count of 0 and so the length 0. A count of
+    // more than four octets is read as long as the octets it shifts out are
+    // zero; any other octet makes a length of 2^32 or more, beyond every
+    // input, which is refused as a length above 31 bits is.
     const int count = lengthOctet & 0x7F;
     if (pos + count > available) return cut(pos + count);
-    for (int i = 0; i < count; ++i) length = (length << 8) | octets[pos++];
+    bool beyond32Bits = false;
+    for (int i = 0; i < count; ++i) {
+      beyond32Bits = beyond32Bits || (length >> 24) != 0;
+      length = (length << 8) | octets[pos++];
+    }
+    if (beyond32Bits) length = UINT32_MAX;
   }
   if (static_cast<int32_t>(length) < 0) {
     if (why) {

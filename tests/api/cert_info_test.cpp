@@ -90,6 +90,10 @@ TEST_F(CertInfoTest, UndecodableInputLeavesTheRecordUnchanged) {
   dsa.subjectPublicKeyInfo = der::seq(
       {der::algorithm("1.2.840.10040.4.1", der::seq({der::integer("05"), der::integer("07")})),
        der::tlv(0x03, der::hex("00 02 01 05"))});
+  // A serial number whose length is written in five octets, the first not
+  // zero: 2^32 + 2 octets, not the 2 its last four octets say.
+  der::CertificateParts longLength;
+  longLength.serialNumber = der::hex("02 85 01 00 00 00 02 01 A2");
   struct Row {
     const char* name;
     Bytes input;
@@ -104,6 +108,7 @@ TEST_F(CertInfoTest, UndecodableInputLeavesTheRecordUnchanged) {
       {"wrong outer tag", der::tlv(0x31, Bytes(good.begin() + 4, good.end())), kWhole},
       {"name value of a non-string type", nonString.build(), kWhole},
       {"DSA parameters", dsa.build(), kWhole},
+      {"length beyond 32 bits", longLength.build(), kWhole},
   };
   auto before = newRecord();
   ASSERT_EQ(getInfo(good, before.get()), VELT_OK);

@@ -34,6 +34,12 @@ TEST(CursorTest, ReadElementMovesOnlyOnSuccess) {
       {"identifier only", "04", false, 0, 0},
       {"nothing", "", false, 0, 0},
       {"length above 31 bits", "04 84 80 00 00 00", false, 0, 0},
+      // A count of more than four octets: leading zero octets are a long
+      // way of writing a small length, any other octet a length of 2^32 or
+      // more, which no input holds; its last four octets alone are not it.
+      {"five-octet count, leading zero", "04 85 00 00 00 00 01 AA", true, 1, 0},
+      {"five-octet count beyond 32 bits", "04 85 01 00 00 00 01 AA", false, 0, 0},
+      {"eight-octet count beyond 32 bits", "04 88 80 00 00 00 00 00 00 01 AA", false, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
