@@ -1272,6 +1272,23 @@ class MemoryTest(TempDirTest):
                                          "%.1f octets of memory per input octet" % per_octet)
 
 
+    def test_many_entries_back_to_back_stay_within_the_bound(self):
+        # Empty SEQUENCEs back to back: an entry every two octets, each
+        # rejected, so the entries themselves must be small.
+        if os.environ.get("VELT_SANITIZED"):
+            self.skipTest("sanitizer build")
+        data = b"\x30\x00" * (1 << 19)
+        small = self.write("small.der", b"\x30\x00" * 16)
+        path = self.write("many.der", data)
+        for command in (["info", "--json"], ["record"], ["scan", "--no-progress"]):
+            with self.subTest(command=" ".join(command)):
+                base, _ = self.peak_kib(command + [small])
+                peak, rc = self.peak_kib(command + [path])
+                self.assertEqual(rc, 1)
+                per_octet = (peak - base) * 1024 / len(data)
+                self.assertLessEqual(per_octet, self.LIMIT,
+                                     "%.1f octets of memory per input octet" % per_octet)
+
 # ---- usage ------------------------------------------------------------------
 
 class UsageTest(unittest.TestCase):
