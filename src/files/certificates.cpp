@@ -210,10 +210,7 @@ FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>*
     }
     certificates = true;
     size_t faultAt = 0;
-    const int32_t status =
-        block.hasEnd ? velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart),
-                                          der, &faultAt)
-                     : velt::kArmourNotFound;
+    const int32_t status = pemBodyToDer(text, block, der, &faultAt);
     if (status != 0) {
       rejectBlock(builder.add(true, block.begin), status, block, faultAt, lines);
       return;
@@ -279,12 +276,14 @@ FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
 
 FileCertificates extractCertificates(std::vector<uint8_t>&& data) { return extract(data, &data); }
 
-int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<uint8_t>& der) {
+int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<uint8_t>& der,
+                     size_t* faultAt) {
   der.clear();
   // A block without its END line (before the next BEGIN line) may be cut
   // anywhere: it is not decoded.
   if (!block.hasEnd) return velt::kArmourNotFound;
-  return velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart), der);
+  return velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart), der,
+                            faultAt);
 }
 
 bool worthReading(const FileCertificates& found, const char** why) {

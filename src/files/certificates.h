@@ -101,9 +101,10 @@ FileCertificates extractCertificates(const std::vector<uint8_t>& data);
 FileCertificates extractCertificates(std::vector<uint8_t>&& data);
 
 // The DER octets of one block of text: 0 and the octets, or why there are
-// none.
+// none, with *faultAt (when given) where the base64 goes wrong, counted
+// from the body's start.
 [[nodiscard]] int32_t pemBodyToDer(std::string_view text, const PemBlock& block,
-                                   std::vector<uint8_t>& der);
+                                   std::vector<uint8_t>& der, size_t* faultAt = nullptr);
 
 // Whether a file found in a folder is worth reading: it starts like DER or
 // holds a certificate block, and is no other kind of object. When it is
