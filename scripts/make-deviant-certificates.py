@@ -265,7 +265,9 @@ def cases():
     case("pss-mgf-absent", "unreadable-parameters", "MGF1 without its parameters",
          build(signature_algorithm=pss(mask_part=context(1, algorithm("1.2.840.113549.1.1.8"), constructed=True))))
     # Around the certificate.
-    case("trailing-data", "trailing-data", "two octets after the certificate",
+    # The tool makes the octets after a certificate an entry of their own;
+    # the inspection of a longer buffer gives trailing-data.
+    case("trailing-data", "trailing-octets", "two octets after the certificate",
          build(trailing=b"\x00\x00"))
     case("tbs-extra", "", "an element after the extensions inside the TBS",
          build(tbs_tail=integer(7)))
@@ -302,9 +304,14 @@ def pyca_refuses(der):
 
 
 def velt_reads(tool, path):
+    """The first certificate's object when velt reads it, or None; with the
+    reasons of the entries after it (octets after a certificate are an entry
+    of their own, which flags them as a deviation does)."""
     out = subprocess.run([tool, "info", "--json", path], capture_output=True, text=True)
-    document = json.loads(out.stdout.splitlines()[0])
-    return document if document["status"] == "parsed" else None
+    documents = [json.loads(line) for line in out.stdout.splitlines()]
+    later = {d["error"].get("reason") for d in documents[1:] if d["status"] == "rejected"}
+    first = documents[0]
+    return (first if first["status"] == "parsed" else None), later - {None}
 
 
 def main():
@@ -331,12 +338,12 @@ def main():
     failures = []
     counted = flagged = 0
     for label, code, what, der in all_cases:
-        document = velt_reads(args.tool, os.path.join(folder, label + ".der"))
+        document, later = velt_reads(args.tool, os.path.join(folder, label + ".der"))
         if document is not None:
             failures += ["%s: %s: %s" % (label, e.json_path, e.message[:200])
                          for e in validator.iter_errors(document)]
         refusal = pyca_refuses(der)
-        codes = sorted({d["code"] for d in document["deviations"]}) if document else None
+        codes = sorted({d["code"] for d in document["deviations"]} | later) if document else None
         if args.verbose:
             print("%-28s velt %-40s pyca %s" % (label, codes if codes is not None else "rejected",
                                                 refusal or "reads"))

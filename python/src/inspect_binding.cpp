@@ -109,7 +109,7 @@ py::tuple inspectData(const py::bytes& data) {
     for (size_t i = 0; i < found.items.size(); ++i) {
       try {
         Inspection inspection;
-        velt_tool::inspectItem(found.items[i], inspection);
+        inspectItem(found.items[i], inspection);
         conclude(inspection, outcomes[i]);
       } catch (const std::bad_alloc&) {
         outOfMemory(outcomes[i]);
@@ -121,9 +121,9 @@ py::tuple inspectData(const py::bytes& data) {
   for (size_t i = 0; i < found.items.size(); ++i) {
     const CertificateItem& item = found.items[i];
     py::object der = py::none();
-    if (item.pemStatus == 0)
+    if (item.status == 0)
       der = py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size());
-    items.append(py::make_tuple(item.index, der, item.pemStatus, outcomeTuple(outcomes[i])));
+    items.append(py::make_tuple(item.index, der, item.status, outcomeTuple(outcomes[i])));
   }
   return py::make_tuple(contentKindName(found.kind), items);
 }

@@ -365,6 +365,55 @@ class InfoTest(TempDirTest):
         self.assertEqual(doc["subject"]["rdns"][0][0]["value"], "a\x1b[31mb\x07 \u0085北京")
 
 
+    def test_controls_from_the_input_and_the_file_system_are_escaped(self):
+        # The library's texts are in the GB code page, which has no U+0085.
+        controls = "a\x1b[31mb\x07 \x7f北京"
+        escaped = "a\\x1b[31mb\\x07 \\x7f北京"
+        cert = make_certificate(subject_cn=der(0x0C, controls.encode("utf-8")))
+        # The dump and the record show the name's text with its controls
+        # escaped too.
+        path = self.write("cn.der", cert)
+        for command in ["dump", "record"]:
+            with self.subTest(command=command):
+                rc, out, err = run([command, path])
+                self.assertEqual(rc, 0, err)
+                self.assertNotIn(b"\x1b", out)
+                self.assertIn(escaped.encode("utf-8"), out)
+        # A PEM label is echoed escaped.
+        label = b"\x1b]0;pwned\x07\x1b[31m"
+        pem = self.write("label.pem", b"-----BEGIN " + label + b"-----\nAAAA\n-----END " + label +
+                         b"-----\n")
+        rc, out, err = run(["info", pem])
+        self.assertEqual(rc, 1)
+        self.assertNotIn(b"\x1b", out + err)
+        self.assertIn(b"found '\\x1b]0;pwned\\x07\\x1b[31m'", err)
+        # File names, from a folder or the command line, with controls and
+        # octets that are not UTF-8: escaped in labels, the summary and the
+        # messages; JSON escapes them by its own rules.
+        folder = os.path.join(self.tmp, "names").encode()
+        os.makedirs(folder)
+        bad = os.path.join(folder, b"bad\x1b[2J\xe9.der")
+        with open(bad, "wb") as f:
+            f.write(b"\x30\x82\x05\x00" + b"\x00" * 20)
+        with open(os.path.join(folder, b"good\x9b.der"), "wb") as f:
+            f.write(read("rsa.der"))
+        for args in (["scan", "--no-progress", "-v", folder], ["info", bad],
+                     ["info", os.path.join(folder, b"good\x9b.der")]):
+            with self.subTest(args=args[0]):
+                proc = subprocess.run([VELT.encode()] + args, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=120)
+                both = proc.stdout + proc.stderr
+                self.assertNotIn(b"\x1b", both)
+                self.assertNotIn(b"\xe9", both)
+                self.assertNotIn(b"\x9b", both)
+                both.decode("utf-8")
+                if args[0] == "scan":
+                    self.assertIn(b"bad\\x1b[2J\\xe9.der", proc.stdout)
+                    self.assertIn(b"bad\\x1b[2J\\xe9.der: rejected", proc.stderr)
+                else:
+                    self.assertTrue(proc.stdout.startswith(folder + b"/"), proc.stdout)
+                    self.assertRegex(proc.stdout.split(b"\n")[0], rb"\\x(1b|9b|e9)")
+
 # ---- golden renderings ----------------------------------------------------------
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -1060,6 +1109,114 @@ class InputTest(TempDirTest):
                          ["01", "10 01", "10 02", "10 03", "10 04",
                           "00 C0 FF EE 01 23 45 67 89 AB"])
 
+    def test_concatenated_der_yields_every_certificate(self):
+        blocks = re.findall(rb"-----BEGIN CERTIFICATE-----(.*?)-----END CERTIFICATE-----",
+                            read("bundle.pem"), re.S)
+        der = b"".join(base64.b64decode(b) for b in blocks)
+        path = self.write("bundle.der", der)
+        serials = ["01", "1001", "1002", "1003", "1004", "00c0ffee0123456789ab"]
+        for command in ["info", "ext", "record", "scan"]:
+            for source in ["file", "stdin"]:
+                with self.subTest(command=command, source=source):
+                    args = [command, "--json"] + (["--no-progress"] if command == "scan" else [])
+                    rc, out, err = run_text(args + ([path] if source == "file" else ["-"]),
+                                            stdin=der if source == "stdin" else None)
+                    self.assertEqual(rc, 0, err)
+                    docs = json_lines(out)
+                    self.assertEqual([(d["index"], d["status"]) for d in docs],
+                                     [(i, "parsed") for i in range(6)])
+                    if command in ("info", "scan"):
+                        self.assertEqual([d["serialNumber"]["hex"] for d in docs], serials)
+        rc, out, err = run_text(["info", path])
+        self.assertEqual(rc, 0, err)
+        self.assertIn(path + "[5]\n", out)
+
+    def test_a_store_of_roots_as_der(self):
+        store = "/etc/ssl/certs/ca-certificates.crt"
+        if not os.path.exists(store):
+            self.skipTest("no system certificate store")
+        with open(store, "rb") as f:
+            blocks = re.findall(rb"-----BEGIN CERTIFICATE-----(.*?)-----END CERTIFICATE-----",
+                                f.read(), re.S)
+        path = self.write("roots.der", b"".join(base64.b64decode(b) for b in blocks))
+        rc, out, err = run_text(["scan", "--json", "--no-progress", "-j", "4", path])
+        self.assertEqual(rc, 0, err)
+        self.assertEqual([d["index"] for d in json_lines(out)], list(range(len(blocks))))
+        self.assertEqual(json.loads(err.splitlines()[-1])["summary"]["parsed"], len(blocks))
+
+    def test_octets_after_a_certificate(self):
+        der = read("rsa.der")
+        cases = [
+            ("octets that start no element", b"\x00trailing", "trailing-octets", None),
+            ("a SEQUENCE cut short", b"\x30\x82\x01\x00\x02\x01\x05", "truncated", 260),
+        ]
+        for label, tail, reason, needed in cases:
+            for form in ["DER", "PEM"]:
+                with self.subTest(case=label, form=form):
+                    data = der + tail
+                    if form == "PEM":
+                        data = (b"-----BEGIN CERTIFICATE-----\n" + base64.encodebytes(data) +
+                                b"-----END CERTIFICATE-----\n")
+                    path = self.write("tail.pem" if form == "PEM" else "tail.der", data)
+                    rc, out, err = run_text(["info", "--json", path])
+                    self.assertEqual(rc, 1, err)
+                    first, rest = json_lines(out)
+                    self.assertEqual((first["index"], first["status"]), (0, "parsed"))
+                    self.assertEqual((rest["index"], rest["status"]), (1, "rejected"))
+                    self.assertEqual(rest["error"]["code"], -10405)
+                    self.assertEqual(rest["error"]["reason"], reason)
+                    self.assertEqual(rest["error"]["offset"], len(der))
+                    self.assertEqual(rest["error"].get("needed"), needed)
+                    self.assertRegex(err, r"^velt: .*\[1\]: rejected: -10405 ")
+                    # The record reads the certificate as the eight functions
+                    # do; the octets after it are an entry of their own.
+                    rc, out, err = run_text(["record", path])
+                    self.assertEqual(rc, 1, err)
+                    self.assertIn("serial number:", out)
+                    self.assertRegex(err, r"^velt: .*\[1\]: rejected: -10405 ")
+
+    def test_other_objects_are_named(self):
+        openssl("version")  # skips the test without openssl
+
+        def made(*args):
+            return subprocess.run(["openssl"] + list(args), stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, check=True).stdout
+
+        key_pem = made("genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256")
+        key = self.write("key.pem", key_pem)
+        request_pem = made("req", "-new", "-key", key, "-subj", "/CN=request")
+        cases = [
+            ("PEM key", key_pem, "a private key"),
+            ("DER key", made("pkey", "-in", key, "-outform", "DER"), "a private key"),
+            ("PEM request", request_pem, "a certificate request"),
+            ("DER request", made("req", "-in", self.write("req.pem", request_pem),
+                                 "-outform", "DER"), "a certificate request"),
+            ("text", b"just some notes\n", None),
+        ]
+        for label, data, name in cases:
+            with self.subTest(case=label):
+                rc, out, err = run_text(["info", "--json", self.write("object", data)])
+                self.assertEqual(rc, 1, err)
+                [doc] = json_lines(out)
+                self.assertEqual(doc["status"], "rejected")
+                self.assertEqual(doc["error"]["code"], -10407)
+                self.assertEqual(doc["error"]["reason"], "not-a-certificate")
+                if name:
+                    self.assertEqual(doc["error"]["message"], "this is %s, not a certificate" % name)
+
+    def test_pem_faults_say_where(self):
+        text = (b"notes\n-----BEGIN CERTIFICATE-----\n" + base64.encodebytes(read("rsa.der"))[:40] +
+                b"*\n-----END CERTIFICATE-----\n-----BEGIN CERTIFICATE-----\nMIIB\n")
+        rc, out, err = run_text(["info", "--json", self.write("faults.pem", text)])
+        self.assertEqual(rc, 1, err)
+        bad, unterminated = json_lines(out)
+        self.assertEqual(bad["error"], {"code": BASE64_BAD_CHARACTER, "reason": "bad-pem",
+                                        "message": bad["error"]["message"], "path": "",
+                                        "offset": 6, "line": 3, "column": 41})
+        self.assertEqual(unterminated["error"]["reason"], "bad-pem")
+        self.assertEqual((unterminated["error"]["line"], unterminated["error"]["column"]), (5, 1))
+        self.assertIn("line 3 column 41", err)
+
     def test_one_bad_certificate_does_not_stop_the_others(self):
         text = read("bundle.pem").decode()
         blocks = text.split("-----BEGIN CERTIFICATE-----")
@@ -1089,7 +1246,7 @@ class InputTest(TempDirTest):
         # SEQUENCE belongs.
         self.assertEqual(docs[4]["error"]["code"], -10407)
         self.assertEqual(docs[4]["error"]["offset"], 0)
-        self.assertIn(path + "[2]: PEM block not decoded: %d (" % BASE64_BAD_CHARACTER, err)
+        self.assertIn(path + "[2]: PEM block not decoded: %d bad-pem (" % BASE64_BAD_CHARACTER, err)
         self.assertIn(path + "[4]: rejected: -10407 unexpected-tag (found SET where SEQUENCE belongs)",
                       err)
 
@@ -1116,10 +1273,12 @@ class InputTest(TempDirTest):
         cut = pem[: pem.index("-----END")]
         rc, out, err = run_text(["info", "-"], stdin=(cut + read("rsa.pem").decode()).encode())
         self.assertEqual(rc, 1)
-        self.assertIn("<stdin>[0]: PEM block not decoded: -4007 (", err)
+        self.assertIn("<stdin>[0]: PEM block not decoded: -4007 bad-pem (", err)
         self.assertIn("serial number:", out)
         self.assertRegex(out, r"(?m)^<stdin>\[0\]\n  status: +rejected\n  code: +-4007 \(the PEM "
-                              r"block has no END line\)\n  at: +\(the whole input\)\n  offset: +0$")
+                              r"block has no END line\)\n  reason: +bad-pem \(the PEM block has no "
+                              r"END line\)\n  at: +\(the whole input\)\n  offset: +0\n"
+                              r"  line: +1, column 1$")
 
     def test_error_paths_and_exit_statuses(self):
         big = os.path.join(self.tmp, "huge.der")
@@ -1128,13 +1287,17 @@ class InputTest(TempDirTest):
         cases = [
             ("empty", self.write("empty.der", b""), 1, r"empty\.der: empty, no certificate"),
             ("garbage", self.write("garbage.bin", bytes(range(256)) * 8), 1,
-             r"garbage\.bin: (rejected|not decoded): -\d+ ([a-z-]+ )?\(.+\)(, offset \d+)?; "
-             r"the input is neither PEM nor DER"),
+             r"garbage\.bin: rejected: -10407 (not-a-certificate )?\(no certificate in it: neither PEM nor DER\), "
+             r"offset 0$"),
             ("truncated DER", self.write("cut.der", read("rsa.der")[:100]), 1,
              r"cut\.der: (rejected|not decoded): -\d+ (truncated )?\("),
             ("private key only", self.write("key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n"
                                             b"-----END PRIVATE KEY-----\n"), 1,
-             r"key\.pem: no CERTIFICATE block in it \(found 'PRIVATE KEY'\)"),
+             r"key\.pem: rejected: -10407 not-a-certificate \(this is a private key, not a certificate\)"),
+            ("unknown block only", self.write("params.pem", b"-----BEGIN EC PARAMETERS-----\n"
+                                              b"BggqhkjOPQMBBw==\n-----END EC PARAMETERS-----\n"), 1,
+             r"params\.pem: rejected: -10407 not-a-certificate \(no CERTIFICATE block in it "
+             r"\(found 'EC PARAMETERS'\)\)"),
             ("missing", os.path.join(self.tmp, "missing.pem"), 2,
              r"missing\.pem: cannot open: No such file or directory"),
             ("directory", self.tmp, 2, r": is a directory"),
@@ -1145,7 +1308,8 @@ class InputTest(TempDirTest):
                 with self.subTest(case=label, command=command):
                     rc, out, err = run_text([command, path])
                     self.assertEqual(rc, status, err)
-                    if command == "info" and label in ("garbage", "truncated DER"):
+                    if command == "info" and label in ("garbage", "truncated DER",
+                                                       "private key only", "unknown block only"):
                         # info shows a rejected certificate on standard output.
                         self.assertRegex(out, r"^\S+\n  status: +rejected\n  code: +-\d+ ")
                     else:
@@ -1162,34 +1326,70 @@ class InputTest(TempDirTest):
         self.assertEqual(rc, 2)
         self.assertIn("cannot open: Permission denied", err)
 
-    def test_what_is_no_regular_file_is_refused_unopened(self):
+    def test_fifos_and_devices_named_are_read_as_standard_input(self):
+        import threading
         fifo = os.path.join(self.tmp, "fifo")
         os.mkfifo(fifo)
+
+        def feed(data):
+            def write():
+                try:
+                    with open(fifo, "wb") as f:
+                        f.write(data)
+                except BrokenPipeError:
+                    pass
+            writer = threading.Thread(target=write)
+            writer.start()
+            return writer
+
+        for command in ["info", "ext", "dump", "scan"]:
+            with self.subTest(command=command):
+                writer = feed(read("ec.pem"))
+                rc, out, err = run_text([command, "--no-progress", fifo] if command == "scan"
+                                        else [command, fifo])
+                writer.join()
+                self.assertEqual(rc, 0, err)
+                if command == "scan":
+                    self.assertEqual(summary_number(out, "parsed"), 1)
+                else:
+                    self.assertTrue(out.startswith(fifo), out)
+        # A device is read as standard input is, within the same bound.
+        rc, out, err = run_text(["info", "/dev/null"])
+        self.assertEqual((rc, out), (1, ""))
+        self.assertIn("velt: /dev/null: empty, no certificate in it", err)
+        rc, out, err = run_text(["info", "/dev/zero"])
+        self.assertEqual((rc, out), (2, ""))
+        self.assertIn("velt: /dev/zero: larger than 64 MiB, not read", err)
+
+    def test_sockets_are_refused_unopened(self):
         sock_path = os.path.join(self.tmp, "sock")
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         server.bind(sock_path)
         self.addCleanup(server.close)
-        cases = [("FIFO", fifo, "a FIFO"), ("socket", sock_path, "a socket"),
-                 ("character device", "/dev/null", "a character device")]
-        for label, path, kind in cases:
-            for command in ["info", "ext", "dump", "scan"]:
-                with self.subTest(case=label, command=command):
-                    # A read of the FIFO would wait for a writer for ever;
-                    # the timeout turns that into a failure.
-                    rc, out, err = run_text([command, "--no-progress", path] if command == "scan"
-                                            else [command, path])
-                    self.assertEqual(rc, 2, err)
-                    self.assertIn("velt: %s: not a regular file (%s), not read" % (path, kind), err)
-                    if command != "scan":
-                        self.assertEqual(out, "")
-                    else:
-                        self.assertEqual(summary_number(out, "unreadable files"), 1)
-        # A FIFO in a folder is no certificate file: the walk passes it over.
+        for command in ["info", "ext", "dump", "scan"]:
+            with self.subTest(command=command):
+                rc, out, err = run_text([command, "--no-progress", sock_path] if command == "scan"
+                                        else [command, sock_path])
+                self.assertEqual(rc, 2, err)
+                self.assertIn("velt: %s: not a regular file (a socket), not read" % sock_path, err)
+                if command != "scan":
+                    self.assertEqual(out, "")
+                else:
+                    self.assertEqual(summary_number(out, "unreadable files"), 1)
+
+    def test_fifos_and_sockets_in_folders_are_never_opened(self):
         self.write("folder/rsa.der", read("rsa.der"))
         os.mkfifo(os.path.join(self.tmp, "folder", "fifo"))
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(os.path.join(self.tmp, "folder", "sock"))
+        self.addCleanup(server.close)
+        # Opening the FIFO would wait for a writer for ever; the run's
+        # timeout turns that into a failure.
         rc, out, err = run_text(["scan", "--no-progress", os.path.join(self.tmp, "folder")])
         self.assertEqual((rc, err), (0, ""))
         self.assertEqual(summary_number(out, "parsed"), 1)
+        self.assertEqual(summary_number(out, "passed over"), 2)
+        self.assertEqual((summary_number(out, "  FIFO"), summary_number(out, "  socket")), (1, 1))
 
     def test_worst_outcome_decides_the_status(self):
         missing = os.path.join(self.tmp, "missing.der")
@@ -1223,7 +1423,7 @@ class HostileInputTest(TempDirTest):
         self.assertEqual(out, "")
         lines = err.splitlines()
         self.assertEqual(len(lines), count)
-        self.assertIn("begins.pem[%d]: PEM block not decoded: -4007 (" % (count - 1), lines[-1])
+        self.assertIn("begins.pem[%d]: PEM block not decoded: -4007 bad-pem (" % (count - 1), lines[-1])
 
     def test_blocks_without_end_lines_and_other_labels(self):
         for name, unit, status in [
@@ -1303,6 +1503,23 @@ class MemoryTest(TempDirTest):
                     self.assertLessEqual(per_octet, self.LIMIT,
                                          "%.1f octets of memory per input octet" % per_octet)
 
+
+    def test_many_entries_back_to_back_stay_within_the_bound(self):
+        # Empty SEQUENCEs back to back: an entry every two octets, each
+        # rejected, so the entries themselves must be small.
+        if os.environ.get("VELT_SANITIZED"):
+            self.skipTest("sanitizer build")
+        data = b"\x30\x00" * (1 << 19)
+        small = self.write("small.der", b"\x30\x00" * 16)
+        path = self.write("many.der", data)
+        for command in (["info", "--json"], ["record"], ["scan", "--no-progress"]):
+            with self.subTest(command=" ".join(command)):
+                base, _ = self.peak_kib(command + [small])
+                peak, rc = self.peak_kib(command + [path])
+                self.assertEqual(rc, 1)
+                per_octet = (peak - base) * 1024 / len(data)
+                self.assertLessEqual(per_octet, self.LIMIT,
+                                     "%.1f octets of memory per input octet" % per_octet)
 
 # ---- usage ------------------------------------------------------------------
 
@@ -1456,6 +1673,22 @@ class ScanTest(TempDirTest):
         self.assertEqual(summary["parsed"], len(docs))
         self.assertEqual((summary["rejected"], summary["unreadableFolders"]), (0, 0))
 
+    def test_json_lines_in_walk_order_whatever_the_workers(self):
+        # Files of very different sizes, so that workers finish out of turn.
+        for i in range(120):
+            name = "f%03d.pem" % i if i % 3 else "f%03d.der" % i
+            self.write("tree/%s/%s" % (i % 7, name), read("bundle.pem") * (1 + i % 5)
+                       if i % 3 else read("rsa.der"))
+        folder = os.path.join(self.tmp, "tree")
+        rc, serial, err = run_text(["scan", "--json", "--no-progress", "-j", "1", folder])
+        self.assertEqual(rc, 0, err)
+        keys = [(d["file"], d["index"]) for d in json_lines(serial)]
+        self.assertEqual(keys, sorted(keys, key=lambda k: (k[0], k[1])))
+        for _ in range(3):
+            rc, out, err = run_text(["scan", "--json", "--no-progress", "-j", "8", folder])
+            self.assertEqual(rc, 0, err)
+            self.assertEqual(out, serial)
+
     def test_mixed_tree(self):
         self.write("a/ca.pem", read("ca.pem"))
         self.write("a/b/bundle.pem", read("bundle.pem"))
@@ -1463,6 +1696,9 @@ class ScanTest(TempDirTest):
         self.write("a/readme.txt", b"not a certificate\n")
         self.write("a/empty", b"")
         self.write("a/key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")
+        self.write("a/key.der", bytes.fromhex("3006020100020105"))
+        self.write("a/params.pem", b"-----BEGIN EC PARAMETERS-----\nBggqhkjOPQMBBw==\n"
+                                   b"-----END EC PARAMETERS-----\n")
         self.write("a/b/bad.der", b"\x30\x82\x05\x00" + b"\x00" * 20)
         text = read("bundle.pem").decode().replace("MII", "M!I", 1)
         self.write("a/b/broken.pem", text.encode())
@@ -1470,35 +1706,55 @@ class ScanTest(TempDirTest):
         bad_time = make_certificate().replace(b"250101120000Z", b"251301120000Z")
         self.write("a/c/time2.der", bad_time)
         self.write("a/c/time1.der", bad_time)
+        # The same component of different list members: one reason too.
+        good = seq(oid("2.5.29.19"), der(0x04, seq()))
+        bad = seq(oid("2.5.29.19"), der(0x01, b"\x00\x00"), der(0x04, seq()))
+        self.write("a/d/ext0.der", make_certificate(extensions=[bad]))
+        self.write("a/d/ext2.der", make_certificate(extensions=[good, good, bad]))
         os.symlink("..", os.path.join(self.tmp, "a", "b", "loop"))
+        os.symlink("nowhere", os.path.join(self.tmp, "a", "dangling"))
+        # A link to a folder walked already is passed over.
+        os.symlink("b/c", os.path.join(self.tmp, "a", "c-again"))
         top = os.path.join(self.tmp, "a")
 
         for jobs in ["1", "4"]:
             with self.subTest(jobs=jobs):
                 rc, out, err = run_text(["scan", "-j", jobs, top])
-                self.assertEqual(rc, 1)
-                self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6 + 2)
+                # The loop and the dangling link are named and counted.
+                self.assertEqual(rc, 2)
+                self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6 + 2 + 2)
                 self.assertEqual(summary_number(out, "parsed"), 1 + 6 + 1 + 5)
-                self.assertEqual(summary_number(out, "rejected"), 4)
-                self.assertRegex(out, r"(?m)^    -10405 truncated \(.+\) at \(the whole input\): 1, "
+                self.assertEqual(summary_number(out, "rejected"), 6)
+                self.assertEqual(summary_number(out, "unreadable files"), 2)
+                self.assertRegex(out, r"(?m)^    at \(the whole input\):\n      -10405 truncated \(.+\): 1, "
                                       r"e\.g\. .*/a/b/bad\.der$")
-                self.assertRegex(out, r"(?m)^    -10405 bad-value \(.+\) at "
-                                      r"tbsCertificate\.validity\.notBefore\.utcTime: 2, "
-                                      r"e\.g\. .*/a/c/time1\.der$")
-                self.assertRegex(out, r"(?m)^    %d \(.+\) in the PEM block: 1, "
+                self.assertRegex(out, r"(?m)^    at tbsCertificate\.validity\.notBefore\.utcTime:\n"
+                                      r"      -10405 bad-value \(.+\): 2, e\.g\. .*/a/c/time1\.der$")
+                self.assertRegex(out, r"(?m)^    at tbsCertificate\.extensions\[\*\]\.critical:\n"
+                                      r"      -10405 [a-z-]+ \(.+\): 2, e\.g\. .*/a/d/ext0\.der$")
+                self.assertRegex(out, r"(?m)^    in the PEM block:\n      %d ([a-z-]+ )?\(.+\): 1, "
                                       r"e\.g\. .*/a/b/broken\.pem\[0\]$" % BASE64_BAD_CHARACTER)
-                self.assertIn("3 without certificates skipped", out)
-                # Each rejection is reported only on request.
-                self.assertEqual(err, "")
+                self.assertIn("(6 passed over)", out)
+                self.assertEqual(summary_number(out, "passed over"), 6)
+                for why, count in [("empty", 1), ("no certificate shape", 1), ("private key", 2),
+                                   ("other PEM blocks", 1), ("folder walked already", 1)]:
+                    self.assertEqual(summary_number(out, "  " + why), count, out)
+                self.assertEqual(sorted(err.splitlines()), sorted([
+                    "velt: %s/b/loop: a link back to '%s', a folder it lies in (a loop), "
+                    "not followed" % (top, os.path.realpath(top)),
+                    "velt: %s/dangling: a dangling link (to 'nowhere')" % top]))
 
         rc, out, err = run_text(["scan", "--verbose", top])
-        self.assertEqual(rc, 1)
+        self.assertEqual(rc, 2)
         self.assertIn("bad.der: rejected: -10405 truncated (the input ends inside the element, "
                       "which needs 1284 octets), offset 0", err)
         self.assertIn("time1.der: rejected: -10405 bad-value (", err)
         self.assertIn("at tbsCertificate.validity.notBefore.utcTime, offset ", err)
         self.assertIn("broken.pem[0]: PEM block not decoded: %d" % BASE64_BAD_CHARACTER, err)
-        self.assertEqual(len(err.splitlines()), 4, err)
+        self.assertIn("a/key.der: passed over (private key)", err)
+        self.assertIn("a/params.pem: passed over (other PEM blocks)", err)
+        self.assertIn("a/c-again: passed over (folder walked already)", err)
+        self.assertEqual(len(err.splitlines()), 6 + 6 + 2, err)
 
         rc, out, err = run_text(["scan", "--json", top])
         docs = json_lines(out)
@@ -1506,6 +1762,8 @@ class ScanTest(TempDirTest):
                           for d in docs if d["status"] == "rejected")
         self.assertEqual(rejected, [
             ("bad.der", -10405, ""), ("broken.pem", BASE64_BAD_CHARACTER, ""),
+            ("ext0.der", -10405, "tbsCertificate.extensions[0].critical"),
+            ("ext2.der", -10405, "tbsCertificate.extensions[2].critical"),
             ("time1.der", -10405, "tbsCertificate.validity.notBefore.utcTime"),
             ("time2.der", -10405, "tbsCertificate.validity.notBefore.utcTime")])
         summary = json.loads(err.splitlines()[-1])["summary"]
@@ -1514,11 +1772,30 @@ class ScanTest(TempDirTest):
         self.assertEqual(reasons, [
             (BASE64_BAD_CHARACTER, "pem", "", 1, "broken.pem[0]"),
             (-10405, "library", "", 1, "bad.der"),
+            (-10405, "library", "tbsCertificate.extensions[*].critical", 2, "ext0.der"),
             (-10405, "library", "tbsCertificate.validity.notBefore.utcTime", 2, "time1.der")])
         self.assertEqual({(r["path"], r["reason"]) for r in summary["rejections"]
                           if r["stage"] == "library"},
                          {("", "truncated"),
+                          ("tbsCertificate.extensions[*].critical", "bad-value"),
                           ("tbsCertificate.validity.notBefore.utcTime", "bad-value")})
+        self.assertEqual(summary["passedOver"], {"empty": 1, "no certificate shape": 1,
+                                                 "private key": 2, "other PEM blocks": 1,
+                                                 "folder walked already": 1})
+        self.assertEqual((summary["skipped"], summary["unreadableFiles"]), (6, 2))
+
+    def test_unique_reads_each_certificate_once(self):
+        self.write("u/a.pem", read("bundle.pem"))
+        self.write("u/b.pem", read("bundle.pem"))
+        self.write("u/c.der", read("rsa.der"))
+        rc, out, err = run_text(["scan", "--unique", "--no-progress", os.path.join(self.tmp, "u")])
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(summary_number(out, "certificates"), 6)
+        self.assertEqual(summary_number(out, "duplicates skipped"), 7)
+        rc, out, err = run_text(["scan", "--unique", "--json", "-j", "1", "--no-progress",
+                                 os.path.join(self.tmp, "u")])
+        self.assertEqual([os.path.basename(d["file"]) for d in json_lines(out)], ["a.pem"] * 6)
+        self.assertEqual(json.loads(err.splitlines()[-1])["summary"]["duplicates"], 7)
 
     def test_named_inputs_must_hold_certificates(self):
         empty = self.write("empty.der", b"")

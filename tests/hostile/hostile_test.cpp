@@ -297,18 +297,19 @@ std::vector<Row> hostileRows() {
        },
        kBad, kBad});
 
-  // Five length octets: the leading octets drop out of the 32-bit value as
-  // the codec defines, so only the last four decide.
+  // Five length octets: leading zero octets are a long way of writing the
+  // length; a first octet that is not zero makes a length of 2^32 or more,
+  // which no input holds, and is refused rather than read as the last four.
   add({"outer length in five octets, leading zero",
        [] {
          return withOuterHeader({0x30}, cat({{0x85, 0x00}, bigEndian(certContentLength(), 4)}));
        },
        kOk, kOk});
-  add({"outer length in five octets, the last four only counting",
+  add({"outer length in five octets, beyond 32 bits",
        [] {
          return withOuterHeader({0x30}, cat({{0x85, 0x01}, bigEndian(certContentLength(), 4)}));
        },
-       kOk, kOk});
+       kBad, kBad});
   add({"outer length in five octets, the last four negative",
        [] { return withOuterHeader({0x30}, hex("85 00 80 00 00 00")); }, kBad, kBad});
   add({"serial length in 127 octets, non-minimal",

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "velt/input.h"
+#include "velt/layers.h"
 #include "velt/messages.h"
+#include "velt/text_layout.h"
 
 namespace velt_tool {
 namespace {
@@ -20,15 +21,13 @@ std::string unreadableMessage(const std::string& input, const std::string& error
 }  // namespace
 
 std::string CertificateContext::label() const {
-  if (!severalInFile || !item) return file;
-  return file + "[" + std::to_string(item->index) + "]";
+  if (!severalInFile || !item) return shown(file);
+  return shown(file) + "[" + std::to_string(item->index) + "]";
 }
 
 std::string CertificateContext::rejection(const std::string& what, int32_t code,
                                           Stage stage) const {
-  std::string message = what + ": " + codeText(code, stage);
-  if (kind == ContentKind::kUnknown) message += "; the input is neither PEM nor DER";
-  return message;
+  return what + ": " + codeText(code, stage);
 }
 
 std::string CertificateContext::rejection(const std::string& what,
@@ -38,12 +37,13 @@ std::string CertificateContext::rejection(const std::string& what,
   message += " (" + error.message + ")";
   if (!error.path.empty()) message += " at " + error.path;
   message += ", offset " + std::to_string(error.offset);
-  if (kind == ContentKind::kUnknown) message += "; the input is neither PEM nor DER";
+  if (error.line && error.column)
+    message += ", line " + std::to_string(*error.line) + " column " + std::to_string(*error.column);
   return message;
 }
 
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
-                       const PemFailureHandler& onPemFailure) {
+                       const RejectionHandler& onRejected) {
   ExitStatus status;
   for (const std::string& input : inputs) {
     const std::string name = displayName(input);
@@ -62,21 +62,19 @@ int forEachCertificate(const std::vector<std::string>& inputs, const Certificate
       status.rejected();
       continue;
     }
-    if (found.kind == ContentKind::kPemWithoutCertificates) {
-      printError(name, "no CERTIFICATE block in it (found '" + found.firstOtherLabel + "')");
-      status.rejected();
-      continue;
-    }
     CertificateContext context;
     context.file = name;
     context.kind = found.kind;
     context.severalInFile = found.items.size() > 1;
     for (const CertificateItem& item : found.items) {
       context.item = &item;
-      if (item.pemStatus != 0) {
+      if (item.status != 0) {
+        // Rejected by the files layer before the library saw it.
         printError(context.label(),
-                   "PEM block not decoded: " + codeText(item.pemStatus, Stage::kPem));
-        if (onPemFailure) onPemFailure(context, item.pemStatus);
+                   context.rejection(item.stage == Stage::kPem ? "PEM block not decoded"
+                                                               : "rejected",
+                                     *item.error));
+        if (onRejected) onRejected(context, item.status);
         status.rejected();
         continue;
       }

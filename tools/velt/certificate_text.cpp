@@ -151,9 +151,11 @@ std::string rejectedText(const std::string& label, const Inspection& inspection)
   out.line(0, label);
   out.field(1, "status", "rejected");
   out.field(1, "code", std::to_string(e.code) + " (" + codeMeaning(e.code, inspection.stage) + ")");
-  if (!e.reason.empty()) out.field(1, "reason", e.reason + " (" + e.message + ")");
+  if (!e.reason.empty()) out.field(1, "reason", e.reason + " (" + shown(e.message) + ")");
   out.field(1, "at", e.path.empty() ? "(the whole input)" : e.path);
   out.field(1, "offset", std::to_string(e.offset));
+  if (e.line && e.column)
+    out.field(1, "line", std::to_string(*e.line) + ", column " + std::to_string(*e.column));
   return out.text();
 }
 

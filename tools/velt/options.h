@@ -17,6 +17,7 @@ struct Options {
   bool verbose = false;     // scan: report each rejected certificate
   bool extensions = false;  // record: the extension handle's view
   unsigned jobs = 0;  // scan: worker threads, 0 for one per core
+  bool unique = false;  // scan: each distinct certificate read once
   ProgressMode progress = ProgressMode::kAuto;
   std::vector<std::string> inputs;
 };

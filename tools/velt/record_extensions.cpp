@@ -81,7 +81,7 @@ const ExtensionEntry* firstWithId(const ExtensionReport& report, const char* id)
   return nullptr;
 }
 
-int32_t readExtensions(const std::vector<uint8_t>& der, ExtensionReport& report) {
+int32_t readExtensions(const velt::files::Octets& der, ExtensionReport& report) {
   CertExtHandle* raw = nullptr;
   const int32_t status =
       VELT_GetCertExtInit(der.data(), static_cast<int32_t>(der.size()), &report.count, &raw);
@@ -336,7 +336,7 @@ int runRecordExtensions(const Options& options) {
     return fullyRead(report, context);
   };
   return forEachCertificate(options.inputs, handler,
-                            json ? PemFailureHandler(printJsonPemFailure) : nullptr);
+                            json ? RejectionHandler(printJsonLayerRejection) : nullptr);
 }
 
 }  // namespace velt_tool
