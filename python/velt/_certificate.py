@@ -221,7 +221,10 @@ class Certificate:
 
     @cached_property
     def serial_number(self):
-        return int(self._members["serialNumber"]["decimal"])
+        # From the octets: the decimal is absent for values of more than
+        # 1024 octets, and int() of a long text costs the square of its length.
+        octets = bytes.fromhex(self._members["serialNumber"]["hex"])
+        return int.from_bytes(octets, "big", signed=True)
 
     @cached_property
     def signature_algorithm(self):

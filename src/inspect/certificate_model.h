@@ -11,6 +11,7 @@
 // as the JSON contract by inspect/certificate_json.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,11 +58,16 @@ class Rare {
   std::unique_ptr<T> value_;
 };
 
-// An INTEGER: hex is its content octets in lower case without separators,
-// decimal its signed value in base ten.
+// An INTEGER: hex is its content octets in lower case without separators.
+// Its signed value in base ten is made from hex when asked for, so that a
+// command that prints no decimal pays nothing for it; none for a value of
+// more than kMaxDecimalOctets content octets, whose decimal would cost time
+// in the square of its length (hex gives every value).
 struct Integer {
+  static constexpr size_t kMaxDecimalOctets = 1024;  // at most 2467 digits
+
   std::string hex;
-  std::string decimal;
+  std::optional<std::string> decimal() const;  // defined in value_text.cpp
 };
 
 // An identifier with its name ("" when the table has none).

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "inspect/value_text.h"
+#include "primitives/asn1_integer.h"
 #include "primitives/asn1_string.h"
 #include "types/x400/extension_values.h"
 #include "types/x400/or_address.h"
@@ -96,6 +97,12 @@ std::string ia5Text(const Asn1Value& value) {
   return stringToUtf8(kTagIa5String, text.contents(), static_cast<size_t>(text.contentLength()));
 }
 
+// An integer leaf in decimal; one too long for its decimal in hex.
+std::string integerText(const Asn1Integer& value) {
+  const Integer integer = integerOf(value);
+  return integer.decimal().value_or(integer.hex);
+}
+
 // Component names as the runtime keeps them ("organization_name") in the
 // dashed form of the address grammar ("organization-name").
 std::string componentName(std::string_view runtimeName) {
@@ -127,7 +134,7 @@ void addressLeaves(Asn1Value& value, const std::string& name,
   if (auto* attribute = dynamic_cast<ExtensionAttribute*>(&value)) {
     const char* typeName = extensionAttributeTypeName(attribute->type().toInt());
     const std::string attributeName =
-        typeName ? componentName(typeName) : integerOf(attribute->type()).decimal;
+        typeName ? componentName(typeName) : integerText(attribute->type());
     addressLeaves(attribute->value(), attributeName, out);
     return;
   }
@@ -161,7 +168,7 @@ void addressLeaves(Asn1Value& value, const std::string& name,
   if (stringText(&value, text)) {
     out.push_back({name, text});
   } else if (auto* integer = dynamic_cast<Asn1Integer*>(&value)) {
-    out.push_back({name, integerOf(*integer).decimal});
+    out.push_back({name, integerText(*integer)});
   } else if (auto* primitive = dynamic_cast<Asn1Primitive*>(&value)) {
     out.push_back({name, hexText(primitive->contents(),
                                  static_cast<size_t>(primitive->contentLength()))});

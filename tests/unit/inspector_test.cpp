@@ -45,7 +45,7 @@ TEST(InspectCertificate, RsaSample) {
   const Certificate c = inspected(der);
   EXPECT_EQ(c.version, 3);
   EXPECT_EQ(c.serialNumber.hex, "1001");
-  EXPECT_EQ(c.serialNumber.decimal, "4097");
+  EXPECT_EQ(c.serialNumber.decimal(), "4097");
   EXPECT_EQ(c.signatureAlgorithm.oid, "1.2.840.113549.1.1.5");
   EXPECT_EQ(c.signatureAlgorithm.name, "sha1WithRSAEncryption");
   ASSERT_TRUE(std::holds_alternative<RawParameters>(c.signatureAlgorithm.parameters));
@@ -96,7 +96,7 @@ TEST(InspectCertificate, ChineseSamplesInUtf8AndBmp) {
 TEST(InspectCertificate, ManyExtensionsAndAVersionOne) {
   const Certificate many = inspected(example("many-ext.pem"));
   EXPECT_EQ(many.serialNumber.hex, "00c0ffee0123456789ab");
-  EXPECT_EQ(many.serialNumber.decimal, "3560216540927362566571");
+  EXPECT_EQ(many.serialNumber.decimal(), "3560216540927362566571");
   EXPECT_EQ(many.subjectPublicKeyInfo.bits, 3072);
   EXPECT_EQ(timeText(many.notAfter), "2051-01-01T12:00:00Z");
   EXPECT_EQ(many.extensions.size(), 12u);
@@ -222,9 +222,9 @@ TEST(FullProfile, TheValuesItReads) {
   const auto* params = std::get_if<DsaParameters>(&dsa.subjectPublicKeyInfo.algorithm.parameters);
   ASSERT_NE(params, nullptr);
   EXPECT_EQ(params->p.hex, "00e3");
-  EXPECT_EQ(params->p.decimal, "227");
-  EXPECT_EQ(params->q.decimal, "113");
-  EXPECT_EQ(params->g.decimal, "5");
+  EXPECT_EQ(params->p.decimal(), "227");
+  EXPECT_EQ(params->q.decimal(), "113");
+  EXPECT_EQ(params->g.decimal(), "5");
   EXPECT_EQ(dsa.subjectPublicKeyInfo.bits, 8);
   const Attribute numeric = find("NumericString attribute").subject.rdns[0][0];
   EXPECT_EQ(numeric.type, "NumericString");
