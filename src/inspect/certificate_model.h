@@ -252,12 +252,14 @@ struct KeyUsage {
   std::vector<std::string> names;
 };
 
+// Each member kept on the heap when present (Rare): a list of a million
+// empty points costs a few words apiece.
 struct DistributionPoint {
-  std::optional<GeneralNames> fullName;
+  Rare<GeneralNames> fullName;
   // A name of the one RelativeDistinguishedName (its der the RDN's SET).
-  std::optional<Name> nameRelativeToCRLIssuer;
-  std::optional<std::vector<std::string>> reasons;  // RFC 5280 reason names
-  std::optional<GeneralNames> cRLIssuer;
+  Rare<Name> nameRelativeToCRLIssuer;
+  Rare<std::vector<std::string>> reasons;  // RFC 5280 reason names
+  Rare<GeneralNames> cRLIssuer;
 };
 
 // cRLDistributionPoints, freshestCRL
