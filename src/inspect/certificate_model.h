@@ -180,9 +180,11 @@ struct PublicKeyInfo {
   Bytes publicKey;              // the BIT STRING's octets after its unused-bits octet
 };
 
-// One GeneralName. Which members are used depends on the kind.
+// One GeneralName. Which members are used depends on the kind. A list may
+// hold a million names of two octets each, so a name is a kind and a text,
+// and the members of the kinds that hold more are kept apart, on the heap.
 struct GeneralName {
-  enum class Kind {
+  enum class Kind : uint8_t {
     kOtherName,
     kRfc822Name,
     kDnsName,
@@ -193,19 +195,6 @@ struct GeneralName {
     kIpAddress,
     kRegisteredId,
   };
-  Kind kind = Kind::kDnsName;
-  // rfc822Name, dNSName, uniformResourceIdentifier: the IA5 text;
-  // iPAddress: the address as text (IPv6 as RFC 5952 says; in name
-  // constraints "address/prefix"); registeredID and otherName: the dotted
-  // identifier (for otherName its type-id).
-  std::string text;
-  // otherName: the inner value's element as it stood (inside its [0]
-  // wrapper); x400Address: the ORAddress's element as it stood, with the
-  // SEQUENCE identifier 30 in place of the [3] it carries in the name.
-  Bytes der;
-  Name directoryName;                      // directoryName
-  std::optional<std::string> nameAssigner;  // ediPartyName
-  std::string partyName;                    // ediPartyName
   // x400Address: the address's leaves in encoding order, each named by its
   // nearest component ("country-name", "organization-name", "surname", ...;
   // an extension attribute by its type's name or number, a domain-defined
@@ -215,7 +204,38 @@ struct GeneralName {
     std::string name;
     std::string value;
   };
-  std::vector<Component> x400Components;
+  // The members of otherName, x400Address, directoryName and ediPartyName.
+  struct Details {
+    // otherName: the inner value's element as it stood (inside its [0]
+    // wrapper); x400Address: the ORAddress's element as it stood, with the
+    // SEQUENCE identifier 30 in place of the [3] it carries in the name.
+    Bytes der;
+    Name directoryName;                       // directoryName
+    std::optional<std::string> nameAssigner;  // ediPartyName
+    std::string partyName;                    // ediPartyName
+    std::vector<Component> x400Components;    // x400Address
+  };
+
+  // The details, empty ones for a name that has none.
+  const Details& details() const {
+    static const Details kNone;
+    return more_ ? *more_ : kNone;
+  }
+  // The details to fill, made when first asked for.
+  Details& more() {
+    if (!more_) more_ = Details();
+    return *more_;
+  }
+
+  Kind kind = Kind::kDnsName;
+  // rfc822Name, dNSName, uniformResourceIdentifier: the IA5 text;
+  // iPAddress: the address as text (IPv6 as RFC 5952 says; in name
+  // constraints "address/prefix"); registeredID and otherName: the dotted
+  // identifier (for otherName its type-id).
+  std::string text;
+
+ private:
+  Rare<Details> more_;
 };
 
 using GeneralNames = std::vector<GeneralName>;

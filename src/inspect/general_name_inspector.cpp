@@ -178,22 +178,23 @@ void addressLeaves(Asn1Value& value, const std::string& name,
 void x400AddressOf(ORAddress& address, GeneralName& out) {
   for (size_t i = 0; i < address.componentCount(); ++i) {
     Asn1Value* part = address.component(i);
-    if (part && part->isPresent()) addressLeaves(*part, "", out.x400Components);
+    if (part && part->isPresent()) addressLeaves(*part, "", out.more().x400Components);
   }
   // The address's own element: a SEQUENCE, where the general name carries
   // it under [3] in place of the SEQUENCE's tag. Its length and contents
   // are the input's; only the identifier octets are the SEQUENCE's.
-  out.der = inputOctetsOf(address);
-  if (out.der.empty()) return;
+  Bytes& der = out.more().der;
+  der = inputOctetsOf(address);
+  if (der.empty()) return;
   // A long-form identifier ends with the first octet after the first whose
   // top bit is clear; the decode has read it whole.
   size_t identifierSize = 1;
-  if ((out.der[0] & 0x1F) == 0x1F) {
-    while (identifierSize < out.der.size() && (out.der[identifierSize] & 0x80)) ++identifierSize;
-    identifierSize = std::min(identifierSize + 1, out.der.size());
+  if ((der[0] & 0x1F) == 0x1F) {
+    while (identifierSize < der.size() && (der[identifierSize] & 0x80)) ++identifierSize;
+    identifierSize = std::min(identifierSize + 1, der.size());
   }
-  out.der.erase(out.der.begin() + 1, out.der.begin() + static_cast<std::ptrdiff_t>(identifierSize));
-  out.der[0] = 0x30;
+  der.erase(der.begin() + 1, der.begin() + static_cast<std::ptrdiff_t>(identifierSize));
+  der[0] = 0x30;
 }
 
 }  // namespace
@@ -250,7 +251,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
       out.kind = GeneralName::Kind::kOtherName;
       out.text = dottedOid(other.typeId);
       Asn1Value* inner = other.value.inner();
-      if (inner) out.der = inputOctetsOf(*inner);
+      if (inner) out.more().der = inputOctetsOf(*inner);
       return true;
     }
     case kRfc822NameTag:
@@ -267,7 +268,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
       return true;
     case kDirectoryNameTag:
       out.kind = GeneralName::Kind::kDirectoryName;
-      nameOf(static_cast<const velt::Name&>(*chosen), out.directoryName);
+      nameOf(static_cast<const velt::Name&>(*chosen), out.more().directoryName);
       return true;
     case kEdiPartyNameTag: {
       auto& party = static_cast<EDIPartyName&>(*chosen);
@@ -278,9 +279,9 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
           error = {kUnexpectedTag, "ediPartyName.nameAssigner"};
           return false;
         }
-        out.nameAssigner = assigner;
+        out.more().nameAssigner = assigner;
       }
-      if (!stringText(&party.partyName, out.partyName)) {
+      if (!stringText(&party.partyName, out.more().partyName)) {
         error = {kUnexpectedTag, "ediPartyName.partyName"};
         return false;
       }

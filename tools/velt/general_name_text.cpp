@@ -8,25 +8,26 @@ namespace velt_tool {
 using velt::inspect::GeneralName;
 
 std::string generalNameText(const GeneralName& name) {
+  const GeneralName::Details& details = name.details();
   switch (name.kind) {
     case GeneralName::Kind::kOtherName:
-      return "othername: " + name.text + "::" + velt::inspect::hexText(name.der);
+      return "othername: " + name.text + "::" + velt::inspect::hexText(details.der);
     case GeneralName::Kind::kRfc822Name: return "email:" + shown(name.text);
     case GeneralName::Kind::kDnsName: return "DNS:" + shown(name.text);
     case GeneralName::Kind::kX400Address: {
       std::string text = "X400Address:";
-      for (size_t i = 0; i < name.x400Components.size(); ++i) {
-        const GeneralName::Component& c = name.x400Components[i];
+      for (size_t i = 0; i < details.x400Components.size(); ++i) {
+        const GeneralName::Component& c = details.x400Components[i];
         text += (i ? ", " : " ") + shown(c.name) + "=" + shown(c.value);
       }
-      if (name.x400Components.empty()) text += " " + velt::inspect::hexText(name.der);
+      if (details.x400Components.empty()) text += " " + velt::inspect::hexText(details.der);
       return text;
     }
-    case GeneralName::Kind::kDirectoryName: return "DirName:" + shown(name.directoryName.rfc4514);
+    case GeneralName::Kind::kDirectoryName: return "DirName:" + shown(details.directoryName.rfc4514);
     case GeneralName::Kind::kEdiPartyName: {
       std::string text = "EdiPartyName:";
-      if (name.nameAssigner) text += " nameAssigner=" + shown(*name.nameAssigner) + ",";
-      return text + " partyName=" + shown(name.partyName);
+      if (details.nameAssigner) text += " nameAssigner=" + shown(*details.nameAssigner) + ",";
+      return text + " partyName=" + shown(details.partyName);
     }
     case GeneralName::Kind::kUniformResourceIdentifier: return "URI:" + shown(name.text);
     case GeneralName::Kind::kIpAddress: return "IP:" + shown(name.text);
