@@ -171,16 +171,24 @@ class Scanner {
     context.kind = found.kind;
     context.severalInFile = found.items.size() > 1;
     std::string lines;
+    // Standard output, once this file has a large certificate: its line goes
+    // out as it is made rather than held whole, and the file keeps the
+    // output to the end, so that its lines still go out together.
+    std::unique_lock<std::mutex> streaming(stdoutMutex_, std::defer_lock);
     Inspection inspection;
     for (const CertificateItem& item : found.items) {
       context.item = &item;
       ++certificatesDone_;
       inspectItem(item, inspection);
-      if (json_) {
+      if (json_ && item.der.size() >= kStreamedSize) {
+        if (!streaming.owns_lock()) streaming.lock();
+        flush(lines, streaming);
+        writeContractJson(name, item.index, inspection);
+      } else if (json_) {
         lines += contractJson(name, item.index, inspection);
         // A file's lines go out together, but a bundle of very many is
         // written in parts rather than held whole.
-        if (lines.size() >= kLinesHeld) flush(lines);
+        if (lines.size() >= kLinesHeld) flush(lines, streaming);
       }
       if (inspection.parsed) {
         ++tally.parsed;
@@ -194,17 +202,21 @@ class Scanner {
                                                                      : "rejected",
                                      e));
     }
-    flush(lines);
+    flush(lines, streaming);
   }
 
-  void flush(std::string& lines) {
+  // Writes lines, under the output's lock unless held has it already.
+  void flush(std::string& lines, const std::unique_lock<std::mutex>& held) {
     if (lines.empty()) return;
-    std::lock_guard<std::mutex> lock(stdoutMutex_);
+    std::unique_lock<std::mutex> lock(stdoutMutex_, std::defer_lock);
+    if (!held.owns_lock()) lock.lock();
     writeOut(lines);
     lines.clear();
   }
 
   static constexpr size_t kLinesHeld = size_t{1} << 20;
+  // Certificates from this size on are written as they are made.
+  static constexpr size_t kStreamedSize = size_t{1} << 16;
 
   const bool json_;
   const bool verbose_;
