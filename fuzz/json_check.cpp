@@ -18,7 +18,7 @@ enum Type : unsigned {
   kArray = 32,
 };
 
-enum class Pattern { kAny, kHex, kDecimal, kOid };
+enum class Pattern { kAny, kHex, kDecimal, kOid, kTime };
 
 // The schema's main shapes, by path ("." between keys, "[]" for an array's
 // elements): the types a value there may have and the text it must match.
@@ -47,8 +47,8 @@ constexpr Shape kShapes[] = {
     {"subject.rdns", kArray, Pattern::kAny},
     {"subject.rdns[][].der", kString, Pattern::kHex},
     {"validity", kObject, Pattern::kAny},
-    {"validity.notBefore", kString, Pattern::kAny},
-    {"validity.notAfter", kString, Pattern::kAny},
+    {"validity.notBefore", kString, Pattern::kTime},
+    {"validity.notAfter", kString, Pattern::kTime},
     {"subjectPublicKeyInfo", kObject, Pattern::kAny},
     {"subjectPublicKeyInfo.algorithm.oid", kString, Pattern::kOid},
     {"subjectPublicKeyInfo.bits", kNumber | kNull, Pattern::kAny},
@@ -60,6 +60,7 @@ constexpr Shape kShapes[] = {
     {"extensions[].critical", kBoolean, Pattern::kAny},
     {"extensions[].der", kString, Pattern::kHex},
     {"extensions[].error", kString, Pattern::kAny},
+    {"extensions[].value[].timestamp", kString, Pattern::kTime},
     {"fingerprints", kObject, Pattern::kAny},
 };
 
@@ -94,6 +95,19 @@ bool matches(Pattern pattern, std::string_view s) {
       if (!s.empty() && s[0] == '-') s.remove_prefix(1);
       if (s.empty() || (s[0] == '0' && s.size() > 1)) return false;
       for (char c : s)
+        if (c < '0' || c > '9') return false;
+      return true;
+    }
+    case Pattern::kTime: {
+      // [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]+)?Z
+      constexpr std::string_view kForm = "0000-00-00T00:00:00";
+      if (s.size() < kForm.size() + 1 || s.back() != 'Z') return false;
+      for (size_t i = 0; i < kForm.size(); ++i)
+        if (kForm[i] == '0' ? (s[i] < '0' || s[i] > '9') : s[i] != kForm[i]) return false;
+      std::string_view rest = s.substr(kForm.size(), s.size() - kForm.size() - 1);
+      if (rest.empty()) return true;
+      if (rest[0] != '.' || rest.size() < 2) return false;
+      for (char c : rest.substr(1))
         if (c < '0' || c > '9') return false;
       return true;
     }

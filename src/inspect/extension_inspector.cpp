@@ -492,8 +492,14 @@ bool readTimestamps(const Bytes& der, ExtensionValue& value, Failure& failure) {
     failure = {status, "timestamps"};
     return false;
   }
+  // 9999-12-31T23:59:59.999Z: the time text has four digits for the year.
+  constexpr uint64_t kLatestMilliseconds = 253402300799999;
   SignedCertificateTimestamps out;
   for (const SignedCertificateTimestampEntry& entry : entries) {
+    if (entry.timestamp > kLatestMilliseconds) {
+      failure = {kMalformed, "timestamps" + indexPath(out.timestamps.size()) + ".timestamp"};
+      return false;
+    }
     SignedCertificateTimestamp model;
     model.version = entry.version;
     model.logId.assign(entry.logId.data, entry.logId.data + entry.logId.size);
