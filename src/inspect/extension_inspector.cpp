@@ -582,6 +582,12 @@ std::string errorText(const Failure& failure) {
 
 bool isKnownExtension(const std::string& dottedOid) { return findKnown(dottedOid) != nullptr; }
 
+std::vector<std::string_view> knownExtensions() {
+  std::vector<std::string_view> out;
+  for (const KnownExtension& known : kKnown) out.push_back(known.oid);
+  return out;
+}
+
 void inspectExtensionValue(Extension& e) {
   e.value = std::monostate{};
   e.error.reset();

@@ -2,6 +2,10 @@
 // the model.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "inspect/certificate_model.h"
 
 namespace velt::inspect {
@@ -15,5 +19,8 @@ void inspectExtensionValue(Extension& e);
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);
+// The dotted identifiers of every extension the inspection knows, in the
+// order of its table (for tests that must try each).
+std::vector<std::string_view> knownExtensions();
 
 }  // namespace velt::inspect
