@@ -103,13 +103,6 @@ std::string joinPath(const std::string& outer, const std::string& inner) {
 }
 std::string indexPath(size_t i) { return "[" + std::to_string(i) + "]"; }
 
-bool namesOf(velt::GeneralNames& tree, const std::string& where, GeneralNames& out,
-             Failure& failure) {
-  if (generalNamesOf(tree, out, failure)) return true;
-  failure.where = joinPath(where, failure.where);
-  return false;
-}
-
 // An INTEGER (0..MAX) of the model: false beyond 64 bits or below 0.
 bool countOf(const Asn1Integer& tree, const std::string& where, int64_t& out,
              Failure& failure) {
@@ -174,14 +167,12 @@ bool readSubjectKeyIdentifier(const Bytes& der, ExtensionValue& value, Failure& 
 
 bool readAuthorityKeyIdentifier(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::AuthorityKeyIdentifier tree;
-  if (!decodeValue(tree, der, failure)) return false;
+  GeneralNames issuer;
+  auto reader = readEach(tree.authorityCertIssuer, issuer, nameConverter("authorityCertIssuer"));
+  if (!decodeVisited(tree, tree.authorityCertIssuer, reader, der, failure)) return false;
   AuthorityKeyIdentifier out;
   if (tree.keyIdentifier.isPresent()) out.keyIdentifier = contentsOf(tree.keyIdentifier);
-  if (tree.authorityCertIssuer.isPresent()) {
-    GeneralNames names;
-    if (!namesOf(tree.authorityCertIssuer, "authorityCertIssuer", names, failure)) return false;
-    out.authorityCertIssuer = std::move(names);
-  }
+  if (tree.authorityCertIssuer.isPresent()) out.authorityCertIssuer = std::move(issuer);
   if (tree.authorityCertSerialNumber.isPresent())
     out.authorityCertSerialNumber = integerOf(tree.authorityCertSerialNumber);
   value = std::move(out);
