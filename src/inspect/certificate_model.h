@@ -204,28 +204,43 @@ struct GeneralName {
     std::string name;
     std::string value;
   };
-  // The members of otherName, x400Address, directoryName and ediPartyName.
-  struct Details {
-    // otherName: the inner value's element as it stood (inside its [0]
-    // wrapper); x400Address: the ORAddress's element as it stood, with the
-    // SEQUENCE identifier 30 in place of the [3] it carries in the name.
+  // x400Address: the address's element and its leaves.
+  struct X400Address {
     Bytes der;
-    Name directoryName;                       // directoryName
-    std::optional<std::string> nameAssigner;  // ediPartyName
-    std::string partyName;                    // ediPartyName
-    std::vector<Component> x400Components;    // x400Address
+    std::vector<Component> components;
+  };
+  struct EdiPartyName {
+    std::optional<std::string> nameAssigner;
+    std::string partyName;
   };
 
-  // The details, empty ones for a name that has none.
-  const Details& details() const {
-    static const Details kNone;
-    return more_ ? *more_ : kNone;
+  // otherName: the inner value's element as it stood (inside its [0]
+  // wrapper); x400Address: the ORAddress's element as it stood, with the
+  // SEQUENCE identifier 30 in place of the [3] it carries in the name;
+  // empty for the other kinds.
+  const Bytes& der() const {
+    if (const auto* other = std::get_if<Rare<Bytes>>(&details_)) return **other;
+    if (const auto* address = std::get_if<Rare<X400Address>>(&details_)) return (*address)->der;
+    return empty<Bytes>();
   }
-  // The details to fill, made when first asked for.
-  Details& more() {
-    if (!more_) more_ = Details();
-    return *more_;
+  const std::vector<Component>& x400Components() const {
+    const auto* address = std::get_if<Rare<X400Address>>(&details_);
+    return address ? (*address)->components : empty<std::vector<Component>>();
   }
+  const Name& directoryName() const {
+    const auto* name = std::get_if<Rare<Name>>(&details_);
+    return name ? **name : empty<Name>();
+  }
+  const EdiPartyName& ediPartyName() const {
+    const auto* party = std::get_if<Rare<EdiPartyName>>(&details_);
+    return party ? **party : empty<EdiPartyName>();
+  }
+  // The kind's members to fill, made when first asked for: a name holds
+  // those of one kind.
+  Bytes& otherNameDer() { return made<Bytes>(); }
+  X400Address& x400Address() { return made<X400Address>(); }
+  Name& directoryName() { return made<Name>(); }
+  EdiPartyName& ediPartyName() { return made<EdiPartyName>(); }
 
   Kind kind = Kind::kDnsName;
   // rfc822Name, dNSName, uniformResourceIdentifier: the IA5 text;
@@ -235,7 +250,21 @@ struct GeneralName {
   std::string text;
 
  private:
-  Rare<Details> more_;
+  template <typename T>
+  static const T& empty() {
+    static const T kNone;
+    return kNone;
+  }
+  template <typename T>
+  T& made() {
+    if (!std::holds_alternative<Rare<T>>(details_)) details_ = Rare<T>(T());
+    return *std::get<Rare<T>>(details_);
+  }
+
+  // The members of the kinds that hold more than a text, each kept on the
+  // heap in its own size.
+  std::variant<std::monostate, Rare<Bytes>, Rare<X400Address>, Rare<Name>, Rare<EdiPartyName>>
+      details_;
 };
 
 using GeneralNames = std::vector<GeneralName>;

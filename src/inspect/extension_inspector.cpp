@@ -59,10 +59,15 @@ class ElementReader final : public Asn1SequenceOf::ElementVisitor {
   void begin(size_t count) override {
     out_.clear();
     out_.reserve(count);
+    spans_ = ElementSpanScope::active();
+    notes_ = spans_ ? spans_->noteCount() : 0;
   }
   int32_t visit(Asn1Value& element, size_t index) override {
     Model& model = out_.emplace_back();
-    if (convert_(static_cast<Element&>(element), index, model, failure)) return 0;
+    const bool converted = convert_(static_cast<Element&>(element), index, model, failure);
+    // The element dies after this: where its parts lay is read no more.
+    if (spans_) spans_->forgetNotesAfter(notes_);
+    if (converted) return 0;
     failed = true;
     if (failure.code == 0) failure.code = kMalformed;
     return failure.code;
@@ -74,6 +79,8 @@ class ElementReader final : public Asn1SequenceOf::ElementVisitor {
  private:
   std::vector<Model>& out_;
   Convert convert_;
+  ElementSpanScope* spans_ = nullptr;
+  size_t notes_ = 0;  // the notes before the list's first element
 };
 
 // A reader of the elements of a list (which names their type) into out.

@@ -250,7 +250,6 @@ const char* generalNameTypeName(GeneralName::Kind kind) {
 }
 
 void writeGeneralName(JsonWriter& json, const GeneralName& name) {
-  const GeneralName::Details& details = name.details();
   json.beginObject();
   json.key("type").string(generalNameTypeName(name.kind));
   json.key("value");
@@ -259,13 +258,13 @@ void writeGeneralName(JsonWriter& json, const GeneralName& name) {
       json.beginObject();
       json.key("typeId").string(name.text);
       json.key("der");
-      writeHex(json, details.der);
+      writeHex(json, name.der());
       json.endObject();
       break;
     case GeneralName::Kind::kX400Address:
       json.beginObject();
       json.key("components").beginArray();
-      for (const GeneralName::Component& component : details.x400Components) {
+      for (const GeneralName::Component& component : name.x400Components()) {
         json.beginObject();
         json.key("name").string(component.name);
         json.key("value").string(component.value);
@@ -273,17 +272,17 @@ void writeGeneralName(JsonWriter& json, const GeneralName& name) {
       }
       json.endArray();
       json.key("der");
-      writeHex(json, details.der);
+      writeHex(json, name.der());
       json.endObject();
       break;
     case GeneralName::Kind::kDirectoryName:
-      writeName(json, details.directoryName);
+      writeName(json, name.directoryName());
       break;
     case GeneralName::Kind::kEdiPartyName:
       json.beginObject();
       json.key("nameAssigner");
-      writeOptionalString(json, details.nameAssigner);
-      json.key("partyName").string(details.partyName);
+      writeOptionalString(json, name.ediPartyName().nameAssigner);
+      json.key("partyName").string(name.ediPartyName().partyName);
       json.endObject();
       break;
     default:  // the IA5 kinds, iPAddress, registeredID

@@ -178,12 +178,12 @@ void addressLeaves(Asn1Value& value, const std::string& name,
 void x400AddressOf(ORAddress& address, GeneralName& out) {
   for (size_t i = 0; i < address.componentCount(); ++i) {
     Asn1Value* part = address.component(i);
-    if (part && part->isPresent()) addressLeaves(*part, "", out.more().x400Components);
+    if (part && part->isPresent()) addressLeaves(*part, "", out.x400Address().components);
   }
   // The address's own element: a SEQUENCE, where the general name carries
   // it under [3] in place of the SEQUENCE's tag. Its length and contents
   // are the input's; only the identifier octets are the SEQUENCE's.
-  Bytes& der = out.more().der;
+  Bytes& der = out.x400Address().der;
   der = inputOctetsOf(address);
   if (der.empty()) return;
   // A long-form identifier ends with the first octet after the first whose
@@ -251,7 +251,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
       out.kind = GeneralName::Kind::kOtherName;
       out.text = dottedOid(other.typeId);
       Asn1Value* inner = other.value.inner();
-      if (inner) out.more().der = inputOctetsOf(*inner);
+      if (inner) out.otherNameDer() = inputOctetsOf(*inner);
       return true;
     }
     case kRfc822NameTag:
@@ -268,7 +268,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
       return true;
     case kDirectoryNameTag:
       out.kind = GeneralName::Kind::kDirectoryName;
-      nameOf(static_cast<const velt::Name&>(*chosen), out.more().directoryName);
+      nameOf(static_cast<const velt::Name&>(*chosen), out.directoryName());
       return true;
     case kEdiPartyNameTag: {
       auto& party = static_cast<EDIPartyName&>(*chosen);
@@ -279,9 +279,9 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
           error = {kUnexpectedTag, "ediPartyName.nameAssigner"};
           return false;
         }
-        out.more().nameAssigner = assigner;
+        out.ediPartyName().nameAssigner = assigner;
       }
-      if (!stringText(&party.partyName, out.more().partyName)) {
+      if (!stringText(&party.partyName, out.ediPartyName().partyName)) {
         error = {kUnexpectedTag, "ediPartyName.partyName"};
         return false;
       }

@@ -257,19 +257,14 @@ TEST(MemoryBound, InspectionOfEveryExtensionsLongestList) {
   }
 }
 
-// The general name kinds whose model still takes more than the bound in
-// their tiniest form (four to six octets: an empty address, an empty name,
-// an empty party name), with the most they take now: their members (a
-// Name, an address's components and octets) are kept whole on the heap.
-// They may not grow; bringing them within kInspectionBytesPerInputByte
-// needs those members as ranges of the extension's octets.
+// The general name kind whose model still takes more than the bound in its
+// tiniest form (an empty directoryName of four octets), with the most it
+// takes now: its Name is kept whole on the heap, its octets with it. It may
+// not grow; bringing it within kInspectionBytesPerInputByte needs a name's
+// octets as a range of the extension's.
 double inspectionBoundOfKind(size_t tag) {
-  switch (tag) {
-    case 3: return 84;  // x400Address
-    case 4: return 90;  // directoryName
-    case 5: return 58;  // ediPartyName
-    default: return kInspectionBytesPerInputByte;
-  }
+  constexpr size_t kDirectoryNameTag = 4;
+  return tag == kDirectoryNameTag ? 56 : kInspectionBytesPerInputByte;
 }
 
 TEST(MemoryBound, InspectionOfEveryGeneralNameKind) {

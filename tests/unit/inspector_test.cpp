@@ -303,12 +303,12 @@ TEST(InputOctets, OctetFieldsAreTheInputsOwnWhereTheLengthIsNotMinimal) {
   ASSERT_NE(names, nullptr);
   ASSERT_EQ(names->names.size(), 2u);
   EXPECT_EQ(names->names[0].kind, GeneralName::Kind::kOtherName);
-  EXPECT_EQ(names->names[0].details().der, otherValue);
+  EXPECT_EQ(names->names[0].der(), otherValue);
   // The address's own SEQUENCE: the input's length octets after 30.
   EXPECT_EQ(names->names[1].kind, GeneralName::Kind::kX400Address);
   Bytes address = x400;
   address[0] = 0x30;
-  EXPECT_EQ(names->names[1].details().der, address);
+  EXPECT_EQ(names->names[1].der(), address);
   const auto* policy = std::get_if<CertificatePolicies>(&c.extensions[1].value);
   ASSERT_NE(policy, nullptr);
   ASSERT_EQ(policy->policies.size(), 1u);
@@ -329,7 +329,7 @@ TEST(InputOctets, AnX400AddressUnderALongFormIdentifier) {
   const auto* names = std::get_if<AltNames>(&c.extensions[0].value);
   ASSERT_NE(names, nullptr) << c.extensions[0].error.value_or("");
   ASSERT_EQ(names->names.size(), 1u);
-  EXPECT_EQ(names->names[0].details().der, der::seq({standard}));
+  EXPECT_EQ(names->names[0].der(), der::seq({standard}));
 }
 
 TEST(FullProfile, TheRecordProfileIsBackAfterAnInspection) {
