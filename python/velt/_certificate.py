@@ -194,7 +194,16 @@ class Certificate:
 
     def __init__(self, der, document):
         self._der = der
-        self._document = document
+        # None for a large certificate: its document is made when first
+        # asked for, so that loading holds no more than its octets.
+        self._text = document
+
+    @property
+    def _document(self):
+        if self._text is None:
+            code, document, _ = _velt.inspect(self._der, False)
+            self._text = document
+        return self._text
 
     @cached_property
     def _members(self):
