@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
+#include <algorithm>
 #include <vector>
 
 namespace velt {
@@ -278,7 +278,8 @@ class Reader {
 
   bool object(int depth) {
     ++pos_;
-    std::set<std::string> keys;
+    // An object has a dozen members at most: a list is quicker than a set.
+    std::vector<std::string> keys;
     const size_t pathLength = path_.size();
     skipSpace();
     bool first = true;
@@ -298,7 +299,9 @@ class Reader {
       if (pos_ >= text_.size() || text_[pos_] != '"') return fail("a member without a key"), false;
       std::string key;
       if (!string(key)) return false;
-      if (!keys.insert(key).second) return fail("the key \"" + key + "\" twice"), false;
+      if (std::find(keys.begin(), keys.end(), key) != keys.end())
+        return fail("the key \"" + key + "\" twice"), false;
+      keys.push_back(key);
       skipSpace();
       if (pos_ >= text_.size() || text_[pos_] != ':') return fail("no colon after a key"), false;
       ++pos_;
@@ -312,7 +315,7 @@ class Reader {
     for (const Required& required : kRequired) {
       if (required.path != path_) continue;
       for (std::string_view key : required.keys)
-        if (!keys.count(std::string(key)))
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
           return fail("no member \"" + std::string(key) + "\""), false;
     }
     return true;

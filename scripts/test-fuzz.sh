@@ -99,7 +99,7 @@ for target in $targets; do
   # mutator's list and length growth makes: where time or memory out of
   # proportion to the input shows.
   if [ "$target" = fuzz_inspect ]; then
-    fuzz "$target" $((4 << 20)) fuzz_inspect_large 20 3072
+    fuzz "$target" $((4 << 20)) fuzz_inspect_large 60 3072
   fi
 done
 
