@@ -10,7 +10,6 @@ namespace {
 // base 10^18 for its decimal.
 using Binary = std::vector<uint32_t>;
 using Limbs = std::vector<uint64_t>;
-__extension__ using Wide = unsigned __int128;
 
 constexpr uint32_t kBillion = 1000000000u;
 constexpr uint64_t kBase = uint64_t{kBillion} * kBillion;
@@ -75,6 +74,9 @@ Limbs schoolbookDecimal(const uint32_t* limbs, size_t n) {
   return out;
 }
 
+#if defined(__SIZEOF_INT128__)
+__extension__ using Wide = unsigned __int128;
+
 // r[0..2n) = a * b in base 10^18, column by column: a column's products
 // (each below 10^36, at most kSchoolbookLimbs of them) are summed in 128
 // bits, so that it costs one division.
@@ -90,6 +92,36 @@ void schoolbookProduct(const uint64_t* a, const uint64_t* b, size_t n, uint64_t*
   }
   r[2 * n - 1] = static_cast<uint64_t>(carried);
 }
+#else
+// Without 128-bit integers (32-bit targets): each limb taken as two halves
+// of base 10^9, so that every partial product fits 64 bits; a column's sum
+// is kept in its own units, the next column's and the one after.
+void schoolbookProduct(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r) {
+  uint64_t into = 0;       // carried into this column, in its units
+  uint64_t intoNext = 0;   // carried into the next one, in its units
+  for (size_t k = 0; k + 1 < 2 * n; ++k) {
+    uint64_t low = into % kBase;
+    uint64_t high = into / kBase + intoNext;  // the next column's units
+    uint64_t over = 0;                        // the column after next's
+    const size_t first = k < n ? 0 : k - n + 1;
+    const size_t last = k < n ? k : n - 1;
+    for (size_t i = first; i <= last; ++i) {
+      const uint64_t x1 = a[i] / kBillion, x0 = a[i] % kBillion;
+      const uint64_t y1 = b[k - i] / kBillion, y0 = b[k - i] % kBillion;
+      const uint64_t middle = x1 * y0 + x0 * y1;  // in units of 10^9
+      low += x0 * y0 + middle % kBillion * kBillion;
+      high += middle / kBillion + x1 * y1 + low / kBase;
+      low %= kBase;
+      over += high / kBase;
+      high %= kBase;
+    }
+    r[k] = low;
+    into = high;
+    intoNext = over;
+  }
+  r[2 * n - 1] = into;
+}
+#endif
 
 // r[offset..end) += a[0..n) in base 10^18; the sum must fit below end.
 void addAt(uint64_t* r, size_t end, size_t offset, const uint64_t* a, size_t n) {
