@@ -6,7 +6,9 @@
 #
 #   scripts/test-fuzz.sh [BUILD_DIR]
 #
-# VELT_FUZZ_SECONDS sets the time per target (default 60). The identifier
+# VELT_FUZZ_SECONDS (default 60) times five is the time of the fuzzing runs,
+# shared among them: one per target and the whole-certificate target's
+# large-input run (inputs of up to 4 MiB). The identifier
 # dictionary fuzz/dictionaries/identifiers.dict is written by
 # scripts/make-fuzz-dictionaries.py.
 set -euo pipefail
@@ -41,6 +43,35 @@ dictionary=$root/fuzz/dictionaries/identifiers.dict
 
 failed=0
 targets=$(sed -n 's/^set(VELT_FUZZ_TARGETS \(.*\))$/\1/p' "$root/fuzz/CMakeLists.txt")
+runs=$(( $(echo $targets | wc -w) + 1 ))
+seconds=$(( seconds * 5 / runs ))
+[ "$seconds" -ge 1 ] || seconds=1
+
+# fuzz TARGET MAX_LEN LABEL TIMEOUT RSS_MB: a bounded run from the target's
+# seeds; a finding fails the stage and its input joins the target's
+# regressions.
+fuzz() {
+  local target=$1 max_len=$2 label=$3 timeout=$4 rss=$5
+  local work=$build/work/$label artifacts=$build/artifacts/$label/
+  mkdir -p "$work" "$artifacts"
+  echo "== $label: fuzzing for ${seconds}s (inputs up to $max_len octets)"
+  # Every target takes the identifier dictionary; the certificate targets
+  # also edit their inputs as element trees (fuzz/der_mutator.h).
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" \
+      -max_len="$max_len" -dict="$dictionary" -artifact_prefix="$artifacts" -print_final_stats=1 \
+      "$work" "$root/fuzz/corpus/$target" >"$build/$label.fuzz.log" 2>&1; then
+    echo "== $label: finding" >&2
+    tail -n 60 "$build/$label.fuzz.log" >&2
+    for f in "$artifacts"*; do
+      [ -f "$f" ] && cp "$f" "$root/fuzz/regressions/$target/" &&
+        echo "   saved $(basename "$f") to fuzz/regressions/$target/" >&2
+    done
+    failed=1
+    return
+  fi
+  grep -E "stat::number_of_executed_units|cov:" "$build/$label.fuzz.log" | tail -n 2 | sed 's/^/   /'
+}
+
 for target in $targets; do
   seeds=$root/fuzz/corpus/$target
   regressions=$root/fuzz/regressions/$target
@@ -60,28 +91,20 @@ for target in $targets; do
   # kilobytes, and at 64 KiB they run three times slower for no new paths
   # (the hostile tests cover the long components).
   case $target in
-    fuzz_cert_api | fuzz_scan) max_len=4096 ;;
+    fuzz_cert_api | fuzz_scan | fuzz_inspect) max_len=4096 ;;
     *) max_len=65536 ;;
   esac
-  echo "== $target: fuzzing for ${seconds}s"
-  # Every target takes the identifier dictionary; the certificate targets
-  # also edit their inputs as element trees (fuzz/der_mutator.h).
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=$max_len -dict="$dictionary" -artifact_prefix="$artifacts" -print_final_stats=1 \
-      "$work" "$seeds" >"$build/$target.fuzz.log" 2>&1; then
-    echo "== $target: finding" >&2
-    tail -n 60 "$build/$target.fuzz.log" >&2
-    for f in "$artifacts"*; do
-      [ -f "$f" ] && cp "$f" "$regressions/" && echo "   saved $(basename "$f") to fuzz/regressions/$target/" >&2
-    done
-    failed=1
-    continue
+  fuzz "$target" $max_len "$target" 10 2048
+  # The whole-certificate road again on inputs of megabytes, which the
+  # mutator's list and length growth makes: where time or memory out of
+  # proportion to the input shows.
+  if [ "$target" = fuzz_inspect ]; then
+    fuzz "$target" $((4 << 20)) fuzz_inspect_large 60 3072
   fi
-  grep -E "stat::number_of_executed_units|cov:" "$build/$target.fuzz.log" | tail -n 2 | sed 's/^/   /'
 done
 
 if [ $failed -ne 0 ]; then
   echo "test-fuzz: FAILED" >&2
   exit 1
 fi
-echo "test-fuzz: every target replayed its corpus and ran ${seconds}s without a finding"
+echo "test-fuzz: every target replayed its corpus and ran ${seconds}s a run without a finding"

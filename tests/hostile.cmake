@@ -29,6 +29,30 @@ if(TARGET velt)
       PROPERTIES ENVIRONMENT TZ=UTC LABELS hostile)
   endif()
 
+  # The whole-certificate road (the inspection and its JSON) on numbers of
+  # a megabyte, lists of a million elements and times at their extremes; a
+  # CTest test per case, each under a time-out that a conversion costing the
+  # square of its input would overrun many times.
+  add_executable(velt_inspect_hostile_tests ${VELT_HOSTILE_DIR}/inspect_hostile_test.cpp)
+  target_link_libraries(velt_inspect_hostile_tests PRIVATE velt_core GTest::gtest
+    GTest::gtest_main Threads::Threads)
+  target_include_directories(velt_inspect_hostile_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  velt_set_warnings(velt_inspect_hostile_tests)
+  # An unoptimised or sanitized build runs twenty to fifty times slower:
+  # its time-out is that much longer, still far below what the square costs.
+  set(VELT_INSPECT_HOSTILE_TIMEOUT 60)
+  if(VELT_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(VELT_INSPECT_HOSTILE_TIMEOUT 900)
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME velt_inspect_hostile_tests COMMAND velt_inspect_hostile_tests)
+    set_tests_properties(velt_inspect_hostile_tests PROPERTIES LABELS hostile)
+  else()
+    gtest_discover_tests(velt_inspect_hostile_tests DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX inspect_hostile. PROPERTIES ENVIRONMENT TZ=UTC LABELS hostile
+      TIMEOUT ${VELT_INSPECT_HOSTILE_TIMEOUT})
+  endif()
+
   # The fuzzers' structure-aware mutator, which needs no fuzzing engine.
   add_executable(velt_der_mutator_tests ${VELT_HOSTILE_DIR}/der_mutator_test.cpp
     ${CMAKE_SOURCE_DIR}/fuzz/der_mutator.cpp)

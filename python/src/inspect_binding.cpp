@@ -16,18 +16,28 @@ namespace {
 struct Outcome {
   int32_t code = 0;
   velt::inspect::DecodeError error;
-  std::string document;          // when code is 0
+  std::string document;          // when code is 0, unless deferred
+  bool deferred = false;         // a large certificate: its document made when asked for
   size_t certificateLength = 0;  // the certificate's own octets
 };
 
+// From this size on, a certificate's document is not made at load: its JSON
+// text may be thirty times the certificate, and the Certificate object makes
+// it again from the octets when first asked for.
+constexpr size_t kDeferredDocumentSize = size_t{1} << 16;
+
 // The outcome of an inspection: its document, or its error. Needs no GIL.
-void conclude(const Inspection& inspection, Outcome& out) {
+void conclude(const Inspection& inspection, Outcome& out, bool deferLarge = true) {
   if (!inspection.parsed) {
     out.error = inspection.error;
     out.code = out.error.code != 0 ? out.error.code : velt::kCertUndecodable;
     return;
   }
   out.certificateLength = inspection.certificate.der.size();
+  if (deferLarge && out.certificateLength >= kDeferredDocumentSize) {
+    out.deferred = true;
+    return;
+  }
   velt::inspect::JsonWriter json;
   json.beginObject();
   writeDocumentMembers(json, inspection);
@@ -42,11 +52,11 @@ void outOfMemory(Outcome& out) {
   out.error.message = "memory exhausted";
 }
 
-void inspectOne(std::string_view der, Outcome& out) {
+void inspectOne(std::string_view der, Outcome& out, bool deferLarge) {
   try {
     Inspection inspection;
     inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), inspection);
-    conclude(inspection, out);
+    conclude(inspection, out, deferLarge);
   } catch (const std::bad_alloc&) {
     outOfMemory(out);
   }
@@ -72,18 +82,19 @@ py::tuple outcomeTuple(const Outcome& out) {
     return py::make_tuple(out.code, py::make_tuple(e.message, e.path, e.offset, errorDetail(e)),
                           0);
   }
+  if (out.deferred) return py::make_tuple(0, py::none(), out.certificateLength);
   auto document = py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
       out.document.data(), static_cast<Py_ssize_t>(out.document.size()), "replace"));
   if (!document) throw py::error_already_set();
   return py::make_tuple(0, document, out.certificateLength);
 }
 
-py::tuple inspect(const py::bytes& data) {
+py::tuple inspect(const py::bytes& data, bool deferLarge) {
   const std::string_view view = data;
   Outcome out;
   {
     py::gil_scoped_release unlocked;
-    inspectOne(view, out);
+    inspectOne(view, out, deferLarge);
   }
   return outcomeTuple(out);
 }
@@ -131,9 +142,11 @@ py::tuple inspectData(const py::bytes& data) {
 }  // namespace
 
 void defineInspectFunctions(py::module_& m) {
-  m.def("inspect", &inspect, py::arg("der"),
+  m.def("inspect", &inspect, py::arg("der"), py::arg("defer_large") = true,
         "Inspects one DER certificate: (0, JSON document, certificate length) or "
-        "(code, (message, path, offset, detail), 0), detail a dict of the reason and its detail.");
+        "(code, (message, path, offset, detail), 0), detail a dict of the reason and its "
+        "detail; the document is None for a certificate of 64 KiB or more unless "
+        "defer_large is False.");
   m.def("inspect_data", &inspectData, py::arg("data"),
         "Every certificate of a file's octets (DER, or each certificate block of PEM), found "
         "and inspected: (kind, [(index, der or None, status, outcome)]).");

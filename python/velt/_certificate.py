@@ -239,7 +239,16 @@ class Certificate:
 
     def __init__(self, der, document):
         self._der = der
-        self._document = document
+        # None for a large certificate: its document is made when first
+        # asked for, so that loading holds no more than its octets.
+        self._text = document
+
+    @property
+    def _document(self):
+        if self._text is None:
+            code, document, _ = _velt.inspect(self._der, False)
+            self._text = document
+        return self._text
 
     @cached_property
     def _members(self):
@@ -266,7 +275,10 @@ class Certificate:
 
     @cached_property
     def serial_number(self):
-        return int(self._members["serialNumber"]["decimal"])
+        # From the octets: the decimal is absent for values of more than
+        # 1024 octets, and int() of a long text costs the square of its length.
+        octets = bytes.fromhex(self._members["serialNumber"]["hex"])
+        return int.from_bytes(octets, "big", signed=True)
 
     @cached_property
     def signature_algorithm(self):

@@ -31,7 +31,12 @@ void writeNamedOid(JsonWriter& json, const NamedOid& oid) {
 void writeInteger(JsonWriter& json, const Integer& integer) {
   json.beginObject();
   json.key("hex").string(integer.hex);
-  json.key("decimal").string(integer.decimal);
+  const std::optional<std::string> decimal = integer.decimal();
+  json.key("decimal");
+  if (decimal)
+    json.string(*decimal);
+  else
+    json.null();
   json.endObject();
 }
 

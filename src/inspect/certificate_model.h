@@ -11,6 +11,7 @@
 // as the JSON contract by inspect/certificate_json.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,11 +58,16 @@ class Rare {
   std::unique_ptr<T> value_;
 };
 
-// An INTEGER: hex is its content octets in lower case without separators,
-// decimal its signed value in base ten.
+// An INTEGER: hex is its content octets in lower case without separators.
+// Its signed value in base ten is made from hex when asked for, so that a
+// command that prints no decimal pays nothing for it; none for a value of
+// more than kMaxDecimalOctets content octets, whose decimal would cost time
+// in the square of its length (hex gives every value).
 struct Integer {
+  static constexpr size_t kMaxDecimalOctets = 1024;  // at most 2467 digits
+
   std::string hex;
-  std::string decimal;
+  std::optional<std::string> decimal() const;  // defined in value_text.cpp
 };
 
 // An identifier with its name ("" when the table has none).
@@ -212,9 +218,11 @@ struct PublicKeyInfo {
   Bytes publicKey;              // the BIT STRING's octets after its unused-bits octet
 };
 
-// One GeneralName. Which members are used depends on the kind.
+// One GeneralName. Which members are used depends on the kind. A list may
+// hold a million names of two octets each, so a name is a kind and a text,
+// and the members of the kinds that hold more are kept apart, on the heap.
 struct GeneralName {
-  enum class Kind {
+  enum class Kind : uint8_t {
     kOtherName,
     kRfc822Name,
     kDnsName,
@@ -225,19 +233,6 @@ struct GeneralName {
     kIpAddress,
     kRegisteredId,
   };
-  Kind kind = Kind::kDnsName;
-  // rfc822Name, dNSName, uniformResourceIdentifier: the IA5 text;
-  // iPAddress: the address as text (IPv6 as RFC 5952 says; in name
-  // constraints "address/prefix"); registeredID and otherName: the dotted
-  // identifier (for otherName its type-id).
-  std::string text;
-  // otherName: the inner value's element as it stood (inside its [0]
-  // wrapper); x400Address: the ORAddress's element as it stood, with the
-  // SEQUENCE identifier 30 in place of the [3] it carries in the name.
-  Bytes der;
-  Name directoryName;                      // directoryName
-  std::optional<std::string> nameAssigner;  // ediPartyName
-  std::string partyName;                    // ediPartyName
   // x400Address: the address's leaves in encoding order, each named by its
   // nearest component ("country-name", "organization-name", "surname", ...;
   // an extension attribute by its type's name or number, a domain-defined
@@ -247,7 +242,67 @@ struct GeneralName {
     std::string name;
     std::string value;
   };
-  std::vector<Component> x400Components;
+  // x400Address: the address's element and its leaves.
+  struct X400Address {
+    Bytes der;
+    std::vector<Component> components;
+  };
+  struct EdiPartyName {
+    std::optional<std::string> nameAssigner;
+    std::string partyName;
+  };
+
+  // otherName: the inner value's element as it stood (inside its [0]
+  // wrapper); x400Address: the ORAddress's element as it stood, with the
+  // SEQUENCE identifier 30 in place of the [3] it carries in the name;
+  // empty for the other kinds.
+  const Bytes& der() const {
+    if (const auto* other = std::get_if<Rare<Bytes>>(&details_)) return **other;
+    if (const auto* address = std::get_if<Rare<X400Address>>(&details_)) return (*address)->der;
+    return empty<Bytes>();
+  }
+  const std::vector<Component>& x400Components() const {
+    const auto* address = std::get_if<Rare<X400Address>>(&details_);
+    return address ? (*address)->components : empty<std::vector<Component>>();
+  }
+  const Name& directoryName() const {
+    const auto* name = std::get_if<Rare<Name>>(&details_);
+    return name ? **name : empty<Name>();
+  }
+  const EdiPartyName& ediPartyName() const {
+    const auto* party = std::get_if<Rare<EdiPartyName>>(&details_);
+    return party ? **party : empty<EdiPartyName>();
+  }
+  // The kind's members to fill, made when first asked for: a name holds
+  // those of one kind.
+  Bytes& otherNameDer() { return made<Bytes>(); }
+  X400Address& x400Address() { return made<X400Address>(); }
+  Name& directoryName() { return made<Name>(); }
+  EdiPartyName& ediPartyName() { return made<EdiPartyName>(); }
+
+  Kind kind = Kind::kDnsName;
+  // rfc822Name, dNSName, uniformResourceIdentifier: the IA5 text;
+  // iPAddress: the address as text (IPv6 as RFC 5952 says; in name
+  // constraints "address/prefix"); registeredID and otherName: the dotted
+  // identifier (for otherName its type-id).
+  std::string text;
+
+ private:
+  template <typename T>
+  static const T& empty() {
+    static const T kNone;
+    return kNone;
+  }
+  template <typename T>
+  T& made() {
+    if (!std::holds_alternative<Rare<T>>(details_)) details_ = Rare<T>(T());
+    return *std::get<Rare<T>>(details_);
+  }
+
+  // The members of the kinds that hold more than a text, each kept on the
+  // heap in its own size.
+  std::variant<std::monostate, Rare<Bytes>, Rare<X400Address>, Rare<Name>, Rare<EdiPartyName>>
+      details_;
 };
 
 using GeneralNames = std::vector<GeneralName>;
@@ -284,12 +339,14 @@ struct KeyUsage {
   std::vector<std::string> names;
 };
 
+// Each member kept on the heap when present (Rare): a list of a million
+// empty points costs a few words apiece.
 struct DistributionPoint {
-  std::optional<GeneralNames> fullName;
+  Rare<GeneralNames> fullName;
   // A name of the one RelativeDistinguishedName (its der the RDN's SET).
-  std::optional<Name> nameRelativeToCRLIssuer;
-  std::optional<std::vector<std::string>> reasons;  // RFC 5280 reason names
-  std::optional<GeneralNames> cRLIssuer;
+  Rare<Name> nameRelativeToCRLIssuer;
+  Rare<std::vector<std::string>> reasons;  // RFC 5280 reason names
+  Rare<GeneralNames> cRLIssuer;
 };
 
 // cRLDistributionPoints, freshestCRL

@@ -341,7 +341,10 @@ void Walk::visitComponents(const Asn1Sequence& sequence, const ClassFacts& facts
     p += place.size;
   }
   if (kind != Composite::kOther) rules_.compositeEnd(kind, *this);
-  if (list && components.components.size() == 0)
+  // A list that handed its elements to a reader as it decoded them holds
+  // none now: the reader checked each one then (extension_inspector.cpp).
+  if (list && components.components.size() == 0 &&
+      static_cast<const Asn1SequenceOf&>(sequence).handedOverCount() == 0)
     rules_.emptyList(static_cast<const Asn1SequenceOf&>(sequence), own, *this);
 }
 
@@ -479,6 +482,15 @@ std::string pathText(const RootPath& path) {
   if (!path.tail.empty()) {
     if (!text.empty()) text += '.';
     text += path.tail;
+  }
+  if (!path.list.empty()) {
+    if (!text.empty()) text += '.';
+    text += path.list;
+  }
+  if (path.listElement >= 0) {
+    text += '[';
+    text += std::to_string(path.listElement);
+    text += ']';
   }
   return text;
 }

@@ -32,6 +32,11 @@ struct RootPath {
   std::string_view head;
   int64_t element = -1;
   std::string_view tail;
+  // An element of a list inside the value, checked as the list's decode
+  // hands it over: the list's component name ("" for the value itself) and
+  // the element's index.
+  std::string_view list;
+  int64_t listElement = -1;
 };
 std::string pathText(const RootPath& path);
 

@@ -7,6 +7,8 @@
 #include "inspect/inspector.h"
 #include "inspect/value_text.h"
 #include "registry/oid_names.h"
+#include "runtime/arena.h"
+#include "runtime/asn1_list.h"
 #include "runtime/decode_diagnostics.h"
 #include "runtime/decode_profile.h"
 #include "runtime/element_spans.h"
@@ -58,6 +60,94 @@ bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
   return false;
 }
 
+// Converts each element of a list into the model as the list's decode hands
+// it over (Asn1SequenceOf::ElementVisitor), so that the value's tree holds
+// one element at a time: convert(element, index, model, failure) fills the
+// model's element. The first failure ends the decode and is kept here.
+template <typename Element, typename Model, typename Convert>
+class ElementReader final : public Asn1SequenceOf::ElementVisitor {
+ public:
+  ElementReader(std::vector<Model>& out, Convert convert) : out_(out), convert_(convert) {}
+
+  void begin(size_t count) override {
+    out_.clear();
+    out_.reserve(count);
+    spans_ = ElementSpanScope::active();
+    notes_ = spans_ ? spans_->noteCount() : 0;
+  }
+  // The value's encoding is checked element by element, as each one is
+  // handed over, when the value's decode asks for a check: the list's tree
+  // holds no element after the decode.
+  void checkWith(const ValueEncodingCheck* check, const Bytes& der, std::string_view list) {
+    check_ = check;
+    der_ = &der;
+    list_ = list;
+  }
+
+  int32_t visit(Asn1Value& element, size_t index, OctetSpan at) override {
+    if (check_) {
+      RootPath path = check_->path;
+      path.list = list_;
+      path.listElement = static_cast<int64_t>(index);
+      checkEncoding(element,
+                    EncodingOrigin{at.data, static_cast<size_t>(at.size),
+                                   check_->offset + (at.data - der_->data()), path},
+                    check_->log, nullptr);
+    }
+    Model& model = out_.emplace_back();
+    const bool converted = convert_(static_cast<Element&>(element), index, model, failure);
+    // The element dies after this: where its parts lay is read no more.
+    if (spans_) spans_->forgetNotesAfter(notes_);
+    if (converted) return 0;
+    failed = true;
+    if (failure.code == 0) failure.code = kMalformed;
+    return failure.code;
+  }
+
+  bool failed = false;
+  Failure failure;
+
+ private:
+  std::vector<Model>& out_;
+  Convert convert_;
+  ElementSpanScope* spans_ = nullptr;
+  size_t notes_ = 0;  // the notes before the list's first element
+  const ValueEncodingCheck* check_ = nullptr;
+  const Bytes* der_ = nullptr;
+  std::string_view list_;
+};
+
+// A reader of the elements of a list (which names their type) into out.
+template <typename List, typename Model, typename Convert>
+ElementReader<typename List::ElementType, Model, Convert> readEach(List& /*list*/,
+                                                                   std::vector<Model>& out,
+                                                                   Convert convert) {
+  return ElementReader<typename List::ElementType, Model, Convert>(out, convert);
+}
+
+// Decodes the whole value with reader taking the elements of list; a
+// failure of the reader's is the one reported.
+// The name of list among tree's components; "" when list is the tree.
+template <typename T, typename List>
+std::string_view componentNameOf(T& tree, const List& list) {
+  if (static_cast<const void*>(&tree) == static_cast<const void*>(&list)) return {};
+  const ComponentList& components = tree.componentList();
+  for (size_t i = 0; i < components.components.size(); ++i)
+    if (components.components[i] == &list && i < components.names.size())
+      return components.names[i];
+  return {};
+}
+
+template <typename T, typename Reader, typename List>
+bool decodeVisited(T& tree, List& list, Reader& reader, const Bytes& der, Failure& failure) {
+  reader.checkWith(failure.check, der, componentNameOf(tree, list));
+  list.setElementVisitor(&reader);
+  const bool decoded = decodeValue(tree, der, failure);
+  list.setElementVisitor(nullptr);
+  if (!decoded && reader.failed) failure = reader.failure;
+  return decoded;
+}
+
 // Prefixes a path inside a component to the component's own place.
 std::string joinPath(const std::string& outer, const std::string& inner) {
   if (inner.empty()) return outer;
@@ -65,13 +155,6 @@ std::string joinPath(const std::string& outer, const std::string& inner) {
   return inner[0] == '[' ? outer + inner : outer + "." + inner;
 }
 std::string indexPath(size_t i) { return "[" + std::to_string(i) + "]"; }
-
-bool namesOf(velt::GeneralNames& tree, const std::string& where, GeneralNames& out,
-             Failure& failure) {
-  if (generalNamesOf(tree, out, failure)) return true;
-  failure.where = joinPath(where, failure.where);
-  return false;
-}
 
 // An INTEGER (0..MAX) of the model: false beyond 64 bits or below 0.
 bool countOf(const Asn1Integer& tree, const std::string& where, int64_t& out,
@@ -91,19 +174,34 @@ bool displayTextOf(Asn1Value* value, const std::string& where, std::string& out,
 
 // ---- the readers, one per syntax ------------------------------------------
 
+// Each GeneralName of a list into the model, its failures placed at
+// where[i].
+auto nameConverter(const std::string& where) {
+  return [where](velt::GeneralName& name, size_t i, GeneralName& model, Failure& failure) {
+    if (generalNameOf(name, IpForm::kAddress, model, failure)) return true;
+    failure.where = joinPath(where + indexPath(i), failure.where);
+    return false;
+  };
+}
+
 bool readAltNames(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::GeneralNames tree;
   AltNames out;
-  if (!decodeValue(tree, der, failure) || !namesOf(tree, "", out.names, failure)) return false;
+  auto reader = readEach(tree, out.names, nameConverter(""));
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
 
 bool readExtKeyUsage(const Bytes& der, ExtensionValue& value, Failure& failure) {
   ExtKeyUsageSyntax tree;
-  if (!decodeValue(tree, der, failure)) return false;
   ExtendedKeyUsage out;
-  for (size_t i = 0; i < tree.count(); ++i) out.purposes.push_back(namedOid(*tree.at(i)));
+  auto reader = readEach(tree, out.purposes,
+                         [](Asn1ObjectId& purpose, size_t, NamedOid& model, Failure&) {
+                           model = namedOid(purpose);
+                           return true;
+                         });
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
@@ -122,14 +220,12 @@ bool readSubjectKeyIdentifier(const Bytes& der, ExtensionValue& value, Failure& 
 
 bool readAuthorityKeyIdentifier(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::AuthorityKeyIdentifier tree;
-  if (!decodeValue(tree, der, failure)) return false;
+  GeneralNames issuer;
+  auto reader = readEach(tree.authorityCertIssuer, issuer, nameConverter("authorityCertIssuer"));
+  if (!decodeVisited(tree, tree.authorityCertIssuer, reader, der, failure)) return false;
   AuthorityKeyIdentifier out;
   if (tree.keyIdentifier.isPresent()) out.keyIdentifier = contentsOf(tree.keyIdentifier);
-  if (tree.authorityCertIssuer.isPresent()) {
-    GeneralNames names;
-    if (!namesOf(tree.authorityCertIssuer, "authorityCertIssuer", names, failure)) return false;
-    out.authorityCertIssuer = std::move(names);
-  }
+  if (tree.authorityCertIssuer.isPresent()) out.authorityCertIssuer = std::move(issuer);
   if (tree.authorityCertSerialNumber.isPresent())
     out.authorityCertSerialNumber = integerOf(tree.authorityCertSerialNumber);
   value = std::move(out);
@@ -195,58 +291,79 @@ bool rdnOf(velt::RelativeDistinguishedName& tree, Name& out) {
   return true;
 }
 
+// The RFC 5280 names of the reason flags 0 to 8.
+const char* const* reasonNames() {
+  static const struct Names {
+    const char* names[9];
+    Names() {
+      for (int32_t i = 0; i < 9; ++i) names[i] = reasonFlagName(i);
+    }
+  } kNames;
+  return kNames.names;
+}
+
+// A list of names inside an element: on failure, its path is where, then
+// the name's own.
+bool namesOf(velt::GeneralNames& tree, const std::string& where, GeneralNames& out,
+             Failure& failure) {
+  if (generalNamesOf(tree, out, failure)) return true;
+  failure.where = joinPath(where, failure.where);
+  return false;
+}
+
+// The same inside element i of a list: where[i].name.
+bool namesAt(velt::GeneralNames& tree, size_t i, const char* name, GeneralNames& out,
+             Failure& failure) {
+  return namesOf(tree, indexPath(i) + "." + name, out, failure);
+}
+
+bool distributionPointOf(velt::DistributionPoint& point, size_t i, DistributionPoint& model,
+                         Failure& failure) {
+  if (point.distributionPoint.isPresent()) {
+    Asn1Value* chosen = point.distributionPoint.inner();
+    if (chosen && chosen->tagNumber() == 0) {
+      GeneralNames names;
+      if (!namesAt(static_cast<velt::GeneralNames&>(*chosen), i, "fullName", names, failure))
+        return false;
+      model.fullName = std::move(names);
+    } else if (chosen) {
+      Name rdn;
+      rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
+      model.nameRelativeToCRLIssuer = std::move(rdn);
+    }
+  }
+  if (point.reasons.isPresent()) model.reasons = setBitNames(point.reasons, reasonNames(), 9);
+  if (point.cRLIssuer.isPresent()) {
+    GeneralNames names;
+    if (!namesAt(point.cRLIssuer, i, "cRLIssuer", names, failure)) return false;
+    model.cRLIssuer = std::move(names);
+  }
+  return true;
+}
+
 bool readDistributionPoints(const Bytes& der, ExtensionValue& value, Failure& failure) {
   CRLDistributionPoints tree;
-  if (!decodeValue(tree, der, failure)) return false;
-  static const int32_t kReasonCount = 9;
-  const char* reasonNames[kReasonCount];
-  for (int32_t i = 0; i < kReasonCount; ++i) reasonNames[i] = reasonFlagName(i);
   DistributionPoints out;
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::DistributionPoint& point = *tree.at(i);
-    const std::string where = indexPath(i);
-    DistributionPoint model;
-    if (point.distributionPoint.isPresent()) {
-      Asn1Value* chosen = point.distributionPoint.inner();
-      if (chosen && chosen->tagNumber() == 0) {
-        GeneralNames names;
-        if (!namesOf(static_cast<velt::GeneralNames&>(*chosen), where + ".fullName", names,
-                     failure))
-          return false;
-        model.fullName = std::move(names);
-      } else if (chosen) {
-        Name rdn;
-        rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
-        model.nameRelativeToCRLIssuer = std::move(rdn);
-      }
-    }
-    if (point.reasons.isPresent())
-      model.reasons = setBitNames(point.reasons, reasonNames, kReasonCount);
-    if (point.cRLIssuer.isPresent()) {
-      GeneralNames names;
-      if (!namesOf(point.cRLIssuer, where + ".cRLIssuer", names, failure)) return false;
-      model.cRLIssuer = std::move(names);
-    }
-    out.points.push_back(std::move(model));
-  }
+  auto reader = readEach(tree, out.points, distributionPointOf);
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
 
+bool accessDescriptionOf(velt::AccessDescription& description, size_t i, AccessDescription& model,
+                         Failure& failure) {
+  model.method = namedOid(description.accessMethod);
+  if (generalNameOf(description.accessLocation, IpForm::kAddress, model.location, failure))
+    return true;
+  failure.where = joinPath(indexPath(i) + ".accessLocation", failure.where);
+  return false;
+}
+
 bool readInformationAccess(const Bytes& der, ExtensionValue& value, Failure& failure) {
   InfoAccessSyntax tree;
-  if (!decodeValue(tree, der, failure)) return false;
   InformationAccess out;
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::AccessDescription& description = *tree.at(i);
-    AccessDescription model;
-    model.method = namedOid(description.accessMethod);
-    if (!generalNameOf(description.accessLocation, IpForm::kAddress, model.location, failure)) {
-      failure.where = joinPath(indexPath(i) + ".accessLocation", failure.where);
-      return false;
-    }
-    out.descriptions.push_back(std::move(model));
-  }
+  auto reader = readEach(tree, out.descriptions, accessDescriptionOf);
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
@@ -277,58 +394,59 @@ bool userNoticeOf(velt::UserNotice& tree, const std::string& where, UserNotice& 
   return true;
 }
 
+bool policyInformationOf(velt::PolicyInformation& information, size_t i, PolicyInformation& model,
+                         Failure& failure) {
+  const NamedOid policy = namedOid(information.policyIdentifier);
+  model.oid = policy.oid;
+  model.name = policy.name;
+  if (!information.policyQualifiers.isPresent()) return true;
+  PolicyQualifiers& qualifiers = information.policyQualifiers;
+  for (size_t q = 0; q < qualifiers.count(); ++q) {
+    PolicyQualifierInfo& info = *qualifiers.at(q);
+    const std::string where = indexPath(i) + ".policyQualifiers" + indexPath(q) + ".qualifier";
+    PolicyQualifier qualifier;
+    qualifier.oid = dottedOid(info.type());
+    Asn1Value* inner = info.qualifier.inner();
+    if (!inner) {
+      failure = {kMalformed, where};
+      return false;
+    }
+    if (info.type().equalsText(kQualifierCps)) {
+      std::string cps;
+      if (!displayTextOf(inner, where, cps, failure)) return false;
+      qualifier.cps = std::move(cps);
+    } else if (info.type().equalsText(kQualifierUserNotice)) {
+      UserNotice notice;
+      if (!userNoticeOf(static_cast<velt::UserNotice&>(*inner), where, notice, failure))
+        return false;
+      qualifier.userNotice = std::move(notice);
+    } else {
+      qualifier.der = inputOctetsOf(*inner);
+    }
+    model.qualifiers.push_back(std::move(qualifier));
+  }
+  return true;
+}
+
 bool readCertificatePolicies(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::CertificatePolicies tree;
-  if (!decodeValue(tree, der, failure)) return false;
   CertificatePolicies out;
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::PolicyInformation& information = *tree.at(i);
-    PolicyInformation model;
-    const NamedOid policy = namedOid(information.policyIdentifier);
-    model.oid = policy.oid;
-    model.name = policy.name;
-    if (information.policyQualifiers.isPresent()) {
-      PolicyQualifiers& qualifiers = information.policyQualifiers;
-      for (size_t q = 0; q < qualifiers.count(); ++q) {
-        PolicyQualifierInfo& info = *qualifiers.at(q);
-        const std::string where = indexPath(i) + ".policyQualifiers" + indexPath(q) + ".qualifier";
-        PolicyQualifier qualifier;
-        qualifier.oid = dottedOid(info.type());
-        Asn1Value* inner = info.qualifier.inner();
-        if (!inner) {
-          failure = {kMalformed, where};
-          return false;
-        }
-        if (info.type().equalsText(kQualifierCps)) {
-          std::string cps;
-          if (!displayTextOf(inner, where, cps, failure)) return false;
-          qualifier.cps = std::move(cps);
-        } else if (info.type().equalsText(kQualifierUserNotice)) {
-          UserNotice notice;
-          if (!userNoticeOf(static_cast<velt::UserNotice&>(*inner), where, notice, failure))
-            return false;
-          qualifier.userNotice = std::move(notice);
-        } else {
-          qualifier.der = inputOctetsOf(*inner);
-        }
-        model.qualifiers.push_back(std::move(qualifier));
-      }
-    }
-    out.policies.push_back(std::move(model));
-  }
+  auto reader = readEach(tree, out.policies, policyInformationOf);
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
 
 bool readPolicyMappings(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::PolicyMappings tree;
-  if (!decodeValue(tree, der, failure)) return false;
   PolicyMappings out;
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::PolicyMapping& mapping = *tree.at(i);
-    out.mappings.push_back(
-        {dottedOid(mapping.issuerDomainPolicy), dottedOid(mapping.subjectDomainPolicy)});
-  }
+  auto reader = readEach(tree, out.mappings,
+                         [](velt::PolicyMapping& mapping, size_t, PolicyMapping& model, Failure&) {
+                           model = {dottedOid(mapping.issuerDomainPolicy),
+                                    dottedOid(mapping.subjectDomainPolicy)};
+                           return true;
+                         });
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
@@ -350,36 +468,40 @@ bool readInhibitAnyPolicy(const Bytes& der, ExtensionValue& value, Failure& fail
   return true;
 }
 
-bool subtreesOf(GeneralSubtrees& tree, const std::string& where,
-                std::vector<GeneralSubtree>& out, Failure& failure) {
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::GeneralSubtree& subtree = *tree.at(i);
-    GeneralSubtree model;
+// Each subtree of a list into the model, its failures placed at
+// where[i].base.
+auto subtreeConverter(const char* where) {
+  return [where](velt::GeneralSubtree& subtree, size_t i, GeneralSubtree& model,
+                 Failure& failure) {
     if (!generalNameOf(subtree.base, IpForm::kSubnet, model.base, failure)) {
       failure.where = joinPath(where + indexPath(i) + ".base", failure.where);
       return false;
     }
     model.minimum = subtree.minimum.isPresent() ? subtree.minimum.value() : 0;
     if (subtree.maximum.isPresent()) model.maximum = subtree.maximum.value();
-    out.push_back(std::move(model));
-  }
-  return true;
+    return true;
+  };
 }
 
 bool readNameConstraints(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::NameConstraints tree;
-  if (!decodeValue(tree, der, failure)) return false;
+  std::vector<GeneralSubtree> permitted;
+  std::vector<GeneralSubtree> excluded;
+  auto permittedReader = readEach(tree.permittedSubtrees, permitted,
+                                  subtreeConverter("permittedSubtrees"));
+  auto excludedReader = readEach(tree.excludedSubtrees, excluded,
+                                 subtreeConverter("excludedSubtrees"));
+  tree.excludedSubtrees.setElementVisitor(&excludedReader);
+  const bool decoded =
+      decodeVisited(tree, tree.permittedSubtrees, permittedReader, der, failure);
+  tree.excludedSubtrees.setElementVisitor(nullptr);
+  if (!decoded) {
+    if (excludedReader.failed) failure = excludedReader.failure;
+    return false;
+  }
   NameConstraints out;
-  if (tree.permittedSubtrees.isPresent()) {
-    std::vector<GeneralSubtree> permitted;
-    if (!subtreesOf(tree.permittedSubtrees, "permittedSubtrees", permitted, failure)) return false;
-    out.permitted = std::move(permitted);
-  }
-  if (tree.excludedSubtrees.isPresent()) {
-    std::vector<GeneralSubtree> excluded;
-    if (!subtreesOf(tree.excludedSubtrees, "excludedSubtrees", excluded, failure)) return false;
-    out.excluded = std::move(excluded);
-  }
+  if (tree.permittedSubtrees.isPresent()) out.permitted = std::move(permitted);
+  if (tree.excludedSubtrees.isPresent()) out.excluded = std::move(excluded);
   value = std::move(out);
   return true;
 }
@@ -446,9 +568,13 @@ bool readPoison(const Bytes& der, ExtensionValue& value, Failure& failure) {
 
 bool readTlsFeature(const Bytes& der, ExtensionValue& value, Failure& failure) {
   TlsFeatures tree;
-  if (!decodeValue(tree, der, failure)) return false;
   TlsFeature out;
-  for (size_t i = 0; i < tree.count(); ++i) out.features.push_back(tree.at(i)->value());
+  auto reader = readEach(tree, out.features,
+                         [](TlsExtensionType& feature, size_t, int64_t& model, Failure&) {
+                           model = feature.value();
+                           return true;
+                         });
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
@@ -840,6 +966,12 @@ std::string errorText(const Failure& failure) {
 
 bool isKnownExtension(const std::string& dottedOid) { return findKnown(dottedOid) != nullptr; }
 
+std::vector<std::string_view> knownExtensions() {
+  std::vector<std::string_view> out;
+  for (const KnownExtension& known : kKnown) out.push_back(known.oid);
+  return out;
+}
+
 void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check) {
   e.value = std::monostate{};
   e.error.reset();
@@ -850,6 +982,9 @@ void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check) {
   DecodeProfileScope profile(DecodeProfile::kFull);
   // Octet fields inside the value are taken from e.der as it stands.
   ElementSpanScope spans(e.der.data(), e.der.size());
+  // The value's tree on the heap rather than in the certificate's arena:
+  // the elements of its long lists die one by one as they are read.
+  ArenaScope heap(nullptr);
   ExtensionValue value;
   Failure failure;
   failure.check = check;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "inspect/certificate_model.h"
 #include "inspect/deviations.h"
@@ -31,5 +33,8 @@ void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullp
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);
+// The dotted identifiers of every extension the inspection knows, in the
+// order of its table (for tests that must try each).
+std::vector<std::string_view> knownExtensions();
 
 }  // namespace velt::inspect

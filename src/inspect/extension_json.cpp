@@ -412,13 +412,13 @@ void writeGeneralName(JsonWriter& json, const GeneralName& name) {
       json.beginObject();
       json.key("typeId").string(name.text);
       json.key("der");
-      writeHex(json, name.der);
+      writeHex(json, name.der());
       json.endObject();
       break;
     case GeneralName::Kind::kX400Address:
       json.beginObject();
       json.key("components").beginArray();
-      for (const GeneralName::Component& component : name.x400Components) {
+      for (const GeneralName::Component& component : name.x400Components()) {
         json.beginObject();
         json.key("name").string(component.name);
         json.key("value").string(component.value);
@@ -426,17 +426,17 @@ void writeGeneralName(JsonWriter& json, const GeneralName& name) {
       }
       json.endArray();
       json.key("der");
-      writeHex(json, name.der);
+      writeHex(json, name.der());
       json.endObject();
       break;
     case GeneralName::Kind::kDirectoryName:
-      writeName(json, name.directoryName);
+      writeName(json, name.directoryName());
       break;
     case GeneralName::Kind::kEdiPartyName:
       json.beginObject();
       json.key("nameAssigner");
-      writeOptionalString(json, name.nameAssigner);
-      json.key("partyName").string(name.partyName);
+      writeOptionalString(json, name.ediPartyName().nameAssigner);
+      json.key("partyName").string(name.ediPartyName().partyName);
       json.endObject();
       break;
     default:  // the IA5 kinds, iPAddress, registeredID

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "inspect/value_text.h"
+#include "primitives/asn1_integer.h"
 #include "primitives/asn1_string.h"
 #include "types/x400/extension_values.h"
 #include "types/x400/or_address.h"
@@ -98,6 +99,12 @@ std::string ia5Text(const Asn1Value& value) {
   return stringToUtf8(kTagIa5String, text.contents(), static_cast<size_t>(text.contentLength()));
 }
 
+// An integer leaf in decimal; one too long for its decimal in hex.
+std::string integerText(const Asn1Integer& value) {
+  const Integer integer = integerOf(value);
+  return integer.decimal().value_or(integer.hex);
+}
+
 // Component names as the runtime keeps them ("organization_name") in the
 // dashed form of the address grammar ("organization-name").
 std::string componentName(std::string_view runtimeName) {
@@ -129,7 +136,7 @@ void addressLeaves(Asn1Value& value, const std::string& name,
   if (auto* attribute = dynamic_cast<ExtensionAttribute*>(&value)) {
     const char* typeName = extensionAttributeTypeName(attribute->type().toInt());
     const std::string attributeName =
-        typeName ? componentName(typeName) : integerOf(attribute->type()).decimal;
+        typeName ? componentName(typeName) : integerText(attribute->type());
     addressLeaves(attribute->value(), attributeName, out);
     return;
   }
@@ -163,7 +170,7 @@ void addressLeaves(Asn1Value& value, const std::string& name,
   if (stringText(&value, text)) {
     out.push_back({name, text});
   } else if (auto* integer = dynamic_cast<Asn1Integer*>(&value)) {
-    out.push_back({name, integerOf(*integer).decimal});
+    out.push_back({name, integerText(*integer)});
   } else if (auto* primitive = dynamic_cast<Asn1Primitive*>(&value)) {
     out.push_back({name, hexText(primitive->contents(),
                                  static_cast<size_t>(primitive->contentLength()))});
@@ -173,22 +180,23 @@ void addressLeaves(Asn1Value& value, const std::string& name,
 void x400AddressOf(ORAddress& address, GeneralName& out) {
   for (size_t i = 0; i < address.componentCount(); ++i) {
     Asn1Value* part = address.component(i);
-    if (part && part->isPresent()) addressLeaves(*part, "", out.x400Components);
+    if (part && part->isPresent()) addressLeaves(*part, "", out.x400Address().components);
   }
   // The address's own element: a SEQUENCE, where the general name carries
   // it under [3] in place of the SEQUENCE's tag. Its length and contents
   // are the input's; only the identifier octets are the SEQUENCE's.
-  out.der = inputOctetsOf(address);
-  if (out.der.empty()) return;
+  Bytes& der = out.x400Address().der;
+  der = inputOctetsOf(address);
+  if (der.empty()) return;
   // A long-form identifier ends with the first octet after the first whose
   // top bit is clear; the decode has read it whole.
   size_t identifierSize = 1;
-  if ((out.der[0] & 0x1F) == 0x1F) {
-    while (identifierSize < out.der.size() && (out.der[identifierSize] & 0x80)) ++identifierSize;
-    identifierSize = std::min(identifierSize + 1, out.der.size());
+  if ((der[0] & 0x1F) == 0x1F) {
+    while (identifierSize < der.size() && (der[identifierSize] & 0x80)) ++identifierSize;
+    identifierSize = std::min(identifierSize + 1, der.size());
   }
-  out.der.erase(out.der.begin() + 1, out.der.begin() + static_cast<std::ptrdiff_t>(identifierSize));
-  out.der[0] = 0x30;
+  der.erase(der.begin() + 1, der.begin() + static_cast<std::ptrdiff_t>(identifierSize));
+  der[0] = 0x30;
 }
 
 }  // namespace
@@ -245,7 +253,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
       out.kind = GeneralName::Kind::kOtherName;
       out.text = dottedOid(other.typeId);
       Asn1Value* inner = other.value.inner();
-      if (inner) out.der = inputOctetsOf(*inner);
+      if (inner) out.otherNameDer() = inputOctetsOf(*inner);
       return true;
     }
     case kRfc822NameTag:
@@ -262,7 +270,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
       return true;
     case kDirectoryNameTag:
       out.kind = GeneralName::Kind::kDirectoryName;
-      nameOf(static_cast<const velt::Name&>(*chosen), out.directoryName);
+      nameOf(static_cast<const velt::Name&>(*chosen), out.directoryName());
       return true;
     case kEdiPartyNameTag: {
       auto& party = static_cast<EDIPartyName&>(*chosen);
@@ -273,9 +281,9 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
           error = {kUnexpectedTag, "ediPartyName.nameAssigner"};
           return false;
         }
-        out.nameAssigner = assigner;
+        out.ediPartyName().nameAssigner = assigner;
       }
-      if (!stringText(&party.partyName, out.partyName)) {
+      if (!stringText(&party.partyName, out.ediPartyName().partyName)) {
         error = {kUnexpectedTag, "ediPartyName.partyName"};
         return false;
       }
@@ -375,7 +383,7 @@ bool otherNameText(const GeneralName& name, std::string& out) {
   for (const auto& row : kOtherNameTexts) {
     if (row.typeId != name.text) continue;
     std::string value;
-    if (!row.text(name.der, value)) return false;
+    if (!row.text(name.der(), value)) return false;
     out = std::string(row.name) + "::" + value;
     return true;
   }

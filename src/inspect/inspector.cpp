@@ -331,7 +331,7 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
     const int64_t offset =
         i < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[i] : -1;
     const ValueEncodingCheck check{
-        log, offset, RootPath{"tbsCertificate.extensions", static_cast<int64_t>(i), "extnValue"}};
+        log, offset, RootPath{"tbsCertificate.extensions", static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
     inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
     checkExtensionValue(model, check.path, offset, log);

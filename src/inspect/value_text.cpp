@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inspect/decimal_text.h"
 #include "inspect/utf8.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_object_id.h"
@@ -20,72 +21,6 @@
 
 namespace velt::inspect {
 namespace {
-
-// An unsigned number of any size, in 32-bit limbs, least significant first:
-// just enough arithmetic for arcs and integers in decimal.
-class BigUnsigned {
- public:
-  void shiftInBits(uint32_t value, int bits) {  // this = this * 2^bits + value
-    uint64_t carry = value;
-    for (uint32_t& limb : limbs_) {
-      const uint64_t v = (static_cast<uint64_t>(limb) << bits) | carry;
-      limb = static_cast<uint32_t>(v);
-      carry = v >> 32;
-    }
-    if (carry) limbs_.push_back(static_cast<uint32_t>(carry));
-  }
-  // this -= v; this must be at least v.
-  void subtract(uint32_t v) {
-    uint64_t borrow = v;
-    for (uint32_t& limb : limbs_) {
-      if (!borrow) break;
-      const uint64_t l = limb;
-      limb = static_cast<uint32_t>(l - borrow);
-      borrow = l < borrow ? 1 : 0;
-    }
-    trim();
-  }
-  // Room for a number of this many bits, so that shifting in grows no more.
-  void reserveBits(size_t bits) { limbs_.reserve(bits / 32 + 1); }
-  bool lessThan(uint32_t v) const {
-    return limbs_.empty() || (limbs_.size() == 1 && limbs_[0] < v);
-  }
-  std::string decimal() const {
-    std::vector<uint32_t> n = limbs_;
-    std::vector<uint32_t> chunks;  // base 10^9, least significant first
-    chunks.reserve(n.size() * 32 / 29 + 1);  // a chunk holds more than 29 bits
-    while (!n.empty()) {
-      uint64_t rest = 0;
-      for (size_t i = n.size(); i-- > 0;) {
-        const uint64_t v = (rest << 32) | n[i];
-        n[i] = static_cast<uint32_t>(v / 1000000000u);
-        rest = v % 1000000000u;
-      }
-      chunks.push_back(static_cast<uint32_t>(rest));
-      while (!n.empty() && n.back() == 0) n.pop_back();
-    }
-    if (chunks.empty()) return "0";
-    std::string out = std::to_string(chunks.back());
-    out.reserve(out.size() + 9 * (chunks.size() - 1));
-    for (size_t i = chunks.size() - 1; i-- > 0;) {
-      // Every chunk below the top one in nine digits, leading zeros kept.
-      char digits[9];
-      uint32_t chunk = chunks[i];
-      for (int d = 8; d >= 0; --d) {
-        digits[d] = static_cast<char>('0' + chunk % 10);
-        chunk /= 10;
-      }
-      out.append(digits, sizeof digits);
-    }
-    return out;
-  }
-
- private:
-  void trim() {
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-  }
-  std::vector<uint32_t> limbs_;
-};
 
 const char kHexDigits[] = "0123456789abcdef";
 
@@ -187,14 +122,9 @@ std::string dottedOid(const uint8_t* octets, size_t n) {
     while (octets[end] & 0x80) ++end;
     const size_t count = end - i + 1;
     uint64_t small = 0;
-    BigUnsigned big;
     const bool isSmall = count <= 8;
-    for (size_t k = i; k <= end; ++k) {
-      if (isSmall)
-        small = small << 7 | (octets[k] & 0x7F);
-      else
-        big.shiftInBits(octets[k] & 0x7F, 7);
-    }
+    if (isSmall)
+      for (size_t k = i; k <= end; ++k) small = small << 7 | (octets[k] & 0x7F);
     if (first) {
       // The first subidentifier is 40 * first arc + second arc; the first
       // arc is 0, 1 or 2, and only 2 takes second arcs of 40 and more.
@@ -204,9 +134,8 @@ std::string dottedOid(const uint8_t* octets, size_t n) {
         out += '.';
         appendDecimal(out, small - 40 * a);
       } else {
-        big.subtract(80);
         out += "2.";
-        out += big.decimal();
+        out += decimalOfDigits(octets + i, count, 7, 80);
       }
       first = false;
     } else {
@@ -214,7 +143,7 @@ std::string dottedOid(const uint8_t* octets, size_t n) {
       if (isSmall)
         appendDecimal(out, small);
       else
-        out += big.decimal();
+        out += decimalOfDigits(octets + i, count, 7);
     }
     i = end + 1;
   }
@@ -330,26 +259,30 @@ std::string elementTypeName(uint8_t identifierClass, int32_t tagNumber) {
 Integer integerOf(const uint8_t* p, size_t n) {
   Integer out;
   out.hex = hexText(p, n);
-  if (n == 0) {
-    out.decimal = "0";
-    return out;
-  }
-  const bool negative = p[0] & 0x80;
+  return out;
+}
+
+std::optional<std::string> Integer::decimal() const {
+  const size_t n = hex.size() / 2;
+  if (n == 0) return std::string("0");
+  if (n > kMaxDecimalOctets) return std::nullopt;
+  const auto nibble = [this](size_t i) {
+    const char c = hex[i];
+    return static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+  };
+  uint8_t octets[kMaxDecimalOctets];
+  for (size_t i = 0; i < n; ++i)
+    octets[i] = static_cast<uint8_t>(nibble(2 * i) << 4 | nibble(2 * i + 1));
+  const bool negative = octets[0] & 0x80;
   // The magnitude of a negative value is its two's complement: invert every
   // octet, then add one.
-  std::vector<uint8_t> magnitude;
   if (negative) {
-    magnitude.assign(p, p + n);
-    for (uint8_t& b : magnitude) b = static_cast<uint8_t>(~b);
+    for (size_t i = 0; i < n; ++i) octets[i] = static_cast<uint8_t>(~octets[i]);
     for (size_t i = n; i-- > 0;)
-      if (++magnitude[i] != 0) break;
-    p = magnitude.data();
+      if (++octets[i] != 0) break;
   }
-  BigUnsigned value;
-  value.reserveBits(8 * n);
-  for (size_t i = 0; i < n; ++i) value.shiftInBits(p[i], 8);
-  out.decimal = negative ? "-" + value.decimal() : value.decimal();
-  return out;
+  const std::string magnitude = decimalOfDigits(octets, n, 8);
+  return negative ? "-" + magnitude : magnitude;
 }
 
 Integer integerOf(const Asn1Integer& value) {

@@ -39,15 +39,28 @@ size_t countElements(const uint8_t* p, int64_t n) {
 
 int32_t Asn1SequenceOf::decodeContents(Asn1Value* /*context*/) {
   clear();
+  visited_ = 0;
   // The element pointers take one block of the right size: a list grown by
   // doubling in an arena would leave every smaller block behind, up to
   // three pointers per element.
-  if (remaining_ > 0) list_.components.reserve(countElements(readCursor_, remaining_));
+  const size_t expected = remaining_ > 0 ? countElements(readCursor_, remaining_) : 0;
+  if (visitor_)
+    visitor_->begin(expected);
+  else
+    list_.components.reserve(expected);
   while (remaining_ != 0) {
     std::unique_ptr<Asn1Value> element = newElement();
     if (!element) return kOutOfMemory;
-    const int32_t status = decodeChild(element.get(), nullptr);
+    const uint8_t* const at = readCursor_;
+    int32_t status = decodeChild(element.get(), nullptr);
     if (status != 0) return status;  // the elements decoded so far stay
+    if (visitor_) {
+      status = visitor_->visit(*element, visited_,
+                               OctetSpan{at, static_cast<int32_t>(readCursor_ - at)});
+      ++visited_;
+      if (status != 0) return status;
+      continue;  // the element dies here
+    }
     append(std::move(element));
   }
   return 0;

@@ -296,7 +296,7 @@ void DiagnosticScope::appendSegment(const Asn1Value& parent, const Asn1Value& ch
   // only then. A list's failing element is not appended yet: its index is
   // the count so far.
   if (const auto* list = dynamic_cast<const Asn1SequenceOf*>(&parent)) {
-    segments_.push_back(Segment{nullptr, list->count()});
+    segments_.push_back(Segment{nullptr, list->decodedCount()});
     return;
   }
   if (const auto* sequence = dynamic_cast<const Asn1Sequence*>(&parent)) {

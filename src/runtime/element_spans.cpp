@@ -100,6 +100,15 @@ void ElementSpanScope::noteDecoded(const Asn1Value& value, const uint8_t* at, in
   if (count_ > (size_t{2} << bits_)) setBuckets(bits_ + 2);
 }
 
+void ElementSpanScope::forgetNotesAfter(size_t count) {
+  // Each bucket's chain runs from its latest note: taking the notes off
+  // from the latest leaves every chain as it stood.
+  for (; count_ > count; --count_) {
+    const Entry& entry = entryAt(count_ - 1);
+    buckets_[bucketOf(entry.value)] = entry.next;
+  }
+}
+
 ElementSpan ElementSpanScope::spanOf(const Asn1Value& value) const {
   const Asn1Value* noted = &value;
   while (noted && standsAsItsInner(*noted)) noted = static_cast<const Asn1Holder*>(noted)->inner();

@@ -52,6 +52,12 @@ class ElementSpanScope {
   // when it was not decoded in this scope.
   ElementSpan spanOf(const Asn1Value& value) const;
 
+  // The notes taken so far, and forgetting every note after the first
+  // count of them: a reader done with the elements decoded since (a list's
+  // elements read one at a time) gives their room back to the next.
+  size_t noteCount() const { return count_; }
+  void forgetNotesAfter(size_t count);
+
  private:
   // Offsets from input_: an element of the input lies within 32 bits.
   struct Entry {

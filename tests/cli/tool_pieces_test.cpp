@@ -79,7 +79,10 @@ TEST(TextLayout, FieldsAlignAndHexWraps) {
   const std::string wrapped = fieldHex(many);
   EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), '\n'), 2);
   EXPECT_EQ(colonHex(velt::inspect::Bytes{0x00, 0xFF}), "00:ff");
-  EXPECT_EQ(integerText({"00c0", "192"}), "00:c0 (192)");
+  EXPECT_EQ(integerText({"00c0"}), "00:c0 (192)");
+  // Beyond the decimal's cap the hex stands alone.
+  const std::string longHex(2 * (velt::inspect::Integer::kMaxDecimalOctets + 1), 'a');
+  EXPECT_EQ(integerText({longHex}).find('('), std::string::npos);
 }
 
 TEST(TextLayout, TimesInUtc) {

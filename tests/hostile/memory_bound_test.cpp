@@ -3,16 +3,25 @@
 // kBytesPerInputByte bytes of heap at its peak, on the roads that decode it
 // into a tree: the summary and the extension handle of a certificate the
 // in-place scan leaves to the tree (RSA-PSS parameters), and the general
-// names an extension's value holds. heap_hooks.cpp replaces the allocation
+// names an extension's value holds; and at most
+// kInspectionBytesPerInputByte on the whole-certificate road (the
+// inspection and its JSON), for the longest list of every extension it
+// knows and of every general name kind. heap_hooks.cpp replaces the allocation
 // functions of this program only and counts every live block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "hostile/extension_shapes.h"
 #include "hostile/heap_hooks.h"
 #include "hostile/hostile_der.h"
+#include "inspect/certificate_json.h"
+#include "inspect/extension_inspector.h"
+#include "inspect/inspector.h"
+#include "inspect/json_writer.h"
 #include "runtime/arena.h"
 #include "runtime/asn1_list.h"
 #include "types/x509/general_name.h"
@@ -190,6 +199,89 @@ TEST(MemoryBound, LongListOfGeneralNames) {
   });
   EXPECT_GT(count, kTargetSize / 16);
   EXPECT_LE(perInputByte(peak, list), kBytesPerInputByte) << list.size() << " input octets";
+}
+
+// ---- the whole-certificate road ---------------------------------------------
+
+// The bound on the inspection's peak heap (the decoded tree, the model and
+// the JSON document streamed), per input octet.
+constexpr double kInspectionBytesPerInputByte = 48;
+
+void discardPiece(std::string_view) {}
+
+// The peak heap of the inspection and its document, streamed in pieces as
+// velt info --json writes it; the extension values must all decode.
+size_t inspectionPeak(const Bytes& cert) {
+  return peakOf([&] {
+    inspect::Certificate model;
+    inspect::DecodeError error;
+    ASSERT_EQ(inspect::inspectCertificate(cert.data(), cert.size(), model, &error), 0)
+        << error.message << " at " << error.path;
+    for (const inspect::Extension& e : model.extensions)
+      EXPECT_FALSE(e.error) << e.oid << ": " << *e.error;
+    inspect::JsonWriter json(discardPiece);
+    json.beginObject();
+    inspect::writeCertificateMembers(json, model, inspect::Fingerprints());
+    json.endObject();
+    json.flush();
+  });
+}
+
+// A certificate of about kTargetSize octets whose one extension holds the
+// shape's list of tiny elements (a timestamp list as many as its 16-bit
+// vector holds).
+Bytes grownExtension(const ExtensionShape& shape) {
+  const size_t room = shape.wrap == asTimestampList ? 0xFFFF : kTargetSize;
+  return certificateWithExtension(shape.oid, listValue(shape, room / shape.element.size()));
+}
+
+// Every extension the inspection knows has a shape, and every shape with a
+// list stays within the bound at a megabyte of its tiniest elements.
+TEST(MemoryBound, InspectionOfEveryExtensionsLongestList) {
+  SKIP_UNLESS_MEASURABLE();
+  const std::vector<ExtensionShape> shapes = extensionShapes();
+  for (const std::string_view known : inspect::knownExtensions()) {
+    const bool shaped = std::any_of(shapes.begin(), shapes.end(),
+                                    [&](const ExtensionShape& s) { return s.oid == known; });
+    EXPECT_TRUE(shaped) << "no shape in extension_shapes.h for the extension " << known;
+  }
+  for (const ExtensionShape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const Bytes cert = shape.element.empty()
+                           ? certificateWithExtension(shape.oid, shape.fixed)
+                           : grownExtension(shape);
+    const double ratio = perInputByte(inspectionPeak(cert), cert);
+    if (!shape.element.empty()) {
+      EXPECT_LE(ratio, kInspectionBytesPerInputByte);
+    }
+  }
+}
+
+// The general name kind whose model still takes more than the bound in its
+// tiniest form (an empty directoryName of four octets), with the most it
+// takes now: its Name is kept whole on the heap, its octets with it. It may
+// not grow; bringing it within kInspectionBytesPerInputByte needs a name's
+// octets as a range of the extension's.
+double inspectionBoundOfKind(size_t tag) {
+  constexpr size_t kDirectoryNameTag = 4;
+  return tag == kDirectoryNameTag ? 56 : kInspectionBytesPerInputByte;
+}
+
+TEST(MemoryBound, InspectionOfEveryGeneralNameKind) {
+  SKIP_UNLESS_MEASURABLE();
+  const std::vector<Bytes> kinds = tinyGeneralNames();
+  for (size_t tag = 0; tag < kinds.size(); ++tag) {
+    SCOPED_TRACE("general name [" + std::to_string(tag) + "]");
+    const ExtensionShape san{"subjectAltName", "2.5.29.17", kinds[tag], {}, asSequence};
+    const Bytes cert = grownExtension(san);
+    EXPECT_LE(perInputByte(inspectionPeak(cert), cert), inspectionBoundOfKind(tag));
+  }
+}
+
+TEST(MemoryBound, InspectionOfManyAttributesAndExtensions) {
+  SKIP_UNLESS_MEASURABLE();
+  for (const Bytes& cert : {manyAttributes(), manyExtensions()})
+    EXPECT_LE(perInputByte(inspectionPeak(cert), cert), kInspectionBytesPerInputByte);
 }
 
 }  // namespace

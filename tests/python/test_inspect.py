@@ -14,7 +14,7 @@ import unittest
 
 import velt
 from velt_test_support import (EXAMPLES, PEM_BLOCK, build_certificate, corpus_ders, example,
-                               sample_ders, tool_json, tool_speaks_contract)
+                               sample_ders, scratch, tool_json, tool_speaks_contract)
 
 UTC = datetime.timezone.utc
 # The curves velt calls by their other names.
@@ -142,6 +142,26 @@ class ToDictIsTheToolsObject(unittest.TestCase):
                         line.pop(member, None)
                     self.assertEqual(cert.to_dict(), line)
                     self.assertEqual(json.loads(json.dumps(cert.to_dict())), line)
+
+
+class LargeCertificates(unittest.TestCase):
+    def test_document_made_when_first_asked_for(self):
+        # 64 KiB and more: the load keeps the octets, the document comes later
+        # and is the tool's object all the same.
+        names = ["n%05d.example" % i for i in range(6000)]
+        der = build_certificate(dns_names=names, serial=0x1234)
+        self.assertGreater(len(der), 1 << 16)
+        path = os.path.join(scratch("large"), "large.der")
+        with open(path, "wb") as out:
+            out.write(der)
+        cert = velt.load_der(der)
+        self.assertIsNone(cert._text)
+        self.assertEqual(cert.serial_number, 0x1234)
+        expected = dict(tool_json("info", path)[0])
+        for member in ("file", "index", "status"):
+            expected.pop(member, None)
+        self.assertEqual(cert.to_dict(), expected)
+        self.assertEqual(len(expected["extensions"][0]["value"]), len(names))
 
 
 class Attributes(unittest.TestCase):

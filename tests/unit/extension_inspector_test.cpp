@@ -325,9 +325,12 @@ Bytes vector16(const Bytes& contents) { return der::cat({u16(contents.size()), c
 
 TEST(ExtensionInspectorTest, TransparencyAndTlsFeature) {
   // 1700000000123 ms after 1970 is 2023-11-14T22:13:20.123Z.
-  auto sct = [](uint8_t hash, uint8_t signature) {
-    return der::cat({{0}, Bytes(32, 0xAB), der::hex("00 00 01 8B CF E5 68 7B"), vector16({}),
-                     {hash, signature}, vector16(der::hex("30 01 02"))});
+  auto sctAt = [](const Bytes& time, uint8_t hash, uint8_t signature) {
+    return der::cat({{0}, Bytes(32, 0xAB), time, vector16({}), {hash, signature},
+                     vector16(der::hex("30 01 02"))});
+  };
+  auto sct = [sctAt](uint8_t hash, uint8_t signature) {
+    return sctAt(der::hex("00 00 01 8B CF E5 68 7B"), hash, signature);
   };
   const std::string logIdHex = [] {
     std::string hex;
@@ -350,6 +353,24 @@ TEST(ExtensionInspectorTest, TransparencyAndTlsFeature) {
       {"octet after the OCTET STRING", "1.3.6.1.4.1.11129.2.4.2",
        der::cat({der::octets(vector16(vector16(sct(4, 3)))), der::hex("00")}), "", "-10405"},
       {"not an OCTET STRING", "1.3.6.1.4.1.11129.2.4.2", der::seq({}), "", "-10407"},
+      // The last millisecond of 9999 is the latest the time text can write.
+      {"timestamp at the end of 9999", "1.3.6.1.4.1.11129.2.4.2",
+       der::octets(vector16(vector16(sctAt(der::hex("00 00 E6 77 D2 1F DB FF"), 4, 3)))),
+       R"([{"version":0,"logId":")" + logIdHex +
+           R"(","timestamp":"9999-12-31T23:59:59.999Z","hashAlgorithm":"sha256",)"
+           R"("signatureAlgorithm":"ecdsa","signature":"300102"}])"},
+      // Beyond it the timestamp is null (the inspection adds a time-range
+      // deviation with the number).
+      {"timestamp after 9999", "1.3.6.1.4.1.11129.2.4.2",
+       der::octets(vector16(vector16(sctAt(der::hex("00 00 E6 77 D2 1F DC 00"), 4, 3)))),
+       R"([{"version":0,"logId":")" + logIdHex +
+           R"(","timestamp":null,"hashAlgorithm":"sha256",)"
+           R"("signatureAlgorithm":"ecdsa","signature":"300102"}])"},
+      {"timestamp of 2^64 - 1 milliseconds", "1.3.6.1.4.1.11129.2.4.2",
+       der::octets(vector16(vector16(sctAt(Bytes(8, 0xFF), 4, 3)))),
+       R"([{"version":0,"logId":")" + logIdHex +
+           R"(","timestamp":null,"hashAlgorithm":"sha256",)"
+           R"("signatureAlgorithm":"ecdsa","signature":"300102"}])"},
       {"poison", "1.3.6.1.4.1.11129.2.4.3", der::null(), "null"},
       {"poison with contents", "1.3.6.1.4.1.11129.2.4.3", der::hex("05 01 00"), "", "-1040"},
       {"TLS feature: status_request", "1.3.6.1.5.5.7.1.24", der::seq({der::integer("05")}), "[5]"},
@@ -529,7 +550,7 @@ TEST(ExtensionInspectorTest, OtherNameTexts) {
     GeneralName name;
     name.kind = GeneralName::Kind::kOtherName;
     name.text = row.typeId;
-    name.der = row.value;
+    name.otherNameDer() = row.value;
     std::string text;
     EXPECT_EQ(otherNameText(name, text), *row.text != 0);
     EXPECT_EQ(text, row.text);

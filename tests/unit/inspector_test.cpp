@@ -46,7 +46,7 @@ TEST(InspectCertificate, RsaSample) {
   const Certificate c = inspected(der);
   EXPECT_EQ(c.version, 3);
   EXPECT_EQ(c.serialNumber.hex, "1001");
-  EXPECT_EQ(c.serialNumber.decimal, "4097");
+  EXPECT_EQ(c.serialNumber.decimal(), "4097");
   EXPECT_EQ(c.signatureAlgorithm.oid, "1.2.840.113549.1.1.5");
   EXPECT_EQ(c.signatureAlgorithm.name, "sha1WithRSAEncryption");
   ASSERT_TRUE(std::holds_alternative<RawParameters>(c.signatureAlgorithm.parameters));
@@ -97,7 +97,7 @@ TEST(InspectCertificate, ChineseSamplesInUtf8AndBmp) {
 TEST(InspectCertificate, ManyExtensionsAndAVersionOne) {
   const Certificate many = inspected(example("many-ext.pem"));
   EXPECT_EQ(many.serialNumber.hex, "00c0ffee0123456789ab");
-  EXPECT_EQ(many.serialNumber.decimal, "3560216540927362566571");
+  EXPECT_EQ(many.serialNumber.decimal(), "3560216540927362566571");
   EXPECT_EQ(many.subjectPublicKeyInfo.bits, 3072);
   EXPECT_EQ(timeText(many.notAfter), "2051-01-01T12:00:00Z");
   EXPECT_EQ(many.extensions.size(), 12u);
@@ -305,9 +305,9 @@ TEST(FullProfile, TheValuesItReads) {
   const auto* params = std::get_if<DsaParameters>(&dsa.subjectPublicKeyInfo.algorithm.parameters);
   ASSERT_NE(params, nullptr);
   EXPECT_EQ(params->p.hex, "00e3");
-  EXPECT_EQ(params->p.decimal, "227");
-  EXPECT_EQ(params->q.decimal, "113");
-  EXPECT_EQ(params->g.decimal, "5");
+  EXPECT_EQ(params->p.decimal(), "227");
+  EXPECT_EQ(params->q.decimal(), "113");
+  EXPECT_EQ(params->g.decimal(), "5");
   EXPECT_EQ(dsa.subjectPublicKeyInfo.bits, 8);
   const Attribute numeric = find("NumericString attribute").subject.rdns[0][0];
   EXPECT_EQ(numeric.type, "NumericString");
@@ -386,12 +386,12 @@ TEST(InputOctets, OctetFieldsAreTheInputsOwnWhereTheLengthIsNotMinimal) {
   ASSERT_NE(names, nullptr);
   ASSERT_EQ(names->names.size(), 2u);
   EXPECT_EQ(names->names[0].kind, GeneralName::Kind::kOtherName);
-  EXPECT_EQ(names->names[0].der, otherValue);
+  EXPECT_EQ(names->names[0].der(), otherValue);
   // The address's own SEQUENCE: the input's length octets after 30.
   EXPECT_EQ(names->names[1].kind, GeneralName::Kind::kX400Address);
   Bytes address = x400;
   address[0] = 0x30;
-  EXPECT_EQ(names->names[1].der, address);
+  EXPECT_EQ(names->names[1].der(), address);
   const auto* policy = std::get_if<CertificatePolicies>(&c.extensions[1].value);
   ASSERT_NE(policy, nullptr);
   ASSERT_EQ(policy->policies.size(), 1u);
@@ -412,7 +412,7 @@ TEST(InputOctets, AnX400AddressUnderALongFormIdentifier) {
   const auto* names = std::get_if<AltNames>(&c.extensions[0].value);
   ASSERT_NE(names, nullptr) << c.extensions[0].error.value_or("");
   ASSERT_EQ(names->names.size(), 1u);
-  EXPECT_EQ(names->names[0].der, der::seq({standard}));
+  EXPECT_EQ(names->names[0].der(), der::seq({standard}));
 }
 
 TEST(FullProfile, TheRecordProfileIsBackAfterAnInspection) {

@@ -48,6 +48,47 @@ TEST(DottedOid, Table) {
   }
 }
 
+// Identifier contents of 1.2.<arc> for an arc given in decimal, by the
+// schoolbook method the conversion replaces.
+Bytes arcContents(const std::string& decimal) {
+  std::vector<uint8_t> base128{0};  // least significant first
+  for (const char digit : decimal) {
+    uint32_t carry = static_cast<uint32_t>(digit - '0');
+    for (uint8_t& d : base128) {
+      const uint32_t v = d * 10u + carry;
+      d = static_cast<uint8_t>(v & 0x7F);
+      carry = v >> 7;
+    }
+    for (; carry; carry >>= 7) base128.push_back(static_cast<uint8_t>(carry & 0x7F));
+  }
+  Bytes out{0x2A};
+  for (size_t i = base128.size(); i-- > 0;)
+    out.push_back(static_cast<uint8_t>(base128[i] | (i ? 0x80 : 0)));
+  return out;
+}
+
+// Arcs long enough for the halving conversion, at its block sizes and
+// beside them: every digit as the schoolbook method gives it.
+TEST(DottedOid, LongArcs) {
+  uint32_t seed = 12345;
+  for (const size_t digits : {9, 300, 309, 310, 620, 1233, 2500, 4933, 9866, 20000}) {
+    std::string decimal;
+    for (size_t i = 0; i < digits; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      decimal += static_cast<char>('0' + (seed >> 16) % 10);
+    }
+    if (decimal[0] == '0') decimal[0] = '7';
+    SCOPED_TRACE(digits);
+    const Bytes octets = arcContents(decimal);
+    EXPECT_EQ(dottedOid(octets.data(), octets.size()), "1.2." + decimal);
+  }
+  // Runs of nines and of zeros carry through every block.
+  for (const std::string& decimal : {std::string(5000, '9'), "1" + std::string(5000, '0')}) {
+    const Bytes octets = arcContents(decimal);
+    EXPECT_EQ(dottedOid(octets.data(), octets.size()), "1.2." + decimal);
+  }
+}
+
 TEST(StringToUtf8, Table) {
   struct Row {
     const char* name;
@@ -115,8 +156,23 @@ TEST(IntegerOf, Table) {
     const Bytes octets = der::hex(row.hex);
     const Integer value = integerOf(octets.data(), octets.size());
     EXPECT_EQ(value.hex, row.hex);
-    EXPECT_EQ(value.decimal, row.decimal);
+    EXPECT_EQ(value.decimal(), row.decimal);
   }
+}
+
+// The decimal stops at kMaxDecimalOctets content octets; hex goes on.
+TEST(IntegerOf, DecimalUpToItsCap) {
+  Bytes octets(Integer::kMaxDecimalOctets, 0xFF);
+  octets[0] = 0x7F;  // 2^8191 - 1, the largest value with a decimal
+  const Integer largest = integerOf(octets.data(), octets.size());
+  ASSERT_TRUE(largest.decimal().has_value());
+  EXPECT_EQ(largest.decimal()->size(), 2466u);
+  EXPECT_EQ(largest.decimal()->substr(0, 6), "545374");
+  EXPECT_EQ(largest.decimal()->substr(2460), "896447");
+  octets.insert(octets.begin(), 0x00);
+  const Integer beyond = integerOf(octets.data(), octets.size());
+  EXPECT_FALSE(beyond.decimal().has_value());
+  EXPECT_EQ(beyond.hex.size(), 2 * octets.size());
 }
 
 TEST(TimeOf, Table) {

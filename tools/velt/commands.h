@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "inspect/json_writer.h"
 #include "velt/batch.h"
@@ -25,6 +26,9 @@ void writeJsonOrigin(JsonWriter& json, const std::string& file, int index);
 
 // A JSON line for a rejected certificate: origin, code, stage, meaning.
 std::string jsonRejection(const std::string& file, int index, int32_t code, Stage stage);
+
+// A JsonWriter's sink that writes each piece to standard output.
+void writeOutPiece(std::string_view piece);
 
 // The contract's object for one certificate, parsed or rejected, with its
 // line break.

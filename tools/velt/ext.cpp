@@ -42,8 +42,10 @@ void writeExtension(JsonWriter& json, const model::Extension& e) {
   json.endObject();
 }
 
-std::string extJson(const CertificateContext& context, const model::Certificate& c) {
-  JsonWriter json;
+// Written to standard output as it is made: a value of a million names
+// makes a long line.
+void writeExtJson(const CertificateContext& context, const model::Certificate& c) {
+  JsonWriter json(writeOutPiece);
   json.beginObject();
   writeJsonOrigin(json, context.file, context.item->index);
   json.key("status").string("parsed");
@@ -51,7 +53,8 @@ std::string extJson(const CertificateContext& context, const model::Certificate&
   for (const model::Extension& e : c.extensions) writeExtension(json, e);
   json.endArray();
   json.endObject();
-  return json.text() + "\n";
+  json.flush();
+  writeOut("\n");
 }
 
 // A known extension whose value did not decode: the certificate is not
@@ -82,8 +85,10 @@ int runExt(const Options& options) {
     }
     if (!json && !first) writeOut("\n");
     first = false;
-    writeOut(json ? extJson(context, inspection.certificate)
-                  : extText(context, inspection.certificate));
+    if (json)
+      writeExtJson(context, inspection.certificate);
+    else
+      writeOut(extText(context, inspection.certificate));
     return everyValueDecoded(context, inspection.certificate);
   };
   auto onRejected = [](const CertificateContext& context, int32_t) {

@@ -1,5 +1,7 @@
 #include "velt/general_name_text.h"
 
+#include <vector>
+
 #include "inspect/general_name_inspector.h"
 #include "inspect/value_text.h"
 #include "velt/text_layout.h"
@@ -13,24 +15,26 @@ std::string generalNameText(const GeneralName& name) {
     case GeneralName::Kind::kOtherName: {
       std::string text;
       if (velt::inspect::otherNameText(name, text)) return "othername: " + shown(text);
-      return "othername: " + name.text + "::" + velt::inspect::hexText(name.der);
+      return "othername: " + name.text + "::" + velt::inspect::hexText(name.der());
     }
     case GeneralName::Kind::kRfc822Name: return "email:" + shown(name.text);
     case GeneralName::Kind::kDnsName: return "DNS:" + shown(name.text);
     case GeneralName::Kind::kX400Address: {
       std::string text = "X400Address:";
-      for (size_t i = 0; i < name.x400Components.size(); ++i) {
-        const GeneralName::Component& c = name.x400Components[i];
+      const std::vector<GeneralName::Component>& components = name.x400Components();
+      for (size_t i = 0; i < components.size(); ++i) {
+        const GeneralName::Component& c = components[i];
         text += (i ? ", " : " ") + shown(c.name) + "=" + shown(c.value);
       }
-      if (name.x400Components.empty()) text += " " + velt::inspect::hexText(name.der);
+      if (components.empty()) text += " " + velt::inspect::hexText(name.der());
       return text;
     }
-    case GeneralName::Kind::kDirectoryName: return "DirName:" + shown(name.directoryName.rfc4514);
+    case GeneralName::Kind::kDirectoryName: return "DirName:" + shown(name.directoryName().rfc4514);
     case GeneralName::Kind::kEdiPartyName: {
       std::string text = "EdiPartyName:";
-      if (name.nameAssigner) text += " nameAssigner=" + shown(*name.nameAssigner) + ",";
-      return text + " partyName=" + shown(name.partyName);
+      const GeneralName::EdiPartyName& party = name.ediPartyName();
+      if (party.nameAssigner) text += " nameAssigner=" + shown(*party.nameAssigner) + ",";
+      return text + " partyName=" + shown(party.partyName);
     }
     case GeneralName::Kind::kUniformResourceIdentifier: return "URI:" + shown(name.text);
     case GeneralName::Kind::kIpAddress: return "IP:" + shown(name.text);

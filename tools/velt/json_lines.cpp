@@ -1,6 +1,8 @@
 // The JSON lines the commands share.
 #include "velt/commands.h"
 
+#include <cstdio>
+
 #include "inspect/certificate_json.h"
 #include "velt/messages.h"
 
@@ -40,9 +42,11 @@ void writeContract(JsonWriter& json, const std::string& file, int index,
   json.endObject();
 }
 
-void writeOutPiece(std::string_view piece) { writeOut(std::string(piece)); }
-
 }  // namespace
+
+void writeOutPiece(std::string_view piece) {
+  std::fwrite(piece.data(), 1, piece.size(), stdout);
+}
 
 std::string contractJson(const std::string& file, int index, const Inspection& inspection) {
   JsonWriter json;

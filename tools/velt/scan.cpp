@@ -254,7 +254,13 @@ class Scanner {
       }
       ++certificatesDone_;
       inspectItem(item, inspection);
-      if (json_) {
+      if (json_ && item.der.size() >= kStreamedSize) {
+        // A large certificate's line is written as it is made rather than
+        // held whole, once the file's turn has come.
+        awaitTurn(fileIndex);
+        flush(fileIndex, lines);
+        writeContractJson(name, item.index, inspection);
+      } else if (json_) {
         lines += contractJson(name, item.index, inspection);
         // A file's lines go out together, but a bundle of very many is
         // written in parts rather than held whole.
@@ -278,6 +284,14 @@ class Scanner {
     }
   }
 
+  // Waits until file i is the one whose lines go out: from then until it
+  // finishes, nothing else writes, so its lines may go out as they are made.
+  // The files before it are all claimed and finish in turn, so this ends.
+  void awaitTurn(size_t i) {
+    std::unique_lock<std::mutex> lock(orderMutex_);
+    turnSignal_.wait(lock, [this, i] { return front_ == i; });
+  }
+
   // --unique: whether the entry's certificate (by the SHA-256 of its DER)
   // is met here for the first time.
   bool firstSighting(const CertificateItem& item) {
@@ -288,6 +302,8 @@ class Scanner {
   }
 
   static constexpr size_t kLinesHeld = size_t{1} << 20;
+  // Certificates from this size on are written as they are made.
+  static constexpr size_t kStreamedSize = size_t{1} << 16;
   // How many files the workers may be ahead of the one whose lines go out.
   static constexpr size_t kFilesAheadPerWorker = 16;
 

@@ -74,7 +74,8 @@ std::string integerText(const velt::inspect::Integer& integer) {
     text.append(integer.hex, i, 2);
   }
   if (text.empty()) text = "(empty)";
-  return text + " (" + integer.decimal + ")";
+  const std::optional<std::string> decimal = integer.decimal();
+  return decimal ? text + " (" + *decimal + ")" : text;
 }
 
 std::string utcText(const velt::inspect::Time& time) {

@@ -56,7 +56,7 @@ class NonEmptyListOf : public ListOf<Element, Base> {
   [[nodiscard]] int32_t decodeContents(Asn1Value* context) override {
     const int32_t status = ListOf<Element, Base>::decodeContents(context);
     if (status != 0) return status;
-    return this->count() == 0 ? kMalformed : 0;
+    return this->decodedCount() == 0 ? kMalformed : 0;
   }
 };
 

@@ -1,0 +1,80 @@
+// The whole-certificate road of velt info, ext, scan and Python: the
+// inspection, its JSON document written whole and streamed (the two must
+// be the same octets, and strictly valid: UTF-8, no key twice, the schema's
+// main shapes) and the text rendering of velt info (no control character
+// but the newline). The structure-aware mutator edits the inputs; in the
+// large-input run of scripts/test-fuzz.sh its list and length growth makes
+// inputs of megabytes, where time and memory out of proportion show.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspect/certificate_json.h"
+#include "inspect/inspector.h"
+#include "inspect/json_writer.h"
+#include "json_check.h"
+#include "velt/certificate_text.h"
+
+namespace {
+
+[[noreturn]] void report(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+  __builtin_trap();
+}
+
+// The streamed document is compared piece by piece with the whole one as it
+// comes, so that it is never held.
+struct StreamCheck {
+  const std::string* whole = nullptr;
+  size_t offset = 0;
+  bool differs = false;
+};
+StreamCheck gStream;
+
+void comparePiece(std::string_view piece) {
+  StreamCheck& s = gStream;
+  if (s.offset + piece.size() > s.whole->size() ||
+      s.whole->compare(s.offset, piece.size(), piece) != 0)
+    s.differs = true;
+  s.offset += piece.size();
+}
+
+void writeDocument(velt::inspect::JsonWriter& json, const velt_tool::Inspection& inspection) {
+  if (!inspection.parsed) {
+    velt::inspect::writeDecodeError(json, inspection.error);
+    return;
+  }
+  json.beginObject();
+  velt::inspect::writeCertificateMembers(json, inspection.certificate, inspection.fingerprints);
+  json.endObject();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (size_t{4} << 20)) return 0;
+  // Exactly sized, so that a read past the end is caught.
+  const std::vector<uint8_t> input(data, data + size);
+  velt_tool::Inspection inspection;
+  inspection.parsed = velt::inspect::inspectCertificate(input.data(), input.size(),
+                                                        inspection.certificate,
+                                                        &inspection.error) == 0;
+  velt::inspect::JsonWriter whole;
+  writeDocument(whole, inspection);
+  gStream = StreamCheck{&whole.text()};
+  velt::inspect::JsonWriter streamed(comparePiece);
+  writeDocument(streamed, inspection);
+  streamed.flush();
+  if (gStream.differs || gStream.offset != whole.text().size())
+    report("streamed JSON differs from the whole", std::to_string(gStream.offset));
+  if (inspection.parsed) {
+    const std::string problem = velt::fuzz::checkCertificateJson(whole.text());
+    if (!problem.empty()) report("invalid certificate JSON", problem);
+  }
+  const std::string text = velt_tool::certificateText("fuzz", inspection);
+  const std::string problem = velt::fuzz::checkPlainText(text);
+  if (!problem.empty()) report("text rendering", problem);
+  return 0;
+}
