@@ -7,6 +7,7 @@
 #include "certificate_document.h"
 #include "certificate_files.h"
 #include "runtime/asn1_errors.h"
+#include "velt/codes.h"
 
 namespace py = pybind11;
 
@@ -120,6 +121,12 @@ void defineInspectFunctions(py::module_& m) {
   m.def("inspect", &inspect, py::arg("der"),
         "Inspects one DER certificate: (0, JSON document, certificate length) or "
         "(code, (message, path, offset), 0).");
+  // A PEM block's codes (its base64 statuses) are known as well as the
+  // library's, as the tool explains both.
+  m.def(
+      "code_meaning",
+      [](int32_t code) { return velt_tool::codeMeaning(code, velt_tool::Stage::kPem); },
+      py::arg("code"), "What a library or PEM block code means; \"unknown code\" for any other.");
   m.def("inspect_data", &inspectData, py::arg("data"),
         "Every certificate of a file's octets (DER, or each certificate block of PEM), found "
         "and inspected: (kind, [(index, der or None, status, outcome)]).");

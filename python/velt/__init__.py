@@ -23,6 +23,7 @@ from ._certificate import (
     PublicKey,
     load,
     load_der,
+    load_file,
     load_pem,
 )
 from ._errors import DecodeError, VeltError, describe_code
@@ -53,6 +54,7 @@ __all__ = [
     "PublicKey",
     "load",
     "load_der",
+    "load_file",
     "load_pem",
     "scan",
     "CertInfo",

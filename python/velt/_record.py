@@ -12,7 +12,7 @@ from typing import List, Optional
 
 from . import _velt
 from ._errors import VeltError
-from ._input import split
+from ._input import as_bytes, split
 
 # The library's own texts and converted strings are in the active ANSI code
 # page on Windows and in GBK elsewhere.
@@ -31,13 +31,14 @@ def _one_der(data, what):
     """The DER of the one certificate in data; a bundle of several is refused
     (the record functions read one certificate, and silently taking the first
     would hide the rest)."""
-    items = split(data)
+    data = as_bytes(data, what)
+    items = split(data, what)
     if len(items) > 1:
         raise ValueError("%s reads one certificate; the data holds %d "
                          "(use velt.records or velt.split_certificates)" % (what, len(items)))
     if not items:
         # Empty input or PEM without a certificate block: the library judges it.
-        return bytes(data) if not isinstance(data, str) else data.encode("utf-8")
+        return data
     index, der, status = items[0]
     if der is None:
         raise VeltError(_UNDECODABLE, "%s: the PEM block does not decode (status %d)" % (what, status))
@@ -203,7 +204,7 @@ def record(data):
 def records(data):
     """Both record views of every certificate in data (DER, PEM or a bundle)."""
     out = []
-    for index, der, status in split(data):
+    for index, der, status in split(data, "records"):
         if der is None:
             raise VeltError(_UNDECODABLE, "PEM block %d does not decode (status %d)" % (index, status))
         out.append(Record(_cert_info(der), _extensions(der), der))
