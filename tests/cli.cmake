@@ -1,7 +1,7 @@
 # Tests of the velt command-line tool: a Python script runs the binary on the
 # sample certificates of examples/ (one CTest test per group of cases), and a
 # unit test executable checks the tool's own pieces (text
-# conversion, PEM split and extraction). Native builds only: the script runs the tool
+# conversion and layout). Native builds only: the script runs the tool
 # as a Linux user would.
 if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 COMPONENTS Interpreter)
@@ -31,16 +31,12 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   set(VELT_TOOL_DIR ${CMAKE_SOURCE_DIR}/tools/velt)
   add_executable(velt_tool_unit_tests
     ${CMAKE_CURRENT_LIST_DIR}/cli/tool_pieces_test.cpp
-    ${VELT_TOOL_DIR}/certificates.cpp
-    ${VELT_TOOL_DIR}/pem_blocks.cpp
     ${VELT_TOOL_DIR}/text_layout.cpp
     ${VELT_TOOL_DIR}/text_convert.cpp)
   target_include_directories(velt_tool_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools
     ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(velt_tool_unit_tests PRIVATE velt_core GTest::gtest GTest::gtest_main
     Threads::Threads)
-  target_compile_definitions(velt_tool_unit_tests PRIVATE
-    VELT_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
   velt_set_warnings(velt_tool_unit_tests)
   gtest_discover_tests(velt_tool_unit_tests DISCOVERY_MODE PRE_TEST)
 endif()

@@ -2,12 +2,18 @@
 
 #include <vector>
 
+#include "digests/fingerprints.h"
+
 namespace velt_python {
 
+void inspectItem(const velt::files::CertificateItem& item, Inspection& out) {
+  velt::files::inspectItem(item, out, velt::digests::fingerprintsOf);
+}
+
 void inspectDer(const uint8_t* der, size_t length, Inspection& out) {
-  velt_tool::CertificateItem item;
+  velt::files::CertificateItem item;
   item.der.assign(der, der + length);
-  velt_tool::inspectItem(item, out);
+  inspectItem(item, out);
 }
 
 }  // namespace velt_python

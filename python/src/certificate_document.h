@@ -1,7 +1,7 @@
 // One certificate through the inspection, as the tool takes it: the model
 // with its fingerprints, or where and why it did not decode (a PEM block
-// that gave no DER included). The module uses the tool's own pieces for it
-// (velt/inspection.h), so velt.load*, to_dict() and velt.scan give what
+// that gave no DER included). The module uses the files layer for it
+// (files/inspection.h), as the tool does, so velt.load*, to_dict() and velt.scan give what
 // `velt info --json` and `velt scan --json` give.
 #pragma once
 
@@ -10,11 +10,14 @@
 
 #include "inspect/certificate_json.h"
 #include "inspect/json_writer.h"
-#include "velt/inspection.h"
+#include "files/inspection.h"
 
 namespace velt_python {
 
-using velt_tool::Inspection;
+using velt::files::Inspection;
+
+// The files layer's inspection of one certificate, fingerprints included.
+void inspectItem(const velt::files::CertificateItem& item, Inspection& out);
 
 // The inspection of the DER certificate at der. Needs no GIL.
 void inspectDer(const uint8_t* der, size_t length, Inspection& out);

@@ -1,8 +1,8 @@
 // From a file's octets to the DER certificates in it, for the module's
 // loaders and its scan. The content decides the form (PEM when it holds
 // armour lines, DER otherwise) and a PEM bundle yields every certificate
-// block, exactly as the velt tool reads its inputs: this is the tool's own
-// finder, so the module and `velt scan` see the same certificates.
+// block, exactly as the velt tool reads its inputs: both use the files
+// layer's finder, so the module and `velt scan` see the same certificates.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -10,16 +10,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "velt/certificates.h"
+#include "files/certificates.h"
 
 namespace velt_python {
 
-using velt_tool::CertificateItem;
-using velt_tool::ContentKind;
-using velt_tool::FileCertificates;
+using velt::files::CertificateItem;
+using velt::files::ContentKind;
+using velt::files::FileCertificates;
 
 inline FileCertificates findCertificates(const std::vector<uint8_t>& data) {
-  return velt_tool::extractCertificates(data);
+  return velt::files::extractCertificates(data);
 }
 
 // "empty", "pem", "pem-without-certificates", "der" or "unknown".

@@ -96,7 +96,7 @@ py::tuple inspectData(const py::bytes& data) {
     for (size_t i = 0; i < found.items.size(); ++i) {
       try {
         Inspection inspection;
-        velt_tool::inspectItem(found.items[i], inspection);
+        inspectItem(found.items[i], inspection);
         conclude(inspection, outcomes[i]);
       } catch (const std::bad_alloc&) {
         outOfMemory(outcomes[i]);

@@ -167,7 +167,7 @@ void scanFile(const ScanFile& file, Documents& out) {
   }
   for (const CertificateItem& item : found.items) {
     Inspection inspection;
-    velt_tool::inspectItem(item, inspection);
+    inspectItem(item, inspection);
     if (!inspection.parsed) {
       addRejection(out, file.path, item.index, inspection.error);
       continue;

@@ -1,6 +1,6 @@
 #include "velt/batch.h"
 
-#include "velt/input.h"
+#include "velt/layers.h"
 #include "velt/messages.h"
 
 namespace velt_tool {

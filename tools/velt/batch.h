@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "inspect/certificate_model.h"
-#include "velt/certificates.h"
 #include "velt/codes.h"
+#include "velt/layers.h"
 
 namespace velt_tool {
 

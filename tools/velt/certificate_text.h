@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "velt/inspection.h"
+#include "velt/layers.h"
 
 namespace velt_tool {
 

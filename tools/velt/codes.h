@@ -1,26 +1,19 @@
-// What the library's codes (and the tool's own decoder statuses) mean, and
-// the tool's exit statuses.
+// The tool's exit statuses; the meanings of codes come from the files layer.
 #pragma once
 
-#include <cstdint>
+#include "files/code_meanings.h"
 
 namespace velt_tool {
+
+using velt::files::codeMeaning;
+using velt::files::Stage;
+using velt::files::stageName;
 
 // Exit statuses: every certificate parsed; some certificate was rejected or
 // some input held none; a usage or I/O error.
 constexpr int kExitOk = 0;
 constexpr int kExitRejected = 1;
 constexpr int kExitUsageOrIo = 2;
-
-// Where a code was met: the PEM block (its END line, its base64), the runtime decoding DER octets (dumps), or the
-// exported functions.
-enum class Stage { kPem, kRuntime, kLibrary };
-
-// "pem", "runtime" or "library", for JSON.
-const char* stageName(Stage stage);
-
-// A short English explanation of a code; "unknown code" for anything else.
-const char* codeMeaning(int32_t code, Stage stage);
 
 // Collects the worst outcome of a run.
 class ExitStatus {

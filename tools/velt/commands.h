@@ -6,7 +6,7 @@
 
 #include "inspect/json_writer.h"
 #include "velt/batch.h"
-#include "velt/inspection.h"
+#include "velt/layers.h"
 #include "velt/options.h"
 
 namespace velt_tool {

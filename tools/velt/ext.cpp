@@ -6,7 +6,7 @@
 #include "inspect/extension_json.h"
 #include "velt/commands.h"
 #include "velt/extension_text.h"
-#include "velt/inspection.h"
+#include "velt/layers.h"
 #include "velt/messages.h"
 #include "velt/text_layout.h"
 

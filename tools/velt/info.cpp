@@ -2,7 +2,7 @@
 // --json, the contract objects, one per line.
 #include "velt/certificate_text.h"
 #include "velt/commands.h"
-#include "velt/inspection.h"
+#include "velt/layers.h"
 #include "velt/messages.h"
 
 namespace velt_tool {

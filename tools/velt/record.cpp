@@ -3,9 +3,9 @@
 // gets.
 #include <cstdio>
 
+#include "inspect/value_text.h"
 #include "velt/commands.h"
 #include "velt/messages.h"
-#include "inspect/value_text.h"
 #include "velt/summary.h"
 #include "velt/text_convert.h"
 

@@ -17,10 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "velt/certificates.h"
 #include "velt/commands.h"
-#include "velt/input.h"
-#include "velt/inspection.h"
+#include "velt/layers.h"
 #include "velt/messages.h"
 #include "velt/progress.h"
 

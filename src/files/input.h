@@ -1,5 +1,5 @@
-// Reading the tool's inputs: files, or standard input for "-", never more
-// than a fixed number of octets.
+// Reading inputs: files, or standard input for "-", never more than a fixed
+// number of octets.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace velt_tool {
+namespace velt::files {
 
 // No certificate file comes near this; anything larger is refused unread.
 constexpr size_t kMaxInputBytes = size_t{64} << 20;
@@ -25,4 +25,4 @@ InputFile readInput(const std::string& path, size_t maxBytes = kMaxInputBytes);
 // The name shown in messages: the path as given, "<stdin>" for "-".
 std::string displayName(const std::string& path);
 
-}  // namespace velt_tool
+}  // namespace velt::files

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velt_tool {
+namespace velt::files {
 
 struct PemBlock {
   std::string_view label;
@@ -44,4 +44,4 @@ std::vector<PemBlock> splitPem(std::string_view text, ScanCounter* counter = nul
 // carries extra octets after it, which decoding ignores).
 bool isCertificateLabel(std::string_view label);
 
-}  // namespace velt_tool
+}  // namespace velt::files

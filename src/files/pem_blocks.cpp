@@ -1,8 +1,8 @@
-#include "velt/pem_blocks.h"
+#include "files/pem_blocks.h"
 
 #include <string>
 
-namespace velt_tool {
+namespace velt::files {
 namespace {
 
 constexpr std::string_view kBegin = "-----BEGIN ";
@@ -118,4 +118,4 @@ std::vector<PemBlock> splitPem(std::string_view text, ScanCounter* counter) {
   return blocks;
 }
 
-}  // namespace velt_tool
+}  // namespace velt::files

@@ -1,10 +1,10 @@
-#include "velt/certificates.h"
+#include "files/certificates.h"
 
 #include "runtime/asn1_errors.h"
 #include "runtime/base64.h"
-#include "velt/pem_blocks.h"
+#include "files/pem_blocks.h"
 
-namespace velt_tool {
+namespace velt::files {
 namespace {
 
 std::string_view view(const std::vector<uint8_t>& data) {
@@ -80,4 +80,4 @@ int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<u
   return velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart), der);
 }
 
-}  // namespace velt_tool
+}  // namespace velt::files

@@ -1,11 +1,10 @@
-#include "velt/inspection.h"
+#include "files/inspection.h"
 
 #include "inspect/inspector.h"
-#include "velt/fingerprints.h"
 
-namespace velt_tool {
+namespace velt::files {
 
-void inspectItem(const CertificateItem& item, Inspection& out) {
+void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints) {
   out.parsed = false;
   out.error = velt::inspect::DecodeError();
   out.fingerprints = velt::inspect::Fingerprints();
@@ -27,7 +26,7 @@ void inspectItem(const CertificateItem& item, Inspection& out) {
   // The certificate's own octets: a trusted certificate's block carries more
   // after them.
   const velt::inspect::Bytes& der = out.certificate.der;
-  out.fingerprints = fingerprintsOf(der.data(), der.size());
+  if (fingerprints) out.fingerprints = fingerprints(der.data(), der.size());
 }
 
-}  // namespace velt_tool
+}  // namespace velt::files

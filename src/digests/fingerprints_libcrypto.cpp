@@ -1,9 +1,9 @@
 // The digests from OpenSSL's libcrypto.
 #include <openssl/evp.h>
 
-#include "velt/fingerprints.h"
+#include "digests/fingerprints.h"
 
-namespace velt_tool {
+namespace velt::digests {
 namespace {
 
 velt::inspect::Bytes digest(const EVP_MD* md, const uint8_t* der, size_t length) {
@@ -22,4 +22,4 @@ velt::inspect::Fingerprints fingerprintsOf(const uint8_t* der, size_t length) {
   return result;
 }
 
-}  // namespace velt_tool
+}  // namespace velt::digests

@@ -4,9 +4,9 @@
 
 #include <bcrypt.h>
 
-#include "velt/fingerprints.h"
+#include "digests/fingerprints.h"
 
-namespace velt_tool {
+namespace velt::digests {
 namespace {
 
 velt::inspect::Bytes digest(LPCWSTR algorithmName, size_t size, const uint8_t* der,
@@ -32,4 +32,4 @@ velt::inspect::Fingerprints fingerprintsOf(const uint8_t* der, size_t length) {
   return result;
 }
 
-}  // namespace velt_tool
+}  // namespace velt::digests

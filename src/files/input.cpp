@@ -1,4 +1,4 @@
-#include "velt/input.h"
+#include "files/input.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace velt_tool {
+namespace velt::files {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
@@ -146,4 +146,4 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
   return result;
 }
 
-}  // namespace velt_tool
+}  // namespace velt::files

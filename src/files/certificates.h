@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "velt/pem_blocks.h"
+#include "files/pem_blocks.h"
 
-namespace velt_tool {
+namespace velt::files {
 
 enum class ContentKind {
   kEmpty,
@@ -53,4 +53,4 @@ FileCertificates extractCertificates(std::vector<uint8_t>&& data);
 [[nodiscard]] int32_t pemBodyToDer(std::string_view text, const PemBlock& block,
                                    std::vector<uint8_t>& der);
 
-}  // namespace velt_tool
+}  // namespace velt::files

@@ -1,9 +1,9 @@
-#include "velt/codes.h"
+#include "files/code_meanings.h"
 
 #include "inspect/inspector.h"
 #include "runtime/asn1_errors.h"
 
-namespace velt_tool {
+namespace velt::files {
 
 const char* stageName(Stage stage) {
   switch (stage) {
@@ -30,4 +30,4 @@ const char* codeMeaning(int32_t code, Stage stage) {
   return velt::inspect::codeMeaning(code);
 }
 
-}  // namespace velt_tool
+}  // namespace velt::files

@@ -1,13 +1,20 @@
 // One certificate of an input through the library's inspection: the model,
 // or where and why it did not decode; with the fingerprints of a parsed
-// certificate's DER.
+// certificate's DER when the caller hands in a way to take them (the
+// digests live above this layer, in digests/).
 #pragma once
 
-#include "inspect/certificate_model.h"
-#include "velt/certificates.h"
-#include "velt/codes.h"
+#include <cstddef>
+#include <cstdint>
 
-namespace velt_tool {
+#include "files/certificates.h"
+#include "files/code_meanings.h"
+#include "inspect/certificate_model.h"
+
+namespace velt::files {
+
+// The SHA-1 and SHA-256 digests of a certificate's octets.
+using FingerprintFunction = velt::inspect::Fingerprints (*)(const uint8_t* der, size_t length);
 
 struct Inspection {
   bool parsed = false;
@@ -20,6 +27,7 @@ struct Inspection {
   Stage stage = Stage::kLibrary;
 };
 
-void inspectItem(const CertificateItem& item, Inspection& out);
+// fingerprints may be nullptr: a parsed certificate then has none.
+void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints);
 
-}  // namespace velt_tool
+}  // namespace velt::files

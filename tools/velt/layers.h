@@ -1,0 +1,27 @@
+// The files layer's names as the tool uses them, and its inspection of a
+// certificate with the fingerprints of the digests layer.
+#pragma once
+
+#include "digests/fingerprints.h"
+#include "files/certificates.h"
+#include "files/input.h"
+#include "files/inspection.h"
+#include "velt/codes.h"
+
+namespace velt_tool {
+
+using velt::files::CertificateItem;
+using velt::files::ContentKind;
+using velt::files::displayName;
+using velt::files::extractCertificates;
+using velt::files::FileCertificates;
+using velt::files::InputFile;
+using velt::files::Inspection;
+using velt::files::readInput;
+
+// The inspection of one certificate, fingerprints included.
+inline void inspectItem(const CertificateItem& item, Inspection& out) {
+  velt::files::inspectItem(item, out, velt::digests::fingerprintsOf);
+}
+
+}  // namespace velt_tool
