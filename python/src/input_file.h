@@ -1,33 +1,24 @@
-// The module's reader of one input file, for velt.load_file and each file
-// of velt.scan: a regular file of at most the tool's input cap
-// (kMaxInputBytes), read whole; anything else is refused unread, with the
-// errno a Python OSError carries. Needs no GIL.
+// The module's inputs, read by the files layer as the tool reads them: a
+// regular file of at most the input cap (kMaxInputBytes), read whole;
+// anything else refused unread, with the errno a Python OSError carries.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "velt/input.h"
+#include "files/input.h"
 
 namespace velt_python {
 
-struct ReadFailure {
-  int errorNumber = 0;  // an errno value: EISDIR, EFBIG, EINVAL, or the system's
-  std::string message;  // the tool's words: "is a directory", "larger than 64 MiB, not read", ...
-};
+// The file at path; "-" is a file of that name, not standard input. Needs
+// no GIL.
+velt::files::InputFile readInputFile(const std::string& path);
 
 // The octets a read of path would take: its size when it is a regular file
-// within maxBytes, else 0 (it will be refused unread).
-size_t plannedReadSize(const std::string& path, size_t maxBytes = velt_tool::kMaxInputBytes);
-
-// The whole content of path into out, or false and why not.
-[[nodiscard]] bool readInputFile(const std::string& path, std::vector<uint8_t>& out,
-                                 ReadFailure& failure,
-                                 size_t maxBytes = velt_tool::kMaxInputBytes);
+// within the input cap, else 0 (it will be refused unread).
+size_t plannedReadSize(const std::string& path);
 
 // Raises the OSError (its subclass for the errno: FileNotFoundError,
 // PermissionError, IsADirectoryError, ...) of a failure at path.

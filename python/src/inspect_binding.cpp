@@ -7,7 +7,7 @@
 #include "certificate_document.h"
 #include "certificate_files.h"
 #include "runtime/asn1_errors.h"
-#include "velt/codes.h"
+#include "files/code_meanings.h"
 
 namespace py = pybind11;
 
@@ -125,7 +125,7 @@ void defineInspectFunctions(py::module_& m) {
   // library's, as the tool explains both.
   m.def(
       "code_meaning",
-      [](int32_t code) { return velt_tool::codeMeaning(code, velt_tool::Stage::kPem); },
+      [](int32_t code) { return velt::files::codeMeaning(code, velt::files::Stage::kPem); },
       py::arg("code"), "What a library or PEM block code means; \"unknown code\" for any other.");
   m.def("inspect_data", &inspectData, py::arg("data"),
         "Every certificate of a file's octets (DER, or each certificate block of PEM), found "

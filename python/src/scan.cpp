@@ -142,17 +142,16 @@ void addRejection(Documents& out, const std::string& file, int index,
 void scanFile(const ScanFile& file, Documents& out) {
   FileCertificates found;
   {
-    std::vector<uint8_t> data;
-    ReadFailure failure;
-    if (!readInputFile(file.path, data, failure)) {
+    velt::files::InputFile input = readInputFile(file.path);
+    if (!input.ok) {
       velt::inspect::DecodeError error;
       error.code = velt::kCertUndecodable;
-      error.message = "cannot read the file: " + failure.message;
+      error.message = "cannot read the file: " + input.error;
       addRejection(out, file.path, 0, error);
       return;
     }
     // A DER file's octets become its certificate's: not held twice.
-    found = velt_tool::extractCertificates(std::move(data));
+    found = velt::files::extractCertificates(std::move(input.bytes));
   }
   if (found.kind == ContentKind::kEmpty || found.kind == ContentKind::kPemWithoutCertificates ||
       (found.kind == ContentKind::kUnknown && !file.named)) {

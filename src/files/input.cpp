@@ -37,12 +37,14 @@ bool readStream(std::FILE* f, size_t maxBytes, InputFile& result) {
     bytes.resize(used + got);
     if (bytes.size() > maxBytes) {
       result.error = "larger than " + sizeText(maxBytes) + ", not read";
+      result.errorNumber = EFBIG;
       bytes.clear();
       return false;
     }
     if (got < kChunk) {
       if (std::ferror(f)) {
-        result.error = std::string("read error: ") + std::strerror(errno);
+        result.errorNumber = errno ? errno : EIO;
+        result.error = std::string("read error: ") + std::strerror(result.errorNumber);
         bytes.clear();
         return false;
       }
@@ -56,6 +58,7 @@ bool acceptable(std::filesystem::file_type type, InputFile& result) {
   using std::filesystem::file_type;
   if (type == file_type::regular) return true;
   result.error = type == file_type::directory ? "is a directory" : "not a regular file, not read";
+  result.errorNumber = type == file_type::directory ? EISDIR : EINVAL;
   return false;
 }
 #else
@@ -64,6 +67,7 @@ bool acceptable(mode_t mode, InputFile& result) {
   if (S_ISREG(mode)) return true;
   if (S_ISDIR(mode)) {
     result.error = "is a directory";
+    result.errorNumber = EISDIR;
     return false;
   }
   const char* kind = S_ISFIFO(mode)   ? " (a FIFO)"
@@ -72,6 +76,7 @@ bool acceptable(mode_t mode, InputFile& result) {
                      : S_ISSOCK(mode) ? " (a socket)"
                                       : "";
   result.error = std::string("not a regular file") + kind + ", not read";
+  result.errorNumber = EINVAL;
   return false;
 }
 #endif
@@ -97,6 +102,7 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > maxBytes) {
       result.error = "larger than " + sizeText(maxBytes) + ", not read";
+      result.errorNumber = EFBIG;
       return result;
     }
   }
@@ -112,23 +118,27 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
   errno = 0;
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    result.error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
+    result.errorNumber = errno ? errno : ENOENT;
+    result.error = std::string("cannot open: ") + std::strerror(result.errorNumber);
     return result;
   }
   std::unique_ptr<std::FILE, FileCloser> f(fdopen(fd, "rb"));
   if (!f) {
+    result.errorNumber = errno;
     result.error = std::string("cannot open: ") + std::strerror(errno);
     close(fd);
     return result;
   }
   struct stat opened;
   if (fstat(fd, &opened) != 0) {
+    result.errorNumber = errno;
     result.error = std::string("cannot open: ") + std::strerror(errno);
     return result;
   }
   if (!acceptable(opened.st_mode, result)) return result;
   if (static_cast<uint64_t>(opened.st_size) > maxBytes) {
     result.error = "larger than " + sizeText(maxBytes) + ", not read";
+    result.errorNumber = EFBIG;
     return result;
   }
   // A regular file never blocks; reads go on in the ordinary mode.
@@ -139,7 +149,8 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
   result.bytes.reserve(static_cast<size_t>(opened.st_size) + kChunk);
 #endif
   if (!f) {
-    result.error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
+    result.errorNumber = errno ? errno : ENOENT;
+    result.error = std::string("cannot open: ") + std::strerror(result.errorNumber);
     return result;
   }
   result.ok = readStream(f.get(), maxBytes, result);
