@@ -31,9 +31,9 @@ py::tuple splitCertificates(const py::bytes& data) {
   py::list items;
   for (const CertificateItem& item : found.items) {
     py::object der = py::none();
-    if (item.pemStatus == 0)
+    if (item.status == 0)
       der = py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size());
-    items.append(py::make_tuple(item.index, der, item.pemStatus));
+    items.append(py::make_tuple(item.index, der, item.status));
   }
   return py::make_tuple(contentKindName(found.kind), items);
 }

@@ -108,9 +108,9 @@ py::tuple inspectData(const py::bytes& data) {
   for (size_t i = 0; i < found.items.size(); ++i) {
     const CertificateItem& item = found.items[i];
     py::object der = py::none();
-    if (item.pemStatus == 0)
+    if (item.status == 0)
       der = py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size());
-    items.append(py::make_tuple(item.index, der, item.pemStatus, outcomeTuple(outcomes[i])));
+    items.append(py::make_tuple(item.index, der, item.status, outcomeTuple(outcomes[i])));
   }
   return py::make_tuple(contentKindName(found.kind), items);
 }

@@ -1,8 +1,8 @@
 #include "files/certificates.h"
 
+#include "runtime/asn1_cursor.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/base64.h"
-#include "files/pem_blocks.h"
 
 namespace velt::files {
 namespace {
@@ -11,12 +11,225 @@ std::string_view view(const std::vector<uint8_t>& data) {
   return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
+constexpr uint8_t kSequence = 0x30;
+
 // The content's kind from what its blocks were.
 ContentKind classify(const std::vector<uint8_t>& data, bool certificates, bool otherBlocks) {
   if (data.empty()) return ContentKind::kEmpty;
   if (certificates) return ContentKind::kPem;
   if (otherBlocks) return ContentKind::kPemWithoutCertificates;
-  return data[0] == 0x30 ? ContentKind::kDer : ContentKind::kUnknown;
+  return data[0] == kSequence ? ContentKind::kDer : ContentKind::kUnknown;
+}
+
+// Line and column (from 1) of positions in a text, asked for in increasing
+// order: each call counts only the newlines since the last, so a bundle of
+// many faulty blocks costs one pass.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : text_(text) {}
+  void locate(size_t at, velt::inspect::DecodeError& error) {
+    if (at < at_) {  // never, as the blocks come in order; counted afresh
+      at_ = 0;
+      line_ = 1;
+      lineStart_ = 0;
+    }
+    for (; at_ < at && at_ < text_.size(); ++at_) {
+      if (text_[at_] == '\n') {
+        ++line_;
+        lineStart_ = at_ + 1;
+      }
+    }
+    error.line = static_cast<int64_t>(line_);
+    error.column = static_cast<int64_t>(at - lineStart_ + 1);
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+  size_t line_ = 1;
+  size_t lineStart_ = 0;
+};
+
+void reject(CertificateItem& item, int32_t code, Stage stage, const char* reason,
+            std::string message, size_t offset) {
+  item.status = code;
+  item.stage = stage;
+  item.error.code = code;
+  item.error.reason = reason;
+  item.error.message = std::move(message);
+  item.error.offset = static_cast<int64_t>(offset);
+  item.der.clear();
+}
+
+std::string notACertificate(PkiObject object) {
+  return std::string("this is ") + pkiObjectName(object) + ", not a certificate";
+}
+
+// The entries of DER octets: the elements back to back, each handed on as
+// its own certificate. After a complete element, octets that start no
+// SEQUENCE are an entry of their own, rejected, and so is an element whose
+// length runs past the end. The first entry, and one whose header the
+// cursor cannot measure, go to the library whole to be judged there.
+// Offsets are positions in der: in the file for a DER file, in the block's
+// DER for a PEM block.
+class DerSplitter {
+ public:
+  DerSplitter(FileCertificates& result, bool fromPem, size_t blockOffset)
+      : result_(result), fromPem_(fromPem), blockOffset_(blockOffset) {}
+
+  // owned, when given, is der itself, moved into a lone entry.
+  void split(const std::vector<uint8_t>& der, std::vector<uint8_t>* owned) {
+    const size_t size = der.size();
+    size_t at = 0;
+    bool first = true;
+    while (at < size || first) {
+      Asn1Cursor cursor(der.data() + at, static_cast<int64_t>(size - at));
+      ParsedHeader header;
+      const bool measured = cursor.peekHeader(&header) && header.identifier == kSequence &&
+                            header.lengthOctet != 0x80;
+      CertificateItem& item = add(at);
+      if (measured && header.elementSize() <= cursor.size()) {
+        const size_t end = at + static_cast<size_t>(header.elementSize());
+        if (first && end == size && owned)
+          item.der = std::move(*owned);  // a file of one certificate: no second copy
+        else
+          item.der.assign(der.begin() + static_cast<std::ptrdiff_t>(at),
+                          der.begin() + static_cast<std::ptrdiff_t>(end));
+        nameOther(item);
+        at = end;
+        first = false;
+        continue;
+      }
+      // A SEQUENCE header cut in its length octets is cut short too.
+      const bool cutHeader = !first && !measured && der[at] == kSequence &&
+                             !(size - at >= 2 && der[at + 1] == 0x80);
+      if (cutHeader) {
+        reject(item, kMalformed, Stage::kLibrary, "truncated",
+               "truncated: the element's header is cut short", at);
+      } else if (!first && measured) {
+        reject(item, kMalformed, Stage::kLibrary, "truncated",
+               "truncated: the element needs " + std::to_string(header.elementSize()) +
+                   " octets, " + std::to_string(size - at) + " are left",
+               at);
+        item.error.needed = header.elementSize();
+      } else if (!first && der[at] != kSequence) {
+        reject(item, kMalformed, Stage::kLibrary, "trailing-octets",
+               std::to_string(size - at) + " octets after the certificate start no element",
+               at);
+      } else {
+        item.der.assign(der.begin() + static_cast<std::ptrdiff_t>(at), der.end());
+        if (owned && first) owned->clear();
+        nameOther(item);
+      }
+      return;
+    }
+  }
+
+ private:
+  CertificateItem& add(size_t at) {
+    CertificateItem item;
+    item.index = static_cast<int>(result_.items.size());
+    item.fromPem = fromPem_;
+    item.offset = fromPem_ ? blockOffset_ : at;
+    result_.items.push_back(std::move(item));
+    return result_.items.back();
+  }
+
+  // An entry that has the shape of another kind of object is rejected for
+  // what it is.
+  void nameOther(CertificateItem& item) {
+    const PkiObject other = objectOfShape(item.der.data(), item.der.size());
+    if (other == PkiObject::kNone) return;
+    const size_t at = fromPem_ ? 0 : item.offset;
+    reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate", notACertificate(other), at);
+    if (!fromPem_ && item.index == 0) result_.other = other;
+  }
+
+  FileCertificates& result_;
+  const bool fromPem_;
+  const size_t blockOffset_;
+};
+
+// A PEM block that gave no DER: the codec's fault located in the text.
+void rejectBlock(CertificateItem& item, int32_t status, const PemBlock& block, size_t faultAt,
+                 LineCounter& lines) {
+  reject(item, status, Stage::kPem, "bad-pem", codeMeaning(status, Stage::kPem), block.begin);
+  lines.locate(block.hasEnd ? block.bodyStart + faultAt : block.begin, item.error);
+}
+
+// extractCertificates; a DER file's octets are moved out of owned, when
+// given (it is data itself), instead of copied.
+FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned) {
+  FileCertificates result;
+  const std::string_view text = view(data);
+  LineCounter lines(text);
+  bool certificates = false;
+  bool otherBlocks = false;
+  // Only the certificate blocks are kept, each as its DER.
+  forEachPemBlock(text, [&](const PemBlock& block) {
+    if (!isCertificateLabel(block.label)) {
+      if (!otherBlocks) result.firstOtherLabel = std::string(block.label);
+      otherBlocks = true;
+      return;
+    }
+    certificates = true;
+    std::vector<uint8_t> der;
+    size_t faultAt = 0;
+    const int32_t status =
+        block.hasEnd ? velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart),
+                                          der, &faultAt)
+                     : velt::kArmourNotFound;
+    if (status != 0) {
+      CertificateItem item;
+      item.index = static_cast<int>(result.items.size());
+      item.fromPem = true;
+      item.offset = block.begin;
+      rejectBlock(item, status, block, faultAt, lines);
+      result.items.push_back(std::move(item));
+      return;
+    }
+    // A trusted certificate's block carries its trust settings after the
+    // certificate: they are not a certificate of their own.
+    if (block.label == "TRUSTED CERTIFICATE") {
+      CertificateItem item;
+      item.index = static_cast<int>(result.items.size());
+      item.fromPem = true;
+      item.offset = block.begin;
+      item.der = std::move(der);
+      result.items.push_back(std::move(item));
+      return;
+    }
+    DerSplitter(result, true, block.begin).split(der, &der);
+  });
+  result.kind = classify(data, certificates, otherBlocks);
+  switch (result.kind) {
+    case ContentKind::kEmpty:
+    case ContentKind::kPem: break;
+    case ContentKind::kDer:
+      DerSplitter(result, false, 0).split(data, owned);
+      // Named for another object only when that object is all it holds.
+      if (result.items.size() != 1) result.other = PkiObject::kNone;
+      break;
+    case ContentKind::kPemWithoutCertificates: {
+      CertificateItem item;
+      result.other = objectOfLabel(result.firstOtherLabel);
+      reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
+             result.other != PkiObject::kNone
+                 ? notACertificate(result.other)
+                 : "no CERTIFICATE block in it (found '" + result.firstOtherLabel + "')",
+             0);
+      result.items.push_back(std::move(item));
+      break;
+    }
+    case ContentKind::kUnknown: {
+      CertificateItem item;
+      reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
+             "no certificate in it: neither PEM nor DER", 0);
+      result.items.push_back(std::move(item));
+      break;
+    }
+  }
+  return result;
 }
 
 }  // namespace
@@ -30,42 +243,6 @@ ContentKind classifyContent(const std::vector<uint8_t>& data) {
   return classify(data, certificates, otherBlocks);
 }
 
-namespace {
-
-// extractCertificates; a DER file's octets are moved out of owned, when
-// given (it is data itself), instead of copied.
-FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned) {
-  FileCertificates result;
-  const std::string_view text = view(data);
-  bool otherBlocks = false;
-  // Only the certificate blocks are kept, each as its DER.
-  forEachPemBlock(text, [&](const PemBlock& block) {
-    if (!isCertificateLabel(block.label)) {
-      if (!otherBlocks) result.firstOtherLabel = std::string(block.label);
-      otherBlocks = true;
-      return;
-    }
-    CertificateItem item;
-    item.index = static_cast<int>(result.items.size());
-    item.fromPem = true;
-    item.offset = block.begin;
-    item.pemStatus = pemBodyToDer(text, block, item.der);
-    result.items.push_back(std::move(item));
-  });
-  result.kind = classify(data, !result.items.empty(), otherBlocks);
-  if (result.kind == ContentKind::kDer || result.kind == ContentKind::kUnknown) {
-    CertificateItem item;
-    if (owned)
-      item.der = std::move(*owned);  // a DER file is its one certificate: no second copy
-    else
-      item.der = data;
-    result.items.push_back(std::move(item));
-  }
-  return result;
-}
-
-}  // namespace
-
 FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
   return extract(data, nullptr);
 }
@@ -78,6 +255,23 @@ int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<u
   // anywhere: it is not decoded.
   if (!block.hasEnd) return velt::kArmourNotFound;
   return velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart), der);
+}
+
+bool worthReading(const FileCertificates& found, const char** why) {
+  const char* reason = nullptr;
+  switch (found.kind) {
+    case ContentKind::kEmpty: reason = "empty"; break;
+    case ContentKind::kUnknown: reason = "no certificate shape"; break;
+    case ContentKind::kPemWithoutCertificates:
+      reason = found.other != PkiObject::kNone ? pkiObjectWord(found.other) : "other PEM blocks";
+      break;
+    case ContentKind::kDer:
+      if (found.other != PkiObject::kNone) reason = pkiObjectWord(found.other);
+      break;
+    case ContentKind::kPem: break;
+  }
+  if (why) *why = reason;
+  return reason == nullptr;
 }
 
 }  // namespace velt::files

@@ -8,11 +8,9 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
   out.parsed = false;
   out.error = velt::inspect::DecodeError();
   out.fingerprints = velt::inspect::Fingerprints();
-  if (item.pemStatus != 0) {
-    out.stage = Stage::kPem;
-    out.error.code = item.pemStatus;
-    out.error.message = codeMeaning(item.pemStatus, Stage::kPem);
-    out.error.offset = static_cast<int64_t>(item.offset);
+  if (item.status != 0) {
+    out.stage = item.stage;
+    out.error = item.error;
     return;
   }
   out.stage = Stage::kLibrary;
@@ -20,6 +18,9 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
       velt::inspect::inspectCertificate(item.der.data(), item.der.size(), out.certificate, &out.error);
   if (status != 0) {
     if (out.error.code == 0) out.error.code = status;
+    // The library counts from the entry's first octet; an entry of a DER
+    // file is reported where it lies in the file.
+    if (!item.fromPem) out.error.offset += static_cast<int64_t>(item.offset);
     return;
   }
   out.parsed = true;

@@ -21,8 +21,10 @@ struct Inspection {
   velt::inspect::Certificate certificate;
   velt::inspect::Fingerprints fingerprints;
   // When not parsed: the code, its meaning, the component path and the
-  // offset. A PEM block that gave no DER has the code of the block (stage
-  // kPem), an empty path and the block's offset in the file.
+  // offset (in the file for an entry of a DER file, in the block's DER for
+  // one of a PEM block). An entry the files layer rejected has the layer's
+  // error; a PEM block that gave no DER has stage kPem, an empty path and
+  // the block's offset in the file.
   velt::inspect::DecodeError error;
   Stage stage = Stage::kLibrary;
 };

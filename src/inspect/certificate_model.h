@@ -379,6 +379,17 @@ struct DecodeError {
   std::string message;
   std::string path;
   int64_t offset = 0;
+  // One word from the documented vocabulary ("truncated", "trailing-octets",
+  // "length-exceeds-container", "content-left-over", "missing-component",
+  // "unexpected-tag", "non-minimal-length", "bad-value", "too-deep",
+  // "not-a-certificate", "bad-pem"); "" when none applies.
+  std::string reason;
+  std::optional<int64_t> needed;     // truncated: the octets the element needs
+  std::string component;             // missing-component: the component's name
+  std::string expected;              // unexpected-tag: as the dump writes tags ("[0]", "SEQUENCE")
+  std::string found;
+  std::optional<int64_t> line;       // PEM errors: from 1
+  std::optional<int64_t> column;
 };
 
 struct Certificate {

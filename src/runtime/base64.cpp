@@ -37,9 +37,10 @@ void encodeGroups(const uint8_t* octets, size_t length, uint8_t* out) {
   }
 }
 
-}  // namespace
-
-int32_t base64Decode(const uint8_t* text, int32_t textLength, uint8_t* out, int32_t* outLength) {
+// base64Decode; on a bad character or padding, *faultAt is where the text
+// goes wrong: the character, or for a text cut short the last one read.
+int32_t decode(const uint8_t* text, int32_t textLength, uint8_t* out, int32_t* outLength,
+               int32_t* faultAt) {
   if (!outLength || textLength < 0 || (textLength > 0 && !text)) return kNullArgument;
   const int32_t room = *outLength;
   int32_t written = 0;
@@ -53,17 +54,23 @@ int32_t base64Decode(const uint8_t* text, int32_t textLength, uint8_t* out, int3
     return true;
   };
 
+  int32_t last = 0;  // the last character that is not white space
+  auto fault = [&](int32_t at, int32_t status) {
+    *faultAt = at;
+    return status;
+  };
   for (int32_t i = 0; i < textLength; ++i) {
     const int v = sextet(text[i]);
     if (v == kWhiteSpace) continue;
-    if (v == kInvalid) return kBase64BadCharacter;
+    last = i;
+    if (v == kInvalid) return fault(i, kBase64BadCharacter);
     if (v == kPad) {
       // "=" completes a group of two or three sextets, never starts one.
-      if (pending + pads < 2) return kBase64BadPadding;
-      if (++pads + pending > 4) return kBase64BadPadding;
+      if (pending + pads < 2) return fault(i, kBase64BadPadding);
+      if (++pads + pending > 4) return fault(i, kBase64BadPadding);
       continue;
     }
-    if (pads > 0) return kBase64BadPadding;
+    if (pads > 0) return fault(i, kBase64BadPadding);
     group = (group << 6) | static_cast<uint32_t>(v);
     if (++pending == 4) {
       if (!put(static_cast<uint8_t>(group >> 16)) || !put(static_cast<uint8_t>(group >> 8)) ||
@@ -73,10 +80,10 @@ int32_t base64Decode(const uint8_t* text, int32_t textLength, uint8_t* out, int3
       pending = 0;
     }
   }
-  if (pads > 0 && pending + pads != 4) return kBase64BadPadding;
+  if (pads > 0 && pending + pads != 4) return fault(last, kBase64BadPadding);
   // A final group of two or three sextets carries one or two octets; a lone
   // sextet carries none and means the text was cut.
-  if (pending == 1) return kBase64BadPadding;
+  if (pending == 1) return fault(last, kBase64BadPadding);
   if (pending == 2) {
     if (!put(static_cast<uint8_t>(group >> 4))) return kBufferTooSmall;
   } else if (pending == 3) {
@@ -85,6 +92,13 @@ int32_t base64Decode(const uint8_t* text, int32_t textLength, uint8_t* out, int3
   }
   *outLength = written;
   return 0;
+}
+
+}  // namespace
+
+int32_t base64Decode(const uint8_t* text, int32_t textLength, uint8_t* out, int32_t* outLength) {
+  int32_t faultAt = 0;
+  return decode(text, textLength, out, outLength, &faultAt);
 }
 
 int32_t base64Encode(const uint8_t* octets, int32_t length, uint8_t* out, int32_t* outLength) {
@@ -97,15 +111,17 @@ int32_t base64Encode(const uint8_t* octets, int32_t length, uint8_t* out, int32_
   return 0;
 }
 
-int32_t base64Decode(std::string_view text, std::vector<uint8_t>& out) {
+int32_t base64Decode(std::string_view text, std::vector<uint8_t>& out, size_t* faultAt) {
   out.clear();
   // Lengths of the text codec are 32-bit; no text the project reads is near.
   if (text.size() > static_cast<size_t>(INT32_MAX)) return kBufferTooSmall;
   out.resize(base64DecodedRoom(text.size()));
   int32_t produced = static_cast<int32_t>(out.size());
-  const int32_t status = base64Decode(reinterpret_cast<const uint8_t*>(text.data()),
-                                      static_cast<int32_t>(text.size()), out.data(), &produced);
+  int32_t at = 0;
+  const int32_t status = decode(reinterpret_cast<const uint8_t*>(text.data()),
+                                static_cast<int32_t>(text.size()), out.data(), &produced, &at);
   out.resize(status == 0 ? static_cast<size_t>(produced) : 0);
+  if (faultAt) *faultAt = static_cast<size_t>(at);
   return status;
 }
 

@@ -35,8 +35,12 @@ constexpr size_t base64DecodedRoom(size_t textLength) { return textLength / 4 * 
 // The characters the padded text of length octets takes.
 constexpr size_t base64EncodedLength(size_t length) { return (length + 2) / 3 * 4; }
 
-// The same codec on strings: 0 and the octets, or the decoder's status.
-[[nodiscard]] int32_t base64Decode(std::string_view text, std::vector<uint8_t>& out);
+// The same codec on strings: 0 and the octets, or the decoder's status; on a
+// bad character or padding, *faultAt (when given) is the position in text
+// where it goes wrong (for a text cut short, its last character that is
+// not white space).
+[[nodiscard]] int32_t base64Decode(std::string_view text, std::vector<uint8_t>& out,
+                                   size_t* faultAt = nullptr);
 std::string base64Encode(const uint8_t* octets, size_t length);
 inline std::string base64Encode(const std::vector<uint8_t>& octets) {
   return base64Encode(octets.data(), octets.size());

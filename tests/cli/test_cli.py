@@ -831,6 +831,114 @@ class InputTest(TempDirTest):
                          ["01", "10 01", "10 02", "10 03", "10 04",
                           "00 C0 FF EE 01 23 45 67 89 AB"])
 
+    def test_concatenated_der_yields_every_certificate(self):
+        blocks = re.findall(rb"-----BEGIN CERTIFICATE-----(.*?)-----END CERTIFICATE-----",
+                            read("bundle.pem"), re.S)
+        der = b"".join(base64.b64decode(b) for b in blocks)
+        path = self.write("bundle.der", der)
+        serials = ["01", "1001", "1002", "1003", "1004", "00c0ffee0123456789ab"]
+        for command in ["info", "ext", "record", "scan"]:
+            for source in ["file", "stdin"]:
+                with self.subTest(command=command, source=source):
+                    args = [command, "--json"] + (["--no-progress"] if command == "scan" else [])
+                    rc, out, err = run_text(args + ([path] if source == "file" else ["-"]),
+                                            stdin=der if source == "stdin" else None)
+                    self.assertEqual(rc, 0, err)
+                    docs = json_lines(out)
+                    self.assertEqual([(d["index"], d["status"]) for d in docs],
+                                     [(i, "parsed") for i in range(6)])
+                    if command in ("info", "scan"):
+                        self.assertEqual([d["serialNumber"]["hex"] for d in docs], serials)
+        rc, out, err = run_text(["info", path])
+        self.assertEqual(rc, 0, err)
+        self.assertIn(path + "[5]\n", out)
+
+    def test_a_store_of_roots_as_der(self):
+        store = "/etc/ssl/certs/ca-certificates.crt"
+        if not os.path.exists(store):
+            self.skipTest("no system certificate store")
+        with open(store, "rb") as f:
+            blocks = re.findall(rb"-----BEGIN CERTIFICATE-----(.*?)-----END CERTIFICATE-----",
+                                f.read(), re.S)
+        path = self.write("roots.der", b"".join(base64.b64decode(b) for b in blocks))
+        rc, out, err = run_text(["scan", "--json", "--no-progress", "-j", "4", path])
+        self.assertEqual(rc, 0, err)
+        self.assertEqual([d["index"] for d in json_lines(out)], list(range(len(blocks))))
+        self.assertEqual(json.loads(err.splitlines()[-1])["summary"]["parsed"], len(blocks))
+
+    def test_octets_after_a_certificate(self):
+        der = read("rsa.der")
+        cases = [
+            ("octets that start no element", b"\x00trailing", "trailing-octets", None),
+            ("a SEQUENCE cut short", b"\x30\x82\x01\x00\x02\x01\x05", "truncated", 260),
+        ]
+        for label, tail, reason, needed in cases:
+            for form in ["DER", "PEM"]:
+                with self.subTest(case=label, form=form):
+                    data = der + tail
+                    if form == "PEM":
+                        data = (b"-----BEGIN CERTIFICATE-----\n" + base64.encodebytes(data) +
+                                b"-----END CERTIFICATE-----\n")
+                    path = self.write("tail.pem" if form == "PEM" else "tail.der", data)
+                    rc, out, err = run_text(["info", "--json", path])
+                    self.assertEqual(rc, 1, err)
+                    first, rest = json_lines(out)
+                    self.assertEqual((first["index"], first["status"]), (0, "parsed"))
+                    self.assertEqual((rest["index"], rest["status"]), (1, "rejected"))
+                    self.assertEqual(rest["error"]["code"], -10405)
+                    self.assertEqual(rest["error"]["reason"], reason)
+                    self.assertEqual(rest["error"]["offset"], len(der))
+                    self.assertEqual(rest["error"].get("needed"), needed)
+                    self.assertRegex(err, r"^velt: .*\[1\]: rejected: -10405 ")
+                    # The record reads the certificate as the eight functions
+                    # do; the octets after it are an entry of their own.
+                    rc, out, err = run_text(["record", path])
+                    self.assertEqual(rc, 1, err)
+                    self.assertIn("serial number:", out)
+                    self.assertRegex(err, r"^velt: .*\[1\]: rejected: -10405 ")
+
+    def test_other_objects_are_named(self):
+        openssl("version")  # skips the test without openssl
+
+        def made(*args):
+            return subprocess.run(["openssl"] + list(args), stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, check=True).stdout
+
+        key_pem = made("genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256")
+        key = self.write("key.pem", key_pem)
+        request_pem = made("req", "-new", "-key", key, "-subj", "/CN=request")
+        cases = [
+            ("PEM key", key_pem, "a private key"),
+            ("DER key", made("pkey", "-in", key, "-outform", "DER"), "a private key"),
+            ("PEM request", request_pem, "a certificate request"),
+            ("DER request", made("req", "-in", self.write("req.pem", request_pem),
+                                 "-outform", "DER"), "a certificate request"),
+            ("text", b"just some notes\n", None),
+        ]
+        for label, data, name in cases:
+            with self.subTest(case=label):
+                rc, out, err = run_text(["info", "--json", self.write("object", data)])
+                self.assertEqual(rc, 1, err)
+                [doc] = json_lines(out)
+                self.assertEqual(doc["status"], "rejected")
+                self.assertEqual(doc["error"]["code"], -10407)
+                self.assertEqual(doc["error"]["reason"], "not-a-certificate")
+                if name:
+                    self.assertEqual(doc["error"]["message"], "this is %s, not a certificate" % name)
+
+    def test_pem_faults_say_where(self):
+        text = (b"notes\n-----BEGIN CERTIFICATE-----\n" + base64.encodebytes(read("rsa.der"))[:40] +
+                b"*\n-----END CERTIFICATE-----\n-----BEGIN CERTIFICATE-----\nMIIB\n")
+        rc, out, err = run_text(["info", "--json", self.write("faults.pem", text)])
+        self.assertEqual(rc, 1, err)
+        bad, unterminated = json_lines(out)
+        self.assertEqual(bad["error"], {"code": BASE64_BAD_CHARACTER, "reason": "bad-pem",
+                                        "message": bad["error"]["message"], "path": "",
+                                        "offset": 6, "line": 3, "column": 41})
+        self.assertEqual(unterminated["error"]["reason"], "bad-pem")
+        self.assertEqual((unterminated["error"]["line"], unterminated["error"]["column"]), (5, 1))
+        self.assertIn("line 3 column 41", err)
+
     def test_one_bad_certificate_does_not_stop_the_others(self):
         text = read("bundle.pem").decode()
         blocks = text.split("-----BEGIN CERTIFICATE-----")
@@ -898,13 +1006,17 @@ class InputTest(TempDirTest):
         cases = [
             ("empty", self.write("empty.der", b""), 1, r"empty\.der: empty, no certificate"),
             ("garbage", self.write("garbage.bin", bytes(range(256)) * 8), 1,
-             r"garbage\.bin: (rejected|not decoded): -\d+ \(.+\)(, offset \d+)?; "
-             r"the input is neither PEM nor DER"),
+             r"garbage\.bin: rejected: -10407 \(no certificate in it: neither PEM nor DER\), "
+             r"offset 0$"),
             ("truncated DER", self.write("cut.der", read("rsa.der")[:100]), 1,
              r"cut\.der: (rejected|not decoded): -\d+ \("),
             ("private key only", self.write("key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n"
                                             b"-----END PRIVATE KEY-----\n"), 1,
-             r"key\.pem: no CERTIFICATE block in it \(found 'PRIVATE KEY'\)"),
+             r"key\.pem: rejected: -10407 \(this is a private key, not a certificate\)"),
+            ("unknown block only", self.write("params.pem", b"-----BEGIN EC PARAMETERS-----\n"
+                                              b"BggqhkjOPQMBBw==\n-----END EC PARAMETERS-----\n"), 1,
+             r"params\.pem: rejected: -10407 \(no CERTIFICATE block in it "
+             r"\(found 'EC PARAMETERS'\)\)"),
             ("missing", os.path.join(self.tmp, "missing.pem"), 2,
              r"missing\.pem: cannot open: No such file or directory"),
             ("directory", self.tmp, 2, r": is a directory"),
@@ -915,7 +1027,8 @@ class InputTest(TempDirTest):
                 with self.subTest(case=label, command=command):
                     rc, out, err = run_text([command, path])
                     self.assertEqual(rc, status, err)
-                    if command == "info" and label in ("garbage", "truncated DER"):
+                    if command == "info" and label in ("garbage", "truncated DER",
+                                                       "private key only", "unknown block only"):
                         # info shows a rejected certificate on standard output.
                         self.assertRegex(out, r"^\S+\n  status: +rejected\n  code: +-\d+ ")
                     else:

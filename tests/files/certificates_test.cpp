@@ -55,9 +55,9 @@ TEST(ExtractCertificates, BundleWithOtherBlocksAndAMissingEnd) {
   EXPECT_EQ(found.kind, ContentKind::kPem);
   EXPECT_EQ(found.firstOtherLabel, "PRIVATE KEY");
   ASSERT_EQ(found.items.size(), 3u);
-  EXPECT_EQ(found.items[0].pemStatus, 0);
-  EXPECT_EQ(found.items[1].pemStatus, velt::kCertUndecodable);
-  EXPECT_EQ(found.items[2].pemStatus, 0);
+  EXPECT_EQ(found.items[0].status, 0);
+  EXPECT_EQ(found.items[1].status, velt::kCertUndecodable);
+  EXPECT_EQ(found.items[2].status, 0);
   EXPECT_EQ(found.items[2].index, 2);
   // The block's DER is handed on as it stands.
   EXPECT_EQ(found.items[2].der, rsaDer);
@@ -136,9 +136,9 @@ TEST(ExtractCertificates, PemOctetsAreNotReencoded) {
       "-----BEGIN CERTIFICATE-----\r\nAAEC\r\n-----END CERTIFICATE-----\r\n";
   const FileCertificates found = extractCertificates(bytesOf(text));
   ASSERT_EQ(found.items.size(), 2u);
-  EXPECT_EQ(found.items[0].pemStatus, 0);
+  EXPECT_EQ(found.items[0].status, 0);
   EXPECT_EQ(found.items[0].der, bytesOf("\x30\x81\x03\x02\x01\x05"));
-  EXPECT_EQ(found.items[1].pemStatus, 0);
+  EXPECT_EQ(found.items[1].status, 0);
   EXPECT_EQ(found.items[1].der, bytesOf(std::string("\x00\x01\x02", 3)));
 }
 

@@ -198,11 +198,19 @@ class Attributes(unittest.TestCase):
         self.assertEqual(len({velt.load_der(der), velt.load_der(der)}), 1)
         self.assertNotEqual(velt.load_der(der), velt.load_der(example("v1.der")))
 
-    def test_octets_after_the_certificate_are_ignored(self):
+    def test_octets_after_the_certificate(self):
         der = example("rsa.der")
+        # load_der reads one certificate, as the eight functions do.
         cert = velt.load_der(der + b"\x00trailing")
         self.assertEqual(cert.der, der)
         self.assertEqual(cert.fingerprint(), hashlib.sha256(der).digest())
+        # load reads every entry: DER back to back is a certificate each,
+        # and octets that start no element are refused.
+        self.assertEqual([c.der for c in velt.load(der + example("v1.der") + der)],
+                         [der, example("v1.der"), der])
+        with self.assertRaises(velt.DecodeError) as caught:
+            velt.load(der + b"\x00trailing")
+        self.assertEqual(caught.exception.code, -10405)
 
 
 class Bundles(unittest.TestCase):

@@ -101,7 +101,9 @@ class Rejections(unittest.TestCase):
         self.assertEqual(cut["error"], {"code": caught.exception.code, "message": caught.exception.message,
                                         "path": caught.exception.path, "offset": caught.exception.offset})
         self.assertNotIn("version", cut)
-        self.assertEqual(set(entries[2]["error"]), {"code", "message", "path", "offset"})
+        self.assertEqual(set(entries[2]["error"]),
+                         {"code", "message", "path", "offset", "reason", "line", "column"})
+        self.assertEqual(entries[2]["error"]["reason"], "bad-pem")
         self.assertNotEqual(entries[2]["error"]["code"], 0)
 
     def test_named_files_without_a_certificate_are_reported(self):

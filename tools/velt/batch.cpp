@@ -12,9 +12,7 @@ std::string CertificateContext::label() const {
 
 std::string CertificateContext::rejection(const std::string& what, int32_t code,
                                           Stage stage) const {
-  std::string message = what + ": " + codeText(code, stage);
-  if (kind == ContentKind::kUnknown) message += "; the input is neither PEM nor DER";
-  return message;
+  return what + ": " + codeText(code, stage);
 }
 
 std::string CertificateContext::rejection(const std::string& what,
@@ -22,12 +20,13 @@ std::string CertificateContext::rejection(const std::string& what,
   std::string message = what + ": " + std::to_string(error.code) + " (" + error.message + ")";
   if (!error.path.empty()) message += " at " + error.path;
   message += ", offset " + std::to_string(error.offset);
-  if (kind == ContentKind::kUnknown) message += "; the input is neither PEM nor DER";
+  if (error.line && error.column)
+    message += ", line " + std::to_string(*error.line) + " column " + std::to_string(*error.column);
   return message;
 }
 
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
-                       const PemFailureHandler& onPemFailure) {
+                       const RejectionHandler& onRejected) {
   ExitStatus status;
   for (const std::string& input : inputs) {
     const std::string name = displayName(input);
@@ -46,21 +45,19 @@ int forEachCertificate(const std::vector<std::string>& inputs, const Certificate
       status.rejected();
       continue;
     }
-    if (found.kind == ContentKind::kPemWithoutCertificates) {
-      printError(name, "no CERTIFICATE block in it (found '" + found.firstOtherLabel + "')");
-      status.rejected();
-      continue;
-    }
     CertificateContext context;
     context.file = name;
     context.kind = found.kind;
     context.severalInFile = found.items.size() > 1;
     for (const CertificateItem& item : found.items) {
       context.item = &item;
-      if (item.pemStatus != 0) {
+      if (item.status != 0) {
+        // Rejected by the files layer before the library saw it.
         printError(context.label(),
-                   "PEM block not decoded: " + codeText(item.pemStatus, Stage::kPem));
-        if (onPemFailure) onPemFailure(context, item.pemStatus);
+                   context.rejection(item.stage == Stage::kPem ? "PEM block not decoded"
+                                                               : "rejected",
+                                     item.error));
+        if (onRejected) onRejected(context, item.status);
         status.rejected();
         continue;
       }

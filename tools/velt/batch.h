@@ -1,6 +1,6 @@
 // The loop that info, record, ext and dump share: every certificate of every input,
-// in order. Unreadable inputs, inputs without a certificate and PEM blocks
-// that do not decode are reported here; the command reports the rest.
+// in order. Unreadable inputs, empty inputs and the entries the files layer
+// rejects are reported here; the command reports the rest.
 #pragma once
 
 #include <functional>
@@ -30,11 +30,12 @@ struct CertificateContext {
 
 // Returns false when the certificate was rejected (and reported).
 using CertificateHandler = std::function<bool(const CertificateContext&)>;
-// Told of a certificate whose PEM block did not decode, after the message.
-using PemFailureHandler = std::function<void(const CertificateContext&, int32_t code)>;
+// Told of an entry the files layer rejected (a PEM block that gave no DER,
+// octets after a certificate, another kind of object), after the message.
+using RejectionHandler = std::function<void(const CertificateContext&, int32_t code)>;
 
 // Runs handler on every certificate; returns the exit status.
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
-                       const PemFailureHandler& onPemFailure = nullptr);
+                       const RejectionHandler& onRejected = nullptr);
 
 }  // namespace velt_tool

@@ -32,7 +32,8 @@ std::string contractJson(const std::string& file, int index, const Inspection& i
 // contractJson written to standard output as it is made, with its newline.
 void writeContractJson(const std::string& file, int index, const Inspection& inspection);
 
-// Prints the JSON line for a certificate whose PEM block did not decode.
-void printJsonPemFailure(const CertificateContext& context, int32_t code);
+// Prints the JSON line for an entry the files layer rejected: as
+// jsonRejection, with the layer's message and reason.
+void printJsonLayerRejection(const CertificateContext& context, int32_t code);
 
 }  // namespace velt_tool

@@ -86,13 +86,13 @@ int runExt(const Options& options) {
                   : extText(context, inspection.certificate));
     return everyValueDecoded(context, inspection.certificate);
   };
-  auto onPemFailure = [](const CertificateContext& context, int32_t) {
+  auto onRejected = [](const CertificateContext& context, int32_t) {
     Inspection inspection;
     inspectItem(*context.item, inspection);
     writeContractJson(context.file, context.item->index, inspection);
   };
   return forEachCertificate(options.inputs, handler,
-                            json ? PemFailureHandler(onPemFailure) : nullptr);
+                            json ? RejectionHandler(onRejected) : nullptr);
 }
 
 }  // namespace velt_tool

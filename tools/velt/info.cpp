@@ -27,14 +27,14 @@ int runInfo(const Options& options) {
       printError(context.label(), context.rejection("rejected", inspection.error));
     return inspection.parsed;
   };
-  // A PEM block without DER is reported by the loop, and shown here as a
-  // rejected certificate.
-  auto onPemFailure = [&show](const CertificateContext& context, int32_t) {
+  // An entry the files layer rejected is reported by the loop, and shown
+  // here as a rejected certificate.
+  auto onRejected = [&show](const CertificateContext& context, int32_t) {
     Inspection inspection;
     inspectItem(*context.item, inspection);
     show(context, inspection);
   };
-  return forEachCertificate(options.inputs, handler, onPemFailure);
+  return forEachCertificate(options.inputs, handler, onRejected);
 }
 
 }  // namespace velt_tool

@@ -59,8 +59,19 @@ void writeContractJson(const std::string& file, int index, const Inspection& ins
   writeOut("\n");
 }
 
-void printJsonPemFailure(const CertificateContext& context, int32_t code) {
-  writeOut(jsonRejection(context.file, context.item->index, code, Stage::kPem));
+void printJsonLayerRejection(const CertificateContext& context, int32_t code) {
+  const CertificateItem& item = *context.item;
+  JsonWriter json;
+  json.beginObject();
+  writeJsonOrigin(json, context.file, item.index);
+  json.key("status").string("rejected");
+  json.key("code").number(int64_t{code});
+  json.key("stage").string(stageName(item.stage));
+  json.key("error").string(item.error.message);
+  if (!item.error.reason.empty()) json.key("reason").string(item.error.reason);
+  json.key("offset").number(item.error.offset);
+  json.endObject();
+  writeOut(json.text() + "\n");
 }
 
 }  // namespace velt_tool

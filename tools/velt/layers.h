@@ -18,6 +18,7 @@ using velt::files::FileCertificates;
 using velt::files::InputFile;
 using velt::files::Inspection;
 using velt::files::readInput;
+using velt::files::worthReading;
 
 // The inspection of one certificate, fingerprints included.
 inline void inspectItem(const CertificateItem& item, Inspection& out) {

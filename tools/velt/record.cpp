@@ -163,7 +163,7 @@ int runRecord(const Options& options) {
     return true;
   };
   return forEachCertificate(options.inputs, handler,
-                            json ? PemFailureHandler(printJsonPemFailure) : nullptr);
+                            json ? RejectionHandler(printJsonLayerRejection) : nullptr);
 }
 
 }  // namespace velt_tool

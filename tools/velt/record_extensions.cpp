@@ -336,7 +336,7 @@ int runRecordExtensions(const Options& options) {
     return fullyRead(report, context);
   };
   return forEachCertificate(options.inputs, handler,
-                            json ? PemFailureHandler(printJsonPemFailure) : nullptr);
+                            json ? RejectionHandler(printJsonLayerRejection) : nullptr);
 }
 
 }  // namespace velt_tool

@@ -150,17 +150,16 @@ class Scanner {
       return;
     }
     const FileCertificates found = extractCertificates(input.bytes);
-    const ContentKind kind = found.kind;
-    if (kind == ContentKind::kEmpty || kind == ContentKind::kPemWithoutCertificates ||
-        (kind == ContentKind::kUnknown && !file.named)) {
-      // Folders hold other files too; only named inputs must be certificates.
-      if (!file.named) {
-        ++tally.skipped;
-        return;
-      }
-      printError(name, kind == ContentKind::kEmpty ? "empty, no certificate in it"
-                                                   : "no CERTIFICATE block in it");
+    if (found.kind == ContentKind::kEmpty && file.named) {
+      printError(name, "empty, no certificate in it");
       ++tally.withoutCertificate;
+      return;
+    }
+    // Folders hold other files too: only what looks like a certificate is
+    // read there.
+    const char* why = nullptr;
+    if (!file.named && !worthReading(found, &why)) {
+      ++tally.skipped;
       return;
     }
 
