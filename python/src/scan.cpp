@@ -153,17 +153,18 @@ void scanFile(const ScanFile& file, Documents& out) {
     // A DER file's octets become its certificate's: not held twice.
     found = velt::files::extractCertificates(std::move(input.bytes));
   }
-  if (found.kind == ContentKind::kEmpty || found.kind == ContentKind::kPemWithoutCertificates ||
-      (found.kind == ContentKind::kUnknown && !file.named)) {
-    // Folders hold other files too; only named inputs must be certificates.
-    if (!file.named) return;
+  if (found.kind == ContentKind::kEmpty && file.named) {
     velt::inspect::DecodeError error;
     error.code = velt::kCertUndecodable;
-    error.message = found.kind == ContentKind::kEmpty ? "empty, no certificate in it"
-                                                      : "no CERTIFICATE block in it";
+    error.message = "empty, no certificate in it";
     addRejection(out, file.path, 0, error);
     return;
   }
+  // Folders hold other files too: only what looks like a certificate is
+  // read there, as `velt scan` reads them; a named file gives its entries,
+  // rejected ones (not a certificate) included.
+  const char* why = nullptr;
+  if (!file.named && !velt::files::worthReading(found, &why)) return;
   for (const CertificateItem& item : found.items) {
     Inspection inspection;
     inspectItem(item, inspection);

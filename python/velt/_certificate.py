@@ -283,8 +283,6 @@ def _certificate(data, outcome, index):
     code, payload, length = outcome
     if code != 0:
         message, path, offset = payload
-        if data is None:  # a PEM block that gave no DER: offset is its BEGIN line's
-            message = "PEM certificate block %d (offset %d) does not decode: %s" % (index, offset, message)
         raise DecodeError(code, message, path, offset, index)
     return Certificate(data if length == len(data) else data[:length], payload)
 

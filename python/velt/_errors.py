@@ -51,4 +51,6 @@ class DecodeError(ValueError):
         self.offset = offset
         self.index = index
         where = " at %s (offset %d)" % (path, offset) if path else ""
+        if not path and (index or offset):  # an entry the files layer refused: a PEM block, trailing octets
+            where = " in entry %d at offset %d" % (index, offset)
         super().__init__("%s (%d)%s" % (message, code, where))

@@ -105,7 +105,7 @@ class PemBlockErrors(unittest.TestCase):
                     load(path if load is velt.load_file else data)
                 error = caught.exception
                 self.assertEqual((error.index, error.offset, error.path), (1, len(blocks[0]), ""))
-                self.assertIn("block 1", str(error))
+                self.assertIn("entry 1 at offset %d" % len(blocks[0]), str(error))
         tool = [line for line in tool_json("scan", path) if "status" in line]
         self.assertEqual(tool[1]["error"]["offset"], len(blocks[0]))
         self.assertEqual(tool[1]["error"]["code"], caught.exception.code)

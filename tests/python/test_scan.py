@@ -207,6 +207,32 @@ print(json.dumps(result))
 """
 
 
+class ConcatenatedDer(unittest.TestCase):
+    """DER certificates back to back are an entry each; octets after a
+    certificate that start no element are a rejected entry of their own."""
+
+    def test_every_certificate_and_the_trailing_octets(self):
+        folder = fresh_folder("scan-concatenated")
+        ders = [example("rsa.der"), example("v1.der"), example("rsa.der")]
+        with open(os.path.join(folder, "chain.der"), "wb") as f:
+            f.write(b"".join(ders))
+        with open(os.path.join(folder, "tail.der"), "wb") as f:
+            f.write(ders[0] + b"\x00trailing")
+        entries = list(velt.scan(folder))
+        self.assertEqual([(os.path.basename(e["file"]), e["index"], e["status"]) for e in entries],
+                         [("chain.der", 0, "parsed"), ("chain.der", 1, "parsed"), ("chain.der", 2, "parsed"),
+                          ("tail.der", 0, "parsed"), ("tail.der", 1, "rejected")])
+        self.assertEqual([without_origin(e) for e in entries[:3]], [velt.load_der(d).to_dict() for d in ders])
+        error = entries[4]["error"]
+        self.assertEqual((error["reason"], error["offset"]), ("trailing-octets", len(ders[0])))
+        self.assertEqual(list(velt.scan(os.path.join(folder, "tail.der"))), entries[3:])
+        outcomes = velt.load_file(os.path.join(folder, "tail.der"), errors="collect")
+        self.assertEqual([type(o) for o in outcomes], [velt.Certificate, velt.DecodeError])
+        self.assertEqual((outcomes[1].code, outcomes[1].offset, outcomes[1].index),
+                         (error["code"], error["offset"], 1))
+        self.assertEqual(velt.load_file(os.path.join(folder, "chain.der")), [velt.load_der(d) for d in ders])
+
+
 class Schema(unittest.TestCase):
     def test_every_entry_follows_the_schema(self):
         import jsonschema
