@@ -28,8 +28,10 @@ def split(data, what="split_certificates"):
     """[(index, der or None, status)] for the certificates in data.
 
     data is bytes-like or str. PEM (told from armour lines) gives one entry per
-    certificate block, status non-zero when the block does not decode; other
-    content is taken as one DER certificate. Empty input gives none.
+    certificate block, DER one per certificate back to back; status is
+    non-zero (der None) for an entry the files layer refuses: a block that
+    does not decode, octets after a certificate that start no element, what
+    is no certificate. Empty input gives none.
     """
     return _velt.split_certificates(as_bytes(data, what))[1]
 
@@ -49,13 +51,14 @@ def read_file(path):
 def split_certificates(data):
     """The DER octets of every certificate in data (DER or PEM, a bundle too).
 
-    Raises DecodeError when a PEM certificate block does not decode.
+    Raises DecodeError at the first entry the files layer refuses (a PEM
+    block that does not decode, trailing octets, no certificate).
     """
-    from ._errors import DecodeError
+    from ._errors import DecodeError, describe_code
 
     out = []
     for index, der, status in split(data):
         if der is None:
-            raise DecodeError(status, "PEM certificate block %d does not decode" % index, index=index)
+            raise DecodeError(status, "entry %d is refused: %s" % (index, describe_code(status)), index=index)
         out.append(der)
     return out

@@ -37,11 +37,11 @@ def _one_der(data, what):
         raise ValueError("%s reads one certificate; the data holds %d "
                          "(use velt.records or velt.split_certificates)" % (what, len(items)))
     if not items:
-        # Empty input or PEM without a certificate block: the library judges it.
+        # Empty input: the library judges it.
         return data
     index, der, status = items[0]
     if der is None:
-        raise VeltError(_UNDECODABLE, "%s: the PEM block does not decode (status %d)" % (what, status))
+        raise VeltError(_UNDECODABLE, "%s: the entry is refused (status %d)" % (what, status))
     return der
 
 
@@ -206,6 +206,6 @@ def records(data):
     out = []
     for index, der, status in split(data, "records"):
         if der is None:
-            raise VeltError(_UNDECODABLE, "PEM block %d does not decode (status %d)" % (index, status))
+            raise VeltError(_UNDECODABLE, "entry %d is refused (status %d)" % (index, status))
         out.append(Record(_cert_info(der), _extensions(der), der))
     return out
