@@ -1277,6 +1277,22 @@ class ScanTest(TempDirTest):
         self.assertEqual(summary["parsed"], len(docs))
         self.assertEqual((summary["rejected"], summary["unreadableFolders"]), (0, 0))
 
+    def test_json_lines_in_walk_order_whatever_the_workers(self):
+        # Files of very different sizes, so that workers finish out of turn.
+        for i in range(120):
+            name = "f%03d.pem" % i if i % 3 else "f%03d.der" % i
+            self.write("tree/%s/%s" % (i % 7, name), read("bundle.pem") * (1 + i % 5)
+                       if i % 3 else read("rsa.der"))
+        folder = os.path.join(self.tmp, "tree")
+        rc, serial, err = run_text(["scan", "--json", "--no-progress", "-j", "1", folder])
+        self.assertEqual(rc, 0, err)
+        keys = [(d["file"], d["index"]) for d in json_lines(serial)]
+        self.assertEqual(keys, sorted(keys, key=lambda k: (k[0], k[1])))
+        for _ in range(3):
+            rc, out, err = run_text(["scan", "--json", "--no-progress", "-j", "8", folder])
+            self.assertEqual(rc, 0, err)
+            self.assertEqual(out, serial)
+
     def test_mixed_tree(self):
         self.write("a/ca.pem", read("ca.pem"))
         self.write("a/b/bundle.pem", read("bundle.pem"))

@@ -87,8 +87,13 @@ struct Tally {
 
 class Scanner {
  public:
-  Scanner(const Options& options, std::vector<ScanFile> files)
-      : json_(options.json), verbose_(options.verbose), files_(std::move(files)) {}
+  // threads: the workers run will start, which the window of files held
+  // for their turn grows with.
+  Scanner(const Options& options, std::vector<ScanFile> files, unsigned threads)
+      : json_(options.json),
+        verbose_(options.verbose),
+        files_(std::move(files)),
+        window_(kFilesAheadPerWorker * std::max(1u, threads)) {}
 
   void run(unsigned threads) {
     std::vector<std::thread> workers;
@@ -126,21 +131,63 @@ class Scanner {
   void work() {
     Tally local;
     for (;;) {
-      const size_t i = next_.fetch_add(1);
+      const size_t i = claim();
       if (i >= files_.size()) break;
+      std::string lines;
       try {
-        scanFile(files_[i], local);
+        scanFile(i, local, lines);
       } catch (const std::bad_alloc&) {
         printError(displayName(files_[i].path), "memory exhausted");
         ++local.unreadableFiles;
       }
+      finish(i, lines);
       ++filesDone_;
     }
     std::lock_guard<std::mutex> lock(tallyMutex_);
     tally_.add(local);
   }
 
-  void scanFile(const ScanFile& file, Tally& tally) {
+  // The next file to scan: at most window_ files ahead of the one whose
+  // lines go out next, so that lines held for their turn stay bounded.
+  size_t claim() {
+    std::unique_lock<std::mutex> lock(orderMutex_);
+    turnSignal_.wait(lock, [this] { return next_ >= files_.size() || next_ < front_ + window_; });
+    return next_ < files_.size() ? next_++ : files_.size();
+  }
+
+  // A file's JSON lines so far: written now when the file is the next in
+  // turn (a bundle of very many then goes out in parts), else held.
+  void flush(size_t i, std::string& lines) {
+    std::lock_guard<std::mutex> lock(orderMutex_);
+    if (i != front_) return;
+    writeOut(lines);
+    lines.clear();
+  }
+
+  // The file's last lines: written, with those of the files after it that
+  // were done while it was not, when its turn has come; held otherwise.
+  void finish(size_t i, std::string& lines) {
+    bool moved = false;
+    {
+      std::lock_guard<std::mutex> lock(orderMutex_);
+      if (i != front_) {
+        held_[i] = std::move(lines);
+        return;
+      }
+      writeOut(lines);
+      ++front_;
+      for (auto it = held_.find(front_); it != held_.end(); it = held_.find(front_)) {
+        writeOut(it->second);
+        held_.erase(it);
+        ++front_;
+      }
+      moved = true;
+    }
+    if (moved) turnSignal_.notify_all();
+  }
+
+  void scanFile(size_t fileIndex, Tally& tally, std::string& lines) {
+    const ScanFile& file = files_[fileIndex];
     const std::string name = displayName(file.path);
     ++tally.files;
     const InputFile input = readInput(file.path);
@@ -167,7 +214,6 @@ class Scanner {
     context.file = name;
     context.kind = found.kind;
     context.severalInFile = found.items.size() > 1;
-    std::string lines;
     Inspection inspection;
     for (const CertificateItem& item : found.items) {
       context.item = &item;
@@ -177,7 +223,7 @@ class Scanner {
         lines += contractJson(name, item.index, inspection);
         // A file's lines go out together, but a bundle of very many is
         // written in parts rather than held whole.
-        if (lines.size() >= kLinesHeld) flush(lines);
+        if (lines.size() >= kLinesHeld) flush(fileIndex, lines);
       }
       if (inspection.parsed) {
         ++tally.parsed;
@@ -191,27 +237,26 @@ class Scanner {
                                                                      : "rejected",
                                      e));
     }
-    flush(lines);
-  }
-
-  void flush(std::string& lines) {
-    if (lines.empty()) return;
-    std::lock_guard<std::mutex> lock(stdoutMutex_);
-    writeOut(lines);
-    lines.clear();
   }
 
   static constexpr size_t kLinesHeld = size_t{1} << 20;
+  // How many files the workers may be ahead of the one whose lines go out.
+  static constexpr size_t kFilesAheadPerWorker = 16;
 
   const bool json_;
   const bool verbose_;
   const std::vector<ScanFile> files_;
-  std::atomic<size_t> next_{0};
+  // The files' lines go out in walk order whatever the number of workers.
+  std::mutex orderMutex_;
+  std::condition_variable turnSignal_;
+  size_t next_ = 0;   // the next file a worker takes
+  size_t front_ = 0;  // the file whose lines go out next
+  size_t window_;
+  std::map<size_t, std::string> held_;  // lines of done files awaiting their turn
   std::atomic<size_t> filesDone_{0};
   std::atomic<size_t> certificatesDone_{0};
   std::mutex tallyMutex_;
   Tally tally_;
-  std::mutex stdoutMutex_;
   std::mutex doneMutex_;
   std::condition_variable doneSignal_;
   bool finished_ = false;
@@ -366,7 +411,7 @@ int runScan(const Options& options) {
   const bool progress = options.progress == ProgressMode::kOn ||
                         (options.progress == ProgressMode::kAuto && stderrIsTerminal());
   const Clock::time_point start = Clock::now();
-  Scanner scanner(options, std::move(files));
+  Scanner scanner(options, std::move(files), threads);
   if (progress)
     scanner.runWithProgress(threads, start);
   else
