@@ -220,6 +220,9 @@ class Scan {
       stopping_ = true;
       front_ = files_.size();
     }
+    // Documents already handed over are dropped too: the iteration ends now.
+    pending_.clear();
+    pendingAt_ = 0;
     workerSignal_.notify_all();
     py::gil_scoped_release unlocked;
     for (std::thread& t : threads_)

@@ -303,6 +303,10 @@ class DocumentConversion(unittest.TestCase):
         self.assertIn("load_pem", names)
         for name in names:
             self.assertTrue(hasattr(velt, name), name)
+        native = ast.parse(open(os.path.join(os.path.dirname(velt.__file__), "_velt.pyi")).read())
+        for node in native.body:
+            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+                self.assertTrue(hasattr(velt._velt, node.name), node.name)
 
 
 class ParsingReleasesTheGil(unittest.TestCase):

@@ -263,6 +263,11 @@ class Lifetime(unittest.TestCase):
         running = velt._velt.Scan([EXAMPLES] * 50, 4)
         next(running)
         del running
+        # Workers waiting for the read-ahead budget stop too.
+        running = velt._velt.Scan([EXAMPLES, CORPUS] * 20, 8, None, 1)
+        self.assertEqual(len(list(itertools.islice(running, 3))), 3)
+        running.close()
+        self.assertEqual(list(running), [])
 
 
 if __name__ == "__main__":
