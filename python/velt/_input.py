@@ -52,13 +52,17 @@ def split_certificates(data):
     """The DER octets of every certificate in data (DER or PEM, a bundle too).
 
     Raises DecodeError at the first entry the files layer refuses (a PEM
-    block that does not decode, trailing octets, no certificate).
+    block that does not decode, trailing octets, no certificate), as
+    velt.load reports it.
     """
-    from ._errors import DecodeError, describe_code
-
+    data = as_bytes(data, "split_certificates")
     out = []
     for index, der, status in split(data):
         if der is None:
-            raise DecodeError(status, "entry %d is refused: %s" % (index, describe_code(status)), index=index)
+            # The refusal's message and offset come with the inspection of
+            # the data, asked for on this path alone.
+            from ._certificate import _certificate
+
+            _certificate(None, _velt.inspect_data(data)[1][index][3], index)
         out.append(der)
     return out

@@ -33,16 +33,17 @@ def _one_der(data, what):
     would hide the rest)."""
     data = as_bytes(data, what)
     items = split(data, what)
-    if len(items) > 1:
+    certificates = sum(der is not None for _, der, _ in items)
+    if certificates > 1:
         raise ValueError("%s reads one certificate; the data holds %d "
-                         "(use velt.records or velt.split_certificates)" % (what, len(items)))
+                         "(use velt.records or velt.split_certificates)" % (what, certificates))
     if not items:
         # Empty input: the library judges it.
         return data
-    index, der, status = items[0]
-    if der is None:
-        raise VeltError(_UNDECODABLE, "%s: the entry is refused (status %d)" % (what, status))
-    return der
+    for index, der, status in items:
+        if der is None:  # a PEM block that does not decode, trailing octets, no certificate
+            raise VeltError(_UNDECODABLE, "%s: entry %d is refused (status %d)" % (what, index, status))
+    return items[0][1]
 
 
 def to_der(data):

@@ -153,6 +153,30 @@ class CollectedErrors(unittest.TestCase):
                     velt.load(example("rsa.der"), errors=errors)
 
 
+class RefusedEntries(unittest.TestCase):
+    """Entries the files layer refuses (here octets after a certificate that
+    start no element) are reported by every reader of a file's octets."""
+
+    def test_every_reader_reports_the_trailing_octets(self):
+        der = example("rsa.der")
+        data = der + b"\x00trailing"
+        with self.assertRaises(velt.DecodeError) as loaded:
+            velt.load(data)
+        with self.assertRaises(velt.DecodeError) as split:
+            velt.split_certificates(data)
+        for error in (loaded.exception, split.exception):
+            self.assertEqual((error.index, error.offset, error.code), (1, len(der), -10405))
+        self.assertEqual(str(split.exception), str(loaded.exception))
+        for function in (velt.cert_info, velt.extensions, velt.record, velt.to_der, velt.records):
+            with self.subTest(function=function.__name__):
+                with self.assertRaisesRegex(velt.VeltError, "entry 1 is refused"):
+                    function(data)
+        # Two certificates are a bundle, which the one-certificate readers refuse.
+        with self.assertRaisesRegex(ValueError, "holds 2"):
+            velt.cert_info(der + der)
+        self.assertEqual(velt.split_certificates(der + der), [der, der])
+
+
 class Codes(unittest.TestCase):
     # The exported functions' texts, which callers may match: they stay.
     EXPORTED = {
