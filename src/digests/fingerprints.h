@@ -15,4 +15,7 @@ namespace velt::digests {
 // fails.
 velt::inspect::Fingerprints fingerprintsOf(const uint8_t* der, size_t length);
 
+// The SHA-256 digest alone (empty only if the hashing library fails).
+velt::inspect::Bytes sha256Of(const uint8_t* der, size_t length);
+
 }  // namespace velt::digests

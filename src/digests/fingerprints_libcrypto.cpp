@@ -22,4 +22,8 @@ velt::inspect::Fingerprints fingerprintsOf(const uint8_t* der, size_t length) {
   return result;
 }
 
+velt::inspect::Bytes sha256Of(const uint8_t* der, size_t length) {
+  return digest(EVP_sha256(), der, length);
+}
+
 }  // namespace velt::digests

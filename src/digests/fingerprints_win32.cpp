@@ -32,4 +32,8 @@ velt::inspect::Fingerprints fingerprintsOf(const uint8_t* der, size_t length) {
   return result;
 }
 
+velt::inspect::Bytes sha256Of(const uint8_t* der, size_t length) {
+  return digest(BCRYPT_SHA256_ALGORITHM, 32, der, length);
+}
+
 }  // namespace velt::digests

@@ -54,7 +54,7 @@ bool readStream(std::FILE* f, size_t maxBytes, InputFile& result) {
 }
 
 #if defined(_WIN32)
-bool acceptable(std::filesystem::file_type type, InputFile& result) {
+bool acceptable(std::filesystem::file_type type, InputFile& result, bool) {
   using std::filesystem::file_type;
   if (type == file_type::regular) return true;
   result.error = type == file_type::directory ? "is a directory" : "not a regular file, not read";
@@ -62,9 +62,14 @@ bool acceptable(std::filesystem::file_type type, InputFile& result) {
   return false;
 }
 #else
-// True for a regular file; otherwise the reason it is refused.
-bool acceptable(mode_t mode, InputFile& result) {
-  if (S_ISREG(mode)) return true;
+// A FIFO or a character device is read as standard input is, when streams
+// are let in.
+bool isStream(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
+
+// True for a regular file (and a stream, when streams are let in);
+// otherwise the reason it is refused.
+bool acceptable(mode_t mode, InputFile& result, bool streams) {
+  if (S_ISREG(mode) || (streams && isStream(mode))) return true;
   if (S_ISDIR(mode)) {
     result.error = "is a directory";
     result.errorNumber = EISDIR;
@@ -85,7 +90,8 @@ bool acceptable(mode_t mode, InputFile& result) {
 
 std::string displayName(const std::string& path) { return path == "-" ? "<stdin>" : path; }
 
-InputFile readInput(const std::string& path, size_t maxBytes) {
+InputFile readInput(const std::string& path, size_t maxBytes, Streams streams) {
+  const bool streamsRead = streams == Streams::kRead;
   InputFile result;
   if (path == "-") {
 #if defined(_WIN32)
@@ -97,7 +103,7 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
 #if defined(_WIN32)
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!ec && !acceptable(status.type(), result)) return result;
+  if (!ec && !acceptable(status.type(), result, streamsRead)) return result;
   if (!ec) {
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > maxBytes) {
@@ -109,14 +115,19 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
 #else
-  // What is not a regular file is refused before it is opened: opening a
-  // FIFO for reading waits for a writer, and a device may never end.
+  // What is not a regular file is refused before it is opened (opening a
+  // FIFO for reading waits for a writer, and a device may never end), but
+  // for a FIFO or a character device named as an input, which is read as
+  // standard input is, within the same bound.
   struct stat before;
-  if (stat(path.c_str(), &before) == 0 && !acceptable(before.st_mode, result)) return result;
-  // Opened without blocking and checked again through the descriptor, so a
-  // FIFO put in the file's place after the check is refused too.
+  const bool known = stat(path.c_str(), &before) == 0;
+  if (known && !acceptable(before.st_mode, result, streamsRead)) return result;
+  const bool stream = known && isStream(before.st_mode);
+  // A file is opened without blocking and checked again through the
+  // descriptor, so a FIFO put in its place after the check is refused too;
+  // a stream is opened as it is, waiting for its writer.
   errno = 0;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (stream ? 0 : O_NONBLOCK));
   if (fd < 0) {
     result.errorNumber = errno ? errno : ENOENT;
     result.error = std::string("cannot open: ") + std::strerror(result.errorNumber);
@@ -135,7 +146,11 @@ InputFile readInput(const std::string& path, size_t maxBytes) {
     result.error = std::string("cannot open: ") + std::strerror(errno);
     return result;
   }
-  if (!acceptable(opened.st_mode, result)) return result;
+  if (!acceptable(opened.st_mode, result, stream)) return result;
+  if (isStream(opened.st_mode)) {
+    result.ok = readStream(f.get(), maxBytes, result);
+    return result;
+  }
   if (static_cast<uint64_t>(opened.st_size) > maxBytes) {
     result.error = "larger than " + sizeText(maxBytes) + ", not read";
     result.errorNumber = EFBIG;

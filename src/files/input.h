@@ -21,9 +21,16 @@ struct InputFile {
   int errorNumber = 0;
 };
 
+// Whether a FIFO or a character device is read (an input named by the user,
+// read as standard input is) or refused unopened (a file found in a
+// folder, which must never make a scan wait).
+enum class Streams { kRead, kRefuse };
+
 // The whole content of path ("-" for standard input), or the reason it could
-// not be read: missing, unreadable, a directory, or larger than maxBytes.
-InputFile readInput(const std::string& path, size_t maxBytes = kMaxInputBytes);
+// not be read: missing, unreadable, a directory, a socket, a block device,
+// a stream refused, or larger than maxBytes.
+InputFile readInput(const std::string& path, size_t maxBytes = kMaxInputBytes,
+                    Streams streams = Streams::kRead);
 
 // The name shown in messages: the path as given, "<stdin>" for "-".
 std::string displayName(const std::string& path);

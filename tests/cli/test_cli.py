@@ -1045,34 +1045,70 @@ class InputTest(TempDirTest):
         self.assertEqual(rc, 2)
         self.assertIn("cannot open: Permission denied", err)
 
-    def test_what_is_no_regular_file_is_refused_unopened(self):
+    def test_fifos_and_devices_named_are_read_as_standard_input(self):
+        import threading
         fifo = os.path.join(self.tmp, "fifo")
         os.mkfifo(fifo)
+
+        def feed(data):
+            def write():
+                try:
+                    with open(fifo, "wb") as f:
+                        f.write(data)
+                except BrokenPipeError:
+                    pass
+            writer = threading.Thread(target=write)
+            writer.start()
+            return writer
+
+        for command in ["info", "ext", "dump", "scan"]:
+            with self.subTest(command=command):
+                writer = feed(read("ec.pem"))
+                rc, out, err = run_text([command, "--no-progress", fifo] if command == "scan"
+                                        else [command, fifo])
+                writer.join()
+                self.assertEqual(rc, 0, err)
+                if command == "scan":
+                    self.assertEqual(summary_number(out, "parsed"), 1)
+                else:
+                    self.assertTrue(out.startswith(fifo), out)
+        # A device is read as standard input is, within the same bound.
+        rc, out, err = run_text(["info", "/dev/null"])
+        self.assertEqual((rc, out), (1, ""))
+        self.assertIn("velt: /dev/null: empty, no certificate in it", err)
+        rc, out, err = run_text(["info", "/dev/zero"])
+        self.assertEqual((rc, out), (2, ""))
+        self.assertIn("velt: /dev/zero: larger than 64 MiB, not read", err)
+
+    def test_sockets_are_refused_unopened(self):
         sock_path = os.path.join(self.tmp, "sock")
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         server.bind(sock_path)
         self.addCleanup(server.close)
-        cases = [("FIFO", fifo, "a FIFO"), ("socket", sock_path, "a socket"),
-                 ("character device", "/dev/null", "a character device")]
-        for label, path, kind in cases:
-            for command in ["info", "ext", "dump", "scan"]:
-                with self.subTest(case=label, command=command):
-                    # A read of the FIFO would wait for a writer for ever;
-                    # the timeout turns that into a failure.
-                    rc, out, err = run_text([command, "--no-progress", path] if command == "scan"
-                                            else [command, path])
-                    self.assertEqual(rc, 2, err)
-                    self.assertIn("velt: %s: not a regular file (%s), not read" % (path, kind), err)
-                    if command != "scan":
-                        self.assertEqual(out, "")
-                    else:
-                        self.assertEqual(summary_number(out, "unreadable files"), 1)
-        # A FIFO in a folder is no certificate file: the walk passes it over.
+        for command in ["info", "ext", "dump", "scan"]:
+            with self.subTest(command=command):
+                rc, out, err = run_text([command, "--no-progress", sock_path] if command == "scan"
+                                        else [command, sock_path])
+                self.assertEqual(rc, 2, err)
+                self.assertIn("velt: %s: not a regular file (a socket), not read" % sock_path, err)
+                if command != "scan":
+                    self.assertEqual(out, "")
+                else:
+                    self.assertEqual(summary_number(out, "unreadable files"), 1)
+
+    def test_fifos_and_sockets_in_folders_are_never_opened(self):
         self.write("folder/rsa.der", read("rsa.der"))
         os.mkfifo(os.path.join(self.tmp, "folder", "fifo"))
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(os.path.join(self.tmp, "folder", "sock"))
+        self.addCleanup(server.close)
+        # Opening the FIFO would wait for a writer for ever; the run's
+        # timeout turns that into a failure.
         rc, out, err = run_text(["scan", "--no-progress", os.path.join(self.tmp, "folder")])
         self.assertEqual((rc, err), (0, ""))
         self.assertEqual(summary_number(out, "parsed"), 1)
+        self.assertEqual(summary_number(out, "passed over"), 2)
+        self.assertEqual((summary_number(out, "  FIFO"), summary_number(out, "  socket")), (1, 1))
 
     def test_worst_outcome_decides_the_status(self):
         missing = os.path.join(self.tmp, "missing.der")
@@ -1300,6 +1336,9 @@ class ScanTest(TempDirTest):
         self.write("a/readme.txt", b"not a certificate\n")
         self.write("a/empty", b"")
         self.write("a/key.pem", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")
+        self.write("a/key.der", bytes.fromhex("3006020100020105"))
+        self.write("a/params.pem", b"-----BEGIN EC PARAMETERS-----\nBggqhkjOPQMBBw==\n"
+                                   b"-----END EC PARAMETERS-----\n")
         self.write("a/b/bad.der", b"\x30\x82\x05\x00" + b"\x00" * 20)
         text = read("bundle.pem").decode().replace("MII", "M!I", 1)
         self.write("a/b/broken.pem", text.encode())
@@ -1307,34 +1346,53 @@ class ScanTest(TempDirTest):
         bad_time = make_certificate().replace(b"250101120000Z", b"251301120000Z")
         self.write("a/c/time2.der", bad_time)
         self.write("a/c/time1.der", bad_time)
+        # The same component of different list members: one reason too.
+        good = seq(oid("2.5.29.19"), der(0x04, seq()))
+        bad = seq(oid("2.5.29.19"), der(0x01, b"\x00\x00"), der(0x04, seq()))
+        self.write("a/d/ext0.der", make_certificate(extensions=[bad]))
+        self.write("a/d/ext2.der", make_certificate(extensions=[good, good, bad]))
         os.symlink("..", os.path.join(self.tmp, "a", "b", "loop"))
+        os.symlink("nowhere", os.path.join(self.tmp, "a", "dangling"))
+        # A link to a folder is followed once.
+        os.symlink("b/c", os.path.join(self.tmp, "a", "c-again"))
         top = os.path.join(self.tmp, "a")
 
         for jobs in ["1", "4"]:
             with self.subTest(jobs=jobs):
                 rc, out, err = run_text(["scan", "-j", jobs, top])
-                self.assertEqual(rc, 1)
-                self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6 + 2)
+                # The loop and the dangling link are named and counted.
+                self.assertEqual(rc, 2)
+                self.assertEqual(summary_number(out, "certificates"), 1 + 6 + 1 + 1 + 6 + 2 + 2)
                 self.assertEqual(summary_number(out, "parsed"), 1 + 6 + 1 + 5)
-                self.assertEqual(summary_number(out, "rejected"), 4)
-                self.assertRegex(out, r"(?m)^    -10405 \(.+\) at \(the whole input\): 1, "
+                self.assertEqual(summary_number(out, "rejected"), 6)
+                self.assertEqual(summary_number(out, "unreadable files"), 2)
+                self.assertRegex(out, r"(?m)^    at \(the whole input\):\n      -10405 \(.+\): 1, "
                                       r"e\.g\. .*/a/b/bad\.der$")
-                self.assertRegex(out, r"(?m)^    -10405 \(.+\) at "
-                                      r"tbsCertificate\.validity\.notBefore\.utcTime: 2, "
-                                      r"e\.g\. .*/a/c/time1\.der$")
-                self.assertRegex(out, r"(?m)^    %d \(.+\) in the PEM block: 1, "
+                self.assertRegex(out, r"(?m)^    at tbsCertificate\.validity\.notBefore\.utcTime:\n"
+                                      r"      -10405 \(.+\): 2, e\.g\. .*/a/c/time1\.der$")
+                self.assertRegex(out, r"(?m)^    at tbsCertificate\.extensions\[\*\]\.critical:\n"
+                                      r"      -10405 \(.+\): 2, e\.g\. .*/a/d/ext0\.der$")
+                self.assertRegex(out, r"(?m)^    in the PEM block:\n      %d \(.+\): 1, "
                                       r"e\.g\. .*/a/b/broken\.pem\[0\]$" % BASE64_BAD_CHARACTER)
-                self.assertIn("3 without certificates skipped", out)
-                # Each rejection is reported only on request.
-                self.assertEqual(err, "")
+                self.assertIn("(5 passed over)", out)
+                self.assertEqual(summary_number(out, "passed over"), 5)
+                for why, count in [("empty", 1), ("no certificate shape", 1), ("private key", 2),
+                                   ("other PEM blocks", 1)]:
+                    self.assertEqual(summary_number(out, "  " + why), count, out)
+                self.assertEqual(sorted(err.splitlines()), sorted([
+                    "velt: %s/b/loop: a link back to '%s', a folder it lies in (a loop), "
+                    "not followed" % (top, os.path.realpath(top)),
+                    "velt: %s/dangling: a dangling link (to 'nowhere')" % top]))
 
         rc, out, err = run_text(["scan", "--verbose", top])
-        self.assertEqual(rc, 1)
+        self.assertEqual(rc, 2)
         self.assertIn("bad.der: rejected: -10405 (", err)
         self.assertIn("time1.der: rejected: -10405 (", err)
         self.assertIn("at tbsCertificate.validity.notBefore.utcTime, offset ", err)
         self.assertIn("broken.pem[0]: PEM block not decoded: %d" % BASE64_BAD_CHARACTER, err)
-        self.assertEqual(len(err.splitlines()), 4, err)
+        self.assertIn("a/key.der: passed over (private key)", err)
+        self.assertIn("a/params.pem: passed over (other PEM blocks)", err)
+        self.assertEqual(len(err.splitlines()), 6 + 5 + 2, err)
 
         rc, out, err = run_text(["scan", "--json", top])
         docs = json_lines(out)
@@ -1342,6 +1400,8 @@ class ScanTest(TempDirTest):
                           for d in docs if d["status"] == "rejected")
         self.assertEqual(rejected, [
             ("bad.der", -10405, ""), ("broken.pem", BASE64_BAD_CHARACTER, ""),
+            ("ext0.der", -10405, "tbsCertificate.extensions[0].critical"),
+            ("ext2.der", -10405, "tbsCertificate.extensions[2].critical"),
             ("time1.der", -10405, "tbsCertificate.validity.notBefore.utcTime"),
             ("time2.der", -10405, "tbsCertificate.validity.notBefore.utcTime")])
         summary = json.loads(err.splitlines()[-1])["summary"]
@@ -1350,7 +1410,24 @@ class ScanTest(TempDirTest):
         self.assertEqual(reasons, [
             (BASE64_BAD_CHARACTER, "pem", "", 1, "broken.pem[0]"),
             (-10405, "library", "", 1, "bad.der"),
+            (-10405, "library", "tbsCertificate.extensions[*].critical", 2, "ext0.der"),
             (-10405, "library", "tbsCertificate.validity.notBefore.utcTime", 2, "time1.der")])
+        self.assertEqual(summary["passedOver"], {"empty": 1, "no certificate shape": 1,
+                                                 "private key": 2, "other PEM blocks": 1})
+        self.assertEqual((summary["skipped"], summary["unreadableFiles"]), (5, 2))
+
+    def test_unique_reads_each_certificate_once(self):
+        self.write("u/a.pem", read("bundle.pem"))
+        self.write("u/b.pem", read("bundle.pem"))
+        self.write("u/c.der", read("rsa.der"))
+        rc, out, err = run_text(["scan", "--unique", "--no-progress", os.path.join(self.tmp, "u")])
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(summary_number(out, "certificates"), 6)
+        self.assertEqual(summary_number(out, "duplicates skipped"), 7)
+        rc, out, err = run_text(["scan", "--unique", "--json", "-j", "1", "--no-progress",
+                                 os.path.join(self.tmp, "u")])
+        self.assertEqual([os.path.basename(d["file"]) for d in json_lines(out)], ["a.pem"] * 6)
+        self.assertEqual(json.loads(err.splitlines()[-1])["summary"]["duplicates"], 7)
 
     def test_named_inputs_must_hold_certificates(self):
         empty = self.write("empty.der", b"")

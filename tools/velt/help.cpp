@@ -100,11 +100,13 @@ constexpr const char kDumpHelp[] =
     "  -h, --help  show this help\n";
 
 constexpr const char kScanHelp[] =
-    "Usage: velt scan [--json] [--verbose] [-j N] [--progress|--no-progress] PATH...\n"
+    "Usage: velt scan [--json] [--verbose] [--unique] [-j N] [--progress|--no-progress] PATH...\n"
     "\n"
     "Parses every certificate in the files and folders given (folders\n"
-    "recursively: DER files, PEM files and PEM bundles; other files in folders\n"
-    "are skipped) on all cores, then prints a summary: certificates parsed and\n"
+    "recursively: files that start like DER or hold a CERTIFICATE block; keys,\n"
+    "requests, CRLs, other PEM blocks, other files, FIFOs and sockets are\n"
+    "passed over and counted by reason) on all cores, in walk order, then\n"
+    "prints a summary: certificates parsed and\n"
     "rejected, the rejections grouped by reason (code and component path)\n"
     "with a count and an example file each, certificates per second. A\n"
     "certificate is rejected only when it does not decode. Files and folders\n"
@@ -115,7 +117,10 @@ constexpr const char kScanHelp[] =
     "  --json          one JSON object per certificate on standard output, one\n"
     "                  per line, as info --json gives them; the summary is one\n"
     "                  JSON object, the last line on standard error\n"
-    "  -v, --verbose   also report each rejected certificate on standard error\n"
+    "  -v, --verbose   also report each rejected certificate, and each file\n"
+    "                  passed over, on standard error\n"
+    "  --unique        read each distinct certificate (by SHA-256) once and\n"
+    "                  count the duplicates skipped\n"
     "  -j, --jobs N    worker threads (default: one per core)\n"
     "  --progress      show the progress bar on standard error even when it is\n"
     "                  not a terminal; --no-progress never shows it\n"

@@ -97,6 +97,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.extensions = true;
     } else if (isScan && (arg == "-v" || arg == "--verbose")) {
       options.verbose = true;
+    } else if (isScan && arg == "--unique") {
+      options.unique = true;
     } else if (isScan && arg == "--progress") {
       options.progress = ProgressMode::kOn;
     } else if (isScan && arg == "--no-progress") {

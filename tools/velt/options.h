@@ -17,6 +17,7 @@ struct Options {
   bool verbose = false;
   bool extensions = false;  // record: the extension handle's view  // scan: report each rejected certificate
   unsigned jobs = 0;  // scan: worker threads, 0 for one per core
+  bool unique = false;  // scan: each distinct certificate read once
   ProgressMode progress = ProgressMode::kAuto;
   std::vector<std::string> inputs;
 };

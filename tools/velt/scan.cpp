@@ -7,16 +7,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "files/folder_walk.h"
 #include "velt/commands.h"
 #include "velt/layers.h"
 #include "velt/messages.h"
@@ -25,16 +26,30 @@
 namespace velt_tool {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct ScanFile {
-  std::string path;
-  bool named = false;  // given on the command line, not found in a folder
-};
+using ScanFile = velt::files::WalkFile;
+
+// "rdnSequence[*]" for "rdnSequence[3]": rejections at the same component
+// of different list members are one reason.
+std::string foldedPath(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    out += path[i];
+    if (path[i] != '[') continue;
+    size_t j = i + 1;
+    while (j < path.size() && path[j] >= '0' && path[j] <= '9') ++j;
+    if (j > i + 1 && j < path.size() && path[j] == ']') {
+      out += '*';
+      i = j - 1;
+    }
+  }
+  return out;
+}
 
 // Why certificates were rejected: where the code was met, the code, and the
-// component path of the element that failed.
+// component path of the element that failed, list indexes folded.
 struct Reason {
   Stage stage;
   int32_t code;
@@ -52,7 +67,9 @@ struct Rejections {
 
 struct Tally {
   size_t files = 0;
-  size_t skipped = 0;             // files in folders that hold no certificate
+  size_t skipped = 0;             // files in folders passed over
+  std::map<std::string, size_t> passedOver;  // by reason
+  size_t duplicates = 0;          // --unique: certificates read once already
   size_t withoutCertificate = 0;  // named inputs that hold none
   size_t unreadableFiles = 0;    // files that could not be read (or are no regular files)
   size_t unreadableFolders = 0;  // folders that could not be listed, never walked
@@ -64,6 +81,10 @@ struct Tally {
     for (const auto& entry : rejected) n += entry.second.count;
     return n;
   }
+  void passOver(const char* why) {
+    ++skipped;
+    ++passedOver[why];
+  }
   void reject(const Reason& reason, const std::string& message, const std::string& label) {
     Rejections& r = rejected[reason];
     if (r.count++ == 0 || label < r.example) r.example = label;
@@ -72,6 +93,8 @@ struct Tally {
   void add(const Tally& other) {
     files += other.files;
     skipped += other.skipped;
+    for (const auto& entry : other.passedOver) passedOver[entry.first] += entry.second;
+    duplicates += other.duplicates;
     withoutCertificate += other.withoutCertificate;
     unreadableFiles += other.unreadableFiles;
     unreadableFolders += other.unreadableFolders;
@@ -92,6 +115,7 @@ class Scanner {
   Scanner(const Options& options, std::vector<ScanFile> files, unsigned threads)
       : json_(options.json),
         verbose_(options.verbose),
+        unique_(options.unique),
         files_(std::move(files)),
         window_(kFilesAheadPerWorker * std::max(1u, threads)) {}
 
@@ -190,7 +214,11 @@ class Scanner {
     const ScanFile& file = files_[fileIndex];
     const std::string name = displayName(file.path);
     ++tally.files;
-    const InputFile input = readInput(file.path);
+    // Only a named input may be a FIFO or a device: one found in a folder
+    // (put there after the walk) is refused unopened.
+    const InputFile input = readInput(file.path, velt::files::kMaxInputBytes,
+                                      file.named ? velt::files::Streams::kRead
+                                                 : velt::files::Streams::kRefuse);
     if (!input.ok) {
       printError(name, input.error);
       ++tally.unreadableFiles;
@@ -206,7 +234,8 @@ class Scanner {
     // read there.
     const char* why = nullptr;
     if (!file.named && !worthReading(found, &why)) {
-      ++tally.skipped;
+      tally.passOver(why);
+      if (verbose_) printError(name, std::string("passed over (") + why + ")");
       return;
     }
 
@@ -217,6 +246,10 @@ class Scanner {
     Inspection inspection;
     for (const CertificateItem& item : found.items) {
       context.item = &item;
+      if (unique_ && item.status == 0 && !firstSighting(item)) {
+        ++tally.duplicates;
+        continue;
+      }
       ++certificatesDone_;
       inspectItem(item, inspection);
       if (json_) {
@@ -230,7 +263,7 @@ class Scanner {
         continue;
       }
       const velt::inspect::DecodeError& e = inspection.error;
-      tally.reject({inspection.stage, e.code, e.path}, e.message, context.label());
+      tally.reject({inspection.stage, e.code, foldedPath(e.path)}, e.message, context.label());
       if (verbose_)
         printError(context.label(),
                    context.rejection(inspection.stage == Stage::kPem ? "PEM block not decoded"
@@ -239,13 +272,25 @@ class Scanner {
     }
   }
 
+  // --unique: whether the entry's certificate (by the SHA-256 of its DER)
+  // is met here for the first time.
+  bool firstSighting(const CertificateItem& item) {
+    const velt::inspect::Bytes digest = velt::digests::sha256Of(item.der.data(), item.der.size());
+    if (digest.empty()) return true;
+    std::lock_guard<std::mutex> lock(seenMutex_);
+    return seen_.insert(std::string(digest.begin(), digest.end())).second;
+  }
+
   static constexpr size_t kLinesHeld = size_t{1} << 20;
   // How many files the workers may be ahead of the one whose lines go out.
   static constexpr size_t kFilesAheadPerWorker = 16;
 
   const bool json_;
   const bool verbose_;
+  const bool unique_;
   const std::vector<ScanFile> files_;
+  std::mutex seenMutex_;
+  std::set<std::string> seen_;  // --unique: digests of the certificates read
   // The files' lines go out in walk order whatever the number of workers.
   std::mutex orderMutex_;
   std::condition_variable turnSignal_;
@@ -262,66 +307,6 @@ class Scanner {
   bool finished_ = false;
 };
 
-// Lists one folder: its regular files (links to them included) and its
-// subfolders (links to folders are not followed, so a loop cannot trap the
-// walk); other kinds of files (FIFOs, devices, sockets) are passed over.
-// False, with the folder reported, when it cannot be listed; an entry whose
-// kind cannot be told is reported and counted as an unreadable file.
-bool listFolder(const fs::path& folder, std::vector<std::string>& files,
-                std::vector<fs::path>& subfolders, size_t& unreadableFiles) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  std::vector<fs::directory_entry> entries;
-  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-  if (ec) {
-    printError(folder.string(), "cannot read the folder: " + ec.message());
-    return false;
-  }
-  for (const fs::directory_entry& entry : entries) {
-    // The listing tells most entries' kinds without a further look.
-    std::error_code kindError;
-    const bool link = entry.is_symlink(kindError);
-    const bool folderEntry = !kindError && !link && entry.is_directory(kindError);
-    const bool regular = !kindError && !folderEntry && entry.is_regular_file(kindError);
-    if (kindError && kindError != std::errc::no_such_file_or_directory) {
-      printError(entry.path().string(), "cannot tell what it is: " + kindError.message());
-      ++unreadableFiles;
-    } else if (folderEntry) {
-      subfolders.push_back(entry.path());
-    } else if (regular) {
-      files.push_back(entry.path().string());
-    }
-  }
-  return true;
-}
-
-// The files under the inputs: named files as they are, folders walked
-// depth first. Folders that cannot be listed are reported and counted.
-std::vector<ScanFile> collectFiles(const std::vector<std::string>& inputs,
-                                   size_t& unreadableFolders, size_t& unreadableFiles) {
-  std::vector<ScanFile> files;
-  for (const std::string& input : inputs) {
-    std::error_code ec;
-    if (input == "-" || !fs::is_directory(input, ec)) {
-      files.push_back({input, true});
-      continue;
-    }
-    // The folders still to list; the files are taken in path order.
-    std::vector<fs::path> pending{fs::path(input)};
-    std::vector<std::string> found;
-    while (!pending.empty()) {
-      const fs::path folder = std::move(pending.back());
-      pending.pop_back();
-      std::vector<fs::path> subfolders;
-      if (!listFolder(folder, found, subfolders, unreadableFiles)) ++unreadableFolders;
-      pending.insert(pending.end(), subfolders.begin(), subfolders.end());
-    }
-    std::sort(found.begin(), found.end());
-    for (std::string& path : found) files.push_back({std::move(path), false});
-  }
-  return files;
-}
-
 std::string rateText(size_t certificates, double seconds) {
   char text[48];
   if (seconds <= 0) return "n/a";
@@ -336,11 +321,30 @@ std::string summaryLine(const std::string& label, const std::string& value) {
   return line + value + "\n";
 }
 
-// "-10405 (meaning) at tbsCertificate.validity", or "in the PEM block".
-std::string reasonText(const Reason& reason, const Rejections& r) {
-  std::string text = std::to_string(reason.code) + " (" + r.message + ")";
-  if (reason.stage == Stage::kPem) return text + " in the PEM block";
-  return text + " at " + (reason.path.empty() ? "(the whole input)" : reason.path);
+// "at tbsCertificate.validity", "at (the whole input)" or "in the PEM block".
+std::string placeText(const Reason& reason) {
+  if (reason.stage == Stage::kPem) return "in the PEM block";
+  return "at " + (reason.path.empty() ? std::string("(the whole input)") : reason.path);
+}
+
+// The rejections grouped by where they failed: a heading for each place,
+// then each code met there with its count and an example.
+std::string rejectionsText(const Tally& t) {
+  std::vector<std::pair<const Reason*, const Rejections*>> rows;
+  for (const auto& entry : t.rejected) rows.emplace_back(&entry.first, &entry.second);
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first->stage, a.first->path) < std::tie(b.first->stage, b.first->path);
+  });
+  std::string out;
+  std::string place;
+  for (const auto& row : rows) {
+    const std::string here = placeText(*row.first);
+    if (out.empty() || here != place) out += "    " + here + ":\n";
+    place = here;
+    out += "      " + std::to_string(row.first->code) + " (" + row.second->message + "): " +
+           std::to_string(row.second->count) + ", e.g. " + row.second->example + "\n";
+  }
+  return out;
 }
 
 std::string summaryText(const Tally& t, double seconds) {
@@ -348,14 +352,18 @@ std::string summaryText(const Tally& t, double seconds) {
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
   std::string out = "scanned " + std::to_string(t.files) + " files";
-  if (t.skipped) out += " (" + std::to_string(t.skipped) + " without certificates skipped)";
+  if (t.skipped) out += " (" + std::to_string(t.skipped) + " passed over)";
   out += " in " + std::string(elapsed) + " s\n";
   out += summaryLine("certificates", std::to_string(certificates));
   out += summaryLine("parsed", std::to_string(t.parsed));
   out += summaryLine("rejected", std::to_string(t.rejectedCount()));
-  for (const auto& entry : t.rejected)
-    out += "    " + reasonText(entry.first, entry.second) + ": " +
-           std::to_string(entry.second.count) + ", e.g. " + entry.second.example + "\n";
+  out += rejectionsText(t);
+  if (t.duplicates) out += summaryLine("duplicates skipped", std::to_string(t.duplicates));
+  if (t.skipped) {
+    out += summaryLine("passed over", std::to_string(t.skipped));
+    for (const auto& entry : t.passedOver)
+      out += "    " + entry.first + ": " + std::to_string(entry.second) + "\n";
+  }
   if (t.withoutCertificate)
     out += summaryLine("inputs without a certificate", std::to_string(t.withoutCertificate));
   if (t.unreadableFiles) out += summaryLine("unreadable files", std::to_string(t.unreadableFiles));
@@ -373,6 +381,11 @@ std::string summaryJson(const Tally& t, double seconds) {
   json.key("summary").beginObject();
   json.key("files").number(static_cast<int64_t>(t.files));
   json.key("skipped").number(static_cast<int64_t>(t.skipped));
+  json.key("passedOver").beginObject();
+  for (const auto& entry : t.passedOver)
+    json.key(entry.first).number(static_cast<int64_t>(entry.second));
+  json.endObject();
+  json.key("duplicates").number(static_cast<int64_t>(t.duplicates));
   json.key("certificates").number(static_cast<int64_t>(t.parsed + t.rejectedCount()));
   json.key("parsed").number(static_cast<int64_t>(t.parsed));
   json.key("rejected").number(static_cast<int64_t>(t.rejectedCount()));
@@ -402,7 +415,18 @@ std::string summaryJson(const Tally& t, double seconds) {
 int runScan(const Options& options) {
   size_t unreadableFolders = 0;
   size_t unreadableFiles = 0;
-  std::vector<ScanFile> files = collectFiles(options.inputs, unreadableFolders, unreadableFiles);
+  velt::files::Walk walk = velt::files::walkInputs(options.inputs);
+  for (const velt::files::WalkProblem& problem : walk.problems) {
+    printError(problem.path, problem.message);
+    ++(problem.kind == velt::files::WalkProblem::Kind::kFolder ? unreadableFolders
+                                                                : unreadableFiles);
+  }
+  Tally walked;
+  for (const velt::files::PassedOver& entry : walk.passedOver) {
+    walked.passOver(entry.why);
+    if (options.verbose) printError(entry.path, std::string("passed over (") + entry.why + ")");
+  }
+  std::vector<ScanFile> files = std::move(walk.files);
 
   unsigned threads = options.jobs;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -419,6 +443,7 @@ int runScan(const Options& options) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   Tally tally = scanner.tally();
+  tally.add(walked);
   tally.unreadableFolders += unreadableFolders;
   tally.unreadableFiles += unreadableFiles;
   const std::string summary =
