@@ -9,7 +9,10 @@ namespace fs = std::filesystem;
 namespace velt_python {
 
 velt::files::InputFile readInputFile(const std::string& path) {
-  return velt::files::readInput(path == "-" ? "./-" : path);
+  // FIFOs and devices are refused unread: a call of the module must not
+  // wait for a writer that may never come.
+  return velt::files::readInput(path == "-" ? "./-" : path, velt::files::kMaxInputBytes,
+                                velt::files::Streams::kRefuse);
 }
 
 size_t plannedReadSize(const std::string& path) {

@@ -12,8 +12,8 @@
 
 namespace velt_python {
 
-// The file at path; "-" is a file of that name, not standard input. Needs
-// no GIL.
+// The file at path; "-" is a file of that name, not standard input, and a
+// FIFO or a device is refused. Needs no GIL.
 velt::files::InputFile readInputFile(const std::string& path);
 
 // The octets a read of path would take: its size when it is a regular file

@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "certificate_document.h"
 #include "certificate_files.h"
+#include "files/folder_walk.h"
 #include "input_file.h"
 #include "json_to_python.h"
 #include "runtime/asn1_errors.h"
@@ -39,83 +41,44 @@ constexpr size_t kFilesAheadPerWorker = 16;
 // but never stops it.
 constexpr size_t kReadAheadBytes = size_t{256} << 20;
 
-struct ScanFile {
-  std::string path;
-  bool named = false;  // given by the caller, not found in a folder
-};
+using ScanFile = velt::files::WalkFile;
 
 // Why a folder the caller named could not be listed: the scan does not
 // start (velt.scan raises the OSError), as `velt scan` exits 2 for it.
 struct NamedFolderFailure {
   std::string path;
-  std::error_code error;
+  std::string message;  // the walk's: "cannot read the folder: Permission denied"
+  int errorNumber = 0;
 };
 
-// Lists one folder: its regular files (links to them included) and its
-// subfolders (links to folders are not followed, so a loop cannot trap the
-// walk); FIFOs, devices and sockets are passed over, and an entry whose kind
-// cannot be told is reported. False, with ec set, when it cannot be listed.
-bool listFolder(const fs::path& folder, std::vector<std::string>& files,
-                std::vector<fs::path>& subfolders, std::vector<std::string>& walkErrors,
-                std::error_code& ec) {
-  fs::directory_iterator it(folder, ec);
-  std::vector<fs::directory_entry> entries;
-  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-  if (ec) return false;
-  for (const fs::directory_entry& entry : entries) {
-    std::error_code kindError;
-    const bool link = entry.is_symlink(kindError);
-    const bool folderEntry = !kindError && !link && entry.is_directory(kindError);
-    const bool regular = !kindError && !folderEntry && entry.is_regular_file(kindError);
-    if (kindError && kindError != std::errc::no_such_file_or_directory)
-      walkErrors.push_back(entry.path().string() + ": cannot tell what it is: " + kindError.message());
-    else if (folderEntry)
-      subfolders.push_back(entry.path());
-    else if (regular)
-      files.push_back(entry.path().string());
-  }
-  return true;
-}
-
-// The files under the inputs: named files as they are, folders walked
-// recursively (their files in path order), as `velt scan` walks them. A
-// folder met inside another that cannot be listed is a walk error; a named
-// one that cannot be listed stops the collection (false, failure set).
+// The files under the inputs, walked by the files layer as `velt scan`
+// walks them. What the walk meets inside a folder and cannot read or follow
+// is a walk error; a named folder that cannot be listed stops the
+// collection (false, failure set).
 bool collectFiles(const std::vector<std::string>& inputs, std::vector<ScanFile>& files,
                   std::vector<std::string>& walkErrors, NamedFolderFailure& failure) {
-  for (const std::string& input : inputs) {
-    std::error_code ec;
-    if (!fs::is_directory(input, ec)) {
-      files.push_back({input, true});
+  velt::files::Walk walk = velt::files::walkInputs(inputs);
+  for (const velt::files::WalkProblem& problem : walk.problems) {
+    const bool named = problem.kind == velt::files::WalkProblem::Kind::kFolder &&
+                       std::find(inputs.begin(), inputs.end(), problem.path) != inputs.end();
+    if (!named) {
+      walkErrors.push_back(problem.path + ": " + problem.message);
       continue;
     }
-    std::vector<fs::path> pending{fs::path(input)};
-    std::vector<std::string> found;
-    bool named = true;
-    while (!pending.empty()) {
-      const fs::path folder = std::move(pending.back());
-      pending.pop_back();
-      std::vector<fs::path> subfolders;
-      if (!listFolder(folder, found, subfolders, walkErrors, ec)) {
-        if (named) {
-          failure = {input, ec};
-          return false;
-        }
-        walkErrors.push_back(folder.string() + ": cannot read the folder: " + ec.message());
-      }
-      named = false;
-      pending.insert(pending.end(), subfolders.begin(), subfolders.end());
-    }
-    std::sort(found.begin(), found.end());
-    for (std::string& path : found) files.push_back({std::move(path), false});
+    // The walk says why in words; the errno for the OSError comes from
+    // listing the folder once more.
+    std::error_code ec;
+    fs::directory_iterator again(problem.path, ec);
+    failure = {problem.path, problem.message, ec ? ec.value() : EIO};
+    return false;
   }
+  files = std::move(walk.files);
   return true;
 }
 
 // Raises the OSError of a named folder that could not be listed.
 [[noreturn]] void raiseFolderFailure(const NamedFolderFailure& failure) {
-  raiseOsError(failure.error.value(), "cannot read the folder: " + failure.error.message(),
-               failure.path);
+  raiseOsError(failure.errorNumber, failure.message, failure.path);
 }
 
 using Documents = std::vector<std::string>;
