@@ -106,6 +106,15 @@ class Rejections(unittest.TestCase):
         self.assertEqual(entries[2]["error"]["reason"], "bad-pem")
         self.assertNotEqual(entries[2]["error"]["code"], 0)
 
+    def test_a_named_fifo_is_refused_unread(self):
+        # Opening it for reading would wait for a writer that never comes.
+        fifo = self.path("g-fifo")
+        os.mkfifo(fifo)
+        entries = list(velt.scan([fifo]))
+        self.assertEqual([(e["index"], e["status"]) for e in entries], [(0, "rejected")])
+        self.assertIn("not a regular file (a FIFO)", entries[0]["error"]["message"])
+        self.assertEqual([os.path.basename(e["file"]) for e in velt.scan(self.folder)].count("g-fifo"), 0)
+
     def test_named_files_without_a_certificate_are_reported(self):
         for name, message in (("d-notes.txt", None), ("e-empty.pem", "empty"), ("missing.der", "cannot read")):
             with self.subTest(name):
