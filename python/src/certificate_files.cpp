@@ -19,8 +19,9 @@ const char* contentKindName(ContentKind kind) {
 
 namespace {
 
-// (kind, [(index, der or None, status)]): status is the PEM block's decoding
-// status, 0 when der holds the block's certificate.
+// (kind, [(index, der or None, status)]): status is 0 when der holds the
+// entry's certificate, else the code of the files layer's rejection (a PEM
+// block that gave no DER, octets after a certificate, another object).
 py::tuple splitCertificates(const py::bytes& data) {
   const std::string_view view = data;
   FileCertificates found;
@@ -42,8 +43,8 @@ py::tuple splitCertificates(const py::bytes& data) {
 
 void defineCertificateFileFunctions(py::module_& m) {
   m.def("split_certificates", &splitCertificates, py::arg("data"),
-        "The certificates in a file's octets (DER, or every certificate block of PEM): "
-        "(kind, [(index, der or None, status)]).");
+        "The certificates in a file's octets (each of DER back to back, or of every "
+        "certificate block of PEM): (kind, [(index, der or None, status)]).");
 }
 
 }  // namespace velt_python

@@ -5,8 +5,8 @@ namespace {
 
 constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0. Overlong forms,
-// surrogates and values above U+10FFFF are ill-formed.
+}  // namespace
+
 size_t utf8SequenceLength(std::string_view s, size_t i) {
   const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char b = at(i);
@@ -33,8 +33,6 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
   }
   return need + 1;
 }
-
-}  // namespace
 
 std::string sanitizeUtf8(std::string_view text) {
   // Most texts are well-formed: the well-formed start is copied in one

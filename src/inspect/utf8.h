@@ -3,11 +3,16 @@
 // their own encodings, and octets that claim to be UTF-8 are repaired.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace velt::inspect {
+
+// Length of the well-formed UTF-8 sequence at s[i] (i < s.size()), or 0.
+// Overlong forms, surrogates and values above U+10FFFF are ill-formed.
+size_t utf8SequenceLength(std::string_view s, size_t i);
 
 // Replaces every ill-formed UTF-8 sequence by U+FFFD, one per octet that
 // starts no well-formed sequence (already valid text comes back unchanged).

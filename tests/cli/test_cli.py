@@ -327,6 +327,55 @@ class InfoTest(TempDirTest):
         self.assertEqual(doc["subject"]["rdns"][0][0]["value"], "a\x1b[31mb\x07 \u0085北京")
 
 
+    def test_controls_from_the_input_and_the_file_system_are_escaped(self):
+        # The library's texts are in the GB code page, which has no U+0085.
+        controls = "a\x1b[31mb\x07 \x7f北京"
+        escaped = "a\\x1b[31mb\\x07 \\x7f北京"
+        cert = make_certificate(subject_cn=der(0x0C, controls.encode("utf-8")))
+        # The dump and the record show the name's text with its controls
+        # escaped too.
+        path = self.write("cn.der", cert)
+        for command in ["dump", "record"]:
+            with self.subTest(command=command):
+                rc, out, err = run([command, path])
+                self.assertEqual(rc, 0, err)
+                self.assertNotIn(b"\x1b", out)
+                self.assertIn(escaped.encode("utf-8"), out)
+        # A PEM label is echoed escaped.
+        label = b"\x1b]0;pwned\x07\x1b[31m"
+        pem = self.write("label.pem", b"-----BEGIN " + label + b"-----\nAAAA\n-----END " + label +
+                         b"-----\n")
+        rc, out, err = run(["info", pem])
+        self.assertEqual(rc, 1)
+        self.assertNotIn(b"\x1b", out + err)
+        self.assertIn(b"found '\\x1b]0;pwned\\x07\\x1b[31m'", err)
+        # File names, from a folder or the command line, with controls and
+        # octets that are not UTF-8: escaped in labels, the summary and the
+        # messages; JSON escapes them by its own rules.
+        folder = os.path.join(self.tmp, "names").encode()
+        os.makedirs(folder)
+        bad = os.path.join(folder, b"bad\x1b[2J\xe9.der")
+        with open(bad, "wb") as f:
+            f.write(b"\x30\x82\x05\x00" + b"\x00" * 20)
+        with open(os.path.join(folder, b"good\x9b.der"), "wb") as f:
+            f.write(read("rsa.der"))
+        for args in (["scan", "--no-progress", "-v", folder], ["info", bad],
+                     ["info", os.path.join(folder, b"good\x9b.der")]):
+            with self.subTest(args=args[0]):
+                proc = subprocess.run([VELT.encode()] + args, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=120)
+                both = proc.stdout + proc.stderr
+                self.assertNotIn(b"\x1b", both)
+                self.assertNotIn(b"\xe9", both)
+                self.assertNotIn(b"\x9b", both)
+                both.decode("utf-8")
+                if args[0] == "scan":
+                    self.assertIn(b"bad\\x1b[2J\\xe9.der", proc.stdout)
+                    self.assertIn(b"bad\\x1b[2J\\xe9.der: rejected", proc.stderr)
+                else:
+                    self.assertTrue(proc.stdout.startswith(folder + b"/"), proc.stdout)
+                    self.assertRegex(proc.stdout.split(b"\n")[0], rb"\\x(1b|9b|e9)")
+
 # ---- golden renderings ----------------------------------------------------------
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")

@@ -50,12 +50,17 @@ TEST(TextLayout, ShownEscapesTerminalControls) {
       {"delete", "\x7f", "\\x7f"},
       {"C1 controls in UTF-8", "\xC2\x85\xC2\x9B", "\\x85\\x9b"},
       {"a letter of the C2 lead kept", "\xC2\xA0", "\xC2\xA0"},
-      {"a C2 lead octet at the end", "\xC2", "\xC2"},
+      {"a C2 lead octet at the end", "\xC2", "\\xc2"},
+      {"Latin-1 octets, not UTF-8", "caf\xE9 \x9B[2J", "caf\\xe9 \\x9b[2J"},
+      {"an overlong form and a surrogate", "\xC0\xAF\xED\xA0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},
+      {"a sequence cut short", "\xE5\x8C", "\\xe5\\x8c"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(shown(row.in), row.out);
   }
+  // A text of several lines keeps its line breaks, and only them.
+  EXPECT_EQ(shown("a\nb\rc\n", true), "a\nb\\x0dc\n");
 }
 
 TEST(TextLayout, FieldsAlignAndHexWraps) {

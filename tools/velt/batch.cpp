@@ -2,12 +2,13 @@
 
 #include "velt/layers.h"
 #include "velt/messages.h"
+#include "velt/text_layout.h"
 
 namespace velt_tool {
 
 std::string CertificateContext::label() const {
-  if (!severalInFile || !item) return file;
-  return file + "[" + std::to_string(item->index) + "]";
+  if (!severalInFile || !item) return shown(file);
+  return shown(file) + "[" + std::to_string(item->index) + "]";
 }
 
 std::string CertificateContext::rejection(const std::string& what, int32_t code,

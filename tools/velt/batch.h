@@ -19,7 +19,8 @@ struct CertificateContext {
   const CertificateItem* item = nullptr;
   bool severalInFile = false;
 
-  // "file", or "file[2]" for the third certificate of a bundle.
+  // "file", or "file[2]" for the third certificate of a bundle, the name's
+  // controls escaped: for text output and messages.
   std::string label() const;
   // The message for a certificate the library rejected with code.
   std::string rejection(const std::string& what, int32_t code, Stage stage) const;

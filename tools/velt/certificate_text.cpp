@@ -75,7 +75,7 @@ std::string rejectedText(const std::string& label, const Inspection& inspection)
   TextLayout out;
   out.line(0, label);
   out.field(1, "status", "rejected");
-  out.field(1, "code", std::to_string(e.code) + " (" + e.message + ")");
+  out.field(1, "code", std::to_string(e.code) + " (" + shown(e.message) + ")");
   out.field(1, "at", e.path.empty() ? "(the whole input)" : e.path);
   out.field(1, "offset", std::to_string(e.offset));
   return out.text();

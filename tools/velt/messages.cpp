@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "velt/text_convert.h"
+#include "velt/text_layout.h"
 
 namespace velt_tool {
 namespace {
@@ -27,9 +28,11 @@ void printError(const std::string& where, const std::string& message) {
   // output of the certificate they concern.
   std::fflush(stdout);
   if (gEraser) gEraser();
+  // Names and texts from the input or the file system are escaped: a
+  // message can no more change the terminal's state than the output can.
   std::string line = "velt: ";
-  if (!where.empty()) line += where + ": ";
-  line += message;
+  if (!where.empty()) line += shown(where) + ": ";
+  line += shown(message);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
@@ -52,7 +55,7 @@ void writeTerminalText(std::string_view libraryText) {
       const size_t newline = libraryText.find('\n', kSlice);
       if (newline != std::string_view::npos) end = newline + 1;
     }
-    writeOut(terminalText(libraryText.substr(0, end)));
+    writeOut(shown(terminalText(libraryText.substr(0, end)), true));
     libraryText.remove_prefix(end);
   }
 }

@@ -26,8 +26,9 @@ std::string codeText(int32_t code, Stage stage);
 // Writes text to standard output as it is.
 void writeOut(const std::string& text);
 
-// Writes a library text to standard output as terminalText shows it, a
-// slice of lines at a time, so that converting a long text never holds more
+// Writes a library text to standard output as terminalText shows it, its
+// controls escaped as shown escapes them (its line breaks kept), a slice
+// of lines at a time, so that converting a long text never holds more
 // than a slice's worth of working room beside it.
 void writeTerminalText(std::string_view libraryText);
 

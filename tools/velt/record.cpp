@@ -8,6 +8,7 @@
 #include "velt/messages.h"
 #include "velt/summary.h"
 #include "velt/text_convert.h"
+#include "velt/text_layout.h"
 
 namespace velt_tool {
 namespace {
@@ -57,7 +58,7 @@ void appendName(std::string& out, const char* label, const NameRecord& name) {
   appendLine(out, 2, label, "");
   for (const NameField& field : nameFields()) {
     const std::string value = slotText(name.*field.slot);
-    if (!value.empty()) appendLine(out, 4, field.attribute, terminalText(value));
+    if (!value.empty()) appendLine(out, 4, field.attribute, shown(terminalText(value)));
   }
 }
 

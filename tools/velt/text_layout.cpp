@@ -1,5 +1,6 @@
 #include "velt/text_layout.h"
 
+#include "inspect/utf8.h"
 #include "inspect/value_text.h"
 
 namespace velt_tool {
@@ -85,26 +86,41 @@ std::string utcText(const velt::inspect::Time& time) {
   return text + " UTC";
 }
 
-std::string shown(std::string_view utf8) {
+std::string shown(std::string_view text, bool lineBreaks) {
   static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    // C1 controls are U+0080 to U+009F: C2 80 to C2 9F in UTF-8.
-    const bool c1 = c == 0xC2 && i + 1 < utf8.size() &&
-                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
-    if (c < 0x20 || c == 0x7F || c1) {
-      const unsigned char v = c1 ? static_cast<unsigned char>(utf8[++i]) : c;
-      text += "\\x";
-      text += kDigits[v >> 4];
-      text += kDigits[v & 0x0F];
+  auto escape = [](std::string& out, unsigned char v) {
+    out += "\\x";
+    out += kDigits[v >> 4];
+    out += kDigits[v & 0x0F];
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' && lineBreaks) {
+      out += '\n';
+    } else if (c < 0x20 || c == 0x7F) {
+      escape(out, c);
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
     } else {
-      text += static_cast<char>(c);
+      const size_t n = velt::inspect::utf8SequenceLength(text, i);
+      // C1 controls are U+0080 to U+009F: C2 80 to C2 9F in UTF-8.
+      if (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+        escape(out, static_cast<unsigned char>(text[++i]));
+      } else if (n == 0) {
+#if defined(_WIN32)
+        out += static_cast<char>(c);  // the console's code page, not UTF-8
+#else
+        escape(out, c);
+#endif
+      } else {
+        out.append(text.substr(i, n));
+        i += n - 1;
+      }
     }
   }
-  return text;
+  return out;
 }
 
 std::string oidText(const std::string& oid, const std::string& name) {

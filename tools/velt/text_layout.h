@@ -51,10 +51,14 @@ std::string fieldHex(const velt::inspect::Bytes& octets);
 // "2040-09-17 16:00:00 UTC" ("2040-09-17 16:00:00.25 UTC" with a fraction).
 std::string utcText(const velt::inspect::Time& time);
 
-// A text from the certificate as it may be shown on a terminal: control
-// characters (C0, DEL, C1) become \xNN escapes, so no text can move the
-// cursor or change the terminal's state; a backslash stays as it is.
-std::string shown(std::string_view utf8);
+// A text from the input or the file system (a certificate's texts, a file
+// name, a PEM label) as it may be shown on a terminal or in a message:
+// control characters (C0, DEL, C1) and octets that are not UTF-8 (on
+// Windows, whose console shows its code page, only the controls) become
+// \xNN escapes, so no text can move the cursor or change the terminal's
+// state; a backslash stays as it is. lineBreaks keeps newlines, for a text
+// of several lines (a dump).
+std::string shown(std::string_view text, bool lineBreaks = false);
 
 // "name (dotted)", or the dotted identifier alone when it has no name.
 std::string oidText(const std::string& oid, const std::string& name);
