@@ -12,7 +12,7 @@ void inspectItem(const velt::files::CertificateItem& item, Inspection& out) {
 
 void inspectDer(const uint8_t* der, size_t length, Inspection& out) {
   velt::files::CertificateItem item;
-  item.der.assign(der, der + length);
+  item.der = velt::files::Octets(der, length);
   inspectItem(item, out);
 }
 

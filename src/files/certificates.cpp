@@ -1,5 +1,8 @@
 #include "files/certificates.h"
 
+#include <memory>
+#include <utility>
+
 #include "runtime/asn1_cursor.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/base64.h"
@@ -54,49 +57,90 @@ void reject(CertificateItem& item, int32_t code, Stage stage, const char* reason
             std::string message, size_t offset) {
   item.status = code;
   item.stage = stage;
-  item.error.code = code;
-  item.error.reason = reason;
-  item.error.message = std::move(message);
-  item.error.offset = static_cast<int64_t>(offset);
-  item.der.clear();
+  item.error = std::make_unique<velt::inspect::DecodeError>();
+  item.error->code = code;
+  item.error->reason = reason;
+  item.error->message = std::move(message);
+  item.error->offset = static_cast<int64_t>(offset);
 }
 
 std::string notACertificate(PkiObject object) {
   return std::string("this is ") + pkiObjectName(object) + ", not a certificate";
 }
 
-// The entries of DER octets: the elements back to back, each handed on as
-// its own certificate. After a complete element, octets that start no
-// SEQUENCE are an entry of their own, rejected, and so is an element whose
-// length runs past the end. The first entry, and one whose header the
-// cursor cannot measure, go to the library whole to be judged there.
-// Offsets are positions in der: in the file for a DER file, in the block's
-// DER for a PEM block.
+// Builds a file's entries. While the storage may still grow (the DER of
+// PEM blocks), an entry's DER is noted as a place in it and the view made
+// once it is whole; a DER file's storage is whole from the start.
+class Builder {
+ public:
+  explicit Builder(FileCertificates& result) : result_(result) {}
+
+  CertificateItem& add(bool fromPem, size_t offset) {
+    CertificateItem item;
+    item.index = static_cast<int>(result_.items.size());
+    item.fromPem = fromPem;
+    item.offset = offset;
+    result_.items.push_back(std::move(item));
+    return result_.items.back();
+  }
+
+  // The storage holds every octet it will: views are made at once.
+  void storageWhole() { whole_ = true; }
+
+  // The last entry's DER: [start, start + size) of the storage.
+  void setDer(size_t start, size_t size) {
+    CertificateItem& item = result_.items.back();
+    if (whole_) {
+      item.der = Octets(result_.octets.data() + start, size);
+      return;
+    }
+    if (!places_.empty() && places_.back().index == result_.items.size() - 1) places_.pop_back();
+    if (size != 0) places_.push_back({result_.items.size() - 1, start, size});
+  }
+
+  void finish() {
+    for (const Place& place : places_)
+      result_.items[place.index].der = Octets(result_.octets.data() + place.start, place.size);
+  }
+
+  FileCertificates& result() { return result_; }
+
+ private:
+  struct Place {
+    size_t index, start, size;
+  };
+  FileCertificates& result_;
+  bool whole_ = false;
+  std::vector<Place> places_;
+};
+
+// The entries of DER octets, which lie in the storage from base on: the
+// elements back to back, each handed on as its own certificate. After a
+// complete element, octets that start no SEQUENCE are an entry of their
+// own, rejected, and so is an element whose length runs past the end. The
+// first entry, and one whose header the cursor cannot measure, go to the
+// library whole to be judged there. Offsets are positions in the DER: in
+// the file for a DER file, in the block's DER for a PEM block.
 class DerSplitter {
  public:
-  DerSplitter(FileCertificates& result, bool fromPem, size_t blockOffset)
-      : result_(result), fromPem_(fromPem), blockOffset_(blockOffset) {}
+  DerSplitter(Builder& builder, bool fromPem, size_t blockOffset)
+      : builder_(builder), fromPem_(fromPem), blockOffset_(blockOffset) {}
 
-  // owned, when given, is der itself, moved into a lone entry.
-  void split(const std::vector<uint8_t>& der, std::vector<uint8_t>* owned) {
-    const size_t size = der.size();
+  void split(size_t base, size_t size) {
     size_t at = 0;
     bool first = true;
     while (at < size || first) {
-      Asn1Cursor cursor(der.data() + at, static_cast<int64_t>(size - at));
+      const uint8_t* der = builder_.result().octets.data() + base;
+      Asn1Cursor cursor(der + at, static_cast<int64_t>(size - at));
       ParsedHeader header;
       const bool measured = cursor.peekHeader(&header) && header.identifier == kSequence &&
                             header.lengthOctet != 0x80;
-      CertificateItem& item = add(at);
+      CertificateItem& item = builder_.add(fromPem_, fromPem_ ? blockOffset_ : at);
       if (measured && header.elementSize() <= cursor.size()) {
-        const size_t end = at + static_cast<size_t>(header.elementSize());
-        if (first && end == size && owned)
-          item.der = std::move(*owned);  // a file of one certificate: no second copy
-        else
-          item.der.assign(der.begin() + static_cast<std::ptrdiff_t>(at),
-                          der.begin() + static_cast<std::ptrdiff_t>(end));
-        nameOther(item);
-        at = end;
+        const size_t length = static_cast<size_t>(header.elementSize());
+        builder_.setDer(base + at, length);
+        nameOther(item, der + at, length, at);
+        at += length;
         first = false;
         continue;
       }
@@ -111,41 +155,31 @@ class DerSplitter {
                "truncated: the element needs " + std::to_string(header.elementSize()) +
                    " octets, " + std::to_string(size - at) + " are left",
                at);
-        item.error.needed = header.elementSize();
+        item.error->needed = header.elementSize();
       } else if (!first && der[at] != kSequence) {
         reject(item, kMalformed, Stage::kLibrary, "trailing-octets",
                std::to_string(size - at) + " octets after the certificate start no element",
                at);
       } else {
-        item.der.assign(der.begin() + static_cast<std::ptrdiff_t>(at), der.end());
-        if (owned && first) owned->clear();
-        nameOther(item);
+        builder_.setDer(base + at, size - at);
+        nameOther(item, der + at, size - at, at);
       }
       return;
     }
   }
 
  private:
-  CertificateItem& add(size_t at) {
-    CertificateItem item;
-    item.index = static_cast<int>(result_.items.size());
-    item.fromPem = fromPem_;
-    item.offset = fromPem_ ? blockOffset_ : at;
-    result_.items.push_back(std::move(item));
-    return result_.items.back();
-  }
-
   // An entry that has the shape of another kind of object is rejected for
   // what it is.
-  void nameOther(CertificateItem& item) {
-    const PkiObject other = objectOfShape(item.der.data(), item.der.size());
+  void nameOther(CertificateItem& item, const uint8_t* der, size_t length, size_t at) {
+    const PkiObject other = objectOfShape(der, length);
     if (other == PkiObject::kNone) return;
-    const size_t at = fromPem_ ? 0 : item.offset;
     reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate", notACertificate(other), at);
-    if (!fromPem_ && item.index == 0) result_.other = other;
+    builder_.setDer(0, 0);  // no DER for a rejected entry
+    if (!fromPem_ && item.index == 0) builder_.result().other = other;
   }
 
-  FileCertificates& result_;
+  Builder& builder_;
   const bool fromPem_;
   const size_t blockOffset_;
 };
@@ -154,17 +188,19 @@ class DerSplitter {
 void rejectBlock(CertificateItem& item, int32_t status, const PemBlock& block, size_t faultAt,
                  LineCounter& lines) {
   reject(item, status, Stage::kPem, "bad-pem", codeMeaning(status, Stage::kPem), block.begin);
-  lines.locate(block.hasEnd ? block.bodyStart + faultAt : block.begin, item.error);
+  lines.locate(block.hasEnd ? block.bodyStart + faultAt : block.begin, *item.error);
 }
 
 // extractCertificates; a DER file's octets are moved out of owned, when
 // given (it is data itself), instead of copied.
 FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned) {
   FileCertificates result;
+  Builder builder(result);
   const std::string_view text = view(data);
   LineCounter lines(text);
   bool certificates = false;
   bool otherBlocks = false;
+  std::vector<uint8_t> der;
   // Only the certificate blocks are kept, each as its DER.
   forEachPemBlock(text, [&](const PemBlock& block) {
     if (!isCertificateLabel(block.label)) {
@@ -173,62 +209,53 @@ FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>*
       return;
     }
     certificates = true;
-    std::vector<uint8_t> der;
     size_t faultAt = 0;
-    const int32_t status =
-        block.hasEnd ? velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart),
-                                          der, &faultAt)
-                     : velt::kArmourNotFound;
+    const int32_t status = pemBodyToDer(text, block, der, &faultAt);
     if (status != 0) {
-      CertificateItem item;
-      item.index = static_cast<int>(result.items.size());
-      item.fromPem = true;
-      item.offset = block.begin;
-      rejectBlock(item, status, block, faultAt, lines);
-      result.items.push_back(std::move(item));
+      rejectBlock(builder.add(true, block.begin), status, block, faultAt, lines);
       return;
     }
+    const size_t base = result.octets.size();
+    result.octets.insert(result.octets.end(), der.begin(), der.end());
     // A trusted certificate's block carries its trust settings after the
     // certificate: they are not a certificate of their own.
     if (block.label == "TRUSTED CERTIFICATE") {
-      CertificateItem item;
-      item.index = static_cast<int>(result.items.size());
-      item.fromPem = true;
-      item.offset = block.begin;
-      item.der = std::move(der);
-      result.items.push_back(std::move(item));
+      builder.add(true, block.begin);
+      builder.setDer(base, der.size());
       return;
     }
-    DerSplitter(result, true, block.begin).split(der, &der);
+    DerSplitter(builder, true, block.begin).split(base, der.size());
   });
   result.kind = classify(data, certificates, otherBlocks);
   switch (result.kind) {
     case ContentKind::kEmpty:
     case ContentKind::kPem: break;
     case ContentKind::kDer:
-      DerSplitter(result, false, 0).split(data, owned);
+      // A DER file's entries lie in its own octets: taken over when given.
+      if (owned)
+        result.octets = std::move(*owned);
+      else
+        result.octets = data;
+      builder.storageWhole();
+      DerSplitter(builder, false, 0).split(0, result.octets.size());
       // Named for another object only when that object is all it holds.
       if (result.items.size() != 1) result.other = PkiObject::kNone;
       break;
     case ContentKind::kPemWithoutCertificates: {
-      CertificateItem item;
       result.other = objectOfLabel(result.firstOtherLabel);
-      reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
+      reject(builder.add(false, 0), kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
              result.other != PkiObject::kNone
                  ? notACertificate(result.other)
                  : "no CERTIFICATE block in it (found '" + result.firstOtherLabel + "')",
              0);
-      result.items.push_back(std::move(item));
       break;
     }
-    case ContentKind::kUnknown: {
-      CertificateItem item;
-      reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
+    case ContentKind::kUnknown:
+      reject(builder.add(false, 0), kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
              "no certificate in it: neither PEM nor DER", 0);
-      result.items.push_back(std::move(item));
       break;
-    }
   }
+  builder.finish();
   return result;
 }
 
@@ -249,12 +276,14 @@ FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
 
 FileCertificates extractCertificates(std::vector<uint8_t>&& data) { return extract(data, &data); }
 
-int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<uint8_t>& der) {
+int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<uint8_t>& der,
+                     size_t* faultAt) {
   der.clear();
   // A block without its END line (before the next BEGIN line) may be cut
   // anywhere: it is not decoded.
   if (!block.hasEnd) return velt::kArmourNotFound;
-  return velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart), der);
+  return velt::base64Decode(text.substr(block.bodyStart, block.bodyEnd - block.bodyStart), der,
+                            faultAt);
 }
 
 bool worthReading(const FileCertificates& found, const char** why) {

@@ -12,7 +12,10 @@
 // error filled in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,24 +35,54 @@ enum class ContentKind {
   kUnknown,                 // no armour and not a SEQUENCE either
 };
 
+// Octets held elsewhere: an entry's DER lies in its FileCertificates'
+// storage (or, for an entry made by hand, in the caller's buffer).
+class Octets {
+ public:
+  Octets() = default;
+  Octets(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const uint8_t* begin() const { return data_; }
+  const uint8_t* end() const { return data_ + size_; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+// An entry of a file. Small, since a hostile file may hold millions of
+// them (empty SEQUENCEs back to back): its octets are a view, and the
+// error of an entry the layer rejects lies apart.
 struct CertificateItem {
   int index = 0;  // position among the file's entries, from 0
   bool fromPem = false;
-  // Where the entry begins in the file: its PEM block's BEGIN line, or the
-  // first octet of its DER.
-  size_t offset = 0;
-  std::vector<uint8_t> der;  // empty for an entry that comes rejected
+  Stage stage = Stage::kLibrary;
   // Non-zero when the layer rejects the entry itself: the code, with error
   // filled in (its offset in the file, or in its block's DER) and stage
   // kPem for a block that gave no DER.
   int32_t status = 0;
-  Stage stage = Stage::kLibrary;
-  velt::inspect::DecodeError error;
+  // Where the entry begins in the file: its PEM block's BEGIN line, or the
+  // first octet of its DER.
+  size_t offset = 0;
+  Octets der;  // empty for an entry that comes rejected
+  std::unique_ptr<velt::inspect::DecodeError> error;  // when status != 0
 };
 
+// A file's entries, with the storage their octets lie in: movable, not
+// copyable, so that the views stay valid.
 struct FileCertificates {
+  FileCertificates() = default;
+  FileCertificates(FileCertificates&&) = default;
+  FileCertificates& operator=(FileCertificates&&) = default;
+  FileCertificates(const FileCertificates&) = delete;
+  FileCertificates& operator=(const FileCertificates&) = delete;
+
   ContentKind kind = ContentKind::kEmpty;
-  std::vector<CertificateItem> items;
+  // A deque: millions of entries grow it without copies of the whole.
+  std::deque<CertificateItem> items;
+  std::vector<uint8_t> octets;  // the entries' DER: the file's own octets, or the blocks' DER
   std::string firstOtherLabel;  // the label of the first non-certificate PEM block
   // What the content is when it holds no certificate but another object
   // (by its first block's label, or its DER's shape); kNone otherwise.
@@ -68,9 +101,10 @@ FileCertificates extractCertificates(const std::vector<uint8_t>& data);
 FileCertificates extractCertificates(std::vector<uint8_t>&& data);
 
 // The DER octets of one block of text: 0 and the octets, or why there are
-// none.
+// none, with *faultAt (when given) where the base64 goes wrong, counted
+// from the body's start.
 [[nodiscard]] int32_t pemBodyToDer(std::string_view text, const PemBlock& block,
-                                   std::vector<uint8_t>& der);
+                                   std::vector<uint8_t>& der, size_t* faultAt = nullptr);
 
 // Whether a file found in a folder is worth reading: it starts like DER or
 // holds a certificate block, and is no other kind of object. When it is

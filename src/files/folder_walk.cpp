@@ -51,10 +51,15 @@ class Walker {
     std::vector<PendingFolder> pending;
     pending.push_back({top, {}, false});
     std::vector<std::string> found;
-    while (!pending.empty()) {
-      PendingFolder folder = std::move(pending.back());
-      pending.pop_back();
-      list(folder, found, pending);
+    // Folders reached through links wait until the tree's own folders are
+    // walked, so that a folder is listed under its own path whatever order
+    // the system lists entries in.
+    std::vector<PendingFolder> linked;
+    while (!pending.empty() || !linked.empty()) {
+      std::vector<PendingFolder>& from = pending.empty() ? linked : pending;
+      PendingFolder folder = std::move(from.back());
+      from.pop_back();
+      list(folder, found, pending, linked);
     }
     std::sort(found.begin(), found.end());
     for (std::string& path : found) walk_.files.push_back({std::move(path), false});
@@ -67,7 +72,7 @@ class Walker {
 
   // Lists one folder: its files go to found, its subfolders to pending.
   void list(const PendingFolder& folder, std::vector<std::string>& found,
-            std::vector<PendingFolder>& pending) {
+            std::vector<PendingFolder>& pending, std::vector<PendingFolder>& linked) {
     // A folder reached a second time (through a link) is not listed again.
     std::error_code here;
     const std::string canonical = fs::canonical(folder.path, here).string();
@@ -114,7 +119,7 @@ class Walker {
         found.push_back(entry.path().string());
       } else if (type == fs::file_type::directory) {
         if (link && !followable(entry.path(), ancestors)) continue;
-        pending.push_back({entry.path(), ancestors, link});
+        (link ? linked : pending).push_back({entry.path(), ancestors, link});
       } else if (const char* why = passOverReason(type)) {
         walk_.passedOver.push_back({entry.path().string(), why});
       } else {

@@ -10,7 +10,7 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
   out.fingerprints = velt::inspect::Fingerprints();
   if (item.status != 0) {
     out.stage = item.stage;
-    out.error = item.error;
+    out.error = *item.error;
     return;
   }
   out.stage = Stage::kLibrary;

@@ -1272,6 +1272,23 @@ class MemoryTest(TempDirTest):
                                          "%.1f octets of memory per input octet" % per_octet)
 
 
+    def test_many_entries_back_to_back_stay_within_the_bound(self):
+        # Empty SEQUENCEs back to back: an entry every two octets, each
+        # rejected, so the entries themselves must be small.
+        if os.environ.get("VELT_SANITIZED"):
+            self.skipTest("sanitizer build")
+        data = b"\x30\x00" * (1 << 19)
+        small = self.write("small.der", b"\x30\x00" * 16)
+        path = self.write("many.der", data)
+        for command in (["info", "--json"], ["record"], ["scan", "--no-progress"]):
+            with self.subTest(command=" ".join(command)):
+                base, _ = self.peak_kib(command + [small])
+                peak, rc = self.peak_kib(command + [path])
+                self.assertEqual(rc, 1)
+                per_octet = (peak - base) * 1024 / len(data)
+                self.assertLessEqual(per_octet, self.LIMIT,
+                                     "%.1f octets of memory per input octet" % per_octet)
+
 # ---- usage ------------------------------------------------------------------
 
 class UsageTest(unittest.TestCase):
@@ -1402,7 +1419,7 @@ class ScanTest(TempDirTest):
         self.write("a/d/ext2.der", make_certificate(extensions=[good, good, bad]))
         os.symlink("..", os.path.join(self.tmp, "a", "b", "loop"))
         os.symlink("nowhere", os.path.join(self.tmp, "a", "dangling"))
-        # A link to a folder is followed once.
+        # A link to a folder walked already is passed over.
         os.symlink("b/c", os.path.join(self.tmp, "a", "c-again"))
         top = os.path.join(self.tmp, "a")
 
@@ -1423,10 +1440,10 @@ class ScanTest(TempDirTest):
                                       r"      -10405 \(.+\): 2, e\.g\. .*/a/d/ext0\.der$")
                 self.assertRegex(out, r"(?m)^    in the PEM block:\n      %d \(.+\): 1, "
                                       r"e\.g\. .*/a/b/broken\.pem\[0\]$" % BASE64_BAD_CHARACTER)
-                self.assertIn("(5 passed over)", out)
-                self.assertEqual(summary_number(out, "passed over"), 5)
+                self.assertIn("(6 passed over)", out)
+                self.assertEqual(summary_number(out, "passed over"), 6)
                 for why, count in [("empty", 1), ("no certificate shape", 1), ("private key", 2),
-                                   ("other PEM blocks", 1)]:
+                                   ("other PEM blocks", 1), ("folder walked already", 1)]:
                     self.assertEqual(summary_number(out, "  " + why), count, out)
                 self.assertEqual(sorted(err.splitlines()), sorted([
                     "velt: %s/b/loop: a link back to '%s', a folder it lies in (a loop), "
@@ -1441,7 +1458,8 @@ class ScanTest(TempDirTest):
         self.assertIn("broken.pem[0]: PEM block not decoded: %d" % BASE64_BAD_CHARACTER, err)
         self.assertIn("a/key.der: passed over (private key)", err)
         self.assertIn("a/params.pem: passed over (other PEM blocks)", err)
-        self.assertEqual(len(err.splitlines()), 6 + 5 + 2, err)
+        self.assertIn("a/c-again: passed over (folder walked already)", err)
+        self.assertEqual(len(err.splitlines()), 6 + 6 + 2, err)
 
         rc, out, err = run_text(["scan", "--json", top])
         docs = json_lines(out)
@@ -1462,8 +1480,9 @@ class ScanTest(TempDirTest):
             (-10405, "library", "tbsCertificate.extensions[*].critical", 2, "ext0.der"),
             (-10405, "library", "tbsCertificate.validity.notBefore.utcTime", 2, "time1.der")])
         self.assertEqual(summary["passedOver"], {"empty": 1, "no certificate shape": 1,
-                                                 "private key": 2, "other PEM blocks": 1})
-        self.assertEqual((summary["skipped"], summary["unreadableFiles"]), (5, 2))
+                                                 "private key": 2, "other PEM blocks": 1,
+                                                 "folder walked already": 1})
+        self.assertEqual((summary["skipped"], summary["unreadableFiles"]), (6, 2))
 
     def test_unique_reads_each_certificate_once(self):
         self.write("u/a.pem", read("bundle.pem"))

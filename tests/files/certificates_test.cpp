@@ -18,6 +18,10 @@ std::vector<uint8_t> bytesOf(const std::string& s) {
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+std::vector<uint8_t> copyOf(const Octets& octets) {
+  return std::vector<uint8_t>(octets.begin(), octets.end());
+}
+
 std::vector<uint8_t> readExample(const char* name) {
   std::ifstream f(std::string(VELT_EXAMPLES_DIR) + "/" + name, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -60,7 +64,7 @@ TEST(ExtractCertificates, BundleWithOtherBlocksAndAMissingEnd) {
   EXPECT_EQ(found.items[2].status, 0);
   EXPECT_EQ(found.items[2].index, 2);
   // The block's DER is handed on as it stands.
-  EXPECT_EQ(found.items[2].der, rsaDer);
+  EXPECT_EQ(copyOf(found.items[2].der), rsaDer);
 }
 
 // ---- PEM splitting --------------------------------------------------------
@@ -137,9 +141,9 @@ TEST(ExtractCertificates, PemOctetsAreNotReencoded) {
   const FileCertificates found = extractCertificates(bytesOf(text));
   ASSERT_EQ(found.items.size(), 2u);
   EXPECT_EQ(found.items[0].status, 0);
-  EXPECT_EQ(found.items[0].der, bytesOf("\x30\x81\x03\x02\x01\x05"));
+  EXPECT_EQ(copyOf(found.items[0].der), bytesOf("\x30\x81\x03\x02\x01\x05"));
   EXPECT_EQ(found.items[1].status, 0);
-  EXPECT_EQ(found.items[1].der, bytesOf(std::string("\x00\x01\x02", 3)));
+  EXPECT_EQ(copyOf(found.items[1].der), bytesOf(std::string("\x00\x01\x02", 3)));
 }
 
 TEST(ExtractCertificates, DerIsTakenAsItIs) {
@@ -148,7 +152,7 @@ TEST(ExtractCertificates, DerIsTakenAsItIs) {
   EXPECT_EQ(found.kind, ContentKind::kDer);
   ASSERT_EQ(found.items.size(), 1u);
   EXPECT_FALSE(found.items[0].fromPem);
-  EXPECT_EQ(found.items[0].der, der);
+  EXPECT_EQ(copyOf(found.items[0].der), der);
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ Bytes fromHex(const std::string& hex) {
   return out;
 }
 
+std::vector<uint8_t> copyOf(const Octets& octets) {
+  return std::vector<uint8_t>(octets.begin(), octets.end());
+}
+
 Bytes readExample(const char* name) {
   std::ifstream f(std::string(VELT_EXAMPLES_DIR) + "/" + name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -64,7 +68,7 @@ TEST(DerEntries, CertificatesBackToBackAreEachAnEntry) {
     EXPECT_EQ(found.items[i].status, 0);
     EXPECT_FALSE(found.items[i].fromPem);
     EXPECT_EQ(found.items[i].offset, offsets[i]);
-    EXPECT_EQ(found.items[i].der, *ders[i]);
+    EXPECT_EQ(copyOf(found.items[i].der), *ders[i]);
   }
 }
 
@@ -93,17 +97,17 @@ TEST(DerEntries, WhatFollowsACertificate) {
       const FileCertificates found = pem ? extractCertificates(bytesOf(text)) : extractCertificates(der);
       ASSERT_EQ(found.items.size(), 2u);
       EXPECT_EQ(found.items[0].status, 0);
-      EXPECT_EQ(found.items[0].der, rsa);
+      EXPECT_EQ(copyOf(found.items[0].der), rsa);
       const CertificateItem& rest = found.items[1];
       EXPECT_EQ(rest.index, 1);
       EXPECT_EQ(rest.status, kMalformed);
-      EXPECT_EQ(rest.error.code, kMalformed);
-      EXPECT_EQ(rest.error.reason, row.reason);
+      EXPECT_EQ(rest.error->code, kMalformed);
+      EXPECT_EQ(rest.error->reason, row.reason);
       // In the file, or in the block's DER; the entry itself lies at its
       // block's BEGIN line.
-      EXPECT_EQ(rest.error.offset, static_cast<int64_t>(rsa.size()));
+      EXPECT_EQ(rest.error->offset, static_cast<int64_t>(rsa.size()));
       EXPECT_EQ(rest.offset, pem ? text.find("-----BEGIN") : rsa.size());
-      EXPECT_EQ(rest.error.needed.value_or(-1), row.needed);
+      EXPECT_EQ(rest.error->needed.value_or(-1), row.needed);
     }
   }
 }
@@ -114,7 +118,7 @@ TEST(DerEntries, TrustedCertificateKeepsItsSettings) {
   const FileCertificates found = extractCertificates(bytesOf(pemOf(der, "TRUSTED CERTIFICATE")));
   ASSERT_EQ(found.items.size(), 1u);
   EXPECT_EQ(found.items[0].status, 0);
-  EXPECT_EQ(found.items[0].der, der);
+  EXPECT_EQ(copyOf(found.items[0].der), der);
 }
 
 TEST(PemFaults, LocatedByLineAndColumn) {
@@ -140,10 +144,10 @@ TEST(PemFaults, LocatedByLineAndColumn) {
     const CertificateItem& item = found.items[0];
     EXPECT_EQ(item.status, row.code);
     EXPECT_EQ(item.stage, Stage::kPem);
-    EXPECT_EQ(item.error.reason, "bad-pem");
-    EXPECT_EQ(item.error.line, row.line);
-    EXPECT_EQ(item.error.column, row.column);
-    EXPECT_EQ(item.error.offset, static_cast<int64_t>(row.text.find("-----BEGIN")));
+    EXPECT_EQ(item.error->reason, "bad-pem");
+    EXPECT_EQ(item.error->line, row.line);
+    EXPECT_EQ(item.error->column, row.column);
+    EXPECT_EQ(item.error->offset, static_cast<int64_t>(row.text.find("-----BEGIN")));
   }
 }
 
@@ -183,14 +187,14 @@ TEST(OtherObjects, NamedByShapeAndLabel) {
     ASSERT_EQ(fromDer.items.size(), 1u);
     EXPECT_EQ(fromDer.other, row.object);
     EXPECT_EQ(fromDer.items[0].status, kUnexpectedTag);
-    EXPECT_EQ(fromDer.items[0].error.reason, "not-a-certificate");
-    EXPECT_EQ(fromDer.items[0].error.message, message);
+    EXPECT_EQ(fromDer.items[0].error->reason, "not-a-certificate");
+    EXPECT_EQ(fromDer.items[0].error->message, message);
     EXPECT_FALSE(worthReading(fromDer, nullptr));
     if (!row.label) continue;
     const FileCertificates fromPem = extractCertificates(bytesOf(pemOf(der, row.label)));
     ASSERT_EQ(fromPem.items.size(), 1u);
     EXPECT_EQ(fromPem.kind, ContentKind::kPemWithoutCertificates);
-    EXPECT_EQ(fromPem.items[0].error.message, message);
+    EXPECT_EQ(fromPem.items[0].error->message, message);
     EXPECT_FALSE(worthReading(fromPem, nullptr));
   }
   for (const char* name : {"rsa.der", "v1.der"}) {
@@ -236,7 +240,7 @@ TEST(OtherObjects, TextWithoutACertificate) {
   EXPECT_EQ(found.kind, ContentKind::kUnknown);
   ASSERT_EQ(found.items.size(), 1u);
   EXPECT_EQ(found.items[0].status, kUnexpectedTag);
-  EXPECT_EQ(found.items[0].error.reason, "not-a-certificate");
+  EXPECT_EQ(found.items[0].error->reason, "not-a-certificate");
 }
 
 }  // namespace

@@ -115,6 +115,15 @@ class Rejections(unittest.TestCase):
         self.assertIn("not a regular file (a FIFO)", entries[0]["error"]["message"])
         self.assertEqual([os.path.basename(e["file"]) for e in velt.scan(self.folder)].count("g-fifo"), 0)
 
+    def test_der_certificates_back_to_back(self):
+        der = example("rsa.der")
+        self.write("g-three.der", der + example("v1.der") + der + b"\x00")
+        entries = [e for e in velt.scan(self.folder) if e["file"].endswith("g-three.der")]
+        self.assertEqual([(e["index"], e["status"]) for e in entries],
+                         [(0, "parsed"), (1, "parsed"), (2, "parsed"), (3, "rejected")])
+        self.assertEqual(entries[3]["error"]["reason"], "trailing-octets")
+        self.assertEqual(entries[3]["error"]["offset"], 2 * len(der) + len(example("v1.der")))
+
     def test_named_files_without_a_certificate_are_reported(self):
         for name, message in (("d-notes.txt", None), ("e-empty.pem", "empty"), ("missing.der", "cannot read")):
             with self.subTest(name):

@@ -57,7 +57,7 @@ int forEachCertificate(const std::vector<std::string>& inputs, const Certificate
         printError(context.label(),
                    context.rejection(item.stage == Stage::kPem ? "PEM block not decoded"
                                                                : "rejected",
-                                     item.error));
+                                     *item.error));
         if (onRejected) onRejected(context, item.status);
         status.rejected();
         continue;

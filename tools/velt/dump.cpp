@@ -11,7 +11,7 @@ namespace velt_tool {
 int runDump(const Options& options) {
   bool first = true;
   auto handler = [&first](const CertificateContext& context) {
-    const std::vector<uint8_t>& der = context.item->der;
+    const velt::files::Octets& der = context.item->der;
     velt::ByteString text;
     {
       // The tree comes from an arena, as the library's own trees do, and

@@ -67,9 +67,10 @@ void printJsonLayerRejection(const CertificateContext& context, int32_t code) {
   json.key("status").string("rejected");
   json.key("code").number(int64_t{code});
   json.key("stage").string(stageName(item.stage));
-  json.key("error").string(item.error.message);
-  if (!item.error.reason.empty()) json.key("reason").string(item.error.reason);
-  json.key("offset").number(item.error.offset);
+  const velt::inspect::DecodeError& error = *item.error;
+  json.key("error").string(error.message);
+  if (!error.reason.empty()) json.key("reason").string(error.reason);
+  json.key("offset").number(error.offset);
   json.endObject();
   writeOut(json.text() + "\n");
 }

@@ -81,7 +81,7 @@ const ExtensionEntry* firstWithId(const ExtensionReport& report, const char* id)
   return nullptr;
 }
 
-int32_t readExtensions(const std::vector<uint8_t>& der, ExtensionReport& report) {
+int32_t readExtensions(const velt::files::Octets& der, ExtensionReport& report) {
   CertExtHandle* raw = nullptr;
   const int32_t status =
       VELT_GetCertExtInit(der.data(), static_cast<int32_t>(der.size()), &report.count, &raw);

@@ -49,7 +49,7 @@ const char* nameOfDashed(const std::string& dashedText) {
   return velt::oidName(dotted);
 }
 
-int32_t summarize(const std::vector<uint8_t>& der, CertificateSummary& summary) {
+int32_t summarize(const velt::files::Octets& der, CertificateSummary& summary) {
   CertInfoRecord& record = *summary.record;
   const int32_t status = VELT_GetCertInfo(der.data(), static_cast<int32_t>(der.size()), &record);
   if (status != 0 && status != VELT_E_BUFFER_TOO_SMALL) return status;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/certificates.h"
 #include "velt.h"
 
 namespace velt_tool {
@@ -31,7 +32,7 @@ struct CertificateSummary {
 
 // Fills summary through VELT_GetCertInfo; returns the library's code. On
 // -4016 the record is filled but for the field that did not fit.
-int32_t summarize(const std::vector<uint8_t>& der, CertificateSummary& summary);
+int32_t summarize(const velt::files::Octets& der, CertificateSummary& summary);
 
 // "v1", "v2", "v3", or "unknown (n)".
 std::string versionText(int32_t version);
