@@ -7,6 +7,7 @@
 #include "certificate_document.h"
 #include "certificate_files.h"
 #include "runtime/asn1_errors.h"
+#include "files/code_meanings.h"
 
 namespace py = pybind11;
 
@@ -147,6 +148,12 @@ void defineInspectFunctions(py::module_& m) {
         "(code, (message, path, offset, detail), 0), detail a dict of the reason and its "
         "detail; the document is None for a certificate of 64 KiB or more unless "
         "defer_large is False.");
+  // A PEM block's codes (its base64 statuses) are known as well as the
+  // library's, as the tool explains both.
+  m.def(
+      "code_meaning",
+      [](int32_t code) { return velt::files::codeMeaning(code, velt::files::Stage::kPem); },
+      py::arg("code"), "What a library or PEM block code means; \"unknown code\" for any other.");
   m.def("inspect_data", &inspectData, py::arg("data"),
         "Every certificate of a file's octets (DER, or each certificate block of PEM), found "
         "and inspected: (kind, [(index, der or None, status, outcome)]).");

@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "certificate_files.h"
+#include "input_file.h"
 #include "inspect_binding.h"
 #include "json_to_python.h"
 #include "record_binding.h"
@@ -13,6 +14,7 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineRecordFunctions(m);
   velt_python::defineCertificateFileFunctions(m);
   velt_python::defineInspectFunctions(m);
+  velt_python::defineInputFileFunctions(m);
   velt_python::defineJsonFunctions(m);
   velt_python::defineScan(m);
 }

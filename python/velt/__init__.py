@@ -24,6 +24,7 @@ from ._certificate import (
     PublicKey,
     load,
     load_der,
+    load_file,
     load_pem,
 )
 from ._errors import DecodeError, VeltError, describe_code
@@ -55,6 +56,7 @@ __all__ = [
     "PublicKey",
     "load",
     "load_der",
+    "load_file",
     "load_pem",
     "scan",
     "CertInfo",

@@ -12,6 +12,7 @@ from datetime import datetime, timezone
 
 from . import _velt
 from ._errors import DecodeError
+from ._input import as_bytes, read_file
 
 _UNDECODABLE = -4007
 
@@ -275,10 +276,10 @@ class Certificate:
 
     @cached_property
     def serial_number(self):
-        # From the octets: the decimal is absent for values of more than
-        # 1024 octets, and int() of a long text costs the square of its length.
-        octets = bytes.fromhex(self._members["serialNumber"]["hex"])
-        return int.from_bytes(octets, "big", signed=True)
+        """The signed value, from the INTEGER's octets: the decimal is absent
+        for values of more than 1024 octets, and a decimal text of more than
+        4,300 digits is past what int() reads."""
+        return int.from_bytes(bytes.fromhex(self._members["serialNumber"]["hex"]), "big", signed=True)
 
     @cached_property
     def signature_algorithm(self):
@@ -347,50 +348,63 @@ def _certificate(data, outcome, index):
     return Certificate(data if length == len(data) else data[:length], payload)
 
 
-def _as_bytes(data):
-    if isinstance(data, bytes):
-        return data
-    if isinstance(data, str):
-        return data.encode("utf-8")
-    return bytes(data)
-
-
 def load_der(data):
     """The certificate in DER octets (octets after it are ignored).
 
     Raises DecodeError (a ValueError) with code, path and offset when it does
     not decode.
     """
-    data = _as_bytes(data)
+    data = as_bytes(data, "load_der")
     return _certificate(data, _velt.inspect(data), 0)
 
 
-def _load_found(items):
-    """Certificates of inspect_data's items; DecodeError at the first that
-    does not decode."""
+_ERROR_MODES = ("raise", "collect")
+
+
+def _load_found(items, errors, nothing):
+    """Certificates of inspect_data's items: with errors="raise", DecodeError
+    at the first that does not decode; with "collect", a DecodeError in its
+    place. nothing is the error of data without a certificate."""
+    if errors not in _ERROR_MODES:
+        raise ValueError("errors must be \"raise\" or \"collect\", not %r" % (errors,))
+    if not items:
+        if errors == "raise":
+            raise nothing
+        return [nothing]
     certificates = []
     for index, der, status, outcome in items:
-        if der is None:
-            raise DecodeError(status, "PEM certificate block %d does not decode" % index, index=index)
-        certificates.append(_certificate(der, outcome, index))
+        try:
+            certificates.append(_certificate(der, outcome, index))
+        except DecodeError as error:
+            if errors == "raise":
+                raise
+            certificates.append(error)
     return certificates
 
 
-def load_pem(data):
-    """Every certificate of PEM text (bytes or str), a bundle in order.
+def load_pem(data, errors="raise"):
+    """Every certificate of PEM text (bytes-like or str), a bundle in order.
 
     Raises DecodeError when the text holds no certificate block or a block does
-    not decode (its index says which).
+    not decode (its index says which; for a block whose base64 does not decode,
+    offset is where its BEGIN line starts). With errors="collect", a list of a
+    Certificate or a DecodeError for each block, in order, instead.
     """
-    kind, items = _velt.inspect_data(_as_bytes(data))
-    if not kind.startswith("pem") or not items:
-        raise DecodeError(_UNDECODABLE, "no CERTIFICATE block in the PEM text")
-    return _load_found(items)
+    kind, items = _velt.inspect_data(as_bytes(data, "load_pem"))
+    if not kind.startswith("pem"):
+        items = []
+    return _load_found(items, errors, DecodeError(_UNDECODABLE, "no CERTIFICATE block in the PEM text"))
 
 
-def load(data):
-    """Every certificate in data, DER or PEM (told from the content)."""
-    kind, items = _velt.inspect_data(_as_bytes(data))
-    if not items:
-        raise DecodeError(_UNDECODABLE, "no certificate in the data")
-    return _load_found(items)
+def load(data, errors="raise"):
+    """Every certificate in data, DER or PEM (told from the content); as
+    load_pem with errors="raise" or "collect"."""
+    kind, items = _velt.inspect_data(as_bytes(data, "load"))
+    return _load_found(items, errors, DecodeError(_UNDECODABLE, "no certificate in the data"))
+
+
+def load_file(path, errors="raise"):
+    """Every certificate in the file at path (str, bytes or os.PathLike), read
+    as the tool reads an input: a regular file of at most 64 MiB, else OSError.
+    Then as load(data, errors)."""
+    return load(read_file(path), errors)

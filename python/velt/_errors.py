@@ -11,8 +11,16 @@ CODE_MEANINGS = {
 
 
 def describe_code(code):
-    """The meaning of one of the exported functions' return codes."""
-    return CODE_MEANINGS.get(code, "unknown code")
+    """The meaning of a code: the exported functions' own texts for their
+    return codes (CODE_MEANINGS), the library's for the codes of its error
+    reports (a DecodeError's code, a PEM block's included); "unknown code"
+    for anything else."""
+    meaning = CODE_MEANINGS.get(code)
+    if meaning is None:
+        from . import _velt
+
+        meaning = _velt.code_meaning(code)
+    return meaning
 
 
 class VeltError(ValueError):
@@ -57,4 +65,6 @@ class DecodeError(ValueError):
         self.column = column
         what = "%s: %s" % (reason, message) if reason else message
         where = " at %s (offset %d)" % (path, offset) if path else ""
+        if not path and (index or offset):  # an entry the files layer refused: a PEM block, trailing octets
+            where = " in entry %d at offset %d" % (index, offset)
         super().__init__("%s (%d)%s" % (what, code, where))

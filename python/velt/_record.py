@@ -12,7 +12,7 @@ from typing import List, Optional
 
 from . import _velt
 from ._errors import VeltError
-from ._input import split
+from ._input import as_bytes, split
 
 # The library's own texts and converted strings are in the active ANSI code
 # page on Windows and in GBK elsewhere.
@@ -31,17 +31,19 @@ def _one_der(data, what):
     """The DER of the one certificate in data; a bundle of several is refused
     (the record functions read one certificate, and silently taking the first
     would hide the rest)."""
-    items = split(data)
-    if len(items) > 1:
+    data = as_bytes(data, what)
+    items = split(data, what)
+    certificates = sum(der is not None for _, der, _ in items)
+    if certificates > 1:
         raise ValueError("%s reads one certificate; the data holds %d "
-                         "(use velt.records or velt.split_certificates)" % (what, len(items)))
+                         "(use velt.records or velt.split_certificates)" % (what, certificates))
     if not items:
-        # Empty input or PEM without a certificate block: the library judges it.
-        return bytes(data) if not isinstance(data, str) else data.encode("utf-8")
-    index, der, status = items[0]
-    if der is None:
-        raise VeltError(_UNDECODABLE, "%s: the PEM block does not decode (status %d)" % (what, status))
-    return der
+        # Empty input: the library judges it.
+        return data
+    for index, der, status in items:
+        if der is None:  # a PEM block that does not decode, trailing octets, no certificate
+            raise VeltError(_UNDECODABLE, "%s: entry %d is refused (status %d)" % (what, index, status))
+    return items[0][1]
 
 
 def to_der(data):
@@ -203,8 +205,8 @@ def record(data):
 def records(data):
     """Both record views of every certificate in data (DER, PEM or a bundle)."""
     out = []
-    for index, der, status in split(data):
+    for index, der, status in split(data, "records"):
         if der is None:
-            raise VeltError(_UNDECODABLE, "PEM block %d does not decode (status %d)" % (index, status))
+            raise VeltError(_UNDECODABLE, "entry %d is refused (status %d)" % (index, status))
         out.append(Record(_cert_info(der), _extensions(der), der))
     return out

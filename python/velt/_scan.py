@@ -20,9 +20,13 @@ def scan(paths, workers=None):
     `velt scan --json` gives them.
 
     Folders are walked recursively in name order; files in them that hold no
-    certificate are passed over. A named file that cannot be read or holds
-    no certificate gives one rejected entry. workers defaults to the number
-    of cores.
+    certificate are passed over. A named file that cannot be read (or is
+    larger than 64 MiB, the tool's input cap) or holds no certificate gives
+    one rejected entry. A named folder that cannot be read raises OSError
+    (PermissionError) before anything is read; a folder met inside one that
+    cannot be read is a RuntimeWarning. workers defaults to the number of
+    cores; whatever their number, the octets they read ahead of the entry
+    taken stay within a fixed budget (256 MiB).
     """
     running = _velt.Scan(_paths(paths), workers or 0)
     for error in running.walk_errors:

@@ -9,6 +9,8 @@ workers (which need velt installed).
     frame.groupby("key_algorithm").size().compute()
 """
 
+import warnings
+
 from . import _velt
 from ._scan import _paths, scan_files
 
@@ -17,13 +19,17 @@ def read_certificates(paths, files_per_partition=1, workers=1):
     """A dask.bag.Bag of every certificate in the files and folders: the
     same dicts as velt.scan(paths), in the same order.
 
-    The files are listed here, as velt.scan lists them; each partition reads
+    The files are listed here, as velt.scan lists them (a named folder that
+    cannot be read raises OSError, one met inside a folder is a
+    RuntimeWarning); each partition reads
     files_per_partition of them on `workers` C++ threads (one by default:
     Dask runs the partitions in parallel).
     """
     import dask.bag
 
-    files, _ = _velt.collect_files(_paths(paths))
+    files, walk_errors = _velt.collect_files(_paths(paths))
+    for error in walk_errors:
+        warnings.warn("velt.dask.read_certificates: " + error, RuntimeWarning, stacklevel=2)
     if files_per_partition < 1:
         raise ValueError("files_per_partition must be at least 1")
     blocks = [files[i:i + files_per_partition] for i in range(0, len(files), files_per_partition)]

@@ -37,12 +37,14 @@ bool readStream(std::FILE* f, size_t maxBytes, InputFile& result) {
     bytes.resize(used + got);
     if (bytes.size() > maxBytes) {
       result.error = "larger than " + sizeText(maxBytes) + ", not read";
+      result.errorNumber = EFBIG;
       bytes.clear();
       return false;
     }
     if (got < kChunk) {
       if (std::ferror(f)) {
-        result.error = std::string("read error: ") + std::strerror(errno);
+        result.errorNumber = errno ? errno : EIO;
+        result.error = std::string("read error: ") + std::strerror(result.errorNumber);
         bytes.clear();
         return false;
       }
@@ -56,6 +58,7 @@ bool acceptable(std::filesystem::file_type type, InputFile& result, bool) {
   using std::filesystem::file_type;
   if (type == file_type::regular) return true;
   result.error = type == file_type::directory ? "is a directory" : "not a regular file, not read";
+  result.errorNumber = type == file_type::directory ? EISDIR : EINVAL;
   return false;
 }
 #else
@@ -69,6 +72,7 @@ bool acceptable(mode_t mode, InputFile& result, bool streams) {
   if (S_ISREG(mode) || (streams && isStream(mode))) return true;
   if (S_ISDIR(mode)) {
     result.error = "is a directory";
+    result.errorNumber = EISDIR;
     return false;
   }
   const char* kind = S_ISFIFO(mode)   ? " (a FIFO)"
@@ -77,6 +81,7 @@ bool acceptable(mode_t mode, InputFile& result, bool streams) {
                      : S_ISSOCK(mode) ? " (a socket)"
                                       : "";
   result.error = std::string("not a regular file") + kind + ", not read";
+  result.errorNumber = EINVAL;
   return false;
 }
 #endif
@@ -103,6 +108,7 @@ InputFile readInput(const std::string& path, size_t maxBytes, Streams streams) {
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > maxBytes) {
       result.error = "larger than " + sizeText(maxBytes) + ", not read";
+      result.errorNumber = EFBIG;
       return result;
     }
   }
@@ -123,17 +129,20 @@ InputFile readInput(const std::string& path, size_t maxBytes, Streams streams) {
   errno = 0;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (stream ? 0 : O_NONBLOCK));
   if (fd < 0) {
-    result.error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
+    result.errorNumber = errno ? errno : ENOENT;
+    result.error = std::string("cannot open: ") + std::strerror(result.errorNumber);
     return result;
   }
   std::unique_ptr<std::FILE, FileCloser> f(fdopen(fd, "rb"));
   if (!f) {
+    result.errorNumber = errno;
     result.error = std::string("cannot open: ") + std::strerror(errno);
     close(fd);
     return result;
   }
   struct stat opened;
   if (fstat(fd, &opened) != 0) {
+    result.errorNumber = errno;
     result.error = std::string("cannot open: ") + std::strerror(errno);
     return result;
   }
@@ -144,6 +153,7 @@ InputFile readInput(const std::string& path, size_t maxBytes, Streams streams) {
   }
   if (static_cast<uint64_t>(opened.st_size) > maxBytes) {
     result.error = "larger than " + sizeText(maxBytes) + ", not read";
+    result.errorNumber = EFBIG;
     return result;
   }
   // A regular file never blocks; reads go on in the ordinary mode.
@@ -154,7 +164,8 @@ InputFile readInput(const std::string& path, size_t maxBytes, Streams streams) {
   result.bytes.reserve(static_cast<size_t>(opened.st_size) + kChunk);
 #endif
   if (!f) {
-    result.error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
+    result.errorNumber = errno ? errno : ENOENT;
+    result.error = std::string("cannot open: ") + std::strerror(result.errorNumber);
     return result;
   }
   result.ok = readStream(f.get(), maxBytes, result);

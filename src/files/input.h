@@ -16,6 +16,9 @@ struct InputFile {
   bool ok = false;
   std::vector<uint8_t> bytes;
   std::string error;  // why it could not be read, when !ok
+  // The errno value of the failure (EISDIR for a directory, EINVAL for what
+  // is not a regular file, EFBIG over the bound), for callers that raise it.
+  int errorNumber = 0;
 };
 
 // Whether a FIFO or a character device is read (an input named by the user,

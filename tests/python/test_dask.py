@@ -31,6 +31,10 @@ def make_corpus():
         out.write(ders[0])
     with open(os.path.join(folder, "cut.der"), "wb") as out:
         out.write(ders[0][:100])
+    # DER back to back: a certificate each, and a rejected entry for octets
+    # after the last that start no element.
+    with open(os.path.join(folder, "chain.der"), "wb") as out:
+        out.write(b"".join(ders[:3]) + b"\x00trailing")
     with open(os.path.join(folder, "README"), "wb") as out:
         out.write(b"not a certificate\n")
     return folder
@@ -56,10 +60,13 @@ class OnALocalCluster(unittest.TestCase):
         self.assertGreaterEqual(len(expected), FILES * CERTIFICATES_PER_FILE)
         self.assertIn("rejected", {e["status"] for e in expected})
         bag = velt.dask.read_certificates([self.folder])
-        self.assertEqual(bag.npartitions, FILES + 3)  # README holds no certificate but is listed
-        self.assertEqual(bag.compute(), expected)
+        self.assertEqual(bag.npartitions, FILES + 4)  # README holds no certificate but is listed
+        entries = bag.compute()
+        self.assertEqual(entries, expected)
+        chain = [(e["index"], e["status"]) for e in entries if e["file"].endswith("chain.der")]
+        self.assertEqual(chain, [(0, "parsed"), (1, "parsed"), (2, "parsed"), (3, "rejected")])
         blocks = velt.dask.read_certificates(self.folder, files_per_partition=5)
-        self.assertEqual(blocks.npartitions, 3)  # 13 files in blocks of 5
+        self.assertEqual(blocks.npartitions, 3)  # 14 files in blocks of 5
         self.assertEqual(blocks.compute(), expected)
         workers = {w for w in self.client.run(lambda: os.getpid()).values()}
         self.assertEqual(len(workers), 2)

@@ -14,7 +14,7 @@ import unittest
 
 import velt
 from velt_test_support import (EXAMPLES, PEM_BLOCK, build_certificate, corpus_ders, example,
-                               sample_ders, scratch, tool_json, tool_speaks_contract)
+                               sample_ders, scratch, tool_json, tool_speaks_contract, with_serial)
 
 UTC = datetime.timezone.utc
 # The curves velt calls by their other names.
@@ -202,6 +202,25 @@ class Attributes(unittest.TestCase):
                     self.skipTest("basicConstraints is not decoded by the inspection yet")
                 self.assertEqual(value, expected)
 
+    def test_serial_numbers_of_any_length(self):
+        # 2,000 octets are some 4,800 decimal digits: past the 4,300 that
+        # int() reads from a text.
+        cases = [
+            ("one octet", b"\x05", 5),
+            ("negative", b"\xff\x01", -255),
+            ("high bit behind a zero", b"\x00\x80", 128),
+            ("2,000 octets", b"\x7f" + b"\xa5" * 1999, int.from_bytes(b"\x7f" + b"\xa5" * 1999, "big")),
+            ("2,000 octets, negative", b"\x80" + b"\x01" * 1999,
+             int.from_bytes(b"\x80" + b"\x01" * 1999, "big", signed=True)),
+        ]
+        der = example("rsa.der")
+        for label, octets, value in cases:
+            with self.subTest(label):
+                cert = velt.load_der(with_serial(der, octets))
+                self.assertEqual(cert.serial_number, value)
+                self.assertEqual(cert.to_dict()["serialNumber"]["hex"], octets.hex())
+                self.assertIn("serial %x>" % value, repr(cert))
+
     def test_fraction_of_a_second_is_kept(self):
         self.assertEqual(velt._certificate._time("2049-12-31T23:59:59.125Z"),
                          datetime.datetime(2049, 12, 31, 23, 59, 59, 125000, tzinfo=UTC))
@@ -380,6 +399,10 @@ class DocumentConversion(unittest.TestCase):
         self.assertIn("load_pem", names)
         for name in names:
             self.assertTrue(hasattr(velt, name), name)
+        native = ast.parse(open(os.path.join(os.path.dirname(velt.__file__), "_velt.pyi")).read())
+        for node in native.body:
+            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+                self.assertTrue(hasattr(velt._velt, node.name), node.name)
 
 
 class ParsingReleasesTheGil(unittest.TestCase):

@@ -6,11 +6,12 @@ import json
 import os
 import pathlib
 import shutil
+import stat
 import unittest
 
 import velt
-from velt_test_support import (CORPUS, EXAMPLES, corpus_ders, example, scratch, tool_json,
-                               tool_speaks_contract)
+from velt_test_support import (CORPUS, EXAMPLES, corpus_ders, example, run_unprivileged, scratch,
+                               tool_json, tool_speaks_contract)
 
 ORIGIN = ("file", "index", "status")
 
@@ -110,6 +111,15 @@ class Rejections(unittest.TestCase):
         self.assertEqual(entries[2]["error"]["reason"], "bad-pem")
         self.assertNotEqual(entries[2]["error"]["code"], 0)
 
+    def test_a_named_fifo_is_refused_unread(self):
+        # Opening it for reading would wait for a writer that never comes.
+        fifo = self.path("g-fifo")
+        os.mkfifo(fifo)
+        entries = list(velt.scan([fifo]))
+        self.assertEqual([(e["index"], e["status"]) for e in entries], [(0, "rejected")])
+        self.assertIn("not a regular file (a FIFO)", entries[0]["error"]["message"])
+        self.assertEqual([os.path.basename(e["file"]) for e in velt.scan(self.folder)].count("g-fifo"), 0)
+
     def test_der_certificates_back_to_back(self):
         der = example("rsa.der")
         self.write("g-three.der", der + example("v1.der") + der + b"\x00")
@@ -126,6 +136,124 @@ class Rejections(unittest.TestCase):
                 self.assertEqual([(e["index"], e["status"]) for e in entries], [(0, "rejected")])
                 if message:
                     self.assertIn(message, entries[0]["error"]["message"])
+
+
+def fresh_folder(name):
+    folder = scratch(name)
+    shutil.rmtree(folder)
+    os.makedirs(folder)
+    return folder
+
+
+class FileSizes(unittest.TestCase):
+    def test_files_over_the_input_cap_are_refused_unread(self):
+        # Sparse: no octet of them is on disk, and none may be read into memory.
+        folder = fresh_folder("scan-sizes")
+        with open(os.path.join(folder, "a-huge.der"), "wb") as f:
+            f.truncate(2 << 30)
+        with open(os.path.join(folder, "b-over.der"), "wb") as f:
+            f.truncate((64 << 20) + 1)
+        with open(os.path.join(folder, "c-good.der"), "wb") as f:
+            f.write(example("rsa.der"))
+        entries = list(velt.scan(folder, workers=4))
+        self.assertEqual([(os.path.basename(e["file"]), e["status"]) for e in entries],
+                         [("a-huge.der", "rejected"), ("b-over.der", "rejected"), ("c-good.der", "parsed")])
+        for entry in entries[:2]:
+            self.assertEqual(entry["error"]["message"], "cannot read the file: larger than 64 MiB, not read")
+        named = list(velt.scan(os.path.join(folder, "a-huge.der")))
+        self.assertEqual(named[0]["error"]["message"], entries[0]["error"]["message"])
+
+    def test_the_read_ahead_stays_within_its_budget(self):
+        folder = fresh_folder("scan-read-ahead")
+        bundle = example("bundle.pem")
+        size = 0
+        for i in range(40):
+            with open(os.path.join(folder, "bundle-%02d.pem" % i), "wb") as f:
+                f.write(bundle * (1 + i % 3) * 20)
+            size = max(size, len(bundle) * (1 + i % 3) * 20)
+        expected = list(velt.scan(folder, workers=1))
+        self.assertEqual(len(expected), sum(len(velt.load(bundle)) * (1 + i % 3) * 20 for i in range(40)))
+        self.assertEqual(velt._velt.Scan([folder]).read_ahead, 256 << 20)
+        # The file Python waits for is read whatever the budget: even one of
+        # a single octet only slows the scan.
+        for budget in (3 * size, size // 2, 1):
+            with self.subTest(budget=budget):
+                running = velt._velt.Scan([folder], 8, None, budget)
+                self.assertEqual(list(running), expected)
+                self.assertGreaterEqual(running.peak_read_ahead, len(bundle) * 20)
+                self.assertLessEqual(running.peak_read_ahead, max(budget, size))
+
+
+class UnreadableFolders(unittest.TestCase):
+    def test_a_named_folder_raises_and_one_met_in_a_walk_warns(self):
+        outer = fresh_folder("scan-unreadable")
+        os.chmod(os.path.dirname(outer), 0o755)
+        os.chmod(outer, 0o755)
+        locked = os.path.join(outer, "locked")
+        os.makedirs(locked)
+        with open(os.path.join(locked, "hidden.der"), "wb") as f:
+            f.write(example("rsa.der"))
+        with open(os.path.join(outer, "seen.der"), "wb") as f:
+            f.write(example("rsa.der"))
+        os.chmod(os.path.join(outer, "seen.der"), 0o644)
+        os.chmod(locked, 0)
+        try:
+            out = run_unprivileged(CHILD_IN_LOCKED_FOLDERS % {"outer": outer, "locked": locked})
+        finally:
+            os.chmod(locked, stat.S_IRWXU)
+        result = json.loads(out)
+        for call in ("scan", "read_certificates", "collect_files"):
+            with self.subTest(call=call):
+                self.assertEqual(result[call], ["PermissionError", locked, True])
+        self.assertEqual(result["walk"], [os.path.join(outer, "seen.der")])
+        self.assertEqual(len(result["warnings"]), 1)
+        self.assertIn(locked + ": cannot read the folder: Permission denied", result["warnings"][0])
+
+
+CHILD_IN_LOCKED_FOLDERS = """
+import json, warnings
+import velt, velt.dask
+result = {}
+for call, function in (("scan", lambda p: list(velt.scan([p]))),
+                       ("read_certificates", velt.dask.read_certificates),
+                       ("collect_files", lambda p: velt._velt.collect_files([p]))):
+    try:
+        function(%(locked)r)
+        result[call] = None
+    except OSError as error:
+        result[call] = [type(error).__name__, error.filename, "cannot read the folder" in str(error)]
+with warnings.catch_warnings(record=True) as caught:
+    warnings.simplefilter("always")
+    result["walk"] = [e["file"] for e in velt.scan(%(outer)r)]
+result["warnings"] = [str(w.message) for w in caught]
+print(json.dumps(result))
+"""
+
+
+class ConcatenatedDer(unittest.TestCase):
+    """DER certificates back to back are an entry each; octets after a
+    certificate that start no element are a rejected entry of their own."""
+
+    def test_every_certificate_and_the_trailing_octets(self):
+        folder = fresh_folder("scan-concatenated")
+        ders = [example("rsa.der"), example("v1.der"), example("rsa.der")]
+        with open(os.path.join(folder, "chain.der"), "wb") as f:
+            f.write(b"".join(ders))
+        with open(os.path.join(folder, "tail.der"), "wb") as f:
+            f.write(ders[0] + b"\x00trailing")
+        entries = list(velt.scan(folder))
+        self.assertEqual([(os.path.basename(e["file"]), e["index"], e["status"]) for e in entries],
+                         [("chain.der", 0, "parsed"), ("chain.der", 1, "parsed"), ("chain.der", 2, "parsed"),
+                          ("tail.der", 0, "parsed"), ("tail.der", 1, "rejected")])
+        self.assertEqual([without_origin(e) for e in entries[:3]], [velt.load_der(d).to_dict() for d in ders])
+        error = entries[4]["error"]
+        self.assertEqual((error["reason"], error["offset"]), ("trailing-octets", len(ders[0])))
+        self.assertEqual(list(velt.scan(os.path.join(folder, "tail.der"))), entries[3:])
+        outcomes = velt.load_file(os.path.join(folder, "tail.der"), errors="collect")
+        self.assertEqual([type(o) for o in outcomes], [velt.Certificate, velt.DecodeError])
+        self.assertEqual((outcomes[1].code, outcomes[1].offset, outcomes[1].index),
+                         (error["code"], error["offset"], 1))
+        self.assertEqual(velt.load_file(os.path.join(folder, "chain.der")), [velt.load_der(d) for d in ders])
 
 
 class Schema(unittest.TestCase):
@@ -158,6 +286,11 @@ class Lifetime(unittest.TestCase):
         running = velt._velt.Scan([EXAMPLES] * 50, 4)
         next(running)
         del running
+        # Workers waiting for the read-ahead budget stop too.
+        running = velt._velt.Scan([EXAMPLES, CORPUS] * 20, 8, None, 1)
+        self.assertEqual(len(list(itertools.islice(running, 3))), 3)
+        running.close()
+        self.assertEqual(list(running), [])
 
 
 if __name__ == "__main__":

@@ -81,3 +81,65 @@ def build_certificate(dns_names=(), serial=1, extra_extension_octets=0):
                                        b"\x04" + bytes([0x84]) + extra_extension_octets.to_bytes(4, "big")
                                        + b"\xab" * extra_extension_octets), critical=False)
     return builder.sign(key, hashes.SHA256()).public_bytes(serialization.Encoding.DER)
+
+
+def der_header(tag, length):
+    """A DER identifier octet and definite length."""
+    if length < 0x80:
+        return bytes([tag, length])
+    octets = length.to_bytes((length.bit_length() + 7) // 8, "big")
+    return bytes([tag, 0x80 | len(octets)]) + octets
+
+
+def der_elements(data):
+    """[(tag, whole element)] of DER elements back to back (one-octet tags)."""
+    out = []
+    at = 0
+    while at < len(data):
+        tag, first = data[at], data[at + 1]
+        if first < 0x80:
+            header, length = 2, first
+        else:
+            count = first & 0x7F
+            header, length = 2 + count, int.from_bytes(data[at + 2:at + 2 + count], "big")
+        out.append((tag, data[at:at + header + length]))
+        at += header + length
+    return out
+
+
+def contents(element):
+    """The contents octets of one DER element."""
+    first = element[1]
+    return element[2 + (first & 0x7F if first >= 0x80 else 0):]
+
+
+def with_serial(der, serial_octets):
+    """The certificate der with its serialNumber's contents replaced (the
+    signature no longer matches; velt does not check it)."""
+    (_, outer), = der_elements(der)
+    parts = der_elements(contents(outer))
+    tbs = der_elements(contents(parts[0][1]))
+    at = 1 if tbs[0][0] == 0xA0 else 0
+    tbs[at] = (0x02, der_header(0x02, len(serial_octets)) + serial_octets)
+    tbs_body = b"".join(e for _, e in tbs)
+    body = der_header(0x30, len(tbs_body)) + tbs_body + b"".join(e for _, e in parts[1:])
+    return der_header(0x30, len(body)) + body
+
+
+def run_unprivileged(code):
+    """Runs Python code in a child that cannot read what its user may not:
+    as the user nobody when the tests run as root (root reads every folder
+    whatever its mode). Returns the child's standard output."""
+    import sys
+
+    def drop():
+        if os.geteuid() == 0:
+            os.setgroups([])
+            os.setgid(65534)
+            os.setuid(65534)
+
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, check=False,
+                          preexec_fn=drop, cwd="/")
+    if done.returncode != 0:
+        raise AssertionError("the child failed:\n" + done.stderr.decode("utf-8", "replace"))
+    return done.stdout.decode("utf-8")
