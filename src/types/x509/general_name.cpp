@@ -5,10 +5,6 @@
 
 namespace velt {
 
-std::unique_ptr<Asn1Value> OtherNameValue::newValue(Asn1Value* /*context*/) {
-  return std::make_unique<Asn1AnyValue>();
-}
-
 OtherName::OtherName() { declareTable(*this); }
 
 EDIPartyName::EDIPartyName() { declareTable(*this); }

@@ -9,15 +9,10 @@
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_sequence.h"
 #include "types/x400/or_address.h"
+#include "types/x509/extension_support.h"
 #include "types/x509/name.h"
 
 namespace velt {
-
-// The value of an otherName: any one element, never interpreted.
-class OtherNameValue : public Asn1OpenType {
- public:
-  std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
-};
 
 // OtherName ::= SEQUENCE {
 //   type-id OBJECT IDENTIFIER, value [0] EXPLICIT ANY DEFINED BY type-id }
@@ -25,7 +20,7 @@ class OtherName : public Asn1Sequence {
  public:
   OtherName();
   Asn1ObjectId typeId;
-  OtherNameValue value;
+  UninterpretedValue value;  // read as text by the inspection for the types it knows
 };
 
 template <>
