@@ -207,6 +207,19 @@ size_t elementCount(const model::ExtensionValue& value) {
       return v.timestamps.size();
     }
     size_t operator()(const model::TlsFeature& v) const { return v.features.size(); }
+    size_t operator()(const model::SubjectDirectoryAttributes& v) const {
+      return v.attributes.size();
+    }
+    size_t operator()(const model::QcStatements& v) const { return v.statements.size(); }
+    size_t operator()(const model::IpAddressBlocks& v) const {
+      size_t n = 0;
+      for (const model::IpAddressFamily& family : v.families) n += family.addresses.size();
+      return n;
+    }
+    size_t operator()(const model::AsIdentifiers& v) const {
+      return v.asnum ? v.asnum->ids.size() : 0;
+    }
+    size_t operator()(const model::SmimeCapabilities& v) const { return v.capabilities.size(); }
     size_t operator()(...) const { return 1; }
   };
   return std::visit(Counter(), value);
