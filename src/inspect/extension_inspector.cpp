@@ -522,6 +522,7 @@ bool readNameConstraints(const Bytes& der, ExtensionValue& value, Failure& failu
                                   subtreeConverter("permittedSubtrees"));
   auto excludedReader = readEach(tree.excludedSubtrees, excluded,
                                  subtreeConverter("excludedSubtrees"));
+  excludedReader.checkWith(failure.check, der, componentNameOf(tree, tree.excludedSubtrees));
   tree.excludedSubtrees.setElementVisitor(&excludedReader);
   const bool decoded =
       decodeVisited(tree, tree.permittedSubtrees, permittedReader, der, failure);

@@ -65,6 +65,7 @@ TEST(Deviations, EachKindAtItsPathAndOffset) {
   // the value's second component, and the value's own list.
   const Bytes paddedAsId = hex("02 02 00 71");
   const Bytes longCapability = hex("30 81 03 06 01 2A");
+  const Bytes zeroMinimum = hex("80 01 00");
   const Case cases[] = {
       {"long-form length", [&](CertificateParts& p) { p.serialNumber = longSerial; },
        "ber-length", "tbsCertificate.serialNumber", longSerial},
@@ -116,6 +117,14 @@ TEST(Deviations, EachKindAtItsPathAndOffset) {
        },
        "non-minimal-integer", "tbsCertificate.extensions[0].extnValue.rdi.asIdsOrRanges[1].id",
        paddedAsId},
+      {"excluded subtree with its minimum 0",
+       [&](CertificateParts& p) {
+         p.extensions = der::extensions({der::extension(
+             "2.5.29.30", {},
+             der::seq({der::tlv(0xA1, der::seq({der::tlv(0x82, der::bytes("a.test")), zeroMinimum}))}))});
+       },
+       "default-encoded", "tbsCertificate.extensions[0].extnValue.excludedSubtrees[0].minimum",
+       zeroMinimum},
       {"SMIMECapability with a long-form length",
        [&](CertificateParts& p) {
          p.extensions = der::extensions(
