@@ -460,10 +460,13 @@ struct NetscapeComment {
 struct OcspNoCheck {};
 
 // msCertificateTemplate
+// minorVersion is Rare rather than optional: the largest of the values
+// sets the room of every extension's value, and a certificate may carry a
+// hundred thousand extensions.
 struct CertificateTemplate {
   NamedOid templateId;
   int64_t majorVersion = 0;
-  std::optional<int64_t> minorVersion;
+  Rare<int64_t> minorVersion;
 };
 
 // msCertificateTemplateName

@@ -484,7 +484,8 @@ std::string pathText(const RootPath& path) {
     text += path.tail;
   }
   if (!path.list.empty()) {
-    if (!text.empty()) text += '.';
+    // A list inside a list's element starts with the element's index.
+    if (!text.empty() && path.list[0] != '[') text += '.';
     text += path.list;
   }
   if (path.listElement >= 0) {

@@ -1,5 +1,6 @@
 #include "inspect/extension_inspector.h"
 
+#include <memory>
 #include <string_view>
 
 #include "inspect/encoding_check.h"
@@ -138,14 +139,44 @@ std::string_view componentNameOf(T& tree, const List& list) {
   return {};
 }
 
+// The same with list named name in the paths of its elements' deviations
+// (a list deeper in the tree than one of its components).
 template <typename T, typename Reader, typename List>
-bool decodeVisited(T& tree, List& list, Reader& reader, const Bytes& der, Failure& failure) {
-  reader.checkWith(failure.check, der, componentNameOf(tree, list));
+bool decodeVisitedAs(T& tree, List& list, std::string_view name, Reader& reader, const Bytes& der,
+                     Failure& failure) {
+  reader.checkWith(failure.check, der, name);
   list.setElementVisitor(&reader);
   const bool decoded = decodeValue(tree, der, failure);
   list.setElementVisitor(nullptr);
   if (!decoded && reader.failed) failure = reader.failure;
   return decoded;
+}
+
+template <typename T, typename Reader, typename List>
+bool decodeVisited(T& tree, List& list, Reader& reader, const Bytes& der, Failure& failure) {
+  return decodeVisitedAs(tree, list, componentNameOf(tree, list), reader, der, failure);
+}
+
+// A list whose every element is handed to prepare(element, index) before
+// its decode: a list inside the element can be given its visitor then, so
+// that the elements of a list of lists are read one at a time too.
+template <typename List, typename Prepare>
+class PreparedList final : public List {
+ public:
+  explicit PreparedList(Prepare prepare) : prepare_(prepare) {}
+  std::unique_ptr<Asn1Value> newElement() override {
+    auto element = std::make_unique<typename List::ElementType>();
+    prepare_(*element, this->decodedCount());
+    return element;
+  }
+
+ private:
+  Prepare prepare_;
+};
+
+template <typename List, typename Prepare>
+PreparedList<List, Prepare> preparedList(Prepare prepare) {
+  return PreparedList<List, Prepare>(prepare);
 }
 
 // Prefixes a path inside a component to the component's own place.
@@ -491,6 +522,7 @@ bool readNameConstraints(const Bytes& der, ExtensionValue& value, Failure& failu
                                   subtreeConverter("permittedSubtrees"));
   auto excludedReader = readEach(tree.excludedSubtrees, excluded,
                                  subtreeConverter("excludedSubtrees"));
+  excludedReader.checkWith(failure.check, der, componentNameOf(tree, tree.excludedSubtrees));
   tree.excludedSubtrees.setElementVisitor(&excludedReader);
   const bool decoded =
       decodeVisited(tree, tree.permittedSubtrees, permittedReader, der, failure);
@@ -631,18 +663,19 @@ bool readCertificateTemplateName(const Bytes& der, ExtensionValue& value, Failur
   return true;
 }
 
+bool smimeCapabilityOf(velt::SmimeCapability& capability, size_t, SmimeCapability& model,
+                       Failure&) {
+  model.capability = namedOid(capability.type());
+  if (capability.parameters.isPresent() && capability.parameters.inner())
+    model.parameters = inputOctetsOf(*capability.parameters.inner());
+  return true;
+}
+
 bool readSmimeCapabilities(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::SmimeCapabilities tree;
-  if (!decodeValue(tree, der, failure)) return false;
   SmimeCapabilities out;
-  out.capabilities.reserve(tree.count());
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::SmimeCapability& capability = *tree.at(i);
-    SmimeCapability& model = out.capabilities.emplace_back();
-    model.capability = namedOid(capability.type());
-    if (capability.parameters.isPresent() && capability.parameters.inner())
-      model.parameters = inputOctetsOf(*capability.parameters.inner());
-  }
+  auto reader = readEach(tree, out.capabilities, smimeCapabilityOf);
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
@@ -717,21 +750,21 @@ bool statementInfoOf(Asn1Value& info, const std::string& where, QcStatement::Inf
   return true;
 }
 
+bool qcStatementOf(velt::QcStatement& statement, size_t i, QcStatement& model, Failure& failure) {
+  model.id = namedOid(statement.type());
+  Asn1Value* info = statement.statementInfo.isPresent() ? statement.statementInfo.inner() : nullptr;
+  if (!info) return true;
+  QcStatement::Info decoded;
+  if (!statementInfoOf(*info, indexPath(i) + ".statementInfo", decoded, failure)) return false;
+  model.info = std::move(decoded);
+  return true;
+}
+
 bool readQcStatements(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::QcStatements tree;
-  if (!decodeValue(tree, der, failure)) return false;
   QcStatements out;
-  out.statements.reserve(tree.count());
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::QcStatement& statement = *tree.at(i);
-    QcStatement& model = out.statements.emplace_back();
-    model.id = namedOid(statement.type());
-    Asn1Value* info = statement.statementInfo.isPresent() ? statement.statementInfo.inner() : nullptr;
-    if (!info) continue;
-    QcStatement::Info decoded;
-    if (!statementInfoOf(*info, indexPath(i) + ".statementInfo", decoded, failure)) return false;
-    model.info = std::move(decoded);
-  }
+  auto reader = readEach(tree, out.statements, qcStatementOf);
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   value = std::move(out);
   return true;
 }
@@ -789,54 +822,70 @@ bool addressEntryText(uint16_t afi, velt::IpAddressOrRange& entry, std::string& 
   return true;
 }
 
+// The AFI and SAFI of a family's addressFamily, false when it is not two or
+// three octets.
+bool familyOf(const velt::IpAddressFamily& family, IpAddressFamily& model) {
+  const int32_t n = family.addressFamily.contentLength();
+  const uint8_t* afi = family.addressFamily.contents();
+  if (n < 2 || n > 3) return false;
+  model.afi = static_cast<uint16_t>(afi[0] << 8 | afi[1]);
+  model.safi = n == 3 ? afi[2] : -1;
+  return true;
+}
+
+// The families are read one at a time, and the addresses of each one at a
+// time as its list hands them over: addressFamily is decoded by then, so
+// each address is read in its family and the failures are told in the
+// order of a reading of the whole value (the family first).
 bool readIpAddressBlocks(const Bytes& der, ExtensionValue& value, Failure& failure) {
-  velt::IpAddrBlocks tree;
-  if (!decodeValue(tree, der, failure)) return false;
-  IpAddressBlocks out;
-  out.families.reserve(tree.count());
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::IpAddressFamily& family = *tree.at(i);
-    const std::string where = indexPath(i);
-    const int32_t n = family.addressFamily.contentLength();
-    const uint8_t* afi = family.addressFamily.contents();
-    if (n < 2 || n > 3) {
-      failure = {kMalformed, where + ".addressFamily", -1};
+  std::vector<std::string> addresses;  // the current family's
+  size_t current = 0;
+  velt::IpAddressFamily* decoding = nullptr;
+  auto entryOf = [&](velt::IpAddressOrRange& entry, size_t e, std::string& text, Failure& wrong) {
+    IpAddressFamily family;
+    if (!familyOf(*decoding, family)) {
+      wrong = {kMalformed, indexPath(current) + ".addressFamily", -1};
       return false;
     }
-    IpAddressFamily& model = out.families.emplace_back();
-    model.afi = static_cast<uint16_t>(afi[0] << 8 | afi[1]);
-    if (n == 3) model.safi = afi[2];
-    velt::IpAddressChoice& choice = family.ipAddressChoice;
-    if (choice.inherit.isPresent()) {
-      model.inherit = true;
-      continue;
-    }
-    velt::IpAddressesOrRanges& entries = choice.addressesOrRanges;
-    model.addresses.reserve(entries.count());
-    for (size_t e = 0; e < entries.count(); ++e) {
-      std::string text;
-      if (!addressEntryText(model.afi, *entries.at(e), text)) {
-        failure = {kMalformed, where + ".ipAddressChoice.addressesOrRanges" + indexPath(e), -1};
-        return false;
-      }
-      model.addresses.push_back(std::move(text));
-    }
-  }
+    if (addressEntryText(family.afi, entry, text)) return true;
+    wrong = {kMalformed, indexPath(current) + ".ipAddressChoice.addressesOrRanges" + indexPath(e),
+             -1};
+    return false;
+  };
+  ElementReader<velt::IpAddressOrRange, std::string, decltype(entryOf)> entryReader(addresses,
+                                                                                     entryOf);
+  std::string entriesName;  // the current family's list in the deviations' paths
+  auto tree = preparedList<velt::IpAddrBlocks>([&](velt::IpAddressFamily& family, size_t i) {
+    current = i;
+    decoding = &family;
+    entriesName = indexPath(i) + ".ipAddressChoice.addressesOrRanges";
+    entryReader.checkWith(failure.check, der, entriesName);
+    family.ipAddressChoice.addressesOrRanges.setElementVisitor(&entryReader);
+  });
+  IpAddressBlocks out;
+  auto familyReader = readEach(
+      tree, out.families,
+      [&](velt::IpAddressFamily& family, size_t i, IpAddressFamily& model, Failure& wrong) {
+        if (!familyOf(family, model)) {
+          wrong = {kMalformed, indexPath(i) + ".addressFamily", -1};
+          return false;
+        }
+        model.inherit = family.ipAddressChoice.inherit.isPresent();
+        if (!model.inherit) model.addresses = std::move(addresses);
+        addresses = {};
+        return true;
+      });
+  const bool decoded = decodeVisited(tree, tree, familyReader, der, failure);
+  if (!decoded && entryReader.failed) failure = entryReader.failure;
+  if (!decoded) return false;
   value = std::move(out);
   return true;
 }
 
-bool asChoiceOf(velt::AsIdentifierChoice& tree, const std::string& where,
-                AsIdentifierChoice& out, Failure& failure) {
-  if (tree.inherit.isPresent()) {
-    out.inherit = true;
-    return true;
-  }
-  velt::AsIdsOrRanges& entries = tree.asIdsOrRanges;
-  out.ids.reserve(entries.count());
-  for (size_t i = 0; i < entries.count(); ++i) {
-    velt::AsIdOrRange& entry = *entries.at(i);
-    AsIdRange& model = out.ids.emplace_back();
+// Each ASIdOrRange of a choice's list into the model, its failures placed
+// at where[i].
+auto asIdConverter(const char* where) {
+  return [where](velt::AsIdOrRange& entry, size_t i, AsIdRange& model, Failure& failure) {
     const std::string at = where + indexPath(i);
     if (AsId* id = entry.first()) {
       if (!countOf(*id, at, model.min, failure)) return false;
@@ -847,52 +896,71 @@ bool asChoiceOf(velt::AsIdentifierChoice& tree, const std::string& where,
           !countOf(range->max, at + ".max", model.max, failure))
         return false;
     }
-  }
-  return true;
+    return true;
+  };
+}
+
+// A choice as the model gives it, its ids those its list handed over.
+AsIdentifierChoice asChoiceOf(const velt::AsIdentifierChoice& tree, std::vector<AsIdRange>& ids) {
+  AsIdentifierChoice out;
+  if (tree.inherit.isPresent())
+    out.inherit = true;
+  else
+    out.ids = std::move(ids);
+  return out;
 }
 
 bool readAsIdentifiers(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::AsIdentifiers tree;
-  if (!decodeValue(tree, der, failure)) return false;
+  std::vector<AsIdRange> asnum;
+  std::vector<AsIdRange> rdi;
+  auto asnumReader = readEach(tree.asnum.asIdsOrRanges, asnum, asIdConverter("asnum"));
+  auto rdiReader = readEach(tree.rdi.asIdsOrRanges, rdi, asIdConverter("rdi"));
+  rdiReader.checkWith(failure.check, der, "rdi.asIdsOrRanges");
+  tree.rdi.asIdsOrRanges.setElementVisitor(&rdiReader);
+  const bool decoded = decodeVisitedAs(tree, tree.asnum.asIdsOrRanges, "asnum.asIdsOrRanges",
+                                       asnumReader, der, failure);
+  tree.rdi.asIdsOrRanges.setElementVisitor(nullptr);
+  if (!decoded) {
+    if (rdiReader.failed) failure = rdiReader.failure;
+    return false;
+  }
   AsIdentifiers out;
-  if (tree.asnum.isPresent()) {
-    AsIdentifierChoice choice;
-    if (!asChoiceOf(tree.asnum, "asnum", choice, failure)) return false;
-    out.asnum = std::move(choice);
-  }
-  if (tree.rdi.isPresent()) {
-    AsIdentifierChoice choice;
-    if (!asChoiceOf(tree.rdi, "rdi", choice, failure)) return false;
-    out.rdi = std::move(choice);
-  }
+  if (tree.asnum.isPresent()) out.asnum = asChoiceOf(tree.asnum, asnum);
+  if (tree.rdi.isPresent()) out.rdi = asChoiceOf(tree.rdi, rdi);
   value = std::move(out);
+  return true;
+}
+
+bool directoryAttributeOf(const Bytes& der, velt::DirectoryAttribute& attribute, size_t i,
+                          DirectoryAttribute& model, Failure& failure) {
+  model.type = namedOid(attribute.type);
+  model.values.reserve(attribute.values.count());
+  for (size_t v = 0; v < attribute.values.count(); ++v) {
+    const Asn1Value* element = attribute.values.at(v)->inner();
+    if (!element) {
+      failure = {kMalformed, indexPath(i) + ".values" + indexPath(v), -1};
+      return false;
+    }
+    Attribute read;
+    attributeValueOf(*element, der.data(), read);
+    DirectoryAttributeValue& entry = model.values.emplace_back();
+    entry.type = read.type;
+    if (read.value) entry.text = std::move(*read.value);
+    entry.der = read.der;
+  }
   return true;
 }
 
 bool readSubjectDirectoryAttributes(const Bytes& der, ExtensionValue& value, Failure& failure) {
   velt::SubjectDirectoryAttributes tree;
-  if (!decodeValue(tree, der, failure)) return false;
   SubjectDirectoryAttributes out;
-  out.attributes.reserve(tree.count());
-  for (size_t i = 0; i < tree.count(); ++i) {
-    velt::DirectoryAttribute& attribute = *tree.at(i);
-    DirectoryAttribute& model = out.attributes.emplace_back();
-    model.type = namedOid(attribute.type);
-    model.values.reserve(attribute.values.count());
-    for (size_t v = 0; v < attribute.values.count(); ++v) {
-      const Asn1Value* element = attribute.values.at(v)->inner();
-      if (!element) {
-        failure = {kMalformed, indexPath(i) + ".values" + indexPath(v), -1};
-        return false;
-      }
-      Attribute read;
-      attributeValueOf(*element, der.data(), read);
-      DirectoryAttributeValue& entry = model.values.emplace_back();
-      entry.type = read.type;
-      if (read.value) entry.text = std::move(*read.value);
-      entry.der = read.der;
-    }
-  }
+  auto reader = readEach(tree, out.attributes,
+                         [&der](velt::DirectoryAttribute& attribute, size_t i,
+                                DirectoryAttribute& model, Failure& wrong) {
+                           return directoryAttributeOf(der, attribute, i, model, wrong);
+                         });
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
   out.der = der;
   value = std::move(out);
   return true;

@@ -310,7 +310,7 @@ struct ValueWriter {
     writeNamedOid(json, v.templateId);
     json.key("majorVersion").number(v.majorVersion);
     json.key("minorVersion");
-    writeCountOrNull(json, v.minorVersion);
+    writeCountOrNull(json, v.minorVersion ? std::optional<int64_t>(*v.minorVersion) : std::nullopt);
     json.endObject();
   }
   void operator()(const CertificateTemplateName& v) const { json.string(v.name); }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "inspect/deviations.h"
@@ -424,48 +425,52 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
     return kNullArgument;
   }
   try {
-    // The tree lives in an arena that dies with the inspection; the arena
-    // is declared first so that it outlives the tree.
-    Arena arena;
-    ArenaScope arenaScope(&arena);
-    DecodeProfileScope profile(DecodeProfile::kFull);
-    // The model's octet fields are taken from where the tree's elements
-    // stood in der.
-    ElementSpanScope spans(der, length);
-    velt::Certificate certificate;
-    const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
-    int32_t status;
-    {
-      DiagnosticScope diagnostics(der, length);
-      status = certificate.decode(der, available, nullptr, kFormatBinary);
-      if (status != 0) {
-        DecodeFailure failure = diagnostics.failure(certificate, status);
-        nameToBeSigned(failure.path);
-        if (failure.component == "signed") failure.component = "tbsCertificate";
-        if (error) *error = decodeErrorOf(failure);
-        return failure.code;
-      }
-    }
     // The departures from DER and the syntax: the tree's encoding, then
-    // what the model's reading finds.
-    out.deviations.clear();
-    DeviationLog log(out.deviations);
-    WalkFindings findings;
-    checkEncoding(certificate, EncodingOrigin{der, length, 0, RootPath{}}, log, &findings);
-    status = inspectDecoded(certificate, der, length, findings, log, out);
-    if (status != 0) {
-      fillError(error, status, "tbsCertificate.validity", 0, DecodeReason::kBadValue);
-      return status;
+    // what the model's reading finds; made once the certificate decoded.
+    std::optional<DeviationLog> log;
+    {
+      // The tree lives in an arena that dies before the certificate's
+      // octets are copied, so that the tree and the copy are never held
+      // together; the arena is declared first so that it outlives the tree.
+      Arena arena;
+      ArenaScope arenaScope(&arena);
+      DecodeProfileScope profile(DecodeProfile::kFull);
+      // The model's octet fields are taken from where the tree's elements
+      // stood in der.
+      ElementSpanScope spans(der, length);
+      velt::Certificate certificate;
+      const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
+      int32_t status;
+      {
+        DiagnosticScope diagnostics(der, length);
+        status = certificate.decode(der, available, nullptr, kFormatBinary);
+        if (status != 0) {
+          DecodeFailure failure = diagnostics.failure(certificate, status);
+          nameToBeSigned(failure.path);
+          if (failure.component == "signed") failure.component = "tbsCertificate";
+          if (error) *error = decodeErrorOf(failure);
+          return failure.code;
+        }
+      }
+      out.deviations.clear();
+      log.emplace(out.deviations);
+      WalkFindings findings;
+      checkEncoding(certificate, EncodingOrigin{der, length, 0, RootPath{}}, *log, &findings);
+      status = inspectDecoded(certificate, der, length, findings, *log, out);
+      if (status != 0) {
+        fillError(error, status, "tbsCertificate.validity", 0, DecodeReason::kBadValue);
+        return status;
+      }
     }
     ParsedHeader header;
     if (Asn1Cursor(der, static_cast<int64_t>(length)).peekHeader(&header)) {
       const size_t size = header.headerSize + static_cast<size_t>(header.length);
       out.der.assign(der, der + size);
       if (size < length)
-        log.add(deviation::kTrailingData, "", static_cast<int64_t>(size),
-                std::to_string(length - size) + " octets after the certificate");
+        log->add(deviation::kTrailingData, "", static_cast<int64_t>(size),
+                 std::to_string(length - size) + " octets after the certificate");
     }
-    log.finish();
+    log->finish();
     for (Deviation& d : out.deviations) nameToBeSigned(d.path);
     return 0;
   } catch (const std::bad_alloc&) {

@@ -145,6 +145,9 @@ void SyntaxRules::component(Composite kind, const Asn1Sequence& parent, size_t i
     if (index == 0) {
       extensionTypes_.clear();
       extensionTypes_.reserve(parent.componentCount());
+      // One offset per extension: room grown by doubling would be up to
+      // twice that at the inspection's peak.
+      if (findings_) findings_->extensionValueOffsets.reserve(parent.componentCount());
     }
     const Asn1ObjectId& id = static_cast<const velt::Extension&>(child).extnID;
     extensionTypes_.push_back(ExtensionType{

@@ -211,9 +211,10 @@ size_t elementCount(const model::ExtensionValue& value) {
       return v.attributes.size();
     }
     size_t operator()(const model::QcStatements& v) const { return v.statements.size(); }
-    // The addresses of the one family, the numbers of asnum.
     size_t operator()(const model::IpAddressBlocks& v) const {
-      return v.families.empty() ? 0 : v.families[0].addresses.size();
+      size_t n = 0;
+      for (const model::IpAddressFamily& family : v.families) n += family.addresses.size();
+      return n;
     }
     size_t operator()(const model::AsIdentifiers& v) const {
       return v.asnum ? v.asnum->ids.size() : 0;

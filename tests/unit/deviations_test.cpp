@@ -61,6 +61,11 @@ TEST(Deviations, EachKindAtItsPathAndOffset) {
   const Bytes paddedBits = hex("03 02 05 A1");
   const Bytes uniqueId = hex("81 02 00 AA");
   const Bytes outOfOrder = der::seq({der::oid("2.5.4.3"), der::tlv(0x13, der::bytes("a"))});
+  // Elements of lists the inspection reads one at a time: a list nested in
+  // the value's second component, and the value's own list.
+  const Bytes paddedAsId = hex("02 02 00 71");
+  const Bytes longCapability = hex("30 81 03 06 01 2A");
+  const Bytes zeroMinimum = hex("80 01 00");
   const Case cases[] = {
       {"long-form length", [&](CertificateParts& p) { p.serialNumber = longSerial; },
        "ber-length", "tbsCertificate.serialNumber", longSerial},
@@ -103,6 +108,29 @@ TEST(Deviations, EachKindAtItsPathAndOffset) {
                                           outOfOrder})});
        },
        "set-order", "tbsCertificate.subject.rdnSequence[0][1]", outOfOrder},
+      {"ASId with a leading zero in rdi",
+       [&](CertificateParts& p) {
+         p.extensions = der::extensions({der::extension(
+             "1.3.6.1.5.5.7.1.8", {},
+             der::seq({der::tlv(0xA0, der::tlv(0x05, {})),
+                       der::tlv(0xA1, der::seq({hex("02 01 05"), paddedAsId}))}))});
+       },
+       "non-minimal-integer", "tbsCertificate.extensions[0].extnValue.rdi.asIdsOrRanges[1].id",
+       paddedAsId},
+      {"excluded subtree with its minimum 0",
+       [&](CertificateParts& p) {
+         p.extensions = der::extensions({der::extension(
+             "2.5.29.30", {},
+             der::seq({der::tlv(0xA1, der::seq({der::tlv(0x82, der::bytes("a.test")), zeroMinimum}))}))});
+       },
+       "default-encoded", "tbsCertificate.extensions[0].extnValue.excludedSubtrees[0].minimum",
+       zeroMinimum},
+      {"SMIMECapability with a long-form length",
+       [&](CertificateParts& p) {
+         p.extensions = der::extensions(
+             {der::extension("1.2.840.113549.1.9.15", {}, der::seq({hex("30 03 06 01 2A"), longCapability}))});
+       },
+       "ber-length", "tbsCertificate.extensions[0].extnValue[1]", longCapability},
   };
   for (const Case& c : cases) {
     CertificateParts parts;

@@ -228,7 +228,7 @@ void appendValue(TextLayout& out, int d, const model::OcspNoCheck&) {
 void appendValue(TextLayout& out, int d, const model::CertificateTemplate& v) {
   out.field(d, "template", oidText(v.templateId));
   out.field(d, "major version", std::to_string(v.majorVersion));
-  out.field(d, "minor version", optionalNumber(v.minorVersion));
+  out.field(d, "minor version", optionalNumber(v.minorVersion ? std::optional<int64_t>(*v.minorVersion) : std::nullopt));
 }
 
 void appendValue(TextLayout& out, int d, const model::CertificateTemplateName& v) {
