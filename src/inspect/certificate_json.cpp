@@ -139,10 +139,6 @@ void writeDecodeError(JsonWriter& json, const DecodeError& error) {
   json.key("message").string(error.message);
   json.key("path").string(error.path);
   json.key("offset").number(error.offset);
-  if (!error.reason.empty()) json.key("reason").string(error.reason);
-  if (error.needed) json.key("needed").number(*error.needed);
-  if (error.line) json.key("line").number(*error.line);
-  if (error.column) json.key("column").number(*error.column);
   json.endObject();
 }
 

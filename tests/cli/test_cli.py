@@ -52,10 +52,21 @@ def run_text(args, stdin=None):
     return rc, out.decode("utf-8"), err.decode("utf-8")
 
 
+def unique_keys(pairs):
+    # json.loads keeps the last of two equal keys without a word; the
+    # contract's objects never repeat one.
+    keys = [k for k, _ in pairs]
+    repeated = sorted({k for k in keys if keys.count(k) > 1})
+    if repeated:
+        raise ValueError("repeated keys %s in %s" % (repeated, keys))
+    return dict(pairs)
+
+
 def json_lines(text):
     # Lines end in "\n" only: str.splitlines would also split at U+0085 and
     # U+2028, which JSON strings may hold unescaped.
-    return [json.loads(line) for line in text.split("\n") if line.strip()]
+    return [json.loads(line, object_pairs_hook=unique_keys) for line in text.split("\n")
+            if line.strip()]
 
 
 def sample(name):
