@@ -16,48 +16,21 @@ counts against the input: the figures at 2 MiB are the fair ones.
 """
 
 import argparse
+import importlib.util
 import os
 import subprocess
 import sys
 import tempfile
 
-# ---- DER --------------------------------------------------------------------
+# ---- DER: the octet writer of the golden renderings' script ----------------
 
-
-def tlv(tag, content):
-    n = len(content)
-    if n < 0x80:
-        length = bytes([n])
-    else:
-        octets = n.to_bytes((n.bit_length() + 7) // 8, "big")
-        length = bytes([0x80 | len(octets)]) + octets
-    return bytes([tag]) + length + content
-
-
-def seq(*items):
-    return tlv(0x30, b"".join(items))
-
-
-def oid(dotted):
-    arcs = [int(a) for a in dotted.split(".")]
-    out = bytearray()
-    for arc in [40 * arcs[0] + arcs[1]] + arcs[2:]:
-        chunk = [arc & 0x7F]
-        arc >>= 7
-        while arc:
-            chunk.append(0x80 | (arc & 0x7F))
-            arc >>= 7
-        out += bytes(reversed(chunk))
-    return tlv(0x06, bytes(out))
-
-
-def utc(text):
-    return tlv(0x17, text.encode())
-
-
-def extension(dotted, value, critical=False):
-    return seq(oid(dotted), *([tlv(0x01, b"\xff")] if critical else []), tlv(0x04, value))
-
+_golden_spec = importlib.util.spec_from_file_location(
+    "golden", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                           "make-info-golden.py"))
+_golden = importlib.util.module_from_spec(_golden_spec)
+_golden_spec.loader.exec_module(_golden)
+tlv, seq, oid, utc, extension = (_golden.tlv, _golden.seq, _golden.oid, _golden.utc,
+                                 _golden.extension)
 
 SHA256_RSA = seq(oid("1.2.840.113549.1.1.11"), tlv(0x05, b""))
 RSA_KEY = seq(seq(oid("1.2.840.113549.1.1.1"), tlv(0x05, b"")),
