@@ -7,6 +7,7 @@ import os
 import pathlib
 import shutil
 import stat
+import tempfile
 import unittest
 
 import velt
@@ -186,8 +187,11 @@ class FileSizes(unittest.TestCase):
 
 class UnreadableFolders(unittest.TestCase):
     def test_a_named_folder_raises_and_one_met_in_a_walk_warns(self):
-        outer = fresh_folder("scan-unreadable")
-        os.chmod(os.path.dirname(outer), 0o755)
+        # Under the system's temporary folder: the unprivileged child must
+        # reach it, which it may not in the build tree (a clone under
+        # mktemp -d is 0700).
+        outer = tempfile.mkdtemp(prefix="velt-scan-unreadable-")
+        self.addCleanup(shutil.rmtree, outer, True)
         os.chmod(outer, 0o755)
         locked = os.path.join(outer, "locked")
         os.makedirs(locked)

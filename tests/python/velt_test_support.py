@@ -138,8 +138,23 @@ def run_unprivileged(code):
             os.setgid(65534)
             os.setuid(65534)
 
-    done = subprocess.run([sys.executable, "-c", code], capture_output=True, check=False,
-                          preexec_fn=drop, cwd="/")
+    import shutil
+    import tempfile
+    import velt
+
+    # The built package may lie in a folder that user cannot enter (a clone
+    # made under mktemp -d is 0700): the child imports a copy it can read.
+    with tempfile.TemporaryDirectory(prefix="velt-unprivileged-") as copy:
+        os.chmod(copy, 0o755)
+        shutil.copytree(os.path.dirname(velt.__file__), os.path.join(copy, "velt"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        for folder, _, files in os.walk(copy):
+            os.chmod(folder, 0o755)
+            for name in files:
+                os.chmod(os.path.join(folder, name), 0o644)
+        env = dict(os.environ, PYTHONPATH=copy)
+        done = subprocess.run([sys.executable, "-c", code], capture_output=True, check=False,
+                              preexec_fn=drop, cwd="/", env=env)
     if done.returncode != 0:
         raise AssertionError("the child failed:\n" + done.stderr.decode("utf-8", "replace"))
     return done.stdout.decode("utf-8")
