@@ -73,6 +73,7 @@ TagSeen tagOf(const Asn1Tag& tag) {
 
 // The tag of the element at p (its number as far as the header parses).
 TagSeen tagAt(const uint8_t* p, int64_t n) {
+  if (n <= 0) return TagSeen{};
   TagSeen found{static_cast<uint8_t>(p[0] & 0xE0), p[0] & 0x1F};
   ParsedHeader header;
   if (Asn1Cursor(p, n).peekHeader(&header)) found.number = header.number;
@@ -198,7 +199,10 @@ DiagnosticScope::Why DiagnosticScope::classify(const Asn1Value& value, const uin
   why.reason = pending.reason != DecodeReason::kNone ? pending.reason : DecodeReason::kBadValue;
   if (why.reason == DecodeReason::kUnexpectedTag && pending.value) {
     tagsTaken(*pending.value, why.expected);
-    why.found = tagAt(pending.at, 1);
+    // The refused element may lie at the end of the input, with no octet
+    // to show.
+    const bool inside = pending.at >= input_ && pending.at < input_ + length_;
+    if (inside) why.found = tagAt(pending.at, input_ + length_ - pending.at);
   }
   return why;
 }
