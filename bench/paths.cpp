@@ -233,7 +233,7 @@ int veltInspectJson(const uint8_t* der, size_t length) {
   if (velt::inspect::inspectCertificate(der, length, certificate, nullptr) != 0) return -1;
   velt::inspect::JsonWriter json;
   json.beginObject();
-  velt::inspect::writeCertificateMembers(json, certificate, velt::inspect::Fingerprints{});
+  velt::inspect::writeCertificateMembers(json, certificate, nullptr);
   json.endObject();
   return static_cast<int>(json.text().size());
 }

@@ -47,7 +47,7 @@ void writeDocument(velt::inspect::JsonWriter& json, const velt_tool::Inspection&
     return;
   }
   json.beginObject();
-  velt::inspect::writeCertificateMembers(json, inspection.certificate, inspection.fingerprints);
+  velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
   json.endObject();
 }
 

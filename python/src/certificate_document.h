@@ -25,7 +25,7 @@ void inspectDer(const uint8_t* der, size_t length, Inspection& out);
 // A parsed certificate's members (all but file, index and status),
 // fingerprints included, into the object json has open.
 inline void writeDocumentMembers(velt::inspect::JsonWriter& json, const Inspection& inspection) {
-  velt::inspect::writeCertificateMembers(json, inspection.certificate, inspection.fingerprints);
+  velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
 }
 
 }  // namespace velt_python

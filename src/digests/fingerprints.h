@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 
 namespace velt::digests {
 

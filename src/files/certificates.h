@@ -23,7 +23,7 @@
 #include "files/code_meanings.h"
 #include "files/pem_blocks.h"
 #include "files/pki_objects.h"
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 
 namespace velt::files {
 

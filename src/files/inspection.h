@@ -9,7 +9,7 @@
 
 #include "files/certificates.h"
 #include "files/code_meanings.h"
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 
 namespace velt::files {
 

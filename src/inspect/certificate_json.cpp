@@ -168,7 +168,7 @@ void writeIntegerOrNull(JsonWriter& json, const std::optional<Integer>& integer)
 // The key's kind and its decoded form (null for the other kinds, and for
 // a key whose octets do not hold its kind's encoding), with its pin.
 void writePublicKeyMembers(JsonWriter& json, const PublicKeyInfo& key,
-                           const Fingerprints& fingerprints) {
+                           const Fingerprints* fingerprints) {
   json.key("type").string(key.type);
   json.key("rsa");
   if (key.rsa) {
@@ -208,10 +208,10 @@ void writePublicKeyMembers(JsonWriter& json, const PublicKeyInfo& key,
     json.null();
   }
   json.key("sha256Pin");
-  if (fingerprints.spkiSha256.empty())
+  if (!fingerprints || fingerprints->spkiSha256.empty())
     json.null();
   else
-    json.string(base64Encode(fingerprints.spkiSha256.data(), fingerprints.spkiSha256.size()));
+    json.string(base64Encode(fingerprints->spkiSha256.data(), fingerprints->spkiSha256.size()));
 }
 
 void writeExtension(JsonWriter& json, const Extension& extension) {
@@ -235,7 +235,7 @@ void writeExtension(JsonWriter& json, const Extension& extension) {
 }  // namespace
 
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
-                             const Fingerprints& fingerprints) {
+                             const Fingerprints* fingerprints) {
   json.key("version").number(int64_t{certificate.version});
   json.key("serialNumber");
   writeInteger(json, certificate.serialNumber);
@@ -285,11 +285,12 @@ void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
   json.endArray();
   json.key("deviations");
   writeDeviations(json, certificate.deviations);
+  if (!fingerprints) return;
   json.key("fingerprints").beginObject();
   json.key("sha1");
-  writeHex(json, fingerprints.sha1);
+  writeHex(json, fingerprints->sha1);
   json.key("sha256");
-  writeHex(json, fingerprints.sha256);
+  writeHex(json, fingerprints->sha256);
   json.endObject();
 }
 

@@ -4,7 +4,7 @@
 // has opened and closes.
 #pragma once
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 #include "inspect/json_writer.h"
 
 namespace velt::inspect {
@@ -13,9 +13,9 @@ namespace velt::inspect {
 // serialNumber, signatureAlgorithm, innerSignatureAlgorithm (when it
 // differs), signatureValue, issuer, subject, validity, subjectPublicKeyInfo,
 // issuerUniqueID / subjectUniqueID (when present), extensions, deviations,
-// fingerprints.
+// fingerprints (none, and the key's sha256Pin null, without them).
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
-                             const Fingerprints& fingerprints);
+                             const Fingerprints* fingerprints);
 
 // [{code, path, offset, message, more (only when not 0)}]
 void writeDeviations(JsonWriter& json, const std::vector<Deviation>& deviations);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 
 namespace velt::inspect {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 #include "inspect/deviations.h"
 #include "inspect/encoding_check.h"
 

@@ -3,7 +3,7 @@
 // key, or as an array element).
 #pragma once
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 #include "inspect/json_writer.h"
 
 namespace velt::inspect {

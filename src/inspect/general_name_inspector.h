@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 
 namespace velt {
 class Asn1String;

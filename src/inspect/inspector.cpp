@@ -276,6 +276,19 @@ OctetRange spkiRange(const uint8_t* input, size_t length, const velt::Name& subj
   return {static_cast<uint32_t>(begin - input), static_cast<uint32_t>(size)};
 }
 
+// The certificate's first component, within its octets; none when its
+// header does not give an extent inside them.
+OctetRange tbsRange(const Bytes& certificate) {
+  ParsedHeader outer;
+  ParsedHeader inner;
+  Asn1Cursor cursor(certificate.data(), static_cast<int64_t>(certificate.size()));
+  if (!cursor.peekHeader(&outer) || outer.lengthOctet == 0x80) return {};
+  Asn1Cursor contents(certificate.data() + outer.headerSize,
+                      static_cast<int64_t>(certificate.size()) - outer.headerSize);
+  if (!contents.peekElement(&inner) || inner.lengthOctet == 0x80) return {};
+  return {static_cast<uint32_t>(outer.headerSize), static_cast<uint32_t>(inner.elementSize())};
+}
+
 // Whether two algorithm identifiers stood as the same identifier and the
 // same parameter octets in the input (the parameters are what their holder
 // holds, whose octets the scope notes).
@@ -466,6 +479,7 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
     if (Asn1Cursor(der, static_cast<int64_t>(length)).peekHeader(&header)) {
       const size_t size = header.headerSize + static_cast<size_t>(header.length);
       out.der.assign(der, der + size);
+      out.tbs = tbsRange(out.der);
       if (size < length)
         log->add(deviation::kTrailingData, "", static_cast<int64_t>(size),
                  std::to_string(length - size) + " octets after the certificate");

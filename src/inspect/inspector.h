@@ -1,5 +1,5 @@
 // The inspection of a certificate: its DER decoded through the type library
-// into the complete model of certificate_model.h. The decode reads what RFC
+// into the complete model of velt/inspect/model.h. The decode reads what RFC
 // 5280 allows where the exported functions keep their limits (identifiers of
 // any size, DSA parameters, name attributes of any type, parameters of any
 // shape), and a certificate that does not decode is given back with the
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 #include "runtime/decode_diagnostics.h"
 
 namespace velt::inspect {

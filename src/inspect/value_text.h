@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 #include "runtime/element_spans.h"
 
 namespace velt {

@@ -36,7 +36,7 @@ model::Certificate inspected(const Bytes& der) {
   gStreamed = 0;
   model::JsonWriter json(countPiece);
   json.beginObject();
-  model::writeCertificateMembers(json, out, model::Fingerprints());
+  model::writeCertificateMembers(json, out, nullptr);
   json.endObject();
   json.flush();
   EXPECT_GT(gStreamed, der.size() / 4);

@@ -221,7 +221,7 @@ size_t inspectionPeak(const Bytes& cert) {
       EXPECT_FALSE(e.error) << e.oid << ": " << *e.error;
     inspect::JsonWriter json(discardPiece);
     json.beginObject();
-    inspect::writeCertificateMembers(json, model, inspect::Fingerprints());
+    inspect::writeCertificateMembers(json, model, nullptr);
     json.endObject();
     json.flush();
   });

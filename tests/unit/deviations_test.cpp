@@ -203,7 +203,7 @@ TEST(Deviations, ALongSetOutOfOrderIsCountedWhole) {
 std::string json(const Certificate& c) {
   JsonWriter writer;
   writer.beginObject();
-  writeCertificateMembers(writer, c, Fingerprints{});
+  writeCertificateMembers(writer, c, nullptr);
   writer.endObject();
   return writer.text();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 #include "velt/codes.h"
 #include "velt/layers.h"
 

@@ -3,7 +3,7 @@
 // as hex, a known one that did not decode with the reason and its hex.
 #pragma once
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 #include "velt/text_layout.h"
 
 namespace velt_tool {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 
 namespace velt_tool {
 

@@ -33,7 +33,7 @@ void writeContract(JsonWriter& json, const std::string& file, int index,
   writeJsonOrigin(json, file, index);
   if (inspection.parsed) {
     json.key("status").string("parsed");
-    velt::inspect::writeCertificateMembers(json, inspection.certificate, inspection.fingerprints);
+    velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
   } else {
     json.key("status").string("rejected");
     json.key("error");

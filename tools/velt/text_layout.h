@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inspect/certificate_model.h"
+#include "velt/inspect/model.h"
 
 namespace velt_tool {
 

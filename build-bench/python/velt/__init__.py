@@ -1,0 +1,77 @@
+"""velt: X.509 certificates, decoded completely, for Python.
+
+    import velt
+    for cert in velt.load(open("chain.pem", "rb").read()):   # DER or PEM, bundles too
+        print(cert.subject.rfc4514(), cert.not_after, cert.extensions["subjectAltName"].value)
+        print(cert.to_dict())            # the same object as `velt info --json`
+
+    for entry in velt.scan(["certs/"]):  # every certificate under a folder, on C++ threads
+        print(entry["file"], entry["index"], entry["status"])
+
+velt.dask.read_certificates(paths) gives the scan as a dask.bag.Bag. The
+record's view of the eight exported functions stays available:
+velt.record(data), velt.cert_info(data), velt.extensions(data).
+"""
+
+from ._certificate import (
+    Algorithm,
+    Attribute,
+    Certificate,
+    Deviation,
+    Extension,
+    Extensions,
+    Name,
+    PublicKey,
+    load,
+    load_der,
+    load_file,
+    load_pem,
+)
+from ._errors import DecodeError, VeltError, describe_code
+from ._input import split_certificates
+from ._record import (
+    BasicConstraints,
+    CertInfo,
+    Extension as RecordExtension,
+    Extensions as RecordExtensions,
+    NameInfo,
+    Record,
+    cert_info,
+    extensions,
+    record,
+    records,
+    to_der,
+)
+from ._scan import scan
+
+__all__ = [
+    "Algorithm",
+    "Attribute",
+    "BasicConstraints",
+    "Certificate",
+    "Deviation",
+    "Extension",
+    "Extensions",
+    "Name",
+    "PublicKey",
+    "load",
+    "load_der",
+    "load_file",
+    "load_pem",
+    "scan",
+    "CertInfo",
+    "DecodeError",
+    "NameInfo",
+    "Record",
+    "RecordExtension",
+    "RecordExtensions",
+    "VeltError",
+    "cert_info",
+    "describe_code",
+    "extensions",
+    "record",
+    "records",
+    "split_certificates",
+    "to_der",
+]
+__version__ = "0.1.0"
