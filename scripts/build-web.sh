@@ -39,7 +39,7 @@ fi
 # The core reports memory exhaustion by catching bad_alloc: exceptions are
 # caught in every object, not only the glue's.
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions \
+  -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions -DVELT_WERROR=ON \
   -DVELT_WEB_DIST="$dist" >/dev/null
 cmake --build "$build" -j "$jobs"
 echo "build-web: $dist/index.html ($(wc -c <"$dist/index.html") octets)"

@@ -8,7 +8,9 @@
 # local-date tests sweep several zones), and the zh_CN.UTF-8 locale
 # under which wine's ANSI code page is 936; for the Python module, pybind11,
 # the venv module, Dask with pandas, and pyca/cryptography (test oracle and
-# benchmark baseline), all for Debian's python3.
+# benchmark baseline), all for Debian's python3; for the certificate viewer
+# page, emscripten, and headless Chromium with its driver and selenium for
+# its tests.
 #
 # Idempotent and quick on a prepared machine: packages already installed are
 # skipped, and apt-get update runs only when something is missing.
@@ -25,6 +27,7 @@ PACKAGES=(
   locales tzdata
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
+  emscripten chromium chromium-driver python3-selenium
 )
 LOCALE=zh_CN.UTF-8
 

@@ -5,17 +5,19 @@
 #      and runs the tests again, then the thread test under ThreadSanitizer;
 #   3. cross-builds the Windows DLL and its tests and runs them under wine with
 #      the Chinese ANSI code page;
-#   4. replays the fuzz corpora and runs every fuzz target for a bounded time.
+#   4. replays the fuzz corpora and runs every fuzz target for a bounded time;
+#   5. builds the certificate viewer page with emscripten and tests it in
+#      headless Chromium against the linux stage's tool.
 # Any failing stage fails the run. Build trees go under build/ (or $VELT_BUILD_ROOT).
 #
 #   scripts/test.sh            every stage
-#   scripts/test.sh linux      one stage: linux, sanitize, tsan, windows or fuzz
+#   scripts/test.sh linux      one stage: linux, sanitize, tsan, windows, fuzz or web
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_root=${VELT_BUILD_ROOT:-$root/build}
 jobs=${VELT_JOBS:-$(nproc)}
-stages=${*:-linux sanitize tsan windows fuzz}
+stages=${*:-linux sanitize tsan windows fuzz web}
 
 if [ "${VELT_SKIP_INSTALL:-0}" != 1 ]; then
   bash "$root/scripts/install-deps.sh"
@@ -65,6 +67,24 @@ stage_fuzz() {
   else
     echo "fuzz: no fuzz targets yet"
   fi
+}
+
+stage_web() {
+  local dir=$build_root/web
+  rm -rf "$dir"
+  bash "$root/scripts/build-web.sh" "$dir" "$dir/dist"
+  # The page's objects are compared with the tool's: the linux stage's
+  # build when there is one, else a build of the tool alone.
+  local tool=$build_root/linux/tools/velt
+  if [ ! -x "$tool" ]; then
+    cmake -S "$root" -B "$dir/tool" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVELT_WERROR=ON \
+      -DVELT_BUILD_TESTS=OFF -DVELT_BUILD_PYTHON=OFF
+    cmake --build "$dir/tool" -j "$jobs" --target velt_tool
+    tool=$dir/tool/tools/velt
+  fi
+  # Debian's python3, where python3-selenium is.
+  /usr/bin/python3 "$root/tests/web/test_page.py" "$tool" "$dir/dist/index.html"
 }
 
 for stage in $stages; do

@@ -361,6 +361,10 @@ class ScreenshotTest(unittest.TestCase):
                 open_page()
                 for what, text in (("certificate", read_text("many-ext.pem")), ("refusal", refusal)):
                     paste(text)
+                    # A phone's screen as it is seen: the result's start.
+                    if width < 600:
+                        driver.execute_script("document.getElementById('result').scrollIntoView()")
+                        driver.save_screenshot(os.path.join(folder, "%s-%s-screen.png" % (name, what)))
                     height_needed = call("return document.documentElement.scrollHeight;")
                     driver.set_window_size(width, min(max(height, height_needed + 100), 4000))
                     driver.save_screenshot(os.path.join(folder, "%s-%s.png" % (name, what)))

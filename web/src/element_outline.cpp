@@ -1,5 +1,7 @@
 #include "element_outline.h"
 
+#include <algorithm>
+
 #include "inspect/json_writer.h"
 #include "inspect/value_text.h"
 #include "runtime/asn1_cursor.h"
@@ -14,22 +16,26 @@ class Outline {
  public:
   Outline() { json_.beginArray(); }
 
-  void walk(Asn1Cursor cursor, int depth) {
+  // The elements of size octets at p, which lie at base in the input.
+  void walk(const uint8_t* p, int64_t size, int64_t base, int depth) {
+    Asn1Cursor cursor(p, size);
     while (!cursor.empty() && count_ < kMaxOutlineElements) {
-      const int64_t offset = cursor.offset();
+      const int64_t at = cursor.offset();
       ParsedHeader header;
-      Asn1Cursor contents;
-      if (!cursor.readElement(&header, &contents)) {
-        row(offset, 0, cursor.size(), depth, "");
+      if (!cursor.peekHeader(&header)) {
+        row(base + at, 0, cursor.size(), depth, "");
         return;
       }
       const uint8_t identifierClass = header.identifier & 0xC0;
-      row(offset, header.headerSize, header.length, depth,
+      row(base + at, header.headerSize, header.length, depth,
           velt::inspect::elementTypeName(identifierClass, header.number));
-      // A primitive's contents are values, not elements; the hex view shows
-      // them.
+      // An element cut short shows what it holds of its contents, and ends
+      // the walk of its container. A primitive's contents are values, not
+      // elements: the hex view shows them.
+      const int64_t held = std::min<int64_t>(header.length, cursor.size() - header.headerSize);
       if ((header.identifier & kConstructed) && depth + 1 < kMaxOutlineDepth)
-        walk(contents, depth + 1);
+        walk(cursor.data() + header.headerSize, held, base + at + header.headerSize, depth + 1);
+      if (!cursor.skip(header.elementSize())) return;
     }
   }
 
@@ -55,7 +61,7 @@ class Outline {
 
 std::string elementOutline(const uint8_t* der, size_t size) {
   Outline outline;
-  outline.walk(Asn1Cursor(der, static_cast<int64_t>(size)), 0);
+  outline.walk(der, static_cast<int64_t>(size), 0, 0);
   return outline.text();
 }
 

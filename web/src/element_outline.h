@@ -15,10 +15,10 @@ constexpr int kMaxOutlineDepth = 48;
 constexpr int kMaxOutlineElements = 4000;
 
 // A JSON array of [offset, headerSize, length, depth, "type"], one per
-// element in order of offset. Where a header does not read, or its contents
-// run past their container, the walk of that container ends with
-// [offset, 0, octetsLeft, depth, ""]: the point at which the octets stop
-// making sense.
+// element in order of offset (length as the header gives it). An element
+// whose contents run past their container is listed with what it holds of
+// them, and ends its container's walk; where a header does not read, the
+// walk of that container ends with [offset, 0, octetsLeft, depth, ""].
 std::string elementOutline(const uint8_t* der, size_t size);
 
 }  // namespace velt::web

@@ -114,17 +114,29 @@
     if (v === null || v === undefined) return el('span', { class: 'muted', text: 'none' });
     if (Array.isArray(v)) {
       if (v.length === 0) return el('span', { class: 'muted', text: 'empty' });
-      return el('ul', { class: 'value' }, ...v.map((item) => el('li', {}, value(item))));
+      // Lists of records (policies, distribution points) as blocks of
+      // their own; lists of words and names as bullets.
+      const records = v.some((item) => item !== null && typeof item === 'object' && !isTyped(item) &&
+        !isNamedOid(item));
+      return el('ul', { class: records ? 'value records' : 'value' },
+        ...v.map((item) => el('li', {}, value(item))));
     }
     if (typeof v !== 'object') return document.createTextNode(String(v));
     const keys = Object.keys(v);
-    // A general name, or any other typed value: "dNSName: example.com".
-    if (keys.length === 2 && 'type' in v && 'value' in v && typeof v.value !== 'object')
-      return document.createTextNode(v.type + ': ' + v.value);
-    if ('oid' in v && 'name' in v && keys.length === 2) return oidText(v);
+    if (isTyped(v)) return document.createTextNode(v.type + ': ' + v.value);
+    if (isNamedOid(v)) return oidText(v);
     const list = el('dl', { class: 'value' });
     for (const key of keys) list.append(el('dt', { text: key }), el('dd', {}, value(v[key])));
     return list;
+  }
+
+  // A general name, or any other typed value: "dNSName: example.com".
+  function isTyped(v) {
+    return Object.keys(v).length === 2 && 'type' in v && 'value' in v && typeof v.value !== 'object';
+  }
+
+  function isNamedOid(v) {
+    return Object.keys(v).length === 2 && 'oid' in v && 'name' in v;
   }
 
   function oidText(named) {
@@ -161,6 +173,13 @@
   function fingerprint(label, text) {
     if (!text) return null;
     return el('div', { class: 'fingerprint' }, hex(text), copyButton(label, text));
+  }
+
+  // The name a certificate goes by: its subject's last common name, else
+  // the whole subject.
+  function commonName(name) {
+    const names = [].concat(...name.rdns).filter((a) => a.name === 'CN' && a.value != null);
+    return names.length ? names[names.length - 1].value : name.rfc4514;
   }
 
   function keyText(key) {
@@ -202,11 +221,12 @@
     const fp = c.fingerprints || {};
     const key = c.subjectPublicKeyInfo;
     return el('article', { class: 'certificate' },
-      el('h2', {}, heading, c.subject.rfc4514 || el('span', { class: 'muted', text: '(empty subject)' })),
+      el('h2', {}, heading, commonName(c.subject) || el('span', { class: 'muted', text: '(empty subject)' })),
       fields([
         ['Subject', c.subject.rfc4514 || '(empty)'],
         ['Issuer', c.issuer.rfc4514 || '(empty)'],
-        ['Valid', el('span', {}, c.validity.notBefore + ' to ' + c.validity.notAfter + ' · ',
+        ['Valid', el('span', {}, el('span', { class: 'nowrap', text: c.validity.notBefore }), ' to ',
+          el('span', { class: 'nowrap', text: c.validity.notAfter }), ' · ',
           timeLeft(c.validity.notAfter, c.validity.notBefore))],
         ['Key', keyText(key)],
         ['Serial', serialText(c.serialNumber)],
@@ -219,43 +239,57 @@
       el('h3', { text: 'Extensions (' + c.extensions.length + ')' }),
       c.extensions.length ? el('div', {}, ...c.extensions.map(extension))
         : el('p', { class: 'muted', text: 'none' }),
-      findings('Deviations from DER', 'error', c.deviations),
+      findings('Deviations from DER', 'error', c.deviations) ||
+        el('p', { class: 'muted', text: 'No deviation from DER.' }),
       rawJson(json));
   }
 
   // The hex view around the failing octet, with the element that starts
   // there (or the octet alone) marked.
+  // Sixteen octets a row, eight on a phone's width.
   function hexView(octets, offset, length) {
-    const first = Math.max(0, Math.floor(offset / 16) - HEX_ROWS_BEFORE);
-    const last = Math.min(Math.ceil(octets.length / 16), Math.floor(offset / 16) + HEX_ROWS_AFTER + 1);
+    const width = window.matchMedia('(max-width: 36rem)').matches ? 8 : 16;
+    const first = Math.max(0, Math.floor(offset / width) - HEX_ROWS_BEFORE);
+    const last = Math.min(Math.ceil(octets.length / width), Math.floor(offset / width) + HEX_ROWS_AFTER + 1);
     const view = el('div', { class: 'dump', role: 'region', tabindex: '0', 'aria-label': 'Octets around the failure' });
     if (first > 0) view.append('…\n');
     for (let row = first; row < last; row++) {
-      view.append(row.toString(16).padStart(8, '0') + '  ');
-      for (let i = row * 16; i < Math.min(row * 16 + 16, octets.length); i++) {
-        const text = octets[i].toString(16).padStart(2, '0');
-        if (i === offset) view.append(el('span', { class: 'at', text: text }));
-        else if (i > offset && i < offset + length) view.append(el('mark', { text: text }));
-        else view.append(text);
-        view.append(i % 16 === 7 ? '  ' : ' ');
+      // Offsets in decimal, as the refusal and the element list give them.
+      view.append(String(row * width).padStart(6, ' ') + '  ');
+      // The row in runs: before the element, its first octet, the rest of
+      // it, after it; each run one node.
+      const end = Math.min(row * width + width, octets.length);
+      const runs = [[], [], [], []];
+      for (let i = row * width; i < end; i++) {
+        const run = i < offset ? 0 : i === offset ? 1 : i < offset + length ? 2 : 3;
+        runs[run].push(octets[i].toString(16).padStart(2, '0') + (i % 8 === 7 && i + 1 < end ? ' ' : ''));
       }
+      const kinds = [null, 'span', 'mark', null];
+      runs.forEach((run, k) => {
+        if (!run.length) return;
+        const text = run.join(' ');
+        view.append(kinds[k] ? el(kinds[k], { class: k === 1 ? 'at' : '', text: text }) : text);
+        if (k < 3 && runs.slice(k + 1).some((r) => r.length)) view.append(' ');
+      });
       view.append('\n');
     }
-    if (last * 16 < octets.length) view.append('…\n');
+    if (last * width < octets.length) view.append('…\n');
     return view;
   }
 
   // The elements the cursor read, the deepest one holding the failing
   // octet marked; the element at a refusal's offset when one starts there.
-  function outlineView(outline, offset) {
+  function outlineView(outline, offset, size) {
     let marked = -1;
     outline.forEach(([at, header, length], i) => {
       if (at <= offset && offset < at + Math.max(header + length, 1)) marked = i;
     });
     const view = el('div', { class: 'dump', role: 'region', tabindex: '0', 'aria-label': 'ASN.1 elements' });
     outline.forEach(([at, header, length, depth, type], i) => {
+      const held = Math.min(length, size - at - header);
       const text = String(at).padStart(6, ' ') + ' ' + '  '.repeat(depth) +
-        (type || '(unreadable: ' + length + ' octets left)') + (type ? ' (' + length + ')' : '');
+        (!type ? '(no header reads: ' + length + ' octets left)'
+          : type + ' (' + length + (held < length ? ', cut short: ' + held + ' held' : '') + ')');
       view.append(i === marked ? el('mark', { text: text }) : text, '\n');
     });
     return { view: view, marked: marked };
@@ -278,7 +312,7 @@
       ]));
     const inside = entry.octets.length > 0 && offset >= 0 && offset < entry.octets.length;
     if (inside && entry.outline) {
-      const outline = outlineView(entry.outline, offset);
+      const outline = outlineView(entry.outline, offset, entry.octets.length);
       const element = outline.marked >= 0 && entry.outline[outline.marked][0] === offset
         ? entry.outline[outline.marked] : null;
       const length = element ? element[1] + element[2]
