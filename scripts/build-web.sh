@@ -37,9 +37,11 @@ if [ -d /usr/share/nodejs ]; then
 fi
 
 # The core reports memory exhaustion by catching bad_alloc: exceptions are
-# caught in every object, not only the glue's.
+# caught in every object, not only the glue's. WebAssembly's own exception
+# handling, not emscripten's JavaScript emulation, which routes every call
+# that may throw through JavaScript (a bundle took twelve times as long).
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions -DVELT_WERROR=ON \
+  -DCMAKE_CXX_FLAGS=-fwasm-exceptions -DCMAKE_EXE_LINKER_FLAGS=-fwasm-exceptions -DVELT_WERROR=ON \
   -DVELT_WEB_DIST="$dist" >/dev/null
 cmake --build "$build" -j "$jobs"
 echo "build-web: $dist/index.html ($(wc -c <"$dist/index.html") octets)"

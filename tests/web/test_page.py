@@ -296,6 +296,20 @@ class InputTest(unittest.TestCase):
         marked = article.find_elements(By.CSS_SELECTOR, ".dump mark")
         self.assertTrue(any(e.text.strip().startswith("0 SET") for e in marked), article.text)
 
+    def test_refusal_lists_the_element_cut_short(self):
+        with open(os.path.join(EXAMPLES, "rsa.der"), "rb") as f:
+            der = f.read()
+        paste("-----BEGIN CERTIFICATE-----\n" + base64.encodebytes(der[:400]).decode("ascii") +
+              "-----END CERTIFICATE-----\n")
+        article = driver.find_element(By.CSS_SELECTOR, "#result article.rejection")
+        self.assertIn("truncated", article.text)
+        # The elements before the cut are listed, the one it falls in marked
+        # with what it holds.
+        outline = article.find_element(By.CSS_SELECTOR, ".dump[aria-label='ASN.1 elements']")
+        self.assertIn("BIT STRING (271, cut short: 95 held)",
+                      outline.find_element(By.CSS_SELECTOR, "mark").text)
+        self.assertIn("OBJECT IDENTIFIER", outline.get_attribute("textContent"))
+
     def wait_for_articles(self):
         call("return new Promise(resolve => { const look = () =>"
              " document.querySelector('#result article') ? resolve(velt.rendered())"
@@ -338,6 +352,16 @@ class FiguresTest(unittest.TestCase):
               % (statistics.median(ready), max(ready)), file=sys.stderr)
         print("figure: paste to drawn view %.1f ms (median of 20, max %.1f)"
               % (statistics.median(renders), max(renders)), file=sys.stderr)
+        store = os.environ.get("VELT_CA_STORE_DIR", "/etc/ssl/certs")
+        if os.path.isdir(store):
+            names = sorted(n for n in os.listdir(store) if n.endswith(".pem"))
+            bundle = ""
+            for name in names:
+                with open(os.path.join(store, name), encoding="utf-8", errors="replace") as f:
+                    bundle += f.read()
+            count = bundle.count("-----BEGIN CERTIFICATE-----")
+            print("figure: paste of a bundle of %d certificates to drawn view %.1f ms"
+                  % (count, paste(bundle)), file=sys.stderr)
 
 
 class ScreenshotTest(unittest.TestCase):

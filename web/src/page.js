@@ -26,27 +26,35 @@
     return module.UTF8ToString(pointer);
   }
 
-  // Entry i's JSON, its octets and, for a refusal, the outline of its
-  // elements.
-  async function readEntry(module, reading, i) {
+  // Entry i's octets, and the promise of its digests when it decoded.
+  function prepareEntry(module, reading, i) {
     const parsed = module._velt_web_inspect(reading, i);
     if (parsed < 0) throw new Error('the page ran out of memory');
     const at = module._velt_web_octets(reading, i);
     const octets = module.HEAPU8.slice(at, at + module._velt_web_octets_size(reading, i));
-    if (!parsed) {
+    if (!parsed) return { octets: octets, digests: null };
+    const keyAt = module._velt_web_key_offset(reading, i);
+    const keySize = module._velt_web_key_size(reading, i);
+    return {
+      octets: octets,
+      digests: Promise.all([
+        digest('SHA-1', octets),
+        digest('SHA-256', octets),
+        keySize ? digest('SHA-256', octets.subarray(keyAt, keyAt + keySize)) : null,
+      ]),
+    };
+  }
+
+  // Entry i's JSON, with its digests when it decoded; for a refusal, the
+  // outline of its elements too.
+  function finishEntry(module, reading, i, octets, digests) {
+    if (!digests) {
       return {
         json: cString(module, module._velt_web_json(reading, i, 0, 0, 0)),
         octets: octets,
         outline: JSON.parse(cString(module, module._velt_web_outline(reading, i))),
       };
     }
-    const keyAt = module._velt_web_key_offset(reading, i);
-    const keySize = module._velt_web_key_size(reading, i);
-    const digests = await Promise.all([
-      digest('SHA-1', octets),
-      digest('SHA-256', octets),
-      keySize ? digest('SHA-256', octets.subarray(keyAt, keyAt + keySize)) : null,
-    ]);
     const buffer = module._malloc(SHA1_SIZE + 2 * SHA256_SIZE);
     try {
       module.HEAPU8.set(digests[0], buffer);
@@ -60,7 +68,9 @@
     }
   }
 
-  // The first `limit` entries of an input, and how many it holds.
+  // The first `limit` entries of an input, and how many it holds. Every
+  // entry's digests are asked for at once: WebCrypto works on them
+  // together.
   async function readEntries(bytes, limit) {
     const module = await engine;
     const input = module._malloc(Math.max(bytes.length, 1));
@@ -70,8 +80,10 @@
     if (!reading) throw new Error('the page ran out of memory');
     try {
       const total = module._velt_web_count(reading);
-      const entries = [];
-      for (let i = 0; i < Math.min(total, limit); i++) entries.push(await readEntry(module, reading, i));
+      const prepared = [];
+      for (let i = 0; i < Math.min(total, limit); i++) prepared.push(prepareEntry(module, reading, i));
+      const digests = await Promise.all(prepared.map((p) => p.digests));
+      const entries = prepared.map((p, i) => finishEntry(module, reading, i, p.octets, digests[i]));
       return { entries: entries, total: total };
     } finally {
       module._velt_web_free(reading);
