@@ -310,6 +310,20 @@ class InputTest(unittest.TestCase):
                       outline.find_element(By.CSS_SELECTOR, "mark").text)
         self.assertIn("OBJECT IDENTIFIER", outline.get_attribute("textContent"))
 
+    def test_refusal_inside_a_block_shows_no_other_octets(self):
+        # Octets after the certificate in its block's DER: an entry the files
+        # layer refuses, with an offset in DER the page does not hold, so no
+        # octets are shown for it rather than the text's.
+        with open(os.path.join(EXAMPLES, "rsa.der"), "rb") as f:
+            der = f.read()
+        paste("-----BEGIN CERTIFICATE-----\n" +
+              base64.encodebytes(der + b"\x01\x02\x03").decode("ascii") +
+              "-----END CERTIFICATE-----\n")
+        articles = driver.find_elements(By.CSS_SELECTOR, "#result article")
+        self.assertEqual([a.get_attribute("class") for a in articles], ["certificate", "rejection"])
+        self.assertIn("trailing-octets", articles[1].text)
+        self.assertEqual(articles[1].find_elements(By.CSS_SELECTOR, ".dump"), [])
+
     def wait_for_articles(self):
         call("return new Promise(resolve => { const look = () =>"
              " document.querySelector('#result article') ? resolve(velt.rendered())"

@@ -322,7 +322,10 @@
         ['Where', el('span', {}, el('code', { text: error.path || '(top)' }), ', offset ' + offset)],
         ['Detail', detail.length ? detail.join('; ') : null],
       ]));
-    const inside = entry.octets.length > 0 && offset >= 0 && offset < entry.octets.length;
+    // Octets that hold no certificate, or text whose line and column tell
+    // where, have nothing for the views to show.
+    const inside = entry.octets.length > 0 && offset >= 0 && offset < entry.octets.length &&
+      error.reason !== 'not-a-certificate' && error.reason !== 'bad-pem';
     if (inside && entry.outline) {
       const outline = outlineView(entry.outline, offset, entry.octets.length);
       const element = outline.marked >= 0 && entry.outline[outline.marked][0] === offset

@@ -51,14 +51,15 @@ struct VeltWebReading {
     return *slot;
   }
   // The octets an entry's offsets count in: a parsed certificate's own
-  // DER; a PEM block's DER for a refusal inside it; the input otherwise (a
-  // DER file's entries are reported where they lie in it, a bad block
-  // where it begins in the text).
+  // DER; a PEM block's DER for the library's refusal of it; the input for
+  // an entry of DER, which is reported where it lies in it, and for a block
+  // that gave no DER, reported where it begins in the text. None for what
+  // the files layer refused inside a block's DER, which it does not keep.
   velt::files::Octets octets(int i) {
     Inspection& found = inspection(i);
     if (found.parsed) return {found.certificate.der.data(), found.certificate.der.size()};
     const CertificateItem& entry = item(i);
-    if (entry.fromPem && !entry.der.empty()) return entry.der;
+    if (entry.fromPem && entry.stage != velt::files::Stage::kPem) return entry.der;
     return {input.data(), input.size()};
   }
 };
@@ -94,7 +95,7 @@ int velt_web_count(const VeltWebReading* reading) noexcept {
 }
 
 // Inspects entry i: 1 when it decoded, 0 when it was refused, -1 when
-// memory ran out.
+// memory ran out. The functions below take an entry inspected.
 int velt_web_inspect(VeltWebReading* reading, int i) noexcept {
   try {
     return reading->inspection(i).parsed ? 1 : 0;
