@@ -251,6 +251,8 @@
       el('h3', { text: 'Extensions (' + c.extensions.length + ')' }),
       c.extensions.length ? el('div', {}, ...c.extensions.map(extension))
         : el('p', { class: 'muted', text: 'none' }),
+      // The linter's findings and the path checks will follow the
+      // deviations here, a list per severity.
       findings('Deviations from DER', 'error', c.deviations) ||
         el('p', { class: 'muted', text: 'No deviation from DER.' }),
       rawJson(json));
@@ -280,7 +282,7 @@
       runs.forEach((run, k) => {
         if (!run.length) return;
         const text = run.join(' ');
-        view.append(kinds[k] ? el(kinds[k], { class: k === 1 ? 'at' : '', text: text }) : text);
+        view.append(kinds[k] ? el(kinds[k], k === 1 ? { class: 'at', text: text } : { text: text }) : text);
         if (k < 3 && runs.slice(k + 1).some((r) => r.length)) view.append(' ');
       });
       view.append('\n');
@@ -354,8 +356,10 @@
       if (mine !== generation) return;
       const views = [];
       const scrolls = [];
+      let parsed = 0;
       entries.forEach((entry, i) => {
         const object = JSON.parse(entry.json);
+        parsed += object.status === 'parsed';
         const heading = total > 1 ? el('span', { class: 'muted', text: (i + 1) + ' of ' + total + ' · ' }) : null;
         if (object.status === 'parsed') {
           views.push(certificateView(object, heading, entry.json));
@@ -374,7 +378,6 @@
         const mark = view.querySelector('mark');
         if (mark) view.scrollTop = Math.max(0, mark.offsetTop - view.offsetTop - view.clientHeight / 3);
       }
-      const parsed = entries.filter((e) => JSON.parse(e.json).status === 'parsed').length;
       status.textContent = source + ': ' + parsed + ' of ' + total + ' decoded';
     }).catch((e) => {
       if (mine !== generation) return;
@@ -406,7 +409,10 @@
     event.preventDefault();
     document.body.classList.add('dragging');
   });
-  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  // Leaving one element for another inside the page fires dragleave too.
+  document.addEventListener('dragleave', (event) => {
+    if (!event.relatedTarget) document.body.classList.remove('dragging');
+  });
   document.addEventListener('drop', (event) => {
     event.preventDefault();
     document.body.classList.remove('dragging');
