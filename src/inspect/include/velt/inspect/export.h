@@ -1,7 +1,9 @@
 // VELT_INSPECT_API marks what libvelt-inspect.so exports: the entry points of
 // velt/inspect.h, the model's out-of-line members, and DecodeError, whose
 // type information must be one object in the process so that a caller's
-// catch (const velt::inspect::DecodeError&) matches what the library throws.
+// catch (const velt::inspect::DecodeError&) matches what the library throws
+// (the GNU C++ runtime falls back to comparing the types' names; others
+// compare the objects' addresses).
 // Everything else is built with hidden visibility, and the library's version
 // script (cmake/velt-inspect.map) keeps only the velt::inspect names.
 //
