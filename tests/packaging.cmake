@@ -36,6 +36,15 @@ if(NOT CMAKE_CROSSCOMPILING AND VELT_PACKAGING_PYTHON)
       ${CMAKE_CURRENT_LIST_DIR}/packaging/sample.inspect.txt)
 endif()
 
+# A DecodeError thrown in libvelt-inspect.so carries the type information
+# its caller names.
+if(TARGET velt_inspect)
+  add_executable(velt_decode_error_identity ${CMAKE_CURRENT_LIST_DIR}/packaging/decode_error_identity.cpp)
+  target_link_libraries(velt_decode_error_identity PRIVATE velt_inspect)
+  velt_set_warnings(velt_decode_error_identity)
+  add_test(NAME packaging_decode_error_identity COMMAND velt_decode_error_identity)
+endif()
+
 # The README's C++ example is examples/inspect_example.cpp, word for word.
 if(VELT_PACKAGING_PYTHON)
   add_test(NAME packaging_readme_example
