@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+#include "velt/inspect/export.h"
 #include "velt/inspect/model.h"
 
 namespace velt::inspect {
@@ -18,21 +19,22 @@ namespace velt::inspect {
 // Reads the certificate at der (octets after its element are ignored, and
 // noted as a trailing-data deviation). Throws DecodeError when it does not
 // decode, std::bad_alloc when memory runs out.
-Certificate inspect(const unsigned char* der, std::size_t length);
+VELT_INSPECT_API Certificate inspect(const unsigned char* der, std::size_t length);
 
 // The same for callers built without exceptions: true and the certificate
 // in out, or false and why in error (memory exhaustion included, with the
 // code -4018).
-bool inspect(const unsigned char* der, std::size_t length, Certificate& out,
-             DecodeError& error) noexcept;
+VELT_INSPECT_API bool inspect(const unsigned char* der, std::size_t length, Certificate& out,
+                              DecodeError& error) noexcept;
 
 // {"status": "parsed", version, serialNumber, ..., extensions, deviations}:
 // the contract's object with no fingerprints member and the key's
 // sha256Pin null.
-std::string toJson(const Certificate& certificate);
+VELT_INSPECT_API std::string toJson(const Certificate& certificate);
 // The same with "fingerprints" and the key's "sha256Pin" from fingerprints.
-std::string toJson(const Certificate& certificate, const Fingerprints& fingerprints);
+VELT_INSPECT_API std::string toJson(const Certificate& certificate,
+                                    const Fingerprints& fingerprints);
 // {"status": "rejected", "error": {code, reason, ..., message, path, offset}}
-std::string toJson(const DecodeError& error);
+VELT_INSPECT_API std::string toJson(const DecodeError& error);
 
 }  // namespace velt::inspect

@@ -21,6 +21,8 @@
 #include <variant>
 #include <vector>
 
+#include "velt/inspect/export.h"
+
 namespace velt::inspect {
 
 using Bytes = std::vector<uint8_t>;
@@ -68,7 +70,7 @@ struct Integer {
   static constexpr size_t kMaxDecimalOctets = 1024;  // at most 2467 digits
 
   std::string hex;
-  std::optional<std::string> decimal() const;  // defined in value_text.cpp
+  VELT_INSPECT_API std::optional<std::string> decimal() const;  // defined in value_text.cpp
 };
 
 // An identifier with its name ("" when the table has none).
@@ -609,7 +611,7 @@ struct Extension {
 // when it lies outside), and the code with its meaning. It is what the
 // throwing inspect() throws (velt/inspect.h), and a plain value elsewhere:
 // what() is the message.
-class DecodeError : public std::exception {
+class VELT_INSPECT_API DecodeError : public std::exception {
  public:
   const char* what() const noexcept override { return message.c_str(); }
 
