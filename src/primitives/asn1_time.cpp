@@ -30,11 +30,9 @@ int32_t inCenturyWindow(int32_t yy, int32_t current) {
 // disagree on the century, which near the turn of a year is so for one
 // two-digit year in a hundred.
 int32_t yearOfTwoDigits(int32_t yy) {
-  int32_t low = 0;
-  int32_t high = 0;
-  currentLocalYearBounds(&low, &high);
-  const int32_t year = inCenturyWindow(yy, low);
-  if (high == low || inCenturyWindow(yy, high) == year) return year;
+  const LocalYearBounds bounds = currentLocalYearBounds();
+  const int32_t year = inCenturyWindow(yy, bounds.low);
+  if (bounds.high == bounds.low || inCenturyWindow(yy, bounds.high) == year) return year;
   return inCenturyWindow(yy, currentLocalYear(kFallbackYear));
 }
 

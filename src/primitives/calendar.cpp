@@ -147,8 +147,7 @@ namespace {
 struct YearBoundsSpan {
   int64_t from = 0;
   int64_t to = 0;  // exclusive; empty until first found
-  int32_t low = 0;
-  int32_t high = 0;
+  LocalYearBounds bounds{0, 0};
 };
 
 YearBoundsSpan yearBoundsSpanAt(int64_t now) {
@@ -170,32 +169,24 @@ YearBoundsSpan yearBoundsSpanAt(int64_t now) {
     span.from = start + kBeyondAnyOffset;
     span.to = next - kBeyondAnyOffset;
   }
-  span.low = static_cast<int32_t>(low);
-  span.high = static_cast<int32_t>(high);
+  span.bounds = LocalYearBounds{static_cast<int32_t>(low), static_cast<int32_t>(high)};
   return span;
 }
 
 }  // namespace
 
-void localYearBounds(int64_t now, int32_t* low, int32_t* high) {
-  const YearBoundsSpan span = yearBoundsSpanAt(now);
-  *low = span.low;
-  *high = span.high;
-}
+LocalYearBounds localYearBounds(int64_t now) { return yearBoundsSpanAt(now).bounds; }
 
-void currentLocalYearBounds(int32_t* low, int32_t* high) {
+LocalYearBounds currentLocalYearBounds() {
   thread_local YearBoundsSpan span VELT_FAST_TLS;
   const int64_t now = currentInstant();
   if (now < span.from || now >= span.to) span = yearBoundsSpanAt(now);
-  *low = span.low;
-  *high = span.high;
+  return span.bounds;
 }
 
 int32_t currentLocalYear(int32_t fallback) {
-  int32_t low = 0;
-  int32_t high = 0;
-  currentLocalYearBounds(&low, &high);
-  if (low == high) return low;
+  const LocalYearBounds bounds = currentLocalYearBounds();
+  if (bounds.low == bounds.high) return bounds.low;
   int64_t year = 0;
   int32_t month = 0;
   int32_t day = 0;

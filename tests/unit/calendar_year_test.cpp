@@ -66,9 +66,9 @@ TEST_P(LocalYearBoundsTest, HoldTheZonesYearAroundEveryTurnOfAYear) {
   for (int64_t year = 1971; year <= lastYear; ++year) {
     const int64_t turn = instantFromFields(year, 1, 1, 0, 0, 0);
     for (const int64_t t : aroundTheTurnInto(year)) {
-      int32_t low = 0;
-      int32_t high = 0;
-      localYearBounds(t, &low, &high);
+      const LocalYearBounds bounds = localYearBounds(t);
+      const int32_t low = bounds.low;
+      const int32_t high = bounds.high;
       int64_t theirs = 0;
       ASSERT_TRUE(platformYear(t, &theirs)) << t;
       const bool nearTheTurn = t >= turn - 2 * kDay && t < turn + 2 * kDay;
@@ -110,11 +110,9 @@ TEST(LocalYearBoundsTest, CurrentYearIsThePlatformsInEveryZone) {
     setTimeZoneVariable(tz);
     int64_t theirs = 0;
     ASSERT_TRUE(platformYear(static_cast<int64_t>(std::time(nullptr)), &theirs));
-    int32_t low = 0;
-    int32_t high = 0;
-    currentLocalYearBounds(&low, &high);
-    EXPECT_LE(low, theirs);
-    EXPECT_GE(high, theirs);
+    const LocalYearBounds bounds = currentLocalYearBounds();
+    EXPECT_LE(bounds.low, theirs);
+    EXPECT_GE(bounds.high, theirs);
     EXPECT_EQ(currentLocalYear(1), theirs);
   }
 }
