@@ -24,11 +24,13 @@ using test::setTimeZoneVariable;
 constexpr int64_t kDay = 86400;
 
 bool platformYear(int64_t t, int64_t* year) {
-  const std::time_t value = static_cast<std::time_t>(t);
   std::tm local{};
 #ifdef _WIN32
-  if (localtime_s(&local, &value) != 0) return false;
+  // The 64-bit call: time_t has 32 bits in the 32-bit build.
+  const __time64_t value = static_cast<__time64_t>(t);
+  if (_localtime64_s(&local, &value) != 0) return false;
 #else
+  const std::time_t value = static_cast<std::time_t>(t);
   if (!localtime_r(&value, &local)) return false;
 #endif
   *year = local.tm_year + int64_t{1900};
