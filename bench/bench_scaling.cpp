@@ -1,12 +1,15 @@
 // velt_bench_scaling: how time and memory grow with the input. Certificates
-// from 1 KiB to 1 MiB, grown three ways (more extensions, more name
+// from 1 KiB to 4 MiB, grown three ways (more extensions, more name
 // attributes, one longer common name), each through VELT_GetCertInfo and
 // through a handle session (VELT_GetCertExtInit, reading every extension,
-// VELT_GetCertExtFinal), on both roads: certificates the scan reads in
+// VELT_GetCertExtFinal), and the inspection with its JSON document (the
+// scan's certificates only: the inspection decodes the tree of every one),
+// on both roads: certificates the scan reads in
 // place, and the same with RSASSA-PSS parameters, which the tree decodes
 // (the handle then holds the tree until it is released, so the session's
 // peak is the handle's). Every run reports the input size, the peak heap of
-// one call and that peak per input octet; Google Benchmark fits the times
+// one call and that peak per input octet, and the user and system time of a
+// call (getrusage over the timed calls); Google Benchmark fits the times
 // against the input size (the _BigO and _RMS rows), which should read O(N)
 // with a small RMS.
 //
@@ -16,6 +19,8 @@
 // between the start and the end of the call, from the allocation functions
 // that tests/hostile/heap_hooks.cpp replaces in this program.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +33,7 @@
 // The replaced allocation functions, compiled into this program only.
 #include "../tests/hostile/heap_hooks.cpp"
 #include "velt.h"
+#include "velt/inspect.h"
 
 namespace {
 
@@ -37,7 +43,7 @@ namespace der = velt::hostile;
 namespace heap = velt::hostile::heap;
 
 constexpr int64_t kSmallest = 1 << 10;
-constexpr int64_t kLargest = 1 << 20;
+constexpr int64_t kLargest = 1 << 22;
 
 // Which road the certificates take: the scan reads the usual ones in place;
 // RSASSA-PSS parameters (the defaults, an empty SEQUENCE) send them to the
@@ -126,6 +132,31 @@ int32_t session(const Bytes& cert) {
   return status;
 }
 
+// The process's user and system time so far, in microseconds: a call that
+// maps and unmaps large blocks shows it as system time.
+struct ProcessTimes {
+  double user = 0;
+  double system = 0;
+};
+
+ProcessTimes processTimes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto micros = [](const timeval& t) { return t.tv_sec * 1e6 + t.tv_usec; };
+  return ProcessTimes{micros(usage.ru_utime), micros(usage.ru_stime)};
+}
+
+// The inspection and its JSON document, as the tool's info --json and the
+// Python module make them.
+int32_t inspection(const Bytes& cert) {
+  velt::inspect::Certificate parsed;
+  velt::inspect::DecodeError error;
+  if (!velt::inspect::inspect(cert.data(), cert.size(), parsed, error))
+    return error.code != 0 ? error.code : -1;
+  benchmark::DoNotOptimize(velt::inspect::toJson(parsed).size());
+  return 0;
+}
+
 template <Bytes (*Make)(int64_t), int32_t (*Run)(const Bytes&)>
 void scaling(benchmark::State& state) {
   const Bytes cert = Make(state.range(0));
@@ -139,7 +170,9 @@ void scaling(benchmark::State& state) {
   }
   const size_t peak = heap::peakBytes() - before;
 
+  const ProcessTimes start = processTimes();
   for (auto _ : state) benchmark::DoNotOptimize(Run(cert));
+  const ProcessTimes end = processTimes();
 
   const auto n = static_cast<double>(cert.size());
   state.SetComplexityN(static_cast<int64_t>(cert.size()));
@@ -147,6 +180,9 @@ void scaling(benchmark::State& state) {
   state.counters["input_bytes"] = n;
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
   state.counters["heap_per_input_byte"] = static_cast<double>(peak) / n;
+  const auto calls = static_cast<double>(state.iterations());
+  state.counters["user_us"] = (end.user - start.user) / calls;
+  state.counters["system_us"] = (end.system - start.system) / calls;
 }
 
 // Rows named run/road/make: summary or session, scan or tree.
@@ -164,6 +200,9 @@ VELT_SCALING(withAttributes, summary, Scan);
 VELT_SCALING(withAttributes, session, Scan);
 VELT_SCALING(withLongName, summary, Scan);
 VELT_SCALING(withLongName, session, Scan);
+VELT_SCALING(withExtensions, inspection, Scan);
+VELT_SCALING(withAttributes, inspection, Scan);
+VELT_SCALING(withLongName, inspection, Scan);
 VELT_SCALING(withExtensions, summary, Tree);
 VELT_SCALING(withExtensions, session, Tree);
 VELT_SCALING(withAttributes, summary, Tree);

@@ -20,6 +20,22 @@ constexpr int32_t kFallbackYear = 2050;
 constexpr char kDateFormat[] =
     "%d\xC4\xEA%02d\xD4\xC2%02d\xC8\xD5%02d\xCA\xB1%02d\xB7\xD6%02d\xC3\xEB";
 
+// Two-digit years lie within 50 years either side of the current year.
+int32_t inCenturyWindow(int32_t yy, int32_t current) {
+  const int32_t year = 1900 + yy;
+  return year < current - 50 ? year + (current - 50 - year + 99) / 100 * 100 : year;
+}
+
+// The current local year is asked of the platform only when its bounds
+// disagree on the century, which near the turn of a year is so for one
+// two-digit year in a hundred.
+int32_t yearOfTwoDigits(int32_t yy) {
+  const LocalYearBounds bounds = currentLocalYearBounds();
+  const int32_t year = inCenturyWindow(yy, bounds.low);
+  if (bounds.high == bounds.low || inCenturyWindow(yy, bounds.high) == year) return year;
+  return inCenturyWindow(yy, currentLocalYear(kFallbackYear));
+}
+
 // The first count content octets as a zero-terminated text, so that the
 // digit scans stop at the end of the contents.
 std::string terminatedText(const uint8_t* octets, int32_t count) {
@@ -208,10 +224,7 @@ bool readUtcTimeText(const uint8_t* s, int32_t length, Fields* f, bool* zulu, in
     std::sscanf(terminated.c_str(), "%2d%2d%2d%2d%2d", &yy, &f->month, &f->day, &f->hour,
                 &f->minute);
   }
-  // Two-digit years lie within 50 years either side of the current year.
-  const int32_t current = currentLocalYear(kFallbackYear);
-  f->year = 1900 + yy;
-  if (f->year < current - 50) f->year += (current - 50 - f->year + 99) / 100 * 100;
+  f->year = yearOfTwoDigits(yy);
   if (end == 13 || end == 17) {
     if (allDigits(text + 10, 2)) {
       f->second = twoDigits(text + 10);

@@ -19,6 +19,10 @@ constexpr int64_t floorDiv(int64_t a) {
   return (a % B != 0 && a < 0) ? q - 1 : q;
 }
 
+// No zone is as much as two days from UTC: further than that from the turn
+// of a UTC year, the local year is the UTC year whatever the zone.
+constexpr int64_t kBeyondAnyOffset = 2 * 86400;
+
 }  // namespace
 
 // The well-known era computation: 400-year eras of 146097 days, years
@@ -134,29 +138,60 @@ bool localOffsetForLocalTime(int64_t localAsUtc, int64_t* offset) {
   return true;
 }
 
-int32_t currentLocalYear(int32_t fallback) {
-  const int64_t now = currentInstant();
-  // More than any zone's offset away from the turn of a UTC year, the local
-  // year is the UTC year, whatever the zone: the platform need not be asked.
-  // The span of such instants found last is kept per thread.
-  constexpr int64_t kBeyondAnyOffset = 2 * 86400;
-  struct SafeSpan {
-    int64_t from = 0;
-    int64_t to = 0;  // empty until first found
-    int32_t year = 0;
-  };
-  thread_local SafeSpan span VELT_FAST_TLS;
-  if (now >= span.from && now < span.to) return span.year;
+namespace {
+
+// A span of instants over which the local year has the same bounds: the
+// middle of a year, where the local year is the UTC year whatever the zone,
+// or the four days around its turn, where it is one of the UTC years either
+// side. Every instant is in one of them.
+struct YearBoundsSpan {
+  int64_t from = 0;
+  int64_t to = 0;  // exclusive; empty until first found
+  LocalYearBounds bounds{0, 0};
+};
+
+YearBoundsSpan yearBoundsSpanAt(int64_t now) {
   const int64_t year = yearOfInstant(now);
-  const int64_t from = instantFromFields(year, 1, 1, 0, 0, 0) + kBeyondAnyOffset;
-  const int64_t to = instantFromFields(year + 1, 1, 1, 0, 0, 0) - kBeyondAnyOffset;
-  if (now >= from && now < to) {
-    span = SafeSpan{from, to, static_cast<int32_t>(year)};
-    return static_cast<int32_t>(year);
+  const int64_t start = instantFromFields(year, 1, 1, 0, 0, 0);
+  const int64_t next = instantFromFields(year + 1, 1, 1, 0, 0, 0);
+  YearBoundsSpan span;
+  int64_t low = year;
+  int64_t high = year;
+  if (now < start + kBeyondAnyOffset) {
+    span.from = start - kBeyondAnyOffset;
+    span.to = start + kBeyondAnyOffset;
+    low = year - 1;
+  } else if (now >= next - kBeyondAnyOffset) {
+    span.from = next - kBeyondAnyOffset;
+    span.to = next + kBeyondAnyOffset;
+    high = year + 1;
+  } else {
+    span.from = start + kBeyondAnyOffset;
+    span.to = next - kBeyondAnyOffset;
   }
-  std::tm local{};
-  if (!localFields(now, &local)) return fallback;
-  return local.tm_year + 1900;
+  span.bounds = LocalYearBounds{static_cast<int32_t>(low), static_cast<int32_t>(high)};
+  return span;
+}
+
+}  // namespace
+
+LocalYearBounds localYearBounds(int64_t now) { return yearBoundsSpanAt(now).bounds; }
+
+LocalYearBounds currentLocalYearBounds() {
+  thread_local YearBoundsSpan span VELT_FAST_TLS;
+  const int64_t now = currentInstant();
+  if (now < span.from || now >= span.to) span = yearBoundsSpanAt(now);
+  return span.bounds;
+}
+
+int32_t currentLocalYear(int32_t fallback) {
+  const LocalYearBounds bounds = currentLocalYearBounds();
+  if (bounds.low == bounds.high) return bounds.low;
+  int64_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  if (!localDate(currentInstant(), &year, &month, &day)) return fallback;
+  return static_cast<int32_t>(year);
 }
 
 }  // namespace velt

@@ -45,7 +45,21 @@ int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour
 // give localAsUtc. Where a local time occurs twice the earlier reading
 // wins; a local time skipped by a change takes the offset before it.
 [[nodiscard]] bool localOffsetForLocalTime(int64_t localAsUtc, int64_t* offset);
+// The local year at instant now lies in [low, high], from the calendar
+// alone: more than any zone's offset away from the turn of a UTC year both
+// are the UTC year; near the turn they are the UTC years either side of it.
+struct LocalYearBounds {
+  int32_t low;
+  int32_t high;
+};
+LocalYearBounds localYearBounds(int64_t now);
+// localYearBounds of the current instant, kept per thread for the span of
+// instants over which they hold, so that they cost no platform call on any
+// day of the year.
+LocalYearBounds currentLocalYearBounds();
 // The current year in the local zone; fallback when the platform gives none.
+// The platform is asked only where the bounds differ: a caller that needs
+// the year for a choice the two bounds agree on need not call it.
 int32_t currentLocalYear(int32_t fallback);
 
 }  // namespace velt

@@ -11,8 +11,8 @@
 // kProbeStep outward, up to kReach either way, until a probe reads another
 // zone reading; between the last probe that agrees and the first that does
 // not, the change is found by bisection. Learning a span costs up to about
-// 830 calls of localtime_r (some 0.2 to 1 ms), once per span and thread;
-// a span then answers for up to 800 days. The one assumption is that the zone
+// 830 calls of localtime_r, once per span and thread; a span then answers
+// for up to 800 days. The one assumption is that the zone
 // never changes and changes back within kProbeStep: two probes a step apart
 // that agree have no change between them. The closest pair of changes in the
 // time zone database is about four days apart (Africa/Freetown in 1939, most
@@ -38,8 +38,8 @@
 // tzset, and puts the former value back without calling tzset again; the
 // thread's spans then keep giving the former zone, as the next tzset would.
 //
-// getenv walks the whole environment (about 350 instructions in a usual
-// one, more than the rest of a cached breakdown), so every call first
+// getenv walks the whole environment (more than the rest of a cached
+// breakdown costs in a usual one), so every call first
 // checks that the environment still has the shape it had when TZ was last
 // read: the same array, the same number of entries (its terminating null
 // where it was), the same last entry, the same TZ entry at the same place

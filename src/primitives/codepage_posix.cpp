@@ -333,7 +333,7 @@ iconv_t openConversion(uint32_t codePage, bool toWide) {
 // The descriptors a thread has opened, kept until the thread ends: opening
 // one (iconv_open finds and sets up the converter modules) costs far more
 // than converting a name. A conversion the system lacks is not kept, so it
-// is looked for again next time, as it always was.
+// is looked for again next time.
 class ThreadConversions {
  public:
   ThreadConversions() = default;
@@ -397,8 +397,8 @@ class Converter {
 // glibc's converter gives it, asked once per process character by
 // character: the code page is stateless, so a text converts to the
 // concatenation of its characters' octets, and a name then converts in one
-// pass over its characters instead of going through iconv (about 2,000
-// instructions for a short name). One octet is held as its value, two as
+// pass over its characters instead of going through iconv, whose call
+// costs far more than the table's lookups for a short name. One octet is held as its value, two as
 // lead * 256 + trail (a lead octet is at least 0x81), a character the code
 // page lacks as kLacking. 128 KB, filled on the first text that needs it.
 class GbTable {

@@ -66,9 +66,8 @@ class ObjectIdKey {
 
 // The keys of a table by their content octets, in an open-addressed hash
 // table, for a table looked up on every certificate: findFirstCanonical
-// compares the octets with every key in turn (some 60 instructions over a
-// table of a few dozen keys), a probe here hashes them once and compares
-// with one or two keys. The answer is findFirstCanonical's: the first key
+// compares the octets with every key in turn, a probe here hashes them
+// once and compares with one or two keys. The answer is findFirstCanonical's: the first key
 // with the identifier's octets, or -1.
 class ObjectIdKeyIndex {
  public:

@@ -15,7 +15,8 @@
 // The cursor's reads are a few instructions each and run once per element
 // of every input: they are inlined into their callers even where the
 // compiler's size estimate would keep a call (the in-place read calls them
-// from small readers of its own, and a call per element costs it a fifth).
+// from small readers of its own, where a call per element would outweigh
+// the read).
 #if defined(__GNUC__) || defined(__clang__)
 #define VELT_CURSOR_INLINE inline __attribute__((always_inline))
 #else

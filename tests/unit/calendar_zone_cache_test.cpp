@@ -167,6 +167,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"FixedOffset", "CST-8", false}),
     [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
+// The turn of every year from 1900 to 2100: the local dates of the days
+// either side, every hour and the seconds around local and UTC midnight,
+// where the local year and the span of its offset may both change (Samoa
+// skipped 30 December 2011 crossing the date line, Kiritimati 31 December
+// 1994). The years are visited in an order that keeps few spans of one
+// year when the next is asked.
+class CalendarNewYear : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(CalendarNewYear, AgreesWithThePlatformAroundEveryTurnOfAYear) {
+  const ZoneCase& zone = GetParam();
+  ASSERT_TRUE(zoneInstalled(zone.tz)) << zone.tz << " missing: install tzdata";
+  ScopedTimeZone scoped(zone.tz);
+  std::vector<int64_t> instants;
+  for (int year = 1900; year <= 2100; ++year) {
+    const int64_t turn = instantFromFields(year, 1, 1, 0, 0, 0);
+    for (int64_t t = turn - 3 * 86400; t < turn + 3 * 86400; t += 3600) instants.push_back(t);
+    const int64_t localTurn = turn - platform(turn).tm_gmtoff;
+    for (int64_t d = -2; d <= 2; ++d) {
+      instants.push_back(turn + d);
+      instants.push_back(localTurn + d);
+    }
+  }
+  EXPECT_EQ(mismatches(instants), 0);
+  EXPECT_EQ(mismatches(scrambled(instants)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, CalendarNewYear,
+    ::testing::Values(ZoneCase{"Shanghai", "Asia/Shanghai", true},
+                      ZoneCase{"Moscow", "Europe/Moscow", true},
+                      ZoneCase{"NewYork", "America/New_York", true},
+                      ZoneCase{"LordHowe", "Australia/Lord_Howe", true},
+                      ZoneCase{"Apia", "Pacific/Apia", true},
+                      ZoneCase{"Kiritimati", "Pacific/Kiritimati", true}),
+    [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
+
 // In a leap-second zone the inserted seconds read 23:59:60, which the plain
 // calendar has no room for: those instants, and every instant whose offset
 // carries leap seconds, must still come out as the platform gives them.
