@@ -15,10 +15,8 @@ void writeStringOrNull(JsonWriter& json, std::string_view text) {
     json.string(text);
 }
 
-void writeHex(JsonWriter& json, const Bytes& octets) { json.string(hexText(octets)); }
-void writeHex(JsonWriter& json, const uint8_t* octets, size_t n) {
-  json.string(hexText(octets, n));
-}
+void writeHex(JsonWriter& json, const Bytes& octets) { json.hex(octets.data(), octets.size()); }
+void writeHex(JsonWriter& json, const uint8_t* octets, size_t n) { json.hex(octets, n); }
 
 void writeNamedOid(JsonWriter& json, const NamedOid& oid) {
   json.beginObject();

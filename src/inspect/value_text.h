@@ -28,13 +28,8 @@ namespace velt::inspect {
 std::string hexText(const uint8_t* octets, size_t n);
 std::string hexText(const Bytes& octets);
 
-// The dotted text of an OBJECT IDENTIFIER's content octets, every arc of any
-// size (2.25.<128-bit uuid>, a first subidentifier of two octets or more,
-// 2.999.x). "" when the octets are no identifier: empty, or a last
-// subidentifier without its final octet.
-std::string dottedOid(const uint8_t* octets, size_t n);
-std::string dottedOid(const Asn1ObjectId& oid);
-// The dotted text with its name from the core's name table ("" when none).
+// The dotted text (Asn1ObjectId::dottedText) with its name from the core's
+// name table ("" when none).
 NamedOid namedOid(const Asn1ObjectId& oid);
 
 // The ASN.1 name of a universal string type's tag ("UTF8String",

@@ -1,9 +1,9 @@
-#include "inspect/decimal_text.h"
+#include "primitives/decimal_text.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace velt::inspect {
+namespace velt {
 namespace {
 
 // Least significant limb first: in base 2^32 for the number as read, in
@@ -245,4 +245,4 @@ std::string decimalOfDigits(const uint8_t* digits, size_t count, int bitsPerDigi
   return decimalOf(binaryLimbs(digits, count, bitsPerDigit, subtrahend));
 }
 
-}  // namespace velt::inspect
+}  // namespace velt
