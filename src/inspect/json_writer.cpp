@@ -30,52 +30,138 @@ struct EscapeClasses {
 };
 constexpr EscapeClasses kEscapes;
 
-constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// The two lower-case hex digits of every octet.
+struct HexPairs {
+  char pair[256][2] = {};
+  constexpr HexPairs() {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (int v = 0; v < 256; ++v) {
+      pair[v][0] = kDigits[v >> 4];
+      pair[v][1] = kDigits[v & 0x0F];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// A high bit in every octet of w (eight characters) that cannot stand in a
+// JSON string as it is: a control character, DEL, quote, backslash or an
+// octet above 0x7F. Where w has any such octet the result is not zero (it
+// may mark others beside it too).
+inline uint64_t specialOctets(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const auto zeroOctets = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  return (w & kHigh)                          // 0x80 and up
+         | ((w - 0x20 * kOnes) & ~w & kHigh)  // below 0x20
+         | zeroOctets(w ^ (0x22 * kOnes))     // quote
+         | zeroOctets(w ^ (0x5C * kOnes))     // backslash
+         | zeroOctets(w ^ (0x7F * kOnes));    // DEL
+}
+
+inline uint64_t load8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+inline uint64_t load4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+size_t plainLengthByOctet(const char* s, size_t i, size_t n) {
+  while (i < n && kEscapes.of[static_cast<unsigned char>(s[i])] == 0) ++i;
+  return i;
+}
+
+// The length of the start of s[0..n) that stands in a JSON string as it
+// is. Eight characters are checked at once, the last ones by a word that
+// overlaps those before (a member's name of four to seven characters is
+// two overlapping halves), as most texts are plain; a word with a special
+// character is read again an octet at a time.
+inline size_t plainLength(const char* s, size_t n) {
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+      if (specialOctets(load8(s + i))) return plainLengthByOctet(s, i, n);
+    if (i == n || !specialOctets(load8(s + n - 8))) return n;
+    return plainLengthByOctet(s, i, n);
+  }
+  if (n >= 4) {
+    const uint64_t w = load4(s) | load4(s + n - 4) << 32;
+    return specialOctets(w) ? plainLengthByOctet(s, 0, n) : n;
+  }
+  return plainLengthByOctet(s, 0, n);
+}
 
 }  // namespace
 
 void JsonWriter::flush() {
-  if (!sink_ || out_.empty()) return;
-  sink_(out_);
-  out_.clear();
+  if (!sink_ || used_ == 0) return;
+  sink_(std::string_view(room_.get(), used_));
+  used_ = 0;
+}
+
+void JsonWriter::grow(size_t n) {
+  // Doubled, so that a character costs its share of a copy only a few
+  // times over.
+  const size_t wanted = used_ + n;
+  size_t size = capacity_ < 256 ? 256 : 2 * capacity_;
+  if (size < wanted) size = wanted;
+  std::unique_ptr<char[]> larger(new char[size]);
+  if (used_) std::memcpy(larger.get(), room_.get(), used_);
+  room_ = std::move(larger);
+  capacity_ = size;
+}
+
+void JsonWriter::reserve(size_t n) {
+  if (sink_ && n > kPieceSize) n = kPieceSize;
+  if (capacity_ - used_ < n) grow(n);
+}
+
+void JsonWriter::put(const char* s, size_t n) {
+  std::memcpy(room(n), s, n);
+  used_ += n;
 }
 
 JsonWriter& JsonWriter::beginObject() {
   beginValue();
-  out_.push_back('{');
+  put('{');
   separate_ = false;
   ++depth_;
   return *this;
 }
 
 JsonWriter& JsonWriter::endObject() {
-  out_.push_back('}');
+  put('}');
   if (depth_) --depth_;
-  separate_ = depth_ != 0;
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::beginArray() {
   beginValue();
-  out_.push_back('[');
+  put('[');
   separate_ = false;
   ++depth_;
   return *this;
 }
 
 JsonWriter& JsonWriter::endArray() {
-  out_.push_back(']');
+  put(']');
   if (depth_) --depth_;
-  separate_ = depth_ != 0;
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
   beginValue();
   appendEscaped(name);
-  out_.push_back(':');
+  put(':');
   separate_ = false;
   return *this;
 }
@@ -83,22 +169,18 @@ JsonWriter& JsonWriter::key(std::string_view name) {
 JsonWriter& JsonWriter::string(std::string_view utf8) {
   beginValue();
   appendEscaped(utf8);
-  separate_ = depth_ != 0;
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::hex(const uint8_t* octets, size_t n) {
   beginValue();
-  const size_t start = out_.size();
-  out_.resize(start + 2 * n + 2);
-  char* p = &out_[start];
+  char* p = room(2 * n + 2);
   *p++ = '"';
-  for (size_t i = 0; i < n; ++i) {
-    *p++ = kHexDigits[octets[i] >> 4];
-    *p++ = kHexDigits[octets[i] & 0x0F];
-  }
+  for (size_t i = 0; i < n; ++i, p += 2) std::memcpy(p, kHexPairs.pair[octets[i]], 2);
   *p = '"';
-  separate_ = depth_ != 0;
+  used_ += 2 * n + 2;
+  endValue();
   return *this;
 }
 
@@ -114,47 +196,57 @@ JsonWriter& JsonWriter::number(int64_t n) {
     magnitude /= 10;
   } while (magnitude);
   if (n < 0) *--first = '-';
-  out_.append(first, static_cast<size_t>(digits + sizeof digits - first));
-  separate_ = depth_ != 0;
+  put(first, static_cast<size_t>(digits + sizeof digits - first));
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::number(double d) {
   beginValue();
   if (!std::isfinite(d)) {
-    out_.append("null");
+    put("null", 4);
   } else {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", d);
-    out_.append(buffer);
+    const int n = std::snprintf(buffer, sizeof buffer, "%.1f", d);
+    put(buffer, n > 0 ? std::strlen(buffer) : 0);
   }
-  separate_ = depth_ != 0;
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::boolean(bool b) {
   beginValue();
-  out_.append(b ? "true" : "false");
-  separate_ = depth_ != 0;
+  if (b)
+    put("true", 4);
+  else
+    put("false", 5);
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::null() {
   beginValue();
-  out_.append("null");
-  separate_ = depth_ != 0;
+  put("null", 4);
+  endValue();
   return *this;
 }
 
 void JsonWriter::appendEscaped(std::string_view utf8) {
   // Most texts (keys, identifiers, names in ASCII) need neither repair nor
-  // escapes: they are copied as they stand.
+  // escapes: they are copied as they stand, with their quotes, in one piece.
   const char* const s = utf8.data();
   const size_t n = utf8.size();
-  size_t plain = 0;
-  while (plain < n && kEscapes.of[static_cast<unsigned char>(s[plain])] == 0) ++plain;
-  out_.push_back('"');
-  out_.append(s, plain);
+  const size_t plain = plainLength(s, n);
+  if (plain == n) {
+    char* p = room(n + 2);
+    *p = '"';
+    std::memcpy(p + 1, s, n);
+    p[n + 1] = '"';
+    used_ += n + 2;
+    return;
+  }
+  put('"');
+  put(s, plain);
   // The rest in runs: each run of characters that stand as they are is
   // copied in one piece; an ill-formed UTF-8 octet becomes U+FFFD.
   size_t i = plain;
@@ -162,37 +254,37 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
     const auto c = static_cast<unsigned char>(s[i]);
     switch (kEscapes.of[c]) {
       case 0: {
-        size_t end = i + 1;
-        while (end < n && kEscapes.of[static_cast<unsigned char>(s[end])] == 0) ++end;
-        out_.append(s + i, end - i);
-        i = end;
+        const size_t run = plainLength(s + i, n - i);
+        put(s + i, run);
+        i += run;
         break;
       }
-      case 1:
-        out_.push_back('\\');
-        out_.push_back(kEscapes.shortEscape[c]);
+      case 1: {
+        const char escape[2] = {'\\', kEscapes.shortEscape[c]};
+        put(escape, 2);
         ++i;
         break;
+      }
       case 2: {
         const char escape[6] = {'\\', 'u', '0', '0', kUpperHexDigits[c >> 4],
                                 kUpperHexDigits[c & 0x0F]};
-        out_.append(escape, sizeof escape);
+        put(escape, sizeof escape);
         ++i;
         break;
       }
       default: {
         const size_t length = utf8SequenceLength(utf8, i);
         if (length == 0) {
-          out_.append(kReplacement, 3);
+          put(kReplacement, 3);
           ++i;
         } else {
-          out_.append(s + i, length);
+          put(s + i, length);
           i += length;
         }
       }
     }
   }
-  out_.push_back('"');
+  put('"');
 }
 
 }  // namespace velt::inspect

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,15 @@ class JsonWriter {
   JsonWriter& boolean(bool b);
   JsonWriter& null();
 
+  // Room for about n more characters, asked for once by a writer that knows
+  // how long its document will be (with a sink, at most a piece's worth).
+  void reserve(size_t n);
+
   // The document, or with a sink the part not yet handed to it.
-  const std::string& text() const { return out_; }
+  const std::string& text() const {
+    text_.assign(room_.get(), used_);
+    return text_;
+  }
   // Hands the rest to the sink (nothing without one).
   void flush();
 
@@ -49,12 +57,33 @@ class JsonWriter {
   void beginValue() {
     // Between values is where a piece may end: what separates and nests
     // them is kept apart from the text.
-    if (sink_ && out_.size() >= kPieceSize) flush();
-    if (separate_) out_.push_back(',');
+    if (sink_ && used_ >= kPieceSize) flush();
+    if (separate_) put(',');
   }
+  // Where the next n characters go; the caller writes them and adds n to
+  // used_.
+  char* room(size_t n) {
+    if (capacity_ - used_ < n) grow(n);
+    return room_.get() + used_;
+  }
+  void grow(size_t n);
+  void put(char c) {
+    *room(1) = c;
+    ++used_;
+  }
+  void put(const char* s, size_t n);
   void appendEscaped(std::string_view utf8);
+  // A value that has just ended: the next one at this depth is separated.
+  void endValue() { separate_ = depth_ != 0; }
 
-  std::string out_;
+  // The text is written into room_, of capacity_ characters, the first
+  // used_ of them written: through a pointer, sparing each piece a
+  // string's bookkeeping, into room that is never filled in advance (a
+  // string's room is, a character at a time). text() copies it out.
+  std::unique_ptr<char[]> room_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
+  mutable std::string text_;
   // Whether the next value or key needs a comma before it: a value has just
   // ended inside an object or array. No stack of the nesting is needed: a
   // value's end is followed by a comma, a key or an opening by none.
