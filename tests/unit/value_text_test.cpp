@@ -78,6 +78,18 @@ TEST(IntegerOf, Table) {
       {"20-octet serial", "7fffffffffffffffffffffffffffffffffffffff",
        "730750818665451459101842416358141509827966271487"},
       {"a billion exactly (chunk boundary)", "3b9aca00", "1000000000"},
+      {"31 octets, the longest converted on the stack",
+       "7fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+       "226156424291633194186662080095093570025917938800079226639565593765455331327"},
+      {"32 octets, the shortest converted by the halving road",
+       "7fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+       "57896044618658097711785492504343953926634992332820282019728792003956564819967"},
+      {"10^18: zero chunks below the top one",
+       "0de0b6b3a7640000",
+       "1000000000000000000"},
+      {"minus 2^247",
+       "80000000000000000000000000000000000000000000000000000000000000",
+       "-226156424291633194186662080095093570025917938800079226639565593765455331328"},
       {"empty contents", "", "0"},
   };
   for (const Row& row : rows) {
