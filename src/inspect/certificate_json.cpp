@@ -39,10 +39,16 @@ void writeInteger(JsonWriter& json, const Integer& integer) {
 }
 
 void writeTime(JsonWriter& json, const Time& time) {
-  if (timeInContract(time))
-    json.string(timeText(time));
-  else
+  if (!timeInContract(time)) {
     json.null();  // beyond the four-digit years: a time-range deviation gives its text
+    return;
+  }
+  // Written on the stack: a time makes no string of its own.
+  char room[timeTextRoom(0) + 32];
+  if (time.fraction.size() <= 32)
+    json.string(std::string_view(room, writeTimeText(time.unixSeconds, time.fraction, room)));
+  else
+    json.string(timeText(time));
 }
 
 void writeAlgorithm(JsonWriter& json, const Algorithm& algorithm) {

@@ -54,11 +54,12 @@ inline uint64_t specialOctets(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHigh = 0x8080808080808080u;
   const auto zeroOctets = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-  return (w & kHigh)                          // 0x80 and up
+  // DEL and up: an octet of 0x7F gains its high bit by the addition (a
+  // carry out of 0xFF may mark the octet above too, which is allowed).
+  return ((w | (w + kOnes)) & kHigh)          // DEL, 0x80 and up
          | ((w - 0x20 * kOnes) & ~w & kHigh)  // below 0x20
          | zeroOctets(w ^ (0x22 * kOnes))     // quote
-         | zeroOctets(w ^ (0x5C * kOnes))     // backslash
-         | zeroOctets(w ^ (0x7F * kOnes));    // DEL
+         | zeroOctets(w ^ (0x5C * kOnes));    // backslash
 }
 
 inline uint64_t load8(const char* p) {
@@ -71,6 +72,13 @@ inline uint64_t load4(const char* p) {
   uint32_t w;
   std::memcpy(&w, p, 4);
   return w;
+}
+
+inline void store8(char* p, uint64_t w) { std::memcpy(p, &w, 8); }
+
+inline void store4(char* p, uint64_t w) {
+  const auto low = static_cast<uint32_t>(w);
+  std::memcpy(p, &low, 4);
 }
 
 size_t plainLengthByOctet(const char* s, size_t i, size_t n) {
@@ -236,6 +244,31 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
   // escapes: they are copied as they stand, with their quotes, in one piece.
   const char* const s = utf8.data();
   const size_t n = utf8.size();
+  if (n >= 4 && n <= 16) {
+    // A member's name or a short value: read as two words that overlap,
+    // which are checked and copied as they are read; kept only when plain.
+    char* p = room(n + 2);
+    uint64_t special;
+    if (n >= 8) {
+      const uint64_t first = load8(s);
+      const uint64_t last = load8(s + n - 8);
+      special = specialOctets(first) | specialOctets(last);
+      store8(p + 1, first);
+      store8(p + 1 + n - 8, last);
+    } else {
+      const uint64_t first = load4(s);
+      const uint64_t last = load4(s + n - 4);
+      special = specialOctets(first | last << 32);
+      store4(p + 1, first);
+      store4(p + 1 + n - 4, last);
+    }
+    if (!special) {
+      p[0] = '"';
+      p[n + 1] = '"';
+      used_ += n + 2;
+      return;
+    }
+  }
   const size_t plain = plainLength(s, n);
   if (plain == n) {
     char* p = room(n + 2);

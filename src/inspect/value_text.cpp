@@ -1,6 +1,7 @@
 #include "inspect/value_text.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -256,8 +257,7 @@ bool timeOf(const velt::Time& value, Time& out) {
   return chosen && timeOf(*chosen, out);
 }
 
-std::string timeText(const Time& time) {
-  const int64_t t = time.unixSeconds;
+size_t writeTimeText(int64_t t, std::string_view fraction, char* out) {
   int64_t days = t / 86400, rest = t % 86400;
   if (rest < 0) {
     rest += 86400;
@@ -265,14 +265,13 @@ std::string timeText(const Time& time) {
   }
   int64_t year = 0, month = 0, day = 0;
   civilFromDays(days, &year, &month, &day);
-  std::string out;
-  out.reserve(21 + (time.fraction.empty() ? 0 : 1 + time.fraction.size()));
+  char* p = out;
   if (year >= 0 && year <= 9999) {
     // The four-digit years, which every time of the contract has, without
     // the cost of a formatted print.
-    const auto two = [](int64_t v, char* p) {
-      p[0] = static_cast<char>('0' + v / 10);
-      p[1] = static_cast<char>('0' + v % 10);
+    const auto two = [](int64_t v, char* q) {
+      q[0] = static_cast<char>('0' + v / 10);
+      q[1] = static_cast<char>('0' + v % 10);
     };
     char text[19] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, 'T', 0, 0, ':', 0, 0, ':', 0, 0};
     two(year / 100, text);
@@ -282,20 +281,31 @@ std::string timeText(const Time& time) {
     two(rest / 3600, text + 11);
     two(rest % 3600 / 60, text + 14);
     two(rest % 60, text + 17);
-    out.append(text, sizeof text);
+    std::memcpy(p, text, sizeof text);
+    p += sizeof text;
   } else {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
-                  static_cast<long long>(year), static_cast<long long>(month),
-                  static_cast<long long>(day), static_cast<long long>(rest / 3600),
-                  static_cast<long long>(rest % 3600 / 60), static_cast<long long>(rest % 60));
-    out = buffer;
+    const int n = std::snprintf(p, 62, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
+                                static_cast<long long>(year), static_cast<long long>(month),
+                                static_cast<long long>(day), static_cast<long long>(rest / 3600),
+                                static_cast<long long>(rest % 3600 / 60),
+                                static_cast<long long>(rest % 60));
+    p += n > 0 ? std::strlen(p) : 0;
   }
-  if (!time.fraction.empty()) {
-    out += '.';
-    out += time.fraction;
+  if (!fraction.empty()) {
+    *p++ = '.';
+    std::memcpy(p, fraction.data(), fraction.size());
+    p += fraction.size();
   }
-  out += 'Z';
+  *p++ = 'Z';
+  return static_cast<size_t>(p - out);
+}
+
+std::string timeText(const Time& time) {
+  char room[timeTextRoom(0) + 32];
+  if (time.fraction.size() <= 32)
+    return std::string(room, writeTimeText(time.unixSeconds, time.fraction, room));
+  std::string out(timeTextRoom(time.fraction.size()), '\0');
+  out.resize(writeTimeText(time.unixSeconds, time.fraction, &out[0]));
   return out;
 }
 

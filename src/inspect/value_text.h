@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "velt/inspect/model.h"
 #include "runtime/element_spans.h"
@@ -66,6 +67,11 @@ Integer integerOf(const Asn1Integer& value);
 [[nodiscard]] bool timeOf(const velt::Time& value, Time& out);
 // "YYYY-MM-DDTHH:MM:SSZ", with ".fraction" before the Z when encoded.
 std::string timeText(const Time& time);
+// The same text written at out, which has room for
+// timeTextRoom(time.fraction.size()) characters, with no string made; its
+// length.
+constexpr size_t timeTextRoom(size_t fractionLength) { return 64 + fractionLength; }
+size_t writeTimeText(int64_t unixSeconds, std::string_view fraction, char* out);
 // Whether the instant lies in the years 0000 to 9999, which the contract's
 // times hold; the contract writes any other as null.
 bool timeInContract(const Time& time);
