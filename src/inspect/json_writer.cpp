@@ -81,6 +81,41 @@ inline void store4(char* p, uint64_t w) {
   std::memcpy(p, &low, 4);
 }
 
+// Writes s[0..n), 1 <= n <= 16, at p + 1 between quotes when it is plain;
+// whether it was (p has room for n + 2 characters either way). The text is
+// read as two words that overlap, checked and copied as they are read: a
+// member's name or a short value.
+inline bool quoteShortPlain(const char* s, size_t n, char* p) {
+  uint64_t special;
+  if (n >= 8) {
+    const uint64_t first = load8(s);
+    const uint64_t last = load8(s + n - 8);
+    special = specialOctets(first) | specialOctets(last);
+    store8(p + 1, first);
+    store8(p + 1 + n - 8, last);
+  } else if (n >= 4) {
+    const uint64_t first = load4(s);
+    const uint64_t last = load4(s + n - 4);
+    special = specialOctets(first | last << 32);
+    store4(p + 1, first);
+    store4(p + 1 + n - 4, last);
+  } else {
+    // One to three characters: the first, middle and last, the rest of the
+    // word a plain letter.
+    const auto a = static_cast<unsigned char>(s[0]);
+    const auto b = static_cast<unsigned char>(s[n / 2]);
+    const auto c = static_cast<unsigned char>(s[n - 1]);
+    special = specialOctets(0x6161616161000000u | a | uint64_t{b} << 8 | uint64_t{c} << 16);
+    p[1] = s[0];
+    p[1 + n / 2] = s[n / 2];
+    p[n] = s[n - 1];
+  }
+  if (special) return false;
+  p[0] = '"';
+  p[n + 1] = '"';
+  return true;
+}
+
 size_t plainLengthByOctet(const char* s, size_t i, size_t n) {
   while (i < n && kEscapes.of[static_cast<unsigned char>(s[i])] == 0) ++i;
   return i;
@@ -168,6 +203,16 @@ JsonWriter& JsonWriter::endArray() {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
   beginValue();
+  const size_t n = name.size();
+  if (n >= 1 && n <= 16) {
+    char* p = room(n + 3);
+    if (quoteShortPlain(name.data(), n, p)) {
+      p[n + 2] = ':';
+      used_ += n + 3;
+      separate_ = false;
+      return *this;
+    }
+  }
   appendEscaped(name);
   put(':');
   separate_ = false;
@@ -244,30 +289,9 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
   // escapes: they are copied as they stand, with their quotes, in one piece.
   const char* const s = utf8.data();
   const size_t n = utf8.size();
-  if (n >= 4 && n <= 16) {
-    // A member's name or a short value: read as two words that overlap,
-    // which are checked and copied as they are read; kept only when plain.
-    char* p = room(n + 2);
-    uint64_t special;
-    if (n >= 8) {
-      const uint64_t first = load8(s);
-      const uint64_t last = load8(s + n - 8);
-      special = specialOctets(first) | specialOctets(last);
-      store8(p + 1, first);
-      store8(p + 1 + n - 8, last);
-    } else {
-      const uint64_t first = load4(s);
-      const uint64_t last = load4(s + n - 4);
-      special = specialOctets(first | last << 32);
-      store4(p + 1, first);
-      store4(p + 1 + n - 4, last);
-    }
-    if (!special) {
-      p[0] = '"';
-      p[n + 1] = '"';
-      used_ += n + 2;
-      return;
-    }
+  if (n >= 1 && n <= 16 && quoteShortPlain(s, n, room(n + 2))) {
+    used_ += n + 2;
+    return;
   }
   const size_t plain = plainLength(s, n);
   if (plain == n) {

@@ -318,9 +318,16 @@ inline char* writeDecimal64(char* p, uint64_t v) {
   } else {
     *--first = static_cast<char>('0' + v);
   }
-  const auto n = static_cast<size_t>(digits + sizeof digits - first);
-  std::memcpy(p, first, n);
-  return p + n;
+  while (first < digits + sizeof digits) *p++ = *first++;
+  return p;
+}
+
+// Writes "." and v (below 128) at p and returns the position after them:
+// the dashed form's text with its separator replaced.
+inline char* writeDottedArc(char* p, uint32_t v) {
+  char* const end = writeSeparatedArc(p, v);
+  *p = '.';
+  return end;
 }
 
 }  // namespace
@@ -345,9 +352,16 @@ std::string Asn1ObjectId::dottedText(const uint8_t* octets, size_t n) {
   while (i < n) {
     if (static_cast<size_t>(room + kRoom - p) < kLongestShortArcs) spill();
     // Most subidentifiers are one octet.
-    if (!first && octets[i] < 0x80) {
-      *p++ = '.';
-      p = writeDecimal64(p, octets[i]);
+    if (octets[i] < 0x80) {
+      if (first) {
+        // The first subidentifier's two arcs, as below.
+        const uint32_t a = octets[i] < 40 ? 0 : octets[i] < 80 ? 1 : 2;
+        *p++ = static_cast<char>('0' + a);
+        p = writeDottedArc(p, octets[i] - 40 * a);
+        first = false;
+      } else {
+        p = writeDottedArc(p, octets[i]);
+      }
       ++i;
       continue;
     }
