@@ -1,8 +1,10 @@
 #include "inspect/json_writer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "inspect/utf8.h"
 
@@ -150,10 +152,13 @@ void JsonWriter::flush() {
 }
 
 void JsonWriter::grow(size_t n) {
+  // Sizes past what a size_t holds (a 32-bit system) are refused as a
+  // string's would be, not wrapped around.
+  if (n > SIZE_MAX - used_) throw std::length_error("JSON document too long");
+  const size_t wanted = used_ + n;
   // Doubled, so that a character costs its share of a copy only a few
   // times over.
-  const size_t wanted = used_ + n;
-  size_t size = capacity_ < 256 ? 256 : 2 * capacity_;
+  size_t size = capacity_ < 256 ? 256 : capacity_ > SIZE_MAX / 2 ? SIZE_MAX : 2 * capacity_;
   if (size < wanted) size = wanted;
   std::unique_ptr<char[]> larger(new char[size]);
   if (used_) std::memcpy(larger.get(), room_.get(), used_);
@@ -227,6 +232,7 @@ JsonWriter& JsonWriter::string(std::string_view utf8) {
 }
 
 JsonWriter& JsonWriter::hex(const uint8_t* octets, size_t n) {
+  if (n > (SIZE_MAX - 2) / 2) throw std::length_error("JSON document too long");
   beginValue();
   char* p = room(2 * n + 2);
   *p++ = '"';
