@@ -13,7 +13,7 @@ namespace velt::inspect {
 namespace {
 
 // What a character inside a JSON string becomes: 0 as it stands, 1 a
-// short escape (its letter in kShortEscapes), 2 \u00XX, 3 an octet of a
+// short escape (its letter in shortEscape), 2 \u00XX, 3 an octet of a
 // multi-octet UTF-8 sequence to check.
 struct EscapeClasses {
   uint8_t of[256] = {};
