@@ -15,10 +15,8 @@ void writeStringOrNull(JsonWriter& json, std::string_view text) {
     json.string(text);
 }
 
-void writeHex(JsonWriter& json, const Bytes& octets) { json.string(hexText(octets)); }
-void writeHex(JsonWriter& json, const uint8_t* octets, size_t n) {
-  json.string(hexText(octets, n));
-}
+void writeHex(JsonWriter& json, const Bytes& octets) { json.hex(octets.data(), octets.size()); }
+void writeHex(JsonWriter& json, const uint8_t* octets, size_t n) { json.hex(octets, n); }
 
 void writeNamedOid(JsonWriter& json, const NamedOid& oid) {
   json.beginObject();
@@ -41,10 +39,16 @@ void writeInteger(JsonWriter& json, const Integer& integer) {
 }
 
 void writeTime(JsonWriter& json, const Time& time) {
-  if (timeInContract(time))
-    json.string(timeText(time));
-  else
+  if (!timeInContract(time)) {
     json.null();  // beyond the four-digit years: a time-range deviation gives its text
+    return;
+  }
+  // Written on the stack: a time makes no string of its own.
+  char room[timeTextRoom(0) + 32];
+  if (time.fraction.size() <= 32)
+    json.string(std::string_view(room, writeTimeText(time.unixSeconds, time.fraction, room)));
+  else
+    json.string(timeText(time));
 }
 
 void writeAlgorithm(JsonWriter& json, const Algorithm& algorithm) {
@@ -236,6 +240,11 @@ void writeExtension(JsonWriter& json, const Extension& extension) {
 
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints* fingerprints) {
+  // The document is some four and a half characters an octet of the
+  // certificate (the hex of its keys, signatures and values, the names
+  // twice over, the members' names): its room is made once rather than
+  // doubled a dozen times.
+  json.reserve(5 * certificate.der.size() + 1024);
   json.key("version").number(int64_t{certificate.version});
   json.key("serialNumber");
   writeInteger(json, certificate.serialNumber);

@@ -311,7 +311,7 @@ bool rdnOf(velt::RelativeDistinguishedName& tree, Name& out) {
   for (size_t i = 0; i < tree.count(); ++i) {
     AttributeTypeAndValue* atv = tree.at(i);
     Attribute attribute;
-    attribute.oid = dottedOid(atv->type());
+    attribute.oid = atv->type().dottedText();
     const char* shortName = attributeShortName(attribute.oid);
     attribute.name = shortName ? shortName : "";
     Asn1Value* attributeValue = atv->valueHolder() ? atv->valueHolder()->inner() : nullptr;
@@ -436,7 +436,7 @@ bool policyInformationOf(velt::PolicyInformation& information, size_t i, PolicyI
     PolicyQualifierInfo& info = *qualifiers.at(q);
     const std::string where = indexPath(i) + ".policyQualifiers" + indexPath(q) + ".qualifier";
     PolicyQualifier qualifier;
-    qualifier.oid = dottedOid(info.type());
+    qualifier.oid = info.type().dottedText();
     Asn1Value* inner = info.qualifier.inner();
     if (!inner) {
       failure = {kMalformed, where};
@@ -473,8 +473,8 @@ bool readPolicyMappings(const Bytes& der, ExtensionValue& value, Failure& failur
   PolicyMappings out;
   auto reader = readEach(tree, out.mappings,
                          [](velt::PolicyMapping& mapping, size_t, PolicyMapping& model, Failure&) {
-                           model = {dottedOid(mapping.issuerDomainPolicy),
-                                    dottedOid(mapping.subjectDomainPolicy)};
+                           model = {mapping.issuerDomainPolicy.dottedText(),
+                                    mapping.subjectDomainPolicy.dottedText()};
                            return true;
                          });
   if (!decodeVisited(tree, tree, reader, der, failure)) return false;

@@ -1,6 +1,5 @@
 #include "inspect/extension_json.h"
 
-#include <cstdio>
 #include <type_traits>
 
 #include "inspect/certificate_json.h"
@@ -88,15 +87,17 @@ void writeQualifier(JsonWriter& json, const PolicyQualifier& qualifier) {
   json.endObject();
 }
 
-// "YYYY-MM-DDTHH:MM:SS.mmmZ" of milliseconds since 1970.
-std::string millisecondsText(uint64_t milliseconds) {
-  Time time;
-  time.unixSeconds = static_cast<int64_t>(milliseconds / 1000);
-  char fraction[4];
-  std::snprintf(fraction, sizeof fraction, "%03u", static_cast<unsigned>(milliseconds % 1000));
-  time.fraction = fraction;
-  time.generalized = true;
-  return timeText(time);
+// "YYYY-MM-DDTHH:MM:SS.mmmZ" of milliseconds since 1970, written on the
+// stack.
+void writeMilliseconds(JsonWriter& json, uint64_t milliseconds) {
+  const auto thousandths = static_cast<unsigned>(milliseconds % 1000);
+  const char fraction[3] = {static_cast<char>('0' + thousandths / 100),
+                            static_cast<char>('0' + thousandths / 10 % 10),
+                            static_cast<char>('0' + thousandths % 10)};
+  char room[timeTextRoom(sizeof fraction)];
+  json.string(std::string_view(
+      room, writeTimeText(static_cast<int64_t>(milliseconds / 1000),
+                          std::string_view(fraction, sizeof fraction), room)));
 }
 
 void writeStatement(JsonWriter& json, const QcStatement& statement) {
@@ -287,7 +288,7 @@ struct ValueWriter {
       writeHex(json, sct.logId);
       json.key("timestamp");
       if (millisecondsInContract(sct.timestampMilliseconds))
-        json.string(millisecondsText(sct.timestampMilliseconds));
+        writeMilliseconds(json, sct.timestampMilliseconds);
       else
         json.null();  // beyond the four-digit years: a time-range deviation says so
       json.key("hashAlgorithm").string(sct.hashAlgorithm);

@@ -251,7 +251,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
     case kOtherNameTag: {
       auto& other = static_cast<OtherName&>(*chosen);
       out.kind = GeneralName::Kind::kOtherName;
-      out.text = dottedOid(other.typeId);
+      out.text = other.typeId.dottedText();
       Asn1Value* inner = other.value.inner();
       if (inner) out.otherNameDer() = inputOctetsOf(*inner);
       return true;
@@ -308,7 +308,7 @@ bool generalNameOf(velt::GeneralName& name, IpForm form, GeneralName& out,
     }
     case kRegisteredIdTag:
       out.kind = GeneralName::Kind::kRegisteredId;
-      out.text = dottedOid(static_cast<const Asn1ObjectId&>(*chosen));
+      out.text = static_cast<const Asn1ObjectId&>(*chosen).dottedText();
       return true;
     default:
       error = {kUnexpectedTag, ""};
@@ -361,7 +361,7 @@ bool hardwareModuleText(const Bytes& der, std::string& out) {
     std::snprintf(octet, sizeof octet, i ? ":%02x" : "%02x", p[i]);
     serial += octet;
   }
-  out = dottedOid(tree.hwType) + ", " + serial;
+  out = tree.hwType.dottedText() + ", " + serial;
   return true;
 }
 

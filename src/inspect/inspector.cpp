@@ -11,6 +11,7 @@
 #include "inspect/extension_inspector.h"
 #include "inspect/value_text.h"
 #include "primitives/asn1_bit_string.h"
+#include "primitives/asn1_object_id.h"
 #include "registry/oid_names.h"
 #include "runtime/arena.h"
 #include "runtime/asn1_cursor.h"
@@ -160,7 +161,7 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
       !(value->tag().bits & 0xC0)) {
     if (const auto* any = dynamic_cast<const Asn1Primitive*>(value)) {
       NamedCurveParameters out;
-      out.curve.oid = dottedOid(any->contents(), static_cast<size_t>(any->contentLength()));
+      out.curve.oid = Asn1ObjectId::dottedText(any->contents(), static_cast<size_t>(any->contentLength()));
       if (!out.curve.oid.empty()) {
         out.curve.name = nameOrEmpty(out.curve.oid);
         return out;
@@ -173,7 +174,7 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
 Algorithm algorithmOf(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
                       const uint8_t* input) {
   Algorithm out;
-  out.oid = dottedOid(identifier.algorithm());
+  out.oid = identifier.algorithm().dottedText();
   out.name = nameOrEmpty(out.oid);
   out.parameters = parametersOf(out.oid, identifier, place, input);
   return out;
@@ -337,7 +338,7 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
   for (size_t i = 0; i < list->count(); ++i) {
     const velt::Extension* extension = list->at(i);
     Extension& model = out.emplace_back();
-    model.oid = dottedOid(extension->extnID);
+    model.oid = extension->extnID.dottedText();
     model.name = nameOrEmpty(model.oid);
     model.critical = extension->isCritical();
     const uint8_t* contents = extension->extnValue.contents();

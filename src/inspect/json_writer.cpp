@@ -1,141 +1,353 @@
 #include "inspect/json_writer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 #include "inspect/utf8.h"
 
 namespace velt::inspect {
 
-void JsonWriter::flush() {
-  if (!sink_ || out_.empty()) return;
-  sink_(out_);
-  out_.clear();
+namespace {
+
+// What a character inside a JSON string becomes: 0 as it stands, 1 a
+// short escape (its letter in shortEscape), 2 \u00XX, 3 an octet of a
+// multi-octet UTF-8 sequence to check.
+struct EscapeClasses {
+  uint8_t of[256] = {};
+  char shortEscape[256] = {};
+  constexpr EscapeClasses() {
+    for (int c = 0; c < 0x20; ++c) of[c] = 2;
+    of[0x7F] = 2;
+    for (int c = 0x80; c < 0x100; ++c) of[c] = 3;
+    const char pairs[][2] = {{'"', '"'}, {'\\', '\\'}, {'\b', 'b'}, {'\f', 'f'},
+                             {'\n', 'n'}, {'\r', 'r'},  {'\t', 't'}};
+    for (const auto& pair : pairs) {
+      of[static_cast<unsigned char>(pair[0])] = 1;
+      shortEscape[static_cast<unsigned char>(pair[0])] = pair[1];
+    }
+  }
+};
+constexpr EscapeClasses kEscapes;
+
+constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
+// The two lower-case hex digits of every octet.
+struct HexPairs {
+  char pair[256][2] = {};
+  constexpr HexPairs() {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (int v = 0; v < 256; ++v) {
+      pair[v][0] = kDigits[v >> 4];
+      pair[v][1] = kDigits[v & 0x0F];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// A high bit in every octet of w (eight characters) that cannot stand in a
+// JSON string as it is: a control character, DEL, quote, backslash or an
+// octet above 0x7F. Where w has any such octet the result is not zero (it
+// may mark others beside it too).
+inline uint64_t specialOctets(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const auto zeroOctets = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  // DEL and up: an octet of 0x7F gains its high bit by the addition (a
+  // carry out of 0xFF may mark the octet above too, which is allowed).
+  return ((w | (w + kOnes)) & kHigh)          // DEL, 0x80 and up
+         | ((w - 0x20 * kOnes) & ~w & kHigh)  // below 0x20
+         | zeroOctets(w ^ (0x22 * kOnes))     // quote
+         | zeroOctets(w ^ (0x5C * kOnes));    // backslash
 }
 
-void JsonWriter::beginValue() {
-  // Between values is where a piece may end: what separates and nests them
-  // is kept apart from the text.
-  if (sink_ && out_.size() >= kPieceSize) flush();
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
+inline uint64_t load8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+inline uint64_t load4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+inline void store8(char* p, uint64_t w) { std::memcpy(p, &w, 8); }
+
+inline void store4(char* p, uint64_t w) {
+  const auto low = static_cast<uint32_t>(w);
+  std::memcpy(p, &low, 4);
+}
+
+// Writes s[0..n), 1 <= n <= 16, at p + 1 between quotes when it is plain;
+// whether it was (p has room for n + 2 characters either way). The text is
+// read as two words that overlap, checked and copied as they are read: a
+// member's name or a short value.
+inline bool quoteShortPlain(const char* s, size_t n, char* p) {
+  uint64_t special;
+  if (n >= 8) {
+    const uint64_t first = load8(s);
+    const uint64_t last = load8(s + n - 8);
+    special = specialOctets(first) | specialOctets(last);
+    store8(p + 1, first);
+    store8(p + 1 + n - 8, last);
+  } else if (n >= 4) {
+    const uint64_t first = load4(s);
+    const uint64_t last = load4(s + n - 4);
+    special = specialOctets(first | last << 32);
+    store4(p + 1, first);
+    store4(p + 1 + n - 4, last);
+  } else {
+    // One to three characters: the first, middle and last, the rest of the
+    // word a plain letter.
+    const auto a = static_cast<unsigned char>(s[0]);
+    const auto b = static_cast<unsigned char>(s[n / 2]);
+    const auto c = static_cast<unsigned char>(s[n - 1]);
+    special = specialOctets(0x6161616161000000u | a | uint64_t{b} << 8 | uint64_t{c} << 16);
+    p[1] = s[0];
+    p[1 + n / 2] = s[n / 2];
+    p[n] = s[n - 1];
   }
-  if (!hasMembers_.empty()) {
-    if (hasMembers_.back()) out_.push_back(',');
-    hasMembers_.back() = true;
+  if (special) return false;
+  p[0] = '"';
+  p[n + 1] = '"';
+  return true;
+}
+
+size_t plainLengthByOctet(const char* s, size_t i, size_t n) {
+  while (i < n && kEscapes.of[static_cast<unsigned char>(s[i])] == 0) ++i;
+  return i;
+}
+
+// The length of the start of s[0..n) that stands in a JSON string as it
+// is. Eight characters are checked at once, the last ones by a word that
+// overlaps those before (a member's name of four to seven characters is
+// two overlapping halves), as most texts are plain; a word with a special
+// character is read again an octet at a time.
+inline size_t plainLength(const char* s, size_t n) {
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+      if (specialOctets(load8(s + i))) return plainLengthByOctet(s, i, n);
+    if (i == n || !specialOctets(load8(s + n - 8))) return n;
+    return plainLengthByOctet(s, i, n);
   }
+  if (n >= 4) {
+    const uint64_t w = load4(s) | load4(s + n - 4) << 32;
+    return specialOctets(w) ? plainLengthByOctet(s, 0, n) : n;
+  }
+  return plainLengthByOctet(s, 0, n);
+}
+
+}  // namespace
+
+void JsonWriter::flush() {
+  if (!sink_ || used_ == 0) return;
+  sink_(std::string_view(room_.get(), used_));
+  used_ = 0;
+}
+
+void JsonWriter::grow(size_t n) {
+  // Sizes past what a size_t holds (a 32-bit system) are refused as a
+  // string's would be, not wrapped around.
+  if (n > SIZE_MAX - used_) throw std::length_error("JSON document too long");
+  const size_t wanted = used_ + n;
+  // Doubled, so that a character costs its share of a copy only a few
+  // times over.
+  size_t size = capacity_ < 256 ? 256 : capacity_ > SIZE_MAX / 2 ? SIZE_MAX : 2 * capacity_;
+  if (size < wanted) size = wanted;
+  std::unique_ptr<char[]> larger(new char[size]);
+  if (used_) std::memcpy(larger.get(), room_.get(), used_);
+  room_ = std::move(larger);
+  capacity_ = size;
+}
+
+void JsonWriter::reserve(size_t n) {
+  if (sink_ && n > kPieceSize) n = kPieceSize;
+  if (capacity_ - used_ < n) grow(n);
+}
+
+void JsonWriter::put(const char* s, size_t n) {
+  std::memcpy(room(n), s, n);
+  used_ += n;
 }
 
 JsonWriter& JsonWriter::beginObject() {
   beginValue();
-  out_.push_back('{');
-  hasMembers_.push_back(false);
+  put('{');
+  separate_ = false;
+  ++depth_;
   return *this;
 }
 
 JsonWriter& JsonWriter::endObject() {
-  out_.push_back('}');
-  if (!hasMembers_.empty()) hasMembers_.pop_back();
+  put('}');
+  if (depth_) --depth_;
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::beginArray() {
   beginValue();
-  out_.push_back('[');
-  hasMembers_.push_back(false);
+  put('[');
+  separate_ = false;
+  ++depth_;
   return *this;
 }
 
 JsonWriter& JsonWriter::endArray() {
-  out_.push_back(']');
-  if (!hasMembers_.empty()) hasMembers_.pop_back();
+  put(']');
+  if (depth_) --depth_;
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
   beginValue();
+  const size_t n = name.size();
+  if (n >= 1 && n <= 16) {
+    char* p = room(n + 3);
+    if (quoteShortPlain(name.data(), n, p)) {
+      p[n + 2] = ':';
+      used_ += n + 3;
+      separate_ = false;
+      return *this;
+    }
+  }
   appendEscaped(name);
-  out_.push_back(':');
-  afterKey_ = true;
+  put(':');
+  separate_ = false;
   return *this;
 }
 
 JsonWriter& JsonWriter::string(std::string_view utf8) {
   beginValue();
   appendEscaped(utf8);
+  endValue();
+  return *this;
+}
+
+JsonWriter& JsonWriter::hex(const uint8_t* octets, size_t n) {
+  if (n > (SIZE_MAX - 2) / 2) throw std::length_error("JSON document too long");
+  beginValue();
+  char* p = room(2 * n + 2);
+  *p++ = '"';
+  for (size_t i = 0; i < n; ++i, p += 2) std::memcpy(p, kHexPairs.pair[octets[i]], 2);
+  *p = '"';
+  used_ += 2 * n + 2;
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::number(int64_t n) {
   beginValue();
-  out_.append(std::to_string(n));
+  char digits[24];
+  char* first = digits + sizeof digits;
+  // The magnitude in unsigned arithmetic: the most negative value has none
+  // in int64_t.
+  uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (n < 0) *--first = '-';
+  put(first, static_cast<size_t>(digits + sizeof digits - first));
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::number(double d) {
   beginValue();
   if (!std::isfinite(d)) {
-    out_.append("null");
-    return *this;
+    put("null", 4);
+  } else {
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.1f", d);
+    put(buffer, n > 0 ? std::strlen(buffer) : 0);
   }
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", d);
-  out_.append(buffer);
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::boolean(bool b) {
   beginValue();
-  out_.append(b ? "true" : "false");
+  if (b)
+    put("true", 4);
+  else
+    put("false", 5);
+  endValue();
   return *this;
 }
 
 JsonWriter& JsonWriter::null() {
   beginValue();
-  out_.append("null");
+  put("null", 4);
+  endValue();
   return *this;
 }
 
 void JsonWriter::appendEscaped(std::string_view utf8) {
-  // Most texts (identifiers, hex, names in ASCII) need neither repair nor
-  // escapes: they are copied as they stand.
-  bool plain = true;
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-      plain = false;
-      break;
-    }
-  }
-  out_.push_back('"');
-  if (plain) {
-    out_.append(utf8);
-    out_.push_back('"');
+  // Most texts (keys, identifiers, names in ASCII) need neither repair nor
+  // escapes: they are copied as they stand, with their quotes, in one piece.
+  const char* const s = utf8.data();
+  const size_t n = utf8.size();
+  if (n >= 1 && n <= 16 && quoteShortPlain(s, n, room(n + 2))) {
+    used_ += n + 2;
     return;
   }
-  const std::string clean = sanitizeUtf8(utf8);
-  for (const char ch : clean) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out_.append("\\\""); break;
-      case '\\': out_.append("\\\\"); break;
-      case '\b': out_.append("\\b"); break;
-      case '\f': out_.append("\\f"); break;
-      case '\n': out_.append("\\n"); break;
-      case '\r': out_.append("\\r"); break;
-      case '\t': out_.append("\\t"); break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04X", c);
-          out_.append(escape);
+  const size_t plain = plainLength(s, n);
+  if (plain == n) {
+    char* p = room(n + 2);
+    *p = '"';
+    std::memcpy(p + 1, s, n);
+    p[n + 1] = '"';
+    used_ += n + 2;
+    return;
+  }
+  put('"');
+  put(s, plain);
+  // The rest in runs: each run of characters that stand as they are is
+  // copied in one piece; an ill-formed UTF-8 octet becomes U+FFFD.
+  size_t i = plain;
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    switch (kEscapes.of[c]) {
+      case 0: {
+        const size_t run = plainLength(s + i, n - i);
+        put(s + i, run);
+        i += run;
+        break;
+      }
+      case 1: {
+        const char escape[2] = {'\\', kEscapes.shortEscape[c]};
+        put(escape, 2);
+        ++i;
+        break;
+      }
+      case 2: {
+        const char escape[6] = {'\\', 'u', '0', '0', kUpperHexDigits[c >> 4],
+                                kUpperHexDigits[c & 0x0F]};
+        put(escape, sizeof escape);
+        ++i;
+        break;
+      }
+      default: {
+        const size_t length = utf8SequenceLength(utf8, i);
+        if (length == 0) {
+          put(kReplacement, 3);
+          ++i;
         } else {
-          out_.push_back(ch);
+          put(s + i, length);
+          i += length;
         }
+      }
     }
   }
-  out_.push_back('"');
+  put('"');
 }
 
 }  // namespace velt::inspect

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "inspect/value_text.h"
+#include "primitives/asn1_object_id.h"
 #include "registry/oid_names.h"
 #include "runtime/asn1_cursor.h"
 #include "types/algorithms/pkcs1_params.h"
@@ -166,7 +167,7 @@ void SyntaxRules::compositeEnd(Composite kind, DeviationNotes& notes) {
     const ExtensionType& e = extensionTypes_[i];
     if (e.id != extensionTypes_[i - 1].id) continue;
     const std::string dotted =
-        dottedOid(reinterpret_cast<const uint8_t*>(e.id.data()), e.id.size());
+        Asn1ObjectId::dottedText(reinterpret_cast<const uint8_t*>(e.id.data()), e.id.size());
     const char* name = oidName(dotted);
     notes.noteAtElement(deviation::kDuplicateExtension, e.index, e.at,
                         "another extension " + dotted +

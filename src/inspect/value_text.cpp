@@ -1,12 +1,13 @@
 #include "inspect/value_text.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string_view>
 #include <vector>
 
-#include "inspect/decimal_text.h"
+#include "primitives/decimal_text.h"
 #include "inspect/utf8.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_object_id.h"
@@ -78,17 +79,6 @@ void appendEscapedRfc4514(std::string& out, const std::string& value) {
   }
 }
 
-// Appends an unsigned number in decimal.
-void appendDecimal(std::string& out, uint64_t value) {
-  char digits[20];
-  char* first = digits + sizeof digits;
-  do {
-    *--first = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
-  out.append(first, static_cast<size_t>(digits + sizeof digits - first));
-}
-
 // Appends the lower-case hex of n octets.
 void appendHex(std::string& out, const uint8_t* octets, size_t n) {
   for (size_t i = 0; i < n; ++i) {
@@ -110,53 +100,9 @@ std::string hexText(const uint8_t* octets, size_t n) {
 
 std::string hexText(const Bytes& octets) { return hexText(octets.data(), octets.size()); }
 
-std::string dottedOid(const uint8_t* octets, size_t n) {
-  if (n == 0 || (octets[n - 1] & 0x80)) return "";
-  std::string out;
-  out.reserve(4 * n);
-  bool first = true;
-  size_t i = 0;
-  while (i < n) {
-    // Arcs that fit 56 bits (eight octets) take the short road.
-    size_t end = i;
-    while (octets[end] & 0x80) ++end;
-    const size_t count = end - i + 1;
-    uint64_t small = 0;
-    const bool isSmall = count <= 8;
-    if (isSmall)
-      for (size_t k = i; k <= end; ++k) small = small << 7 | (octets[k] & 0x7F);
-    if (first) {
-      // The first subidentifier is 40 * first arc + second arc; the first
-      // arc is 0, 1 or 2, and only 2 takes second arcs of 40 and more.
-      if (isSmall) {
-        const uint64_t a = small < 40 ? 0 : small < 80 ? 1 : 2;
-        out += static_cast<char>('0' + a);
-        out += '.';
-        appendDecimal(out, small - 40 * a);
-      } else {
-        out += "2.";
-        out += decimalOfDigits(octets + i, count, 7, 80);
-      }
-      first = false;
-    } else {
-      out += '.';
-      if (isSmall)
-        appendDecimal(out, small);
-      else
-        out += decimalOfDigits(octets + i, count, 7);
-    }
-    i = end + 1;
-  }
-  return out;
-}
-
-std::string dottedOid(const Asn1ObjectId& oid) {
-  return dottedOid(oid.contents(), static_cast<size_t>(oid.contentLength()));
-}
-
 NamedOid namedOid(const Asn1ObjectId& oid) {
   NamedOid out;
-  out.oid = dottedOid(oid);
+  out.oid = oid.dottedText();
   if (const char* name = oidName(out.oid)) out.name = name;
   return out;
 }
@@ -311,8 +257,7 @@ bool timeOf(const velt::Time& value, Time& out) {
   return chosen && timeOf(*chosen, out);
 }
 
-std::string timeText(const Time& time) {
-  const int64_t t = time.unixSeconds;
+size_t writeTimeText(int64_t t, std::string_view fraction, char* out) {
   int64_t days = t / 86400, rest = t % 86400;
   if (rest < 0) {
     rest += 86400;
@@ -320,14 +265,47 @@ std::string timeText(const Time& time) {
   }
   int64_t year = 0, month = 0, day = 0;
   civilFromDays(days, &year, &month, &day);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
-                static_cast<long long>(year), static_cast<long long>(month),
-                static_cast<long long>(day), static_cast<long long>(rest / 3600),
-                static_cast<long long>(rest % 3600 / 60), static_cast<long long>(rest % 60));
-  std::string out = buffer;
-  if (!time.fraction.empty()) out += "." + time.fraction;
-  out += 'Z';
+  char* p = out;
+  if (year >= 0 && year <= 9999) {
+    // The four-digit years, which every time of the contract has, without
+    // the cost of a formatted print.
+    const auto two = [](int64_t v, char* q) {
+      q[0] = static_cast<char>('0' + v / 10);
+      q[1] = static_cast<char>('0' + v % 10);
+    };
+    char text[19] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, 'T', 0, 0, ':', 0, 0, ':', 0, 0};
+    two(year / 100, text);
+    two(year % 100, text + 2);
+    two(month, text + 5);
+    two(day, text + 8);
+    two(rest / 3600, text + 11);
+    two(rest % 3600 / 60, text + 14);
+    two(rest % 60, text + 17);
+    std::memcpy(p, text, sizeof text);
+    p += sizeof text;
+  } else {
+    const int n = std::snprintf(p, 62, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
+                                static_cast<long long>(year), static_cast<long long>(month),
+                                static_cast<long long>(day), static_cast<long long>(rest / 3600),
+                                static_cast<long long>(rest % 3600 / 60),
+                                static_cast<long long>(rest % 60));
+    p += n > 0 ? std::strlen(p) : 0;
+  }
+  if (!fraction.empty()) {
+    *p++ = '.';
+    std::memcpy(p, fraction.data(), fraction.size());
+    p += fraction.size();
+  }
+  *p++ = 'Z';
+  return static_cast<size_t>(p - out);
+}
+
+std::string timeText(const Time& time) {
+  char room[timeTextRoom(0) + 32];
+  if (time.fraction.size() <= 32)
+    return std::string(room, writeTimeText(time.unixSeconds, time.fraction, room));
+  std::string out(timeTextRoom(time.fraction.size()), '\0');
+  out.resize(writeTimeText(time.unixSeconds, time.fraction, &out[0]));
   return out;
 }
 
@@ -439,7 +417,7 @@ void nameOf(const velt::Name& name, Name& out) {
       for (size_t a = 0; a < rdn->count(); ++a) {
         const AttributeTypeAndValue* atv = rdn->at(a);
         Attribute& attribute = model.emplace_back();
-        attribute.oid = dottedOid(atv->type());
+        attribute.oid = atv->type().dottedText();
         if (const char* shortName = attributeShortName(attribute.oid)) attribute.name = shortName;
         if (const Asn1Value* value = atv->valueHolder())
           attributeValueOf(*value, whole.data, attribute);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "velt/inspect/model.h"
 #include "runtime/element_spans.h"
@@ -28,13 +29,8 @@ namespace velt::inspect {
 std::string hexText(const uint8_t* octets, size_t n);
 std::string hexText(const Bytes& octets);
 
-// The dotted text of an OBJECT IDENTIFIER's content octets, every arc of any
-// size (2.25.<128-bit uuid>, a first subidentifier of two octets or more,
-// 2.999.x). "" when the octets are no identifier: empty, or a last
-// subidentifier without its final octet.
-std::string dottedOid(const uint8_t* octets, size_t n);
-std::string dottedOid(const Asn1ObjectId& oid);
-// The dotted text with its name from the core's name table ("" when none).
+// The dotted text (Asn1ObjectId::dottedText) with its name from the core's
+// name table ("" when none).
 NamedOid namedOid(const Asn1ObjectId& oid);
 
 // The ASN.1 name of a universal string type's tag ("UTF8String",
@@ -71,6 +67,11 @@ Integer integerOf(const Asn1Integer& value);
 [[nodiscard]] bool timeOf(const velt::Time& value, Time& out);
 // "YYYY-MM-DDTHH:MM:SSZ", with ".fraction" before the Z when encoded.
 std::string timeText(const Time& time);
+// The same text written at out, which has room for
+// timeTextRoom(time.fraction.size()) characters, with no string made; its
+// length.
+constexpr size_t timeTextRoom(size_t fractionLength) { return 64 + fractionLength; }
+size_t writeTimeText(int64_t unixSeconds, std::string_view fraction, char* out);
 // Whether the instant lies in the years 0000 to 9999, which the contract's
 // times hold; the contract writes any other as null.
 bool timeInContract(const Time& time);

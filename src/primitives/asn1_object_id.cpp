@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "primitives/decimal_text.h"
 #include "primitives/high_bits.h"
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
@@ -293,6 +294,111 @@ char* Asn1ObjectId::formatOctets(const uint8_t* octets, int32_t n, int32_t arcCo
   }
   *p = '\0';
   return buffer;
+}
+
+namespace {
+
+// Writes v in decimal at p and returns the position after it: the digits
+// two at a time from the right.
+inline char* writeDecimal64(char* p, uint64_t v) {
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  char digits[20];
+  char* first = digits + sizeof digits;
+  while (v >= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * v, 2);
+  } else {
+    *--first = static_cast<char>('0' + v);
+  }
+  while (first < digits + sizeof digits) *p++ = *first++;
+  return p;
+}
+
+// Writes "." and v (below 128) at p and returns the position after them:
+// the dashed form's text with its separator replaced.
+inline char* writeDottedArc(char* p, uint32_t v) {
+  char* const end = writeSeparatedArc(p, v);
+  *p = '.';
+  return end;
+}
+
+}  // namespace
+
+std::string Asn1ObjectId::dottedText(const uint8_t* octets, size_t n) {
+  if (n == 0 || (octets[n - 1] & 0x80)) return "";
+  // The text is written into room on the stack and made a string once;
+  // an identifier longer than the room, or an arc beyond 56 bits, goes
+  // through out. An arc of up to eight octets takes at most 18 characters
+  // with its dot, the first subidentifier's two arcs 20.
+  constexpr size_t kRoom = 256;
+  constexpr size_t kLongestShortArcs = 20;
+  char room[kRoom];
+  char* p = room;
+  std::string out;
+  const auto spill = [&] {
+    out.append(room, static_cast<size_t>(p - room));
+    p = room;
+  };
+  size_t i = 0;
+  bool first = true;
+  while (i < n) {
+    if (static_cast<size_t>(room + kRoom - p) < kLongestShortArcs) spill();
+    // Most subidentifiers are one octet.
+    if (octets[i] < 0x80) {
+      if (first) {
+        // The first subidentifier's two arcs, as below.
+        const uint32_t a = octets[i] < 40 ? 0 : octets[i] < 80 ? 1 : 2;
+        *p++ = static_cast<char>('0' + a);
+        p = writeDottedArc(p, octets[i] - 40 * a);
+        first = false;
+      } else {
+        p = writeDottedArc(p, octets[i]);
+      }
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (octets[end] & 0x80) ++end;
+    const size_t count = end - i + 1;
+    if (count <= 8) {
+      // Arcs that fit 56 bits take the short road.
+      uint64_t value = 0;
+      for (size_t k = i; k <= end; ++k) value = value << 7 | (octets[k] & 0x7F);
+      if (first) {
+        // The first subidentifier is 40 * first arc + second arc; the
+        // first arc is 0, 1 or 2, and only 2 takes second arcs of 40 and
+        // more.
+        const uint64_t a = value < 40 ? 0 : value < 80 ? 1 : 2;
+        *p++ = static_cast<char>('0' + a);
+        *p++ = '.';
+        p = writeDecimal64(p, value - 40 * a);
+      } else {
+        *p++ = '.';
+        p = writeDecimal64(p, value);
+      }
+    } else {
+      spill();
+      out += first ? "2." : ".";
+      out += decimalOfDigits(octets + i, count, 7, first ? 80 : 0);
+    }
+    first = false;
+    i = end + 1;
+  }
+  if (out.empty()) return std::string(room, static_cast<size_t>(p - room));
+  spill();
+  return out;
+}
+
+std::string Asn1ObjectId::dottedText() const {
+  return dottedText(contents(), static_cast<size_t>(contentLength()));
 }
 
 char* Asn1ObjectId::formatText(char* buffer) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "primitives/asn1_primitive.h"
 
@@ -52,6 +53,14 @@ class Asn1ObjectId : public Asn1Primitive {
   bool isCanonical() const;
   // The first registry id with this identifier's text, or -1.
   int32_t registryId() const;
+
+  // The dotted text of content octets ("1.2.840.113549.1.1.11"), every arc
+  // in full whatever its size (2.25.<128-bit uuid>, a first subidentifier of
+  // two octets or more, 2.999.x), whatever the profile; "" when the octets
+  // are no identifier: empty, or a last subidentifier without its final
+  // octet. It is the text the inspection's model gives.
+  static std::string dottedText(const uint8_t* octets, size_t n);
+  std::string dottedText() const;
 
   // The same operations on content octets held elsewhere (a certificate's
   // encoding read in place). checkOctets is checkContents, giving the arc

@@ -1,9 +1,9 @@
 // The naming table. Rows are grouped by kind and, inside a group, by arc;
-// a lookup goes through an index sorted by dotted text, built once.
+// a lookup goes through an index hashed by dotted text, built once.
 #include "registry/oid_names.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstdint>
+#include <string_view>
 
 namespace velt {
 namespace {
@@ -284,39 +284,48 @@ constexpr OidNameEntry kTable[] = {
 
 constexpr size_t kTableSize = sizeof kTable / sizeof kTable[0];
 
-// The rows ordered by the length of their dotted text, then by the text,
-// each beside its text's view: a lookup measures no row's text and
-// compares octets only with rows of its own length. Built on the first lookup (a function
-// static, so concurrent first calls are safe) and never changed after.
-bool shorterOrBefore(std::string_view a, std::string_view b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
+// The rows in an open-addressed hash table by their dotted text, each
+// slot beside its text's view: a lookup hashes the text once and compares
+// it with the rows of its slot's run only (about one), where a search of
+// the sorted texts compared some nine. Built on the first lookup (a
+// function static, so concurrent first calls are safe) and never changed
+// after; the first row of a text keeps its slot.
+uint32_t hashOf(std::string_view text) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
 }
 
-struct IndexRow {
-  std::string_view dotted;
-  const OidNameEntry* entry;
+struct TextIndex {
+  static constexpr size_t kSlots = 1024;  // a power of two, a quarter full at most
+  static_assert(kTableSize * 4 <= kSlots, "the naming table outgrew its index");
+
+  struct Slot {
+    std::string_view dotted;
+    const OidNameEntry* entry = nullptr;
+  };
+
+  TextIndex() {
+    for (const OidNameEntry& entry : kTable) {
+      const std::string_view dotted = entry.dotted;
+      size_t i = hashOf(dotted) & (kSlots - 1);
+      while (slots[i].entry && slots[i].dotted != dotted) i = (i + 1) & (kSlots - 1);
+      if (!slots[i].entry) slots[i] = Slot{dotted, &entry};
+    }
+  }
+
+  const OidNameEntry* find(std::string_view dotted) const {
+    for (size_t i = hashOf(dotted) & (kSlots - 1); slots[i].entry; i = (i + 1) & (kSlots - 1))
+      if (slots[i].dotted == dotted) return slots[i].entry;
+    return nullptr;
+  }
+
+  Slot slots[kSlots];
 };
 
-const std::vector<IndexRow>& byText() {
-  static const std::vector<IndexRow> index = [] {
-    std::vector<IndexRow> rows;
-    rows.reserve(kTableSize);
-    for (const OidNameEntry& entry : kTable) rows.push_back(IndexRow{entry.dotted, &entry});
-    std::sort(rows.begin(), rows.end(), [](const IndexRow& a, const IndexRow& b) {
-      return shorterOrBefore(a.dotted, b.dotted);
-    });
-    return rows;
-  }();
-  return index;
-}
-
 const OidNameEntry* find(std::string_view dotted) {
-  const std::vector<IndexRow>& rows = byText();
-  auto it = std::lower_bound(
-      rows.begin(), rows.end(), dotted,
-      [](const IndexRow& row, std::string_view key) { return shorterOrBefore(row.dotted, key); });
-  if (it == rows.end() || it->dotted != dotted) return nullptr;
-  return it->entry;
+  static const TextIndex index;
+  return index.find(dotted);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::map<std::string, int> inspectAll(const std::vector<CorpusCertificate>& cert
     for (size_t i = 0; i < cert.extensionCount(); ++i) {
       const velt::Extension* tree = cert.extensionList()->at(i);
       inspect::Extension e;
-      e.oid = inspect::dottedOid(tree->extnID);
+      e.oid = tree->extnID.dottedText();
       const uint8_t* value = tree->extnValue.contents();
       e.der.assign(value, value + tree->extnValue.contentLength());
       inspect::inspectExtensionValue(e);

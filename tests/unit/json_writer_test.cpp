@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velt::inspect {
 namespace {
@@ -42,6 +44,84 @@ TEST(JsonWriter, EscapesAndRepairsStrings) {
     json.string(row.in);
     EXPECT_EQ(json.text(), row.out);
   }
+}
+
+// Strings of every length up to a few words with one character that is not
+// plain at every place: texts are checked eight characters at a time, the
+// last ones by a word overlapping those before, so a character missed at
+// any place of a word or of the overlap shows here.
+TEST(JsonWriter, EscapesAtEveryPlaceOfAWord) {
+  struct Special {
+    char in;
+    std::string out;
+  };
+  const Special specials[] = {{'"', "\\\""},      {'\\', "\\\\"},    {'\n', "\\n"},
+                              {'\x01', "\\u0001"}, {'\x1f', "\\u001F"}, {'\x7f', "\\u007F"},
+                              {'\x80', "\xEF\xBF\xBD"}, {'\xff', "\xEF\xBF\xBD"}};
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const Special& special : specials) {
+        std::string in(length, 'a');
+        in[at] = special.in;
+        JsonWriter json;
+        json.string(in);
+        const std::string expected = "\"" + std::string(at, 'a') + special.out +
+                                     std::string(length - at - 1, 'a') + "\"";
+        ASSERT_EQ(json.text(), expected) << "length " << length << ", at " << at;
+      }
+    }
+    // And with none, and with the characters just beside the special ones.
+    const std::string plain = std::string(length, ' ') + std::string(length, '~') + "!#[]";
+    JsonWriter json;
+    json.string(plain);
+    EXPECT_EQ(json.text(), "\"" + plain + "\"");
+  }
+}
+
+TEST(JsonWriter, HexNumbersAndValuesAtTheTop) {
+  const uint8_t octets[] = {0x00, 0x0f, 0xa5, 0xff};
+  JsonWriter json;
+  json.beginArray();
+  json.hex(octets, sizeof octets).hex(octets, 0);
+  json.number(int64_t{0}).number(INT64_MIN).number(INT64_MAX).number(2.5);
+  json.endArray();
+  EXPECT_EQ(json.text(),
+            R"(["000fa5ff","",0,-9223372036854775808,9223372036854775807,2.5])");
+  // Values at the top are not separated, and the text may be read between
+  // them.
+  JsonWriter top;
+  top.beginObject().endObject();
+  EXPECT_EQ(top.text(), "{}");
+  top.string("x").null();
+  EXPECT_EQ(top.text(), "{}\"x\"null");
+}
+
+std::string gPieces;
+size_t gPieceCount = 0;
+void keepPiece(std::string_view piece) {
+  gPieces.append(piece);
+  ++gPieceCount;
+}
+
+// A document handed to a sink in pieces is the document written whole,
+// the room asked for in advance changing nothing.
+TEST(JsonWriter, PiecesJoinToTheWholeDocument) {
+  const std::string big(JsonWriter::kPieceSize / 3, 'x');
+  const auto write = [&big](JsonWriter& json) {
+    json.beginObject();
+    for (int i = 0; i < 8; ++i) json.key("k").beginArray().string(big).number(int64_t{i}).endArray();
+    json.endObject();
+  };
+  JsonWriter whole;
+  write(whole);
+  gPieces.clear();
+  gPieceCount = 0;
+  JsonWriter streamed(keepPiece);
+  streamed.reserve(10 * JsonWriter::kPieceSize);
+  write(streamed);
+  streamed.flush();
+  EXPECT_EQ(gPieces, whole.text());
+  EXPECT_GT(gPieceCount, 1u);
 }
 
 }  // namespace

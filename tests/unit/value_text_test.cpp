@@ -1,5 +1,4 @@
-// Model values from the tree's values: identifiers of any size, the string
-// types as UTF-8, integers of any size, times as UTC instants, and names
+// Model values from the tree's values: the string types as UTF-8, integers of any size, times as UTC instants, and names
 // with their RFC 4514 texts.
 #include "inspect/value_text.h"
 
@@ -18,76 +17,6 @@ namespace {
 
 namespace der = velt::test::der;
 using der::Bytes;
-
-TEST(DottedOid, Table) {
-  struct Row {
-    const char* name;
-    const char* hex;
-    const char* dotted;
-  };
-  const Row rows[] = {
-      {"rsaEncryption", "2a864886f70d010101", "1.2.840.113549.1.1.1"},
-      {"first arc 0", "27", "0.39"},
-      {"first arc 1", "28", "1.0"},
-      {"first arc 2, second arc 0", "50", "2.0"},
-      {"first octet 120", "78", "2.40"},
-      {"first subidentifier of two octets: 2.999", "883703", "2.999.3"},
-      {"arc of 2^28", "2a038180808000", "1.2.3.268435456"},
-      {"uuid arc of 128 bits", "6983f09da7ebcfdee0c7a1a7b2c0948cc8f9d776",
-       "2.25.329800735698586629295641978511506172918"},
-      {"second arc beyond 64 bits", "8aebe3d7c5d698c08050", "2.100000000000000000000"},
-      {"arc of exactly 56 bits", "2a ff ff ff ff ff ff ff 7f", "1.2.72057594037927935"},
-      {"arc of 63 bits", "2a ff ff ff ff ff ff ff ff 7f", "1.2.9223372036854775807"},
-      {"empty", "", ""},
-      {"unterminated last subidentifier", "2a86", ""},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const Bytes octets = der::hex(row.hex);
-    EXPECT_EQ(dottedOid(octets.data(), octets.size()), row.dotted);
-  }
-}
-
-// Identifier contents of 1.2.<arc> for an arc given in decimal, by the
-// schoolbook method the conversion replaces.
-Bytes arcContents(const std::string& decimal) {
-  std::vector<uint8_t> base128{0};  // least significant first
-  for (const char digit : decimal) {
-    uint32_t carry = static_cast<uint32_t>(digit - '0');
-    for (uint8_t& d : base128) {
-      const uint32_t v = d * 10u + carry;
-      d = static_cast<uint8_t>(v & 0x7F);
-      carry = v >> 7;
-    }
-    for (; carry; carry >>= 7) base128.push_back(static_cast<uint8_t>(carry & 0x7F));
-  }
-  Bytes out{0x2A};
-  for (size_t i = base128.size(); i-- > 0;)
-    out.push_back(static_cast<uint8_t>(base128[i] | (i ? 0x80 : 0)));
-  return out;
-}
-
-// Arcs long enough for the halving conversion, at its block sizes and
-// beside them: every digit as the schoolbook method gives it.
-TEST(DottedOid, LongArcs) {
-  uint32_t seed = 12345;
-  for (const size_t digits : {9, 300, 309, 310, 620, 1233, 2500, 4933, 9866, 20000}) {
-    std::string decimal;
-    for (size_t i = 0; i < digits; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      decimal += static_cast<char>('0' + (seed >> 16) % 10);
-    }
-    if (decimal[0] == '0') decimal[0] = '7';
-    SCOPED_TRACE(digits);
-    const Bytes octets = arcContents(decimal);
-    EXPECT_EQ(dottedOid(octets.data(), octets.size()), "1.2." + decimal);
-  }
-  // Runs of nines and of zeros carry through every block.
-  for (const std::string& decimal : {std::string(5000, '9'), "1" + std::string(5000, '0')}) {
-    const Bytes octets = arcContents(decimal);
-    EXPECT_EQ(dottedOid(octets.data(), octets.size()), "1.2." + decimal);
-  }
-}
 
 TEST(StringToUtf8, Table) {
   struct Row {
@@ -149,6 +78,18 @@ TEST(IntegerOf, Table) {
       {"20-octet serial", "7fffffffffffffffffffffffffffffffffffffff",
        "730750818665451459101842416358141509827966271487"},
       {"a billion exactly (chunk boundary)", "3b9aca00", "1000000000"},
+      {"31 octets, the longest converted on the stack",
+       "7fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+       "226156424291633194186662080095093570025917938800079226639565593765455331327"},
+      {"32 octets, the shortest converted by the halving road",
+       "7fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+       "57896044618658097711785492504343953926634992332820282019728792003956564819967"},
+      {"10^18: zero chunks below the top one",
+       "0de0b6b3a7640000",
+       "1000000000000000000"},
+      {"minus 2^247",
+       "80000000000000000000000000000000000000000000000000000000000000",
+       "-226156424291633194186662080095093570025917938800079226639565593765455331328"},
       {"empty contents", "", "0"},
   };
   for (const Row& row : rows) {

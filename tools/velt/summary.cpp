@@ -6,6 +6,7 @@
 
 #include "inspect/inspector.h"
 #include "inspect/value_text.h"
+#include "primitives/asn1_object_id.h"
 #include "registry/oid_names.h"
 
 namespace velt_tool {
@@ -27,7 +28,7 @@ std::string parameterIdentifier(const model::AlgorithmParameters& parameters) {
   if (const auto* raw = std::get_if<model::RawParameters>(&parameters)) {
     const model::Bytes& der = raw->der;
     if (der.size() > 2 && der[0] == 0x06 && der[1] == der.size() - 2)
-      return model::dottedOid(der.data() + 2, der.size() - 2);
+      return velt::Asn1ObjectId::dottedText(der.data() + 2, der.size() - 2);
   }
   return "";
 }

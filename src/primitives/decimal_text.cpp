@@ -1,9 +1,9 @@
-#include "inspect/decimal_text.h"
+#include "primitives/decimal_text.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace velt::inspect {
+namespace velt {
 namespace {
 
 // Least significant limb first: in base 2^32 for the number as read, in
@@ -25,30 +25,80 @@ size_t significant(const Limb* limbs, size_t n) {
 template <typename Vector>
 void trim(Vector& limbs) { limbs.resize(significant(limbs.data(), limbs.size())); }
 
-Binary binaryLimbs(const uint8_t* digits, size_t count, int bitsPerDigit, uint32_t subtrahend) {
-  Binary out;
-  out.reserve(count * static_cast<size_t>(bitsPerDigit) / 32 + 1);
+// The number's base-2^32 limbs written at out, which has room for
+// count * bitsPerDigit / 32 + 1 of them, less subtrahend; the count of
+// significant limbs.
+size_t packLimbs(const uint8_t* digits, size_t count, int bitsPerDigit, uint32_t subtrahend,
+                 uint32_t* out) {
   const uint32_t mask = (1u << bitsPerDigit) - 1;
+  size_t n = 0;
   uint64_t pending = 0;
   int bits = 0;
   for (size_t i = count; i-- > 0;) {
     pending |= static_cast<uint64_t>(digits[i] & mask) << bits;
     bits += bitsPerDigit;
     if (bits >= 32) {
-      out.push_back(static_cast<uint32_t>(pending));
+      out[n++] = static_cast<uint32_t>(pending);
       pending >>= 32;
       bits -= 32;
     }
   }
-  if (bits > 0) out.push_back(static_cast<uint32_t>(pending));
+  if (bits > 0) out[n++] = static_cast<uint32_t>(pending);
   uint64_t borrow = subtrahend;
-  for (size_t i = 0; borrow && i < out.size(); ++i) {
+  for (size_t i = 0; borrow && i < n; ++i) {
     const uint64_t limb = out[i];
     out[i] = static_cast<uint32_t>(limb - borrow);
     borrow = limb < borrow ? 1 : 0;
   }
-  trim(out);
+  return significant(out, n);
+}
+
+size_t limbRoom(size_t count, int bitsPerDigit) {
+  return count * static_cast<size_t>(bitsPerDigit) / 32 + 1;
+}
+
+Binary binaryLimbs(const uint8_t* digits, size_t count, int bitsPerDigit, uint32_t subtrahend) {
+  Binary out(limbRoom(count, bitsPerDigit));
+  out.resize(packLimbs(digits, count, bitsPerDigit, subtrahend, out.data()));
   return out;
+}
+
+// Numbers of up to this many limbs (256 bits: a serial number, a long
+// arc) are converted on the stack, with no vector.
+constexpr size_t kShortLimbs = 8;
+
+// The decimal of limbs[0..n), n <= kShortLimbs, by repeated division by
+// 10^9; the limbs are used up.
+std::string shortDecimal(uint32_t* limbs, size_t n) {
+  uint32_t chunks[kShortLimbs * 32 / 29 + 1];  // base 10^9, least significant first
+  size_t c = 0;
+  while (n > 0) {
+    uint64_t remainder = 0;
+    for (size_t i = n; i-- > 0;) {
+      const uint64_t v = remainder << 32 | limbs[i];
+      limbs[i] = static_cast<uint32_t>(v / kBillion);
+      remainder = v % kBillion;
+    }
+    chunks[c++] = static_cast<uint32_t>(remainder);
+    n = significant(limbs, n);
+  }
+  if (c == 0) return "0";
+  char text[sizeof chunks / sizeof chunks[0] * 9];
+  char* p = text;
+  // The top chunk without leading zeros, every other in nine digits.
+  char top[10];
+  char* first = top + sizeof top;
+  for (uint32_t v = chunks[c - 1]; v; v /= 10) *--first = static_cast<char>('0' + v % 10);
+  for (const char* q = first; q < top + sizeof top; ++q) *p++ = *q;
+  for (size_t i = c - 1; i-- > 0;) {
+    uint32_t v = chunks[i];
+    for (int d = 8; d >= 0; --d) {
+      p[d] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    }
+    p += 9;
+  }
+  return std::string(text, static_cast<size_t>(p - text));
 }
 
 // The base-10^18 limbs of a short binary number, by repeated division by
@@ -242,7 +292,12 @@ std::string decimalOf(const Binary& binary) {
 
 std::string decimalOfDigits(const uint8_t* digits, size_t count, int bitsPerDigit,
                             uint32_t subtrahend) {
+  if (limbRoom(count, bitsPerDigit) <= kShortLimbs) {
+    uint32_t limbs[kShortLimbs];
+    const size_t n = packLimbs(digits, count, bitsPerDigit, subtrahend, limbs);
+    return shortDecimal(limbs, n);
+  }
   return decimalOf(binaryLimbs(digits, count, bitsPerDigit, subtrahend));
 }
 
-}  // namespace velt::inspect
+}  // namespace velt

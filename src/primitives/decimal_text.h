@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velt::inspect {
+namespace velt {
 
 // The decimal of the unsigned number whose big-endian digits of
 // bitsPerDigit bits each (7 for an identifier's subidentifier, 8 for an
@@ -18,4 +18,4 @@ namespace velt::inspect {
 std::string decimalOfDigits(const uint8_t* digits, size_t count, int bitsPerDigit,
                             uint32_t subtrahend = 0);
 
-}  // namespace velt::inspect
+}  // namespace velt
