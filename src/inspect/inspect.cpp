@@ -38,7 +38,7 @@ std::string parsedJson(const Certificate& certificate, const Fingerprints* finge
   json.key("status").string("parsed");
   writeCertificateMembers(json, certificate, fingerprints);
   json.endObject();
-  return json.text();
+  return json.take();
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::string toJson(const DecodeError& error) {
   json.key("error");
   writeDecodeError(json, error);
   json.endObject();
-  return json.text();
+  return json.take();
 }
 
 }  // namespace velt::inspect

@@ -48,6 +48,12 @@ class JsonWriter {
     text_.assign(room_.get(), used_);
     return text_;
   }
+  // The document, moved out: one copy of the text, none kept.
+  std::string take() {
+    std::string document(room_.get(), used_);
+    used_ = 0;
+    return document;
+  }
   // Hands the rest to the sink (nothing without one).
   void flush();
 
