@@ -311,10 +311,9 @@
 
   function rejectionView(error, entry, heading, json) {
     const offset = error.offset;
+    // The message tells the octets needed, the tags expected and the
+    // component missing in words; only a PEM error's place is told apart.
     const detail = [];
-    if (error.needed != null) detail.push('needs ' + error.needed + ' octets');
-    if (error.expected) detail.push('expected ' + error.expected + ', found ' + error.found);
-    if (error.component) detail.push('missing ' + error.component);
     if (error.line != null) detail.push('line ' + error.line + ', column ' + error.column);
     const view = el('article', { class: 'rejection' },
       el('h2', {}, heading, 'Rejected', el('span', { class: 'badge error', text: error.reason || String(error.code) })),
@@ -322,7 +321,7 @@
         ['Reason', error.message],
         ['Code', String(error.code)],
         ['Where', el('span', {}, el('code', { text: error.path || '(top)' }), ', offset ' + offset)],
-        ['Detail', detail.length ? detail.join('; ') : null],
+        ['Place', detail.length ? detail.join('; ') : null],
       ]));
     // Octets that hold no certificate, or text whose line and column tell
     // where, have nothing for the views to show.
