@@ -22,6 +22,7 @@
 #include "input_file.h"
 #include "json_to_python.h"
 #include "runtime/asn1_errors.h"
+#include "scan_summary.h"
 
 namespace py = pybind11;
 namespace fs = std::filesystem;
@@ -83,6 +84,39 @@ bool collectFiles(const std::vector<std::string>& inputs, std::vector<ScanFile>&
 
 using Documents = std::vector<std::string>;
 
+// What the scan makes of each certificate, and so what Python is handed.
+enum class EntryKind {
+  kDicts,    // each entry's document, made a dict as Python takes it
+  kJson,     // each entry's document as its JSON text
+  kSummary,  // a summary row of each parsed certificate; rejected entries left out
+  kBlock,    // each entry compact (a parsed one's DER, a rejected one's JSON
+             // text) and the summary rows: scanBlock's
+};
+
+EntryKind entryKindOf(const std::string& name) {
+  if (name == "dicts") return EntryKind::kDicts;
+  if (name == "json") return EntryKind::kJson;
+  if (name == "summary") return EntryKind::kSummary;
+  throw py::value_error("entries must be \"dicts\", \"json\" or \"summary\"");
+}
+
+// An entry of a scan of blocks: a parsed certificate's octets, from which
+// its document is made again when it is read, or a rejected entry's JSON
+// text (file, index and status included).
+struct CompactEntry {
+  int index = 0;
+  bool parsed = false;
+  velt::inspect::Bytes der;  // when parsed
+  std::string text;          // when not
+};
+
+// One file's entries as its kind wants them, made by a worker.
+struct FileEntries {
+  Documents documents;               // for kDicts and kJson
+  std::vector<SummaryRow> rows;      // for kSummary and kBlock
+  std::vector<CompactEntry> compact;  // for kBlock
+};
+
 void beginEntry(velt::inspect::JsonWriter& json, const std::string& file, int index,
                 const char* status) {
   json.beginObject();
@@ -101,17 +135,35 @@ void addRejection(Documents& out, const std::string& file, int index,
   out.push_back(json.text());
 }
 
-// The documents of one file, each a JSON object.
-void scanFile(const ScanFile& file, Documents& out) {
-  FileCertificates found;
+// A rejected entry, its JSON text kept as a scan of blocks keeps it.
+void addRejection(FileEntries& entries, bool compact, const std::string& file, int index,
+                  const velt::inspect::DecodeError& error) {
+  if (!compact) {
+    addRejection(entries.documents, file, index, error);
+    return;
+  }
+  Documents text;
+  addRejection(text, file, index, error);
+  CompactEntry entry;
+  entry.index = index;
+  entry.text = std::move(text.front());
+  entries.compact.push_back(std::move(entry));
+}
+
+// Reads file and finds its certificates, or adds the rejected entry of a
+// named file that cannot be read or holds none; false when there is no
+// certificate to inspect.
+bool readItems(const ScanFile& file, EntryKind kind, FileCertificates& found, FileEntries& entries) {
+  const bool documents = kind != EntryKind::kSummary;
+  const bool compact = kind == EntryKind::kBlock;
   {
     velt::files::InputFile input = readInputFile(file.path);
     if (!input.ok) {
       velt::inspect::DecodeError error;
       error.code = velt::kCertUndecodable;
       error.message = "cannot read the file: " + input.error;
-      addRejection(out, file.path, 0, error);
-      return;
+      if (documents) addRejection(entries, compact, file.path, 0, error);
+      return false;
     }
     // A DER file's octets become its certificate's: not held twice.
     found = velt::files::extractCertificates(std::move(input.bytes));
@@ -120,27 +172,61 @@ void scanFile(const ScanFile& file, Documents& out) {
     velt::inspect::DecodeError error;
     error.code = velt::kCertUndecodable;
     error.message = "empty, no certificate in it";
-    addRejection(out, file.path, 0, error);
-    return;
+    if (documents) addRejection(entries, compact, file.path, 0, error);
+    return false;
   }
   // Folders hold other files too: only what looks like a certificate is
   // read there, as `velt scan` reads them; a named file gives its entries,
   // rejected ones (not a certificate) included.
   const char* why = nullptr;
-  if (!file.named && !velt::files::worthReading(found, &why)) return;
-  for (const CertificateItem& item : found.items) {
-    Inspection inspection;
+  return file.named || velt::files::worthReading(found, &why);
+}
+
+// One certificate of the file at path, inspected and added to entries as
+// kind wants it. A summary needs only the SHA-256 fingerprint.
+void scanItem(const std::string& path, const CertificateItem& item, EntryKind kind,
+              FileEntries& entries) {
+  const bool documents = kind != EntryKind::kSummary;
+  const bool rows = kind == EntryKind::kSummary || kind == EntryKind::kBlock;
+  const bool compact = kind == EntryKind::kBlock;
+  Inspection inspection;
+  if (rows)
+    velt::files::inspectItem(item, inspection, summaryFingerprints);
+  else
     inspectItem(item, inspection);
-    if (!inspection.parsed) {
-      addRejection(out, file.path, item.index, inspection.error);
-      continue;
-    }
-    velt::inspect::JsonWriter json;
-    beginEntry(json, file.path, item.index, "parsed");
-    writeDocumentMembers(json, inspection);
-    json.endObject();
-    out.push_back(json.text());
+  if (!inspection.parsed) {
+    if (documents) addRejection(entries, compact, path, item.index, inspection.error);
+    return;
   }
+  if (rows) entries.rows.push_back(summaryOf(inspection, item.index));
+  if (compact) {
+    CompactEntry entry;
+    entry.index = item.index;
+    entry.parsed = true;
+    entry.der = std::move(inspection.certificate.der);
+    entries.compact.push_back(std::move(entry));
+    return;
+  }
+  if (!documents) return;
+  velt::inspect::JsonWriter json;
+  beginEntry(json, path, item.index, "parsed");
+  writeDocumentMembers(json, inspection);
+  json.endObject();
+  entries.documents.push_back(json.text());
+}
+
+// The entries of one file as kind wants them, in order.
+void scanFile(const ScanFile& file, EntryKind kind, FileEntries& entries) {
+  FileCertificates found;
+  if (!readItems(file, kind, found, entries)) return;
+  for (const CertificateItem& item : found.items) scanItem(file.path, item, kind, entries);
+}
+
+// A JSON text as a str (the writer gives UTF-8).
+py::object textObject(const std::string& text) {
+  PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+  if (!made) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(made);
 }
 
 class Scan {
@@ -148,8 +234,8 @@ class Scan {
   // inputs are walked as the tool walks them; with named given, inputs are
   // files already collected (collect_files), each named or found in a folder.
   Scan(std::vector<std::string> inputs, unsigned workers, std::optional<std::vector<bool>> named,
-       size_t readAheadBytes)
-      : budget_(readAheadBytes) {
+       size_t readAheadBytes, const std::string& entries)
+      : kind_(entryKindOf(entries)), budget_(readAheadBytes) {
     if (named) {
       if (named->size() != inputs.size()) throw py::value_error("named needs one flag per path");
       for (size_t i = 0; i < inputs.size(); ++i) files_.push_back({inputs[i], (*named)[i]});
@@ -185,6 +271,8 @@ class Scan {
     }
     // Documents already handed over are dropped too: the iteration ends now.
     pending_.clear();
+    pendingRows_.clear();
+    pendingRowFiles_.clear();
     pendingAt_ = 0;
     workerSignal_.notify_all();
     py::gil_scoped_release unlocked;
@@ -192,17 +280,25 @@ class Scan {
       if (t.joinable()) t.join();
   }
 
-  // The next document, in file order, as a dict; StopIteration after the last.
+  // The next entry, in file order, as the kind gives it: a dict, a JSON
+  // text or a summary row; StopIteration after the last.
   py::object next() {
-    while (pendingAt_ >= pending_.size()) {
-      pending_.clear();
-      pendingAt_ = 0;
-      if (!takeNextFiles()) throw py::stop_iteration();
+    const size_t held = kind_ == EntryKind::kSummary ? pendingRows_.size() : pending_.size();
+    if (pendingAt_ >= held) {
+      do {
+        pending_.clear();
+        pendingRows_.clear();
+        pendingRowFiles_.clear();
+        pendingAt_ = 0;
+        if (!takeNextFiles()) throw py::stop_iteration();
+      } while (kind_ == EntryKind::kSummary ? pendingRows_.empty() : pending_.empty());
     }
-    const std::string& text = pending_[pendingAt_++];
-    py::object document = jsonToPython(text);
-    std::string().swap(pending_[pendingAt_ - 1]);
-    return document;
+    const size_t at = pendingAt_++;
+    if (kind_ == EntryKind::kSummary) return summaryRow(pathOf(pendingRowFiles_[at]), pendingRows_[at]);
+    std::string text;
+    text.swap(pending_[at]);
+    if (kind_ == EntryKind::kJson) return textObject(text);
+    return jsonToPython(text);
   }
 
   size_t fileCount() const { return files_.size(); }
@@ -215,7 +311,16 @@ class Scan {
   }
 
  private:
-  // Moves the documents of the next files that are done into pending_,
+  // File i's path as a str, one object for all its rows.
+  py::object pathOf(size_t i) {
+    if (i != pathFile_ || !path_) {
+      path_ = textObject(files_[i].path);
+      pathFile_ = i;
+    }
+    return path_;
+  }
+
+  // Moves the entries of the next files that are done into pending_,
   // waiting (without the GIL) until a worker has done the first of them;
   // false after the last file.
   bool takeNextFiles() {
@@ -231,9 +336,14 @@ class Scan {
     }
     if (front_ >= files_.size()) return false;
     while (front_ < files_.size() && ready_[front_]) {
-      Documents& done = results_[front_];
-      for (std::string& d : done) pending_.push_back(std::move(d));
-      Documents().swap(done);
+      FileEntries& done = results_[front_];
+      for (std::string& d : done.documents) pending_.push_back(std::move(d));
+      for (SummaryRow& row : done.rows) {
+        pendingRows_.push_back(std::move(row));
+        pendingRowFiles_.push_back(front_);
+      }
+
+      done = FileEntries();
       inFlight_ -= charges_[front_];
       ++front_;
     }
@@ -257,18 +367,20 @@ class Scan {
         i = next_++;
       }
       if (!reserve(i)) return;
-      Documents documents;
+      FileEntries entries;
+      Documents& documents = entries.documents;
       try {
-        scanFile(files_[i], documents);
+        scanFile(files_[i], kind_, entries);
       } catch (const std::exception& e) {
-        // Nothing may leave a worker thread: the file is reported instead.
-        documents.clear();
+        // Nothing may leave a worker thread: the file is reported instead
+        // (a summary, of parsed certificates only, leaves it out).
+        entries = FileEntries();
         velt::inspect::DecodeError error;
         const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
         error.code = memory ? velt::kOutOfMemory : velt::kCertUndecodable;
         error.message = memory ? "memory exhausted" : std::string("cannot scan the file: ") + e.what();
         try {
-          addRejection(documents, files_[i].path, 0, error);
+          if (kind_ != EntryKind::kSummary) addRejection(documents, files_[i].path, 0, error);
         } catch (const std::exception&) {
           documents.clear();
         }
@@ -276,7 +388,7 @@ class Scan {
       bool wake;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        results_[i] = std::move(documents);
+        results_[i] = std::move(entries);
         ready_[i] = 1;
         // Python waits for the file at the front only.
         wake = consumerWaiting_ && i == front_;
@@ -311,9 +423,14 @@ class Scan {
 
   std::vector<ScanFile> files_;
   std::vector<std::string> walkErrors_;
-  std::vector<Documents> results_;
-  Documents pending_;     // documents of done files that Python reads now
-  size_t pendingAt_ = 0;  // the next of them
+  const EntryKind kind_;
+  std::vector<FileEntries> results_;
+  Documents pending_;                   // documents of done files that Python reads now
+  std::vector<SummaryRow> pendingRows_;  // or their summary rows
+  std::vector<size_t> pendingRowFiles_;  // and the file of each row
+  size_t pendingAt_ = 0;                 // the next of them
+  py::object path_;                      // the path of pathFile_ as a str
+  size_t pathFile_ = 0;
   std::vector<char> ready_;
   size_t window_ = 0;
   size_t next_ = 0;   // the next file a worker takes
@@ -331,6 +448,146 @@ class Scan {
   std::condition_variable resultSignal_;
   std::vector<std::thread> threads_;
 };
+
+// A partition of velt.dask: every entry of files, compact, and the summary's
+// columns. The files are read one after the other and each one's
+// certificates inspected on up to workers threads, so that a partition of
+// one large bundle keeps its threads busy; only one file's octets and
+// entries are held beside what Python has taken. ([(file, index, a parsed
+// certificate's DER as bytes or a rejected entry's JSON text as str)],
+// {summary column: values}).
+py::tuple scanBlock(const std::vector<std::string>& paths, const std::vector<bool>& named,
+                    unsigned workers) {
+  if (named.size() != paths.size()) throw py::value_error("named needs one flag per path");
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+  py::list out;
+  SummaryColumns columns;
+  for (size_t f = 0; f < paths.size(); ++f) {
+    const ScanFile file{paths[f], named[f]};
+    FileEntries entries;
+    std::vector<FileEntries> items;
+    {
+      py::gil_scoped_release unlocked;
+      FileCertificates found;
+      if (readItems(file, EntryKind::kBlock, found, entries)) {
+        items.resize(found.items.size());
+        auto run = [&](size_t from, size_t step) {
+          for (size_t i = from; i < items.size(); i += step) {
+            try {
+              scanItem(file.path, found.items[i], EntryKind::kBlock, items[i]);
+            } catch (const std::bad_alloc&) {
+              items[i] = FileEntries();
+              velt::inspect::DecodeError error;
+              error.code = velt::kOutOfMemory;
+              error.message = "memory exhausted";
+              try {
+                addRejection(items[i], true, file.path, found.items[i].index, error);
+              } catch (const std::bad_alloc&) {
+                items[i] = FileEntries();
+              }
+            }
+          }
+        };
+        // A thread for every 16 certificates at most: a small file is not
+        // worth a thread's start.
+        const size_t threads = std::max<size_t>(1, std::min<size_t>(workers, items.size() / 16));
+        std::vector<std::thread> pool;
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(run, t, threads);
+        run(0, threads);
+        for (std::thread& t : pool) t.join();
+      }
+    }
+    py::object path = textObject(file.path);
+    auto take = [&](FileEntries& done) {
+      for (CompactEntry& entry : done.compact) {
+        py::object value = entry.parsed
+                               ? py::object(py::bytes(reinterpret_cast<const char*>(entry.der.data()),
+                                                      entry.der.size()))
+                               : textObject(entry.text);
+        py::tuple made = py::make_tuple(path, entry.index, value);
+        if (PyList_Append(out.ptr(), made.ptr()) != 0) throw py::error_already_set();
+      }
+      for (const SummaryRow& row : done.rows) columns.add(path, row);
+      done = FileEntries();
+    };
+    take(entries);
+    for (FileEntries& item : items) take(item);
+  }
+  return py::make_tuple(out, columns.take());
+}
+
+// The JSON texts of a scan of blocks' entries, (file, index, DER or text)
+// as take_all gives them: a parsed certificate inspected again, on up to
+// workers threads without the GIL; a rejected entry's text as it is.
+py::list entryTexts(const py::list& entries, unsigned workers) {
+  struct Job {
+    std::string file;
+    int index = 0;
+    std::string_view der;  // within a bytes object the list holds
+    std::string text;
+  };
+  std::vector<Job> jobs(entries.size());
+  std::vector<bool> parsed(entries.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const py::tuple entry = entries[i].cast<py::tuple>();
+    if (entry.size() != 3) throw py::value_error("an entry is (file, index, DER or text)");
+    parsed[i] = py::isinstance<py::bytes>(entry[2]);
+    if (!parsed[i]) continue;
+    jobs[i].file = entry[0].cast<std::string>();
+    jobs[i].index = entry[1].cast<int>();
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(entry[2].ptr(), &data, &size) != 0) throw py::error_already_set();
+    jobs[i].der = std::string_view(data, static_cast<size_t>(size));
+  }
+  {
+    py::gil_scoped_release unlocked;
+    auto run = [&jobs, &parsed](size_t from, size_t step) {
+      for (size_t i = from; i < jobs.size(); i += step) {
+        if (!parsed[i]) continue;
+        Job& job = jobs[i];
+        Documents out;
+        try {
+          Inspection inspection;
+          inspectDer(reinterpret_cast<const uint8_t*>(job.der.data()), job.der.size(), inspection);
+          if (!inspection.parsed) {
+            addRejection(out, job.file, job.index, inspection.error);
+          } else {
+            velt::inspect::JsonWriter json;
+            beginEntry(json, job.file, job.index, "parsed");
+            writeDocumentMembers(json, inspection);
+            json.endObject();
+            out.push_back(json.text());
+          }
+        } catch (const std::bad_alloc&) {
+          velt::inspect::DecodeError error;
+          error.code = velt::kOutOfMemory;
+          error.message = "memory exhausted";
+          out.clear();
+          try {
+            addRejection(out, job.file, job.index, error);
+          } catch (const std::bad_alloc&) {
+            out.assign(1, std::string());
+          }
+        }
+        job.text = std::move(out.front());
+      }
+    };
+    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min<size_t>(workers, std::max<size_t>(1, jobs.size() / 64));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(run, t, threads);
+    run(0, threads);
+    for (std::thread& t : pool) t.join();
+  }
+  py::list texts;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    py::object text = parsed[i] ? textObject(jobs[i].text) : py::object(entries[i].cast<py::tuple>()[2]);
+    if (PyList_Append(texts.ptr(), text.ptr()) != 0) throw py::error_already_set();
+    std::string().swap(jobs[i].text);
+  }
+  return texts;
+}
 
 // ([(path, named)], walk errors): the files a scan of inputs reads.
 py::tuple collect(const std::vector<std::string>& inputs) {
@@ -351,16 +608,26 @@ py::tuple collect(const std::vector<std::string>& inputs) {
 }  // namespace
 
 void defineScan(py::module_& m) {
+  m.def("scan_block", &scanBlock, py::arg("paths"), py::arg("named"), py::arg("workers") = 0,
+        "A partition of velt.dask: ([(file, index, a parsed certificate's DER or a rejected "
+        "entry's JSON text)], {summary column: values}) of files already collected.");
+  m.def("entry_texts", &entryTexts, py::arg("entries"), py::arg("workers") = 0,
+        "The JSON texts of a scan of blocks' entries (file, index, DER or text), the parsed "
+        "certificates inspected again on up to workers threads.");
   m.def("collect_files", &collect, py::arg("paths"),
         "The files a scan of paths reads, in its order: ([(path, named)], walk errors).");
   py::class_<Scan>(m, "Scan",
                    "A running scan of files and folders; iterating gives each certificate's "
                    "document as a dict, in file order.")
-      .def(py::init<std::vector<std::string>, unsigned, std::optional<std::vector<bool>>, size_t>(),
+      .def(py::init<std::vector<std::string>, unsigned, std::optional<std::vector<bool>>, size_t,
+                    const std::string&>(),
            py::arg("paths"), py::arg("workers") = 0, py::arg("named") = py::none(),
-           py::arg("read_ahead") = kReadAheadBytes)
+           py::arg("read_ahead") = kReadAheadBytes, py::arg("entries") = "dicts",
+           "entries: \"dicts\" (each entry's document as a dict), \"json\" (its JSON text) "
+           "or \"summary\" (a summary row of each parsed certificate).")
       .def("__iter__", [](py::object self) { return self; })
       .def("__next__", &Scan::next)
+
       .def("close", &Scan::close, "Stops the scan's threads; the iteration ends.")
       .def_property_readonly("file_count", &Scan::fileCount)
       .def_property_readonly("walk_errors", &Scan::walkErrors)
