@@ -3,10 +3,10 @@
 
   1. velt.scan over 100,000 certificates in 20 PEM bundles on 1, 2, 4, 8
      (and more, --workers) C++ workers, every entry taken by the caller:
-     as dicts (the default) and, with entries="summary", as the summary's
-     rows (dicts of a dozen flat values);
+     as dicts (the default), as JSON texts (entries="json") and as the
+     summary's rows (entries="summary", dicts of a dozen flat values);
   2. the same files on a Dask LocalCluster of 8 worker processes (one
-     thread each): velt.dask.read_certificates(...).count() and
+     thread each, each partition on read_certificates' default threads): velt.dask.read_certificates(...).count() and
      velt.dask.summary_frame(...) computed into one pandas DataFrame.
 
   PYTHONPATH=BUILD/python /usr/bin/python3 bench/python_scale.py [CORPUS_DIR]
@@ -15,7 +15,7 @@ CORPUS_DIR holds DER files (any depth), for instance the benchmark corpus of
 scripts/make-bench-corpus.sh; without it the script generates that corpus
 into a temporary folder. The bundles repeat its certificates in turn.
 Figures are certificates per second, the best of --rounds rounds (default
-3); the cluster is started once, before its figures are timed.
+3); each round of the cluster's figures starts a cluster of its own.
 """
 
 import argparse
@@ -70,23 +70,33 @@ def scan_rate(folder, count, workers, rounds, **options):
     return count / best(rounds, run)
 
 
-def dask_rates(folder, count, processes, rounds):
-    import velt.dask
+def dask_rate(processes, rounds, compute):
+    """Certificates per second of compute() on a fresh LocalCluster each
+    round: nothing of a round before is held by its workers."""
     from distributed import Client, LocalCluster
 
-    with LocalCluster(n_workers=processes, threads_per_worker=1, processes=True,
-                      dashboard_address=None, scheduler_port=0) as cluster, Client(cluster) as client:
-        client.run(lambda: __import__("velt.dask"))  # the module loaded before timing
+    low = None
+    for _ in range(rounds):
+        with LocalCluster(n_workers=processes, threads_per_worker=1, processes=True,
+                          dashboard_address=None, scheduler_port=0) as cluster, Client(cluster) as client:
+            client.run(lambda: __import__("velt.dask"))  # the module loaded before timing
+            elapsed = best(1, compute)
+        low = elapsed if low is None else min(low, elapsed)
+    return low
 
-        def count_entries():
-            n = velt.dask.read_certificates(folder).count().compute()
-            assert n == count, (n, count)
 
-        def frame():
-            rows = velt.dask.summary_frame(velt.dask.read_certificates(folder)).compute()
-            assert len(rows) == count, (len(rows), count)
+def dask_rates(folder, count, processes, rounds):
+    import velt.dask
 
-        return count / best(rounds, count_entries), count / best(rounds, frame)
+    def count_entries():
+        n = velt.dask.read_certificates(folder).count().compute()
+        assert n == count, (n, count)
+
+    def frame():
+        rows = velt.dask.summary_frame(velt.dask.read_certificates(folder)).compute()
+        assert len(rows) == count, (len(rows), count)
+
+    return count / dask_rate(processes, rounds, count_entries), count / dask_rate(processes, rounds, frame)
 
 
 def main():
@@ -98,6 +108,7 @@ def main():
     parser.add_argument("--workers", default="1,2,4,8", help="the scan's worker counts")
     parser.add_argument("--processes", type=int, default=8, help="the cluster's worker processes")
     parser.add_argument("--no-dask", action="store_true")
+    parser.add_argument("--no-scan", action="store_true")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="velt-python-scale-") as scratch:
@@ -116,14 +127,15 @@ def main():
               % (count, len(ders), args.files, sys.version.split()[0], os.cpu_count(), os.getloadavg()[0]))
 
         print("\nvelt.scan, certificates/s (best of %d):" % args.rounds)
-        print("  workers      dicts   summary rows")
-        for workers in (int(w) for w in args.workers.split(",")):
-            dicts = scan_rate(bundles, count, workers, args.rounds)
-            try:
-                rows = scan_rate(bundles, count, workers, args.rounds, entries="summary")
-            except TypeError:  # a module without the summary's rows
-                rows = float("nan")
-            print("  %7d %10.0f %14.0f" % (workers, dicts, rows))
+        print("  workers      dicts  JSON texts  summary rows")
+        for workers in (int(w) for w in args.workers.split(",") if not args.no_scan):
+            rates = []
+            for entries in ("dicts", "json", "summary"):
+                try:
+                    rates.append(scan_rate(bundles, count, workers, args.rounds, entries=entries))
+                except TypeError:  # a module whose scan gives dicts alone
+                    rates.append(float("nan"))
+            print("  %7d %10.0f %11.0f %13.0f" % (workers, *rates))
 
         if not args.no_dask:
             counted, framed = dask_rates(bundles, count, args.processes, args.rounds)

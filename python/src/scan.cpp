@@ -89,8 +89,7 @@ enum class EntryKind {
   kDicts,    // each entry's document, made a dict as Python takes it
   kJson,     // each entry's document as its JSON text
   kSummary,  // a summary row of each parsed certificate; rejected entries left out
-  kBlock,    // each entry compact (a parsed one's DER, a rejected one's JSON
-             // text) and the summary rows: scanBlock's
+  kBlock,    // each entry found, not inspected: findBlock's
 };
 
 EntryKind entryKindOf(const std::string& name) {
@@ -107,13 +106,14 @@ struct CompactEntry {
   int index = 0;
   bool parsed = false;
   velt::inspect::Bytes der;  // when parsed
+  int64_t offset = -1;       // where der begins in a DER file; -1 in a PEM block
   std::string text;          // when not
 };
 
 // One file's entries as its kind wants them, made by a worker.
 struct FileEntries {
   Documents documents;               // for kDicts and kJson
-  std::vector<SummaryRow> rows;      // for kSummary and kBlock
+  std::vector<SummaryRow> rows;       // for kSummary
   std::vector<CompactEntry> compact;  // for kBlock
 };
 
@@ -187,26 +187,17 @@ bool readItems(const ScanFile& file, EntryKind kind, FileCertificates& found, Fi
 void scanItem(const std::string& path, const CertificateItem& item, EntryKind kind,
               FileEntries& entries) {
   const bool documents = kind != EntryKind::kSummary;
-  const bool rows = kind == EntryKind::kSummary || kind == EntryKind::kBlock;
-  const bool compact = kind == EntryKind::kBlock;
+  const bool rows = kind == EntryKind::kSummary;
   Inspection inspection;
   if (rows)
     velt::files::inspectItem(item, inspection, summaryFingerprints);
   else
     inspectItem(item, inspection);
   if (!inspection.parsed) {
-    if (documents) addRejection(entries, compact, path, item.index, inspection.error);
+    if (documents) addRejection(entries.documents, path, item.index, inspection.error);
     return;
   }
   if (rows) entries.rows.push_back(summaryOf(inspection, item.index));
-  if (compact) {
-    CompactEntry entry;
-    entry.index = item.index;
-    entry.parsed = true;
-    entry.der = std::move(inspection.certificate.der);
-    entries.compact.push_back(std::move(entry));
-    return;
-  }
   if (!documents) return;
   velt::inspect::JsonWriter json;
   beginEntry(json, path, item.index, "parsed");
@@ -449,144 +440,154 @@ class Scan {
   std::vector<std::thread> threads_;
 };
 
-// A partition of velt.dask: every entry of files, compact, and the summary's
-// columns. The files are read one after the other and each one's
-// certificates inspected on up to workers threads, so that a partition of
-// one large bundle keeps its threads busy; only one file's octets and
-// entries are held beside what Python has taken. ([(file, index, a parsed
-// certificate's DER as bytes or a rejected entry's JSON text as str)],
-// {summary column: values}).
-py::tuple scanBlock(const std::vector<std::string>& paths, const std::vector<bool>& named,
-                    unsigned workers) {
+// A partition of velt.dask: every entry of files, found but not inspected,
+// in order: [(file, index, the entry's DER as bytes, where it begins in a
+// DER file or None for a PEM block's)], and for an entry the files layer
+// rejects (file, index, its JSON text as str, None). The files are read one
+// after the other, without the GIL; only one file's octets are held beside
+// the entries. The entries' count is the scan's: a certificate that does not
+// decode is an entry all the same.
+py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool>& named) {
   if (named.size() != paths.size()) throw py::value_error("named needs one flag per path");
-  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   py::list out;
-  SummaryColumns columns;
   for (size_t f = 0; f < paths.size(); ++f) {
     const ScanFile file{paths[f], named[f]};
     FileEntries entries;
-    std::vector<FileEntries> items;
     {
       py::gil_scoped_release unlocked;
       FileCertificates found;
       if (readItems(file, EntryKind::kBlock, found, entries)) {
-        items.resize(found.items.size());
-        auto run = [&](size_t from, size_t step) {
-          for (size_t i = from; i < items.size(); i += step) {
-            try {
-              scanItem(file.path, found.items[i], EntryKind::kBlock, items[i]);
-            } catch (const std::bad_alloc&) {
-              items[i] = FileEntries();
-              velt::inspect::DecodeError error;
-              error.code = velt::kOutOfMemory;
-              error.message = "memory exhausted";
-              try {
-                addRejection(items[i], true, file.path, found.items[i].index, error);
-              } catch (const std::bad_alloc&) {
-                items[i] = FileEntries();
-              }
-            }
+        for (const CertificateItem& item : found.items) {
+          CompactEntry entry;
+          entry.index = item.index;
+          if (item.status != 0) {
+            Inspection inspection;
+            inspectItem(item, inspection);
+            addRejection(entries, true, file.path, item.index, inspection.error);
+            continue;
           }
-        };
-        // A thread for every 16 certificates at most: a small file is not
-        // worth a thread's start.
-        const size_t threads = std::max<size_t>(1, std::min<size_t>(workers, items.size() / 16));
-        std::vector<std::thread> pool;
-        for (size_t t = 1; t < threads; ++t) pool.emplace_back(run, t, threads);
-        run(0, threads);
-        for (std::thread& t : pool) t.join();
+          entry.parsed = true;
+          entry.der.assign(item.der.begin(), item.der.end());
+          entry.offset = item.fromPem ? -1 : static_cast<int64_t>(item.offset);
+          entries.compact.push_back(std::move(entry));
+        }
       }
     }
     py::object path = textObject(file.path);
-    auto take = [&](FileEntries& done) {
-      for (CompactEntry& entry : done.compact) {
-        py::object value = entry.parsed
-                               ? py::object(py::bytes(reinterpret_cast<const char*>(entry.der.data()),
-                                                      entry.der.size()))
-                               : textObject(entry.text);
-        py::tuple made = py::make_tuple(path, entry.index, value);
-        if (PyList_Append(out.ptr(), made.ptr()) != 0) throw py::error_already_set();
-      }
-      for (const SummaryRow& row : done.rows) columns.add(path, row);
-      done = FileEntries();
-    };
-    take(entries);
-    for (FileEntries& item : items) take(item);
+    for (CompactEntry& entry : entries.compact) {
+      py::object value = entry.parsed
+                             ? py::object(py::bytes(reinterpret_cast<const char*>(entry.der.data()),
+                                                    entry.der.size()))
+                             : textObject(entry.text);
+      py::object offset = entry.offset < 0 ? py::object(py::none()) : py::object(py::int_(entry.offset));
+      py::tuple made = py::make_tuple(path, entry.index, value, offset);
+      if (PyList_Append(out.ptr(), made.ptr()) != 0) throw py::error_already_set();
+      entry = CompactEntry();
+    }
   }
-  return py::make_tuple(out, columns.take());
+  return out;
 }
 
-// The JSON texts of a scan of blocks' entries, (file, index, DER or text)
-// as take_all gives them: a parsed certificate inspected again, on up to
-// workers threads without the GIL; a rejected entry's text as it is.
-py::list entryTexts(const py::list& entries, unsigned workers) {
-  struct Job {
-    std::string file;
-    int index = 0;
-    std::string_view der;  // within a bytes object the list holds
-    std::string text;
-  };
-  std::vector<Job> jobs(entries.size());
-  std::vector<bool> parsed(entries.size());
-  for (size_t i = 0; i < jobs.size(); ++i) {
+// An entry of findBlock's, read back: its file and the item the files
+// layer found, the octets viewed in the bytes object the list holds; no
+// item for an entry that came rejected (its text is the entry's).
+struct FoundEntry {
+  std::string file;
+  CertificateItem item;
+  bool found = false;
+};
+
+std::vector<FoundEntry> foundEntries(const py::list& entries) {
+  std::vector<FoundEntry> out(entries.size());
+  for (size_t i = 0; i < out.size(); ++i) {
     const py::tuple entry = entries[i].cast<py::tuple>();
-    if (entry.size() != 3) throw py::value_error("an entry is (file, index, DER or text)");
-    parsed[i] = py::isinstance<py::bytes>(entry[2]);
-    if (!parsed[i]) continue;
-    jobs[i].file = entry[0].cast<std::string>();
-    jobs[i].index = entry[1].cast<int>();
+    if (entry.size() != 4) throw py::value_error("an entry is (file, index, DER or text, offset)");
+    if (!py::isinstance<py::bytes>(entry[2])) continue;
+    FoundEntry& e = out[i];
+    e.found = true;
+    e.file = entry[0].cast<std::string>();
+    e.item.index = entry[1].cast<int>();
+    e.item.fromPem = entry[3].is_none();
+    if (!e.item.fromPem) e.item.offset = entry[3].cast<size_t>();
     char* data = nullptr;
     Py_ssize_t size = 0;
     if (PyBytes_AsStringAndSize(entry[2].ptr(), &data, &size) != 0) throw py::error_already_set();
-    jobs[i].der = std::string_view(data, static_cast<size_t>(size));
+    e.item.der = velt::files::Octets(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(size));
   }
-  {
-    py::gil_scoped_release unlocked;
-    auto run = [&jobs, &parsed](size_t from, size_t step) {
-      for (size_t i = from; i < jobs.size(); i += step) {
-        if (!parsed[i]) continue;
-        Job& job = jobs[i];
-        Documents out;
-        try {
-          Inspection inspection;
-          inspectDer(reinterpret_cast<const uint8_t*>(job.der.data()), job.der.size(), inspection);
-          if (!inspection.parsed) {
-            addRejection(out, job.file, job.index, inspection.error);
-          } else {
-            velt::inspect::JsonWriter json;
-            beginEntry(json, job.file, job.index, "parsed");
-            writeDocumentMembers(json, inspection);
-            json.endObject();
-            out.push_back(json.text());
-          }
-        } catch (const std::bad_alloc&) {
-          velt::inspect::DecodeError error;
-          error.code = velt::kOutOfMemory;
-          error.message = "memory exhausted";
-          out.clear();
-          try {
-            addRejection(out, job.file, job.index, error);
-          } catch (const std::bad_alloc&) {
-            out.assign(1, std::string());
-          }
-        }
-        job.text = std::move(out.front());
-      }
-    };
-    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>(workers, std::max<size_t>(1, jobs.size() / 64));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(run, t, threads);
-    run(0, threads);
-    for (std::thread& t : pool) t.join();
-  }
+  return out;
+}
+
+// Runs work(i) for every i below count on up to workers threads (one for
+// every 16 at most: a small block is not worth a thread's start), the GIL
+// released.
+template <typename Work>
+void onThreads(size_t count, unsigned workers, const Work& work) {
+  py::gil_scoped_release unlocked;
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::max<size_t>(1, std::min<size_t>(workers, count / 16));
+  auto run = [&work, count, threads](size_t from) {
+    for (size_t i = from; i < count; i += threads) work(i);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(run, t);
+  run(0);
+  for (std::thread& t : pool) t.join();
+}
+
+// The JSON texts of findBlock's entries, each found one inspected on up to
+// workers threads as the scan inspects it: the texts velt.scan(entries=
+// "json") gives.
+py::list entryTexts(const py::list& entries, unsigned workers) {
+  const std::vector<FoundEntry> found = foundEntries(entries);
+  std::vector<FileEntries> made(found.size());
+  onThreads(found.size(), workers, [&found, &made](size_t i) {
+    if (!found[i].found) return;
+    try {
+      scanItem(found[i].file, found[i].item, EntryKind::kJson, made[i]);
+    } catch (const std::bad_alloc&) {
+      made[i] = FileEntries();
+    }
+  });
   py::list texts;
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    py::object text = parsed[i] ? textObject(jobs[i].text) : py::object(entries[i].cast<py::tuple>()[2]);
+  for (size_t i = 0; i < found.size(); ++i) {
+    py::object text;
+    if (!found[i].found) {
+      text = entries[i].cast<py::tuple>()[2];
+    } else if (made[i].documents.empty()) {
+      throw std::bad_alloc();
+    } else {
+      text = textObject(made[i].documents.front());
+    }
     if (PyList_Append(texts.ptr(), text.ptr()) != 0) throw py::error_already_set();
-    std::string().swap(jobs[i].text);
+    made[i] = FileEntries();
   }
   return texts;
+}
+
+// The summary's columns of findBlock's entries that decode, inspected on up
+// to workers threads, as velt.dask's summary frame takes them.
+py::dict summaryColumns(const py::list& entries, unsigned workers) {
+  const std::vector<FoundEntry> found = foundEntries(entries);
+  std::vector<FileEntries> made(found.size());
+  onThreads(found.size(), workers, [&found, &made](size_t i) {
+    if (!found[i].found) return;
+    try {
+      scanItem(found[i].file, found[i].item, EntryKind::kSummary, made[i]);
+    } catch (const std::bad_alloc&) {
+      made[i] = FileEntries();
+      made[i].documents.emplace_back();  // marks the failure
+    }
+  });
+  SummaryColumns columns;
+  py::object path;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (!made[i].documents.empty()) throw std::bad_alloc();
+    if (made[i].rows.empty()) continue;
+    if (!path || found[i].file != found[i - 1].file) path = entries[i].cast<py::tuple>()[0];
+    columns.add(path, made[i].rows.front());
+    made[i] = FileEntries();
+  }
+  return columns.take();
 }
 
 // ([(path, named)], walk errors): the files a scan of inputs reads.
@@ -608,12 +609,15 @@ py::tuple collect(const std::vector<std::string>& inputs) {
 }  // namespace
 
 void defineScan(py::module_& m) {
-  m.def("scan_block", &scanBlock, py::arg("paths"), py::arg("named"), py::arg("workers") = 0,
-        "A partition of velt.dask: ([(file, index, a parsed certificate's DER or a rejected "
-        "entry's JSON text)], {summary column: values}) of files already collected.");
+  m.def("find_block", &findBlock, py::arg("paths"), py::arg("named"),
+        "A partition of velt.dask: every entry of files already collected, found but not "
+        "inspected: [(file, index, DER, offset in a DER file or None)], or (file, index, JSON "
+        "text, None) for an entry the files layer rejects.");
   m.def("entry_texts", &entryTexts, py::arg("entries"), py::arg("workers") = 0,
-        "The JSON texts of a scan of blocks' entries (file, index, DER or text), the parsed "
-        "certificates inspected again on up to workers threads.");
+        "The JSON texts of find_block's entries, inspected on up to workers threads.");
+  m.def("summary_columns", &summaryColumns, py::arg("entries"), py::arg("workers") = 0,
+        "The summary's columns of find_block's entries that decode, inspected on up to "
+        "workers threads.");
   m.def("collect_files", &collect, py::arg("paths"),
         "The files a scan of paths reads, in its order: ([(path, named)], walk errors).");
   py::class_<Scan>(m, "Scan",

@@ -72,7 +72,7 @@ def scan_files(files, workers=None, entries="dicts"):
         running.close()
 
 
-def scan_block(files, workers=None):
-    """The entries of files already listed, compact, and the summary's
-    columns, as _velt.scan_block gives them."""
-    return _velt.scan_block([path for path, _ in files], [named for _, named in files], workers or 0)
+def find_block(files):
+    """The entries of files already listed, found and not inspected, as
+    _velt.find_block gives them."""
+    return _velt.find_block([path for path, _ in files], [named for _, named in files])

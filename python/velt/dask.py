@@ -8,18 +8,18 @@ workers (which need velt installed).
     frame = velt.dask.summary_frame(bag)        # a dask DataFrame, one row per parsed certificate
     frame.groupby("key_algorithm").size().compute()
 
-A partition is compact (Entries): each parsed certificate's DER and the
-summary's columns, filled by the native module from the certificates'
-models as they were scanned; an entry's document is made when it is read.
-Counting a bag reads no entry, and summary_frame builds each partition's
-dataframe from the columns without a dict.
+A partition is compact (Entries): each certificate's DER as found in its
+file, inspected when its entries are read or its summary is asked for; the
+summary's columns are filled by the native module from the certificates'
+models. Counting a bag inspects nothing, and summary_frame builds each
+partition's dataframe from the columns without a dict.
 """
 
 import warnings
 from collections.abc import Sequence
 
 from . import _velt
-from ._scan import _paths, scan_block
+from ._scan import _paths, find_block
 
 # The columns of summary() and their types: the meta of the dataframe.
 SUMMARY_COLUMNS = {
@@ -48,30 +48,39 @@ class Entries(Sequence):
     each read as the dict velt.scan gives, and the summary of its parsed
     certificates (summary_frame()).
 
-    As scanned, an entry is compact: a parsed certificate's DER, whose
-    document is made again (on C++ threads) when the entries are first read
-    or pickled, or a rejected entry's JSON text. Pickled, a partition is the
-    entries' JSON texts and the summary's columns, so that the process that
-    takes it reads the entries without inspecting anything."""
+    As read, a partition holds each entry found in its files, compact (a
+    certificate's DER, a rejected entry's JSON text) and not yet inspected:
+    its length is known without inspecting anything. The certificates are
+    inspected, on the partition's C++ threads, when the entries are first
+    read (their JSON texts, made dicts one by one) or the summary is first
+    asked for (its columns, filled from the models). Pickled, a partition is
+    its texts and columns, made where it was read, so that the process that
+    takes it inspects nothing."""
 
-    __slots__ = ("_compact", "_texts", "columns", "workers")
+    __slots__ = ("_found", "_texts", "_columns", "workers")
 
-    def __init__(self, compact, columns, workers=None):
-        self._compact = compact  # [(file, index, DER or JSON text)], None once texts
+    def __init__(self, found, workers=None):
+        self._found = found  # find_block's entries; None once unpickled
         self._texts = None
-        self.columns = columns
+        self._columns = None
         self.workers = workers
 
     @property
     def texts(self):
         """Each entry's JSON text, as velt.scan(entries="json") gives it."""
         if self._texts is None:
-            self._texts = _velt.entry_texts(self._compact, self.workers or 0)
-            self._compact = None
+            self._texts = _velt.entry_texts(self._found, self.workers or 0)
         return self._texts
 
+    @property
+    def columns(self):
+        """The summary's columns: {name: a list of str, or a NumPy array's octets}."""
+        if self._columns is None:
+            self._columns = _velt.summary_columns(self._found, self.workers or 0)
+        return self._columns
+
     def __len__(self):
-        return len(self._compact if self._texts is None else self._texts)
+        return len(self._found if self._found is not None else self._texts)
 
     def __getitem__(self, index):
         if isinstance(index, slice):
@@ -85,8 +94,8 @@ class Entries(Sequence):
         return self.texts, self.columns
 
     def __setstate__(self, state):
-        self._texts, self.columns = state
-        self._compact = None
+        self._texts, self._columns = state
+        self._found = None
         self.workers = None
 
     def __repr__(self):
@@ -118,10 +127,10 @@ def read_certificates(paths, files_per_partition=1, workers=2):
 
     The files are listed here, as velt.scan lists them (a named folder that
     cannot be read raises OSError, one met inside a folder is a
-    RuntimeWarning); each partition reads files_per_partition of them on
-    `workers` C++ threads (two by default: Dask runs the partitions in
-    parallel, and a partition's threads keep busy the cores its worker's
-    Python leaves idle while it hands a partition over).
+    RuntimeWarning); each partition reads files_per_partition of them and
+    inspects their certificates on `workers` C++ threads (two by default:
+    Dask runs the partitions in parallel, and a file of many certificates
+    then keeps more than one core busy).
     """
     import dask.bag
 
@@ -139,8 +148,7 @@ def read_certificates(paths, files_per_partition=1, workers=2):
 
 def _read_blocks(blocks, workers):
     files = [f for block in blocks for f in block]
-    compact, columns = scan_block(files, workers)
-    return Entries(compact, columns, workers)
+    return Entries(find_block(files), workers)
 
 
 def summary_frame(bag):

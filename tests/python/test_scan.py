@@ -280,6 +280,76 @@ class Schema(unittest.TestCase):
                 validator.validate(entry)
 
 
+def far_dated_certificate():
+    """A self-signed certificate valid from 1950 (UTCTime's first year) to
+    9999-12-31: its end beyond a nanosecond count, within a datetime."""
+    import datetime
+
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import ec
+    from cryptography.x509.oid import NameOID
+
+    key = ec.generate_private_key(ec.SECP256R1())
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "far dated")])
+    utc = datetime.timezone.utc
+    builder = (x509.CertificateBuilder().subject_name(name).issuer_name(name)
+               .public_key(key.public_key()).serial_number(77)
+               .not_valid_before(datetime.datetime(1950, 1, 1, tzinfo=utc))
+               .not_valid_after(datetime.datetime(9999, 12, 31, 23, 59, 59, tzinfo=utc)))
+    return builder.sign(key, hashes.SHA256()).public_bytes(serialization.Encoding.DER)
+
+
+class EntryKinds(unittest.TestCase):
+    """entries="json" gives each dict's JSON text; entries="summary" a flat
+    row of each parsed certificate, made from the model on the workers."""
+
+    @classmethod
+    def setUpClass(cls):
+        rejections = Rejections()
+        rejections.setUp()
+        rejections.write("g-far.der", far_dated_certificate())
+        cls.inputs = [EXAMPLES, CORPUS, rejections.folder, rejections.path("missing.der")]
+        cls.dicts = list(velt.scan(cls.inputs, workers=3))
+
+    def test_json_texts_are_the_dicts(self):
+        texts = list(velt.scan(self.inputs, workers=3, entries="json"))
+        self.assertEqual([json.loads(t) for t in texts], self.dicts)
+
+    def test_summary_rows_of_the_parsed_certificates(self):
+        from datetime import datetime, timezone
+
+        def time(text):
+            return None if text is None else datetime.strptime(text[:19], "%Y-%m-%dT%H:%M:%S").replace(tzinfo=timezone.utc)
+
+        expected = []
+        for e in self.dicts:
+            if e["status"] != "parsed":
+                continue
+            key = e["subjectPublicKeyInfo"]
+            expected.append({
+                "file": e["file"], "index": e["index"],
+                "subject": e["subject"]["rfc4514"], "issuer": e["issuer"]["rfc4514"],
+                "serial": e["serialNumber"]["hex"],
+                "not_before": time(e["validity"]["notBefore"]), "not_after": time(e["validity"]["notAfter"]),
+                "signature_algorithm": e["signatureAlgorithm"]["name"] or e["signatureAlgorithm"]["oid"],
+                "key_algorithm": key["algorithm"]["name"] or key["algorithm"]["oid"],
+                "key_bits": key["bits"], "extensions": len(e["extensions"]),
+                "sha256": e["fingerprints"]["sha256"]})
+        self.assertIn("rejected", {e["status"] for e in self.dicts})
+        for workers in (1, 4):
+            with self.subTest(workers=workers):
+                rows = list(velt.scan(self.inputs, workers=workers, entries="summary"))
+                # The fixtures' times have no fraction: the rows' microseconds are 0.
+                self.assertEqual(rows, expected)
+        far = [r for r in expected if r["file"].endswith("g-far.der")]
+        self.assertEqual([(r["not_before"].year, r["not_after"].year) for r in far], [(1950, 9999)])
+
+    def test_an_unknown_kind_is_refused(self):
+        with self.assertRaises(ValueError):
+            list(velt.scan(EXAMPLES, entries="records"))
+
+
 class Lifetime(unittest.TestCase):
     def test_a_scan_left_early_stops_its_threads(self):
         for _ in range(5):
