@@ -61,7 +61,9 @@ def readable(folder):
     return out
 
 
-def scan_rate(folder, count, workers, rounds, **options):
+def scan_rate(folder, count, workers, rounds, entries):
+    options = {} if entries == "dicts" else {"entries": entries}
+
     def run():
         n = 0
         for _ in velt.scan(folder, workers=workers, **options):
@@ -79,7 +81,8 @@ def dask_rate(processes, rounds, compute):
     for _ in range(rounds):
         with LocalCluster(n_workers=processes, threads_per_worker=1, processes=True,
                           dashboard_address=None, scheduler_port=0) as cluster, Client(cluster) as client:
-            client.run(lambda: __import__("velt.dask"))  # the module loaded before timing
+            # The modules loaded before timing, as after a cluster's first task.
+            client.run(lambda: [__import__(m) for m in ("velt.dask", "numpy", "pandas")])
             elapsed = best(1, compute)
         low = elapsed if low is None else min(low, elapsed)
     return low

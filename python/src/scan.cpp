@@ -99,9 +99,9 @@ EntryKind entryKindOf(const std::string& name) {
   throw py::value_error("entries must be \"dicts\", \"json\" or \"summary\"");
 }
 
-// An entry of a scan of blocks: a parsed certificate's octets, from which
-// its document is made again when it is read, or a rejected entry's JSON
-// text (file, index and status included).
+// An entry of findBlock's: the octets of a certificate the files layer
+// found, inspected when its partition is read or summarised, or a rejected
+// entry's JSON text (file, index and status included).
 struct CompactEntry {
   int index = 0;
   bool parsed = false;
@@ -135,7 +135,8 @@ void addRejection(Documents& out, const std::string& file, int index,
   out.push_back(json.text());
 }
 
-// A rejected entry, its JSON text kept as a scan of blocks keeps it.
+// A rejected entry: its JSON text among the documents, or among the compact
+// entries of findBlock.
 void addRejection(FileEntries& entries, bool compact, const std::string& file, int index,
                   const velt::inspect::DecodeError& error) {
   if (!compact) {
@@ -333,7 +334,6 @@ class Scan {
         pendingRows_.push_back(std::move(row));
         pendingRowFiles_.push_back(front_);
       }
-
       done = FileEntries();
       inFlight_ -= charges_[front_];
       ++front_;
