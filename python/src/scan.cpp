@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -529,8 +530,14 @@ void onThreads(size_t count, unsigned workers, const Work& work) {
     for (size_t i = from; i < count; i += threads) work(i);
   };
   std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(run, t);
+  size_t started = 1;
+  try {
+    for (; started < threads; ++started) pool.emplace_back(run, started);
+  } catch (const std::system_error&) {
+    // No more threads to be had: this one takes the shares left.
+  }
   run(0);
+  for (size_t t = started; t < threads; ++t) run(t);
   for (std::thread& t : pool) t.join();
 }
 
@@ -540,21 +547,23 @@ void onThreads(size_t count, unsigned workers, const Work& work) {
 py::list entryTexts(const py::list& entries, unsigned workers) {
   const std::vector<FoundEntry> found = foundEntries(entries);
   std::vector<FileEntries> made(found.size());
-  onThreads(found.size(), workers, [&found, &made](size_t i) {
+  std::vector<char> failed(found.size(), 0);
+  onThreads(found.size(), workers, [&found, &made, &failed](size_t i) {
     if (!found[i].found) return;
     try {
       scanItem(found[i].file, found[i].item, EntryKind::kJson, made[i]);
-    } catch (const std::bad_alloc&) {
-      made[i] = FileEntries();
+    } catch (const std::exception&) {
+      // Nothing may leave a thread; the inspection reports faults as codes,
+      // so what escapes it is memory, raised below.
+      failed[i] = 1;
     }
   });
+  if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
   py::list texts;
   for (size_t i = 0; i < found.size(); ++i) {
     py::object text;
     if (!found[i].found) {
       text = entries[i].cast<py::tuple>()[2];
-    } else if (made[i].documents.empty()) {
-      throw std::bad_alloc();
     } else {
       text = textObject(made[i].documents.front());
     }
@@ -569,19 +578,21 @@ py::list entryTexts(const py::list& entries, unsigned workers) {
 py::dict summaryColumns(const py::list& entries, unsigned workers) {
   const std::vector<FoundEntry> found = foundEntries(entries);
   std::vector<FileEntries> made(found.size());
-  onThreads(found.size(), workers, [&found, &made](size_t i) {
+  std::vector<char> failed(found.size(), 0);
+  onThreads(found.size(), workers, [&found, &made, &failed](size_t i) {
     if (!found[i].found) return;
     try {
       scanItem(found[i].file, found[i].item, EntryKind::kSummary, made[i]);
-    } catch (const std::bad_alloc&) {
-      made[i] = FileEntries();
-      made[i].documents.emplace_back();  // marks the failure
+    } catch (const std::exception&) {
+      // Nothing may leave a thread; the inspection reports faults as codes,
+      // so what escapes it is memory, raised below.
+      failed[i] = 1;
     }
   });
+  if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
   SummaryColumns columns;
   py::object path;
   for (size_t i = 0; i < found.size(); ++i) {
-    if (!made[i].documents.empty()) throw std::bad_alloc();
     if (made[i].rows.empty()) continue;
     if (!path || found[i].file != found[i - 1].file) path = entries[i].cast<py::tuple>()[0];
     columns.add(path, made[i].rows.front());
