@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,10 @@ namespace {
 // How many files the workers may finish ahead of the one Python takes next:
 // bounds the memory of documents waiting for their turn.
 constexpr size_t kFilesAheadPerWorker = 16;
+
+// The certificates of a chunk: a file of more is inspected by every free
+// worker, a chunk each, so that a few large bundles keep all workers busy.
+constexpr size_t kChunkItems = 128;
 
 // How many of the files' octets all workers together may hold, from before
 // a file is read until Python has taken its documents: with files of up to
@@ -208,19 +213,25 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   entries.documents.push_back(json.text());
 }
 
-// The entries of one file as kind wants them, in order.
-void scanFile(const ScanFile& file, EntryKind kind, FileEntries& entries) {
-  FileCertificates found;
-  if (!readItems(file, kind, found, entries)) return;
-  for (const CertificateItem& item : found.items) scanItem(file.path, item, kind, entries);
-}
-
 // A JSON text as a str (the writer gives UTF-8).
 py::object textObject(const std::string& text) {
   PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
   if (!made) throw py::error_already_set();
   return py::reinterpret_steal<py::object>(made);
 }
+
+// A file's certificates, found, while the scan's workers inspect its chunks.
+struct SplitFile {
+  FileCertificates found;
+  std::vector<FileEntries> parts;  // a chunk's entries each
+  size_t left = 0;                 // chunks not yet done
+  size_t failed = 0;               // 1 + the chunk that could not be scanned, if any
+};
+
+struct Chunk {
+  size_t file;
+  size_t index;
+};
 
 class Scan {
  public:
@@ -245,8 +256,8 @@ class Scan {
     ready_.assign(files_.size(), 0);
     charges_.assign(files_.size(), 0);
     if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-    workers = static_cast<unsigned>(std::min<size_t>(workers, std::max<size_t>(1, files_.size())));
     window_ = static_cast<size_t>(workers) * kFilesAheadPerWorker;
+    split_.resize(files_.size());
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
 
@@ -352,41 +363,136 @@ class Scan {
         std::unique_lock<std::mutex> lock(mutex_);
         ++waitingWorkers_;
         workerSignal_.wait(lock, [this] {
-          return stopping_ || next_ >= files_.size() || next_ < front_ + window_;
+          return stopping_ || !chunks_.empty() ||
+                 (next_ < files_.size() && next_ < front_ + window_) ||
+                 (next_ >= files_.size() && reading_ == 0);
         });
         --waitingWorkers_;
-        if (stopping_ || next_ >= files_.size()) return;
+        if (stopping_) return;
+        if (!chunks_.empty()) {
+          const Chunk chunk = chunks_.front();
+          chunks_.pop_front();
+          lock.unlock();
+          runChunk(chunk);
+          continue;
+        }
+        // Done once no file is left and none being read may yet give chunks.
+        if (next_ >= files_.size()) return;
         i = next_++;
+        ++reading_;
       }
       if (!reserve(i)) return;
-      FileEntries entries;
-      Documents& documents = entries.documents;
-      try {
-        scanFile(files_[i], kind_, entries);
-      } catch (const std::exception& e) {
-        // Nothing may leave a worker thread: the file is reported instead
-        // (a summary, of parsed certificates only, leaves it out).
-        entries = FileEntries();
-        velt::inspect::DecodeError error;
-        const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-        error.code = memory ? velt::kOutOfMemory : velt::kCertUndecodable;
-        error.message = memory ? "memory exhausted" : std::string("cannot scan the file: ") + e.what();
-        try {
-          if (kind_ != EntryKind::kSummary) addRejection(documents, files_[i].path, 0, error);
-        } catch (const std::exception&) {
-          documents.clear();
+      readFile(i);
+    }
+  }
+
+  // What a file that could not be scanned gives: one rejected entry (none
+  // in a summary, of parsed certificates only). Nothing may leave a worker.
+  FileEntries failureOf(size_t i, const std::exception& e) const {
+    FileEntries entries;
+    velt::inspect::DecodeError error;
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    error.code = memory ? velt::kOutOfMemory : velt::kCertUndecodable;
+    error.message = memory ? "memory exhausted" : std::string("cannot scan the file: ") + e.what();
+    try {
+      if (kind_ != EntryKind::kSummary) addRejection(entries.documents, files_[i].path, 0, error);
+    } catch (const std::exception&) {
+      entries.documents.clear();
+    }
+    return entries;
+  }
+
+  // Reads file i and finds its certificates. A file of more than a chunk's
+  // worth is split into chunks that any worker takes (a bundle of thousands
+  // is not one worker's alone); a smaller one is inspected here.
+  void readFile(size_t i) {
+    FileEntries entries;
+    auto split = std::make_unique<SplitFile>();
+    size_t count = 0;
+    try {
+      if (readItems(files_[i], kind_, split->found, entries)) {
+        const size_t items = split->found.items.size();
+        count = threads_.size() > 1 ? (items + kChunkItems - 1) / kChunkItems : 1;
+        if (count > 1) {
+          split->parts.resize(count);
+          split->left = count;
+        } else {
+          for (const CertificateItem& item : split->found.items)
+            scanItem(files_[i].path, item, kind_, entries);
         }
       }
-      bool wake;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        results_[i] = std::move(entries);
-        ready_[i] = 1;
-        // Python waits for the file at the front only.
-        wake = consumerWaiting_ && i == front_;
-      }
-      if (wake) resultSignal_.notify_one();
+    } catch (const std::exception& e) {
+      entries = failureOf(i, e);
+      count = 0;
     }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --reading_;
+      if (count > 1) {
+        split_[i] = std::move(split);
+        for (size_t c = 0; c < count; ++c) chunks_.push_back({i, c});
+      }
+    }
+    if (count > 1) {
+      workerSignal_.notify_all();
+      return;
+    }
+    finish(i, std::move(entries));
+  }
+
+  // Inspects one chunk of a split file; the last chunk done gives the
+  // file's entries, in order.
+  void runChunk(const Chunk& chunk) {
+    SplitFile& split = *split_[chunk.file];  // kept until its last chunk is done
+    const std::string& path = files_[chunk.file].path;
+    FileEntries part;
+    bool failed = false;
+    try {
+      const size_t end = std::min(split.found.items.size(), (chunk.index + 1) * kChunkItems);
+      for (size_t k = chunk.index * kChunkItems; k < end; ++k)
+        scanItem(path, split.found.items[k], kind_, part);
+    } catch (const std::exception& e) {
+      part = failureOf(chunk.file, e);
+      failed = true;
+    }
+    std::unique_ptr<SplitFile> done;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      split.parts[chunk.index] = std::move(part);
+      if (failed) split.failed = chunk.index + 1;
+      if (--split.left == 0) done = std::move(split_[chunk.file]);
+    }
+    if (!done) return;
+    FileEntries entries;
+    if (done->failed) {
+      entries = std::move(done->parts[done->failed - 1]);
+    } else {
+      try {
+        for (FileEntries& p : done->parts) {
+          for (std::string& d : p.documents) entries.documents.push_back(std::move(d));
+          for (SummaryRow& row : p.rows) entries.rows.push_back(std::move(row));
+        }
+      } catch (const std::exception& e) {
+        entries = failureOf(chunk.file, e);
+      }
+    }
+    done.reset();  // the file's octets go before Python takes its entries
+    finish(chunk.file, std::move(entries));
+  }
+
+  // File i's entries, ready for Python.
+  void finish(size_t i, FileEntries entries) {
+    bool wake;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      results_[i] = std::move(entries);
+      ready_[i] = 1;
+      // Python waits for the file at the front only.
+      wake = consumerWaiting_ && i == front_;
+    }
+    if (wake) resultSignal_.notify_one();
+    // A worker waiting for the last file read to give chunks may end now.
+    workerSignal_.notify_all();
   }
 
   // Charges file i's octets to the read-ahead budget once every file before
@@ -396,13 +502,23 @@ class Scan {
   bool reserve(size_t i) {
     const size_t charge = plannedReadSize(files_[i].path);
     std::unique_lock<std::mutex> lock(mutex_);
-    ++waitingWorkers_;
-    workerSignal_.wait(lock, [this, i, charge] {
-      return stopping_ ||
-             (i == nextCharged_ && (inFlight_ == 0 || inFlight_ + charge <= budget_));
-    });
-    --waitingWorkers_;
-    if (stopping_) return false;
+    auto fits = [this, i, charge] {
+      return i == nextCharged_ && (inFlight_ == 0 || inFlight_ + charge <= budget_);
+    };
+    for (;;) {
+      ++waitingWorkers_;
+      workerSignal_.wait(lock, [this, &fits] { return stopping_ || !chunks_.empty() || fits(); });
+      --waitingWorkers_;
+      if (stopping_) return false;
+      if (fits()) break;
+      // The files before this one wait for their chunks, which this worker
+      // takes meanwhile: every worker may be here.
+      const Chunk chunk = chunks_.front();
+      chunks_.pop_front();
+      lock.unlock();
+      runChunk(chunk);
+      lock.lock();
+    }
     charges_[i] = charge;
     inFlight_ += charge;
     peak_ = std::max(peak_, inFlight_);
@@ -417,6 +533,9 @@ class Scan {
   std::vector<std::string> walkErrors_;
   const EntryKind kind_;
   std::vector<FileEntries> results_;
+  std::vector<std::unique_ptr<SplitFile>> split_;  // by file, while it is split
+  std::deque<Chunk> chunks_;                       // chunks no worker has taken
+  size_t reading_ = 0;                             // files taken and not yet read or split
   Documents pending_;                   // documents of done files that Python reads now
   std::vector<SummaryRow> pendingRows_;  // or their summary rows
   std::vector<size_t> pendingRowFiles_;  // and the file of each row

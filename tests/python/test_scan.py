@@ -6,6 +6,7 @@ import json
 import os
 import pathlib
 import shutil
+import ssl
 import stat
 import tempfile
 import unittest
@@ -348,6 +349,39 @@ class EntryKinds(unittest.TestCase):
     def test_an_unknown_kind_is_refused(self):
         with self.assertRaises(ValueError):
             list(velt.scan(EXAMPLES, entries="records"))
+
+
+class LargeFiles(unittest.TestCase):
+    """A file of more than a chunk's certificates is inspected by every free
+    worker, a chunk each: the entries stay in order, whatever the workers."""
+
+    def test_chunks_of_a_bundle_keep_their_order(self):
+        folder = fresh_folder("scan-chunks")
+        pems = [ssl.DER_cert_to_PEM_cert(der).encode("ascii") for _, der in corpus_ders()]
+        pems += [example("bundle.pem")]
+        bad = example("rsa.pem").replace(b"\n", b"\n*", 1)
+        blocks = [pems[i % len(pems)] for i in range(700)]
+        blocks[300] = bad  # a rejected entry inside a chunk
+        with open(os.path.join(folder, "a-big.pem"), "wb") as f:
+            f.write(b"".join(blocks))
+        with open(os.path.join(folder, "b-small.der"), "wb") as f:
+            f.write(example("rsa.der"))
+        der = example("rsa.der")
+        with open(os.path.join(folder, "c-chain.der"), "wb") as f:
+            f.write(der * 300 + b"\x00")
+        one = list(velt.scan(folder, workers=1))
+        self.assertGreater(len(one), 1000)
+        rejected = [(os.path.basename(e["file"]), e["index"]) for e in one if e["status"] == "rejected"]
+        self.assertEqual(rejected, [("a-big.pem", 300), ("c-chain.der", 300)])
+        for workers in (2, 7):
+            with self.subTest(workers=workers):
+                self.assertEqual(list(velt.scan(folder, workers=workers)), one)
+                rows = list(velt.scan(folder, workers=workers, entries="summary"))
+                self.assertEqual([(r["file"], r["index"], r["sha256"]) for r in rows],
+                                 [(e["file"], e["index"], e["fingerprints"]["sha256"])
+                                  for e in one if e["status"] == "parsed"])
+                # A budget of one octet: the files still come, one at a time.
+                self.assertEqual(list(velt._velt.Scan([folder], workers, None, 1)), one)
 
 
 class Lifetime(unittest.TestCase):
