@@ -372,7 +372,8 @@ class LargeFiles(unittest.TestCase):
         one = list(velt.scan(folder, workers=1))
         self.assertGreater(len(one), 1000)
         rejected = [(os.path.basename(e["file"]), e["index"]) for e in one if e["status"] == "rejected"]
-        self.assertEqual(rejected, [("a-big.pem", 300), ("c-chain.der", 300)])
+        at = sum(block.count(b"-----BEGIN CERTIFICATE-----") for block in blocks[:300])
+        self.assertEqual(rejected, [("a-big.pem", at), ("c-chain.der", 300)])
         for workers in (2, 7):
             with self.subTest(workers=workers):
                 self.assertEqual(list(velt.scan(folder, workers=workers)), one)
