@@ -258,6 +258,7 @@ class Scan {
     if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
     window_ = static_cast<size_t>(workers) * kFilesAheadPerWorker;
     split_.resize(files_.size());
+    workers_ = workers;
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
 
@@ -412,7 +413,7 @@ class Scan {
     try {
       if (readItems(files_[i], kind_, split->found, entries)) {
         const size_t items = split->found.items.size();
-        count = threads_.size() > 1 ? (items + kChunkItems - 1) / kChunkItems : 1;
+        count = workers_ > 1 ? (items + kChunkItems - 1) / kChunkItems : 1;
         if (count > 1) {
           split->parts.resize(count);
           split->left = count;
@@ -536,6 +537,7 @@ class Scan {
   std::vector<std::unique_ptr<SplitFile>> split_;  // by file, while it is split
   std::deque<Chunk> chunks_;                       // chunks no worker has taken
   size_t reading_ = 0;                             // files taken and not yet read or split
+  unsigned workers_ = 1;                           // set before the workers start
   Documents pending_;                   // documents of done files that Python reads now
   std::vector<SummaryRow> pendingRows_;  // or their summary rows
   std::vector<size_t> pendingRowFiles_;  // and the file of each row
