@@ -110,8 +110,8 @@ EntryKind entryKindOf(const std::string& name) {
 // entry's JSON text (file, index and status included).
 struct CompactEntry {
   int index = 0;
-  bool parsed = false;
-  velt::inspect::Bytes der;  // when parsed
+  bool found = false;        // a certificate found, not a rejected entry
+  velt::inspect::Bytes der;  // when found
   int64_t offset = -1;       // where der begins in a DER file; -1 in a PEM block
   std::string text;          // when not
 };
@@ -588,7 +588,7 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
             addRejection(entries, true, file.path, item.index, inspection.error);
             continue;
           }
-          entry.parsed = true;
+          entry.found = true;
           entry.der.assign(item.der.begin(), item.der.end());
           entry.offset = item.fromPem ? -1 : static_cast<int64_t>(item.offset);
           entries.compact.push_back(std::move(entry));
@@ -597,7 +597,7 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
     }
     py::object path = textObject(file.path);
     for (CompactEntry& entry : entries.compact) {
-      py::object value = entry.parsed
+      py::object value = entry.found
                              ? py::object(py::bytes(reinterpret_cast<const char*>(entry.der.data()),
                                                     entry.der.size()))
                              : textObject(entry.text);
