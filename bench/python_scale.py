@@ -15,7 +15,9 @@ CORPUS_DIR holds DER files (any depth), for instance the benchmark corpus of
 scripts/make-bench-corpus.sh; without it the script generates that corpus
 into a temporary folder. The bundles repeat its certificates in turn.
 Figures are certificates per second, the best of --rounds rounds (default
-3); each round of the cluster's figures starts a cluster of its own.
+3). The cluster is started once; its first round of each figure is given
+apart (its tasks load the modules and ship the functions) and not counted
+in the best.
 """
 
 import argparse
@@ -72,24 +74,9 @@ def scan_rate(folder, count, workers, rounds, entries):
     return count / best(rounds, run)
 
 
-def dask_rate(processes, rounds, compute):
-    """Certificates per second of compute() on a fresh LocalCluster each
-    round: nothing of a round before is held by its workers."""
-    from distributed import Client, LocalCluster
-
-    low = None
-    for _ in range(rounds):
-        with LocalCluster(n_workers=processes, threads_per_worker=1, processes=True,
-                          dashboard_address=None, scheduler_port=0) as cluster, Client(cluster) as client:
-            # The modules loaded before timing, as after a cluster's first task.
-            client.run(lambda: [__import__(m) for m in ("velt.dask", "numpy", "pandas")])
-            elapsed = best(1, compute)
-        low = elapsed if low is None else min(low, elapsed)
-    return low
-
-
 def dask_rates(folder, count, processes, rounds):
     import velt.dask
+    from distributed import Client, LocalCluster
 
     def count_entries():
         n = velt.dask.read_certificates(folder).count().compute()
@@ -99,7 +86,12 @@ def dask_rates(folder, count, processes, rounds):
         rows = velt.dask.summary_frame(velt.dask.read_certificates(folder)).compute()
         assert len(rows) == count, (len(rows), count)
 
-    return count / dask_rate(processes, rounds, count_entries), count / dask_rate(processes, rounds, frame)
+    with LocalCluster(n_workers=processes, threads_per_worker=1, processes=True,
+                      dashboard_address=None, scheduler_port=0) as cluster, Client(cluster):
+        # A cluster's first tasks pay for loading the modules and shipping the
+        # functions: one round of each figure runs before the clock starts.
+        first = (count / best(1, count_entries), count / best(1, frame))
+        return first, (count / best(rounds, count_entries), count / best(rounds, frame))
 
 
 def main():
@@ -141,11 +133,11 @@ def main():
             print("  %7d %10.0f %11.0f %13.0f" % (workers, *rates))
 
         if not args.no_dask:
-            counted, framed = dask_rates(bundles, count, args.processes, args.rounds)
-            print("\nDask LocalCluster of %d worker processes, certificates/s (best of %d):"
-                  % (args.processes, args.rounds))
-            print("  read_certificates(...).count()  %10.0f" % counted)
-            print("  summary_frame(...).compute()    %10.0f" % framed)
+            first, warm = dask_rates(bundles, count, args.processes, args.rounds)
+            print("\nDask LocalCluster of %d worker processes, certificates/s (the cluster's"
+                  " first round; best of %d after it):" % (args.processes, args.rounds))
+            print("  read_certificates(...).count()  %10.0f %10.0f" % (first[0], warm[0]))
+            print("  summary_frame(...).compute()    %10.0f %10.0f" % (first[1], warm[1]))
         print("load %.1f" % os.getloadavg()[0])
 
 

@@ -121,16 +121,17 @@ class Entries(Sequence):
         return pandas.DataFrame(data, columns=list(SUMMARY_COLUMNS))
 
 
-def read_certificates(paths, files_per_partition=1, workers=2):
+def read_certificates(paths, files_per_partition=1, workers=4):
     """A dask.bag.Bag of every certificate in the files and folders: the
     same dicts as velt.scan(paths), in the same order.
 
     The files are listed here, as velt.scan lists them (a named folder that
     cannot be read raises OSError, one met inside a folder is a
     RuntimeWarning); each partition reads files_per_partition of them and
-    inspects their certificates on `workers` C++ threads (two by default:
-    Dask runs the partitions in parallel, and a file of many certificates
-    then keeps more than one core busy).
+    inspects their certificates on `workers` C++ threads (four by default:
+    Dask runs the partitions in parallel, but a partition finds its files'
+    certificates on one thread, and its inspection's threads take the cores
+    that other partitions leave idle meanwhile).
     """
     import dask.bag
 
