@@ -12,7 +12,7 @@ constexpr int kPad = -3;
 constexpr int kInvalid = -1;
 
 // The value of an alphabet character, or one of the markers above.
-int sextet(uint8_t c) {
+constexpr int sextetOf(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -22,6 +22,19 @@ int sextet(uint8_t c) {
   if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') return kWhiteSpace;
   return kInvalid;
 }
+
+// sextetOf for every octet, looked up: the chain of comparisons cost a PEM
+// bundle's scan a fifth of its time, on the one thread that finds a file's
+// certificates before any is inspected.
+struct SextetTable {
+  int8_t values[256] = {};
+  constexpr SextetTable() {
+    for (int c = 0; c < 256; ++c) values[c] = static_cast<int8_t>(sextetOf(static_cast<uint8_t>(c)));
+  }
+};
+constexpr SextetTable kSextets;
+
+int sextet(uint8_t c) { return kSextets.values[c]; }
 
 // Writes the padded text of length octets: base64EncodedLength(length)
 // characters.

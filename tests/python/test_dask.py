@@ -2,13 +2,18 @@
 over a generated corpus of more than 10,000 certificates in a dozen files:
 the same certificates and values as velt.scan, and a dataframe of them."""
 
+import json
 import os
+import pickle
 import shutil
 import ssl
 import unittest
 
+import pandas
+
 import velt
 import velt.dask
+from test_scan import far_dated_certificate
 from velt_test_support import corpus_ders, sample_ders, scratch
 
 FILES = 10
@@ -70,6 +75,44 @@ class OnALocalCluster(unittest.TestCase):
         self.assertEqual(blocks.compute(), expected)
         workers = {w for w in self.client.run(lambda: os.getpid()).values()}
         self.assertEqual(len(workers), 2)
+
+    def test_partitions_are_compact_and_counted_without_reading(self):
+        expected = list(velt.scan(self.folder))
+        bag = velt.dask.read_certificates(self.folder)
+        self.assertEqual(bag.count().compute(), len(expected))
+        parts = bag.map_partitions(lambda part: [part]).compute()
+        self.assertTrue(all(isinstance(p, velt.dask.Entries) for p in parts))
+        # Shipped from the workers, a partition is its entries' texts and the
+        # summary's columns: read here, it gives the scan's dicts.
+        self.assertEqual([e for p in parts for e in p], expected)
+        part = max(parts, key=len)
+        again = pickle.loads(pickle.dumps(part))
+        self.assertEqual((len(again), again[0], again[-1], again[1:3]), (len(part), part[0], part[-1], part[1:3]))
+        pandas.testing.assert_frame_equal(again.summary_frame(), part.summary_frame())
+        found = velt.dask.Entries(velt._velt.find_block([part[0]["file"]], [False]), 3)
+        self.assertEqual(len(found), len(part))
+        texts = found.texts
+        self.assertEqual([json.loads(t) for t in texts], [e for e in expected if e["file"] == part[0]["file"]])
+
+    def test_the_frame_of_columns_equals_the_frame_of_dicts(self):
+        bag = velt.dask.read_certificates(self.folder, files_per_partition=3)
+        columns = velt.dask.summary_frame(bag).compute()
+        # Any bag of entries but read_certificates' own is summarised entry by entry.
+        dicts = velt.dask.summary_frame(bag.filter(lambda e: True)).compute()
+        pandas.testing.assert_frame_equal(columns, dicts)
+        rows = [velt.dask.summary(e) for e in velt.scan(self.folder) if e["status"] == "parsed"]
+        expected = pandas.DataFrame(rows, columns=list(velt.dask.SUMMARY_COLUMNS)).astype(velt.dask.SUMMARY_COLUMNS)
+        pandas.testing.assert_frame_equal(columns.reset_index(drop=True), expected)
+
+    def test_times_beyond_nanoseconds_are_not_a_time(self):
+        folder = scratch("dask-far-dated")
+        shutil.rmtree(folder)
+        os.makedirs(folder)
+        with open(os.path.join(folder, "far.der"), "wb") as out:
+            out.write(far_dated_certificate())
+        frame = velt.dask.summary_frame(velt.dask.read_certificates(folder)).compute()
+        self.assertEqual(frame["not_before"].iloc[0], pandas.Timestamp("1950-01-01T00:00:00Z"))
+        self.assertTrue(pandas.isna(frame["not_after"].iloc[0]))
 
     def test_a_dataframe_of_summary_columns(self):
         frame = velt.dask.summary_frame(velt.dask.read_certificates(self.folder)).compute()

@@ -6,6 +6,7 @@ import json
 import os
 import pathlib
 import shutil
+import ssl
 import stat
 import tempfile
 import unittest
@@ -278,6 +279,110 @@ class Schema(unittest.TestCase):
         for entry in entries:
             with self.subTest(file=entry["file"], index=entry["index"]):
                 validator.validate(entry)
+
+
+def far_dated_certificate():
+    """A self-signed certificate valid from 1950 (UTCTime's first year) to
+    9999-12-31: its end beyond a nanosecond count, within a datetime."""
+    import datetime
+
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import ec
+    from cryptography.x509.oid import NameOID
+
+    key = ec.generate_private_key(ec.SECP256R1())
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "far dated")])
+    utc = datetime.timezone.utc
+    builder = (x509.CertificateBuilder().subject_name(name).issuer_name(name)
+               .public_key(key.public_key()).serial_number(77)
+               .not_valid_before(datetime.datetime(1950, 1, 1, tzinfo=utc))
+               .not_valid_after(datetime.datetime(9999, 12, 31, 23, 59, 59, tzinfo=utc)))
+    return builder.sign(key, hashes.SHA256()).public_bytes(serialization.Encoding.DER)
+
+
+class EntryKinds(unittest.TestCase):
+    """entries="json" gives each dict's JSON text; entries="summary" a flat
+    row of each parsed certificate, made from the model on the workers."""
+
+    @classmethod
+    def setUpClass(cls):
+        rejections = Rejections()
+        rejections.setUp()
+        rejections.write("g-far.der", far_dated_certificate())
+        cls.inputs = [EXAMPLES, CORPUS, rejections.folder, rejections.path("missing.der")]
+        cls.dicts = list(velt.scan(cls.inputs, workers=3))
+
+    def test_json_texts_are_the_dicts(self):
+        texts = list(velt.scan(self.inputs, workers=3, entries="json"))
+        self.assertEqual([json.loads(t) for t in texts], self.dicts)
+
+    def test_summary_rows_of_the_parsed_certificates(self):
+        from datetime import datetime, timezone
+
+        def time(text):
+            return None if text is None else datetime.strptime(text[:19], "%Y-%m-%dT%H:%M:%S").replace(tzinfo=timezone.utc)
+
+        expected = []
+        for e in self.dicts:
+            if e["status"] != "parsed":
+                continue
+            key = e["subjectPublicKeyInfo"]
+            expected.append({
+                "file": e["file"], "index": e["index"],
+                "subject": e["subject"]["rfc4514"], "issuer": e["issuer"]["rfc4514"],
+                "serial": e["serialNumber"]["hex"],
+                "not_before": time(e["validity"]["notBefore"]), "not_after": time(e["validity"]["notAfter"]),
+                "signature_algorithm": e["signatureAlgorithm"]["name"] or e["signatureAlgorithm"]["oid"],
+                "key_algorithm": key["algorithm"]["name"] or key["algorithm"]["oid"],
+                "key_bits": key["bits"], "extensions": len(e["extensions"]),
+                "sha256": e["fingerprints"]["sha256"]})
+        self.assertIn("rejected", {e["status"] for e in self.dicts})
+        for workers in (1, 4):
+            with self.subTest(workers=workers):
+                rows = list(velt.scan(self.inputs, workers=workers, entries="summary"))
+                # The fixtures' times have no fraction: the rows' microseconds are 0.
+                self.assertEqual(rows, expected)
+        far = [r for r in expected if r["file"].endswith("g-far.der")]
+        self.assertEqual([(r["not_before"].year, r["not_after"].year) for r in far], [(1950, 9999)])
+
+    def test_an_unknown_kind_is_refused(self):
+        with self.assertRaises(ValueError):
+            list(velt.scan(EXAMPLES, entries="records"))
+
+
+class LargeFiles(unittest.TestCase):
+    """A file of more than a chunk's certificates is inspected by every free
+    worker, a chunk each: the entries stay in order, whatever the workers."""
+
+    def test_chunks_of_a_bundle_keep_their_order(self):
+        folder = fresh_folder("scan-chunks")
+        pems = [ssl.DER_cert_to_PEM_cert(der).encode("ascii") for _, der in corpus_ders()]
+        pems += [example("bundle.pem")]
+        bad = example("rsa.pem").replace(b"\n", b"\n*", 1)
+        blocks = [pems[i % len(pems)] for i in range(700)]
+        blocks[300] = bad  # a rejected entry inside a chunk
+        with open(os.path.join(folder, "a-big.pem"), "wb") as f:
+            f.write(b"".join(blocks))
+        with open(os.path.join(folder, "b-small.der"), "wb") as f:
+            f.write(example("rsa.der"))
+        der = example("rsa.der")
+        with open(os.path.join(folder, "c-chain.der"), "wb") as f:
+            f.write(der * 300 + b"\x00")
+        one = list(velt.scan(folder, workers=1))
+        self.assertGreater(len(one), 1000)
+        rejected = [(os.path.basename(e["file"]), e["index"]) for e in one if e["status"] == "rejected"]
+        at = sum(block.count(b"-----BEGIN CERTIFICATE-----") for block in blocks[:300])
+        self.assertEqual(rejected, [("a-big.pem", at), ("c-chain.der", 300)])
+        for workers in (2, 7):
+            with self.subTest(workers=workers):
+                self.assertEqual(list(velt.scan(folder, workers=workers)), one)
+                rows = list(velt.scan(folder, workers=workers, entries="summary"))
+                self.assertEqual([(r["file"], r["index"], r["sha256"]) for r in rows],
+                                 [(e["file"], e["index"], e["fingerprints"]["sha256"])
+                                  for e in one if e["status"] == "parsed"])
+                # A budget of one octet: the files still come, one at a time.
+                self.assertEqual(list(velt._velt.Scan([folder], workers, None, 1)), one)
 
 
 class Lifetime(unittest.TestCase):
