@@ -145,9 +145,9 @@ class ToDictIsTheToolsObject(unittest.TestCase):
 
 
 class LargeCertificates(unittest.TestCase):
-    def test_document_made_when_first_asked_for(self):
-        # 64 KiB and more: the load keeps the octets, the document comes later
-        # and is the tool's object all the same.
+    def test_a_large_certificate_is_the_tools_object(self):
+        # 64 KiB and more: its names are made as Python objects when read,
+        # and its dict is the tool's object all the same.
         names = ["n%05d.example" % i for i in range(6000)]
         der = build_certificate(dns_names=names, serial=0x1234)
         self.assertGreater(len(der), 1 << 16)
@@ -155,13 +155,13 @@ class LargeCertificates(unittest.TestCase):
         with open(path, "wb") as out:
             out.write(der)
         cert = velt.load_der(der)
-        self.assertIsNone(cert._text)
         self.assertEqual(cert.serial_number, 0x1234)
         expected = dict(tool_json("info", path)[0])
         for member in ("file", "index", "status"):
             expected.pop(member, None)
         self.assertEqual(cert.to_dict(), expected)
         self.assertEqual(len(expected["extensions"][0]["value"]), len(names))
+        self.assertEqual(cert.extensions[0].value.get_values_for_type("dNSName"), names)
 
 
 class Attributes(unittest.TestCase):
@@ -190,17 +190,19 @@ class Attributes(unittest.TestCase):
         self.assertIsNone(extensions.get("noSuchExtension"))
         self.assertEqual([e.oid for e in extensions[:2]], [e.oid for e in list(extensions)[:2]])
         by_dict = cert.to_dict()["extensions"]
-        self.assertEqual([e.value for e in extensions], [m.get("value") for m in by_dict])
+        # A value of its class where the contract has a value member, None where it has none.
+        self.assertEqual([e.value is None for e in extensions], ["value" not in m for m in by_dict])
+        for extension in extensions:
+            if extension.value is not None:
+                self.assertIsInstance(extension.value, velt.model.EXTENSION_VALUE_CLASSES)
         self.assertEqual([e.error for e in extensions], [m.get("error") for m in by_dict])
 
     def test_basic_constraints_path_length(self):
-        for sample, expected in (("ca.pem", {"cA": True, "pathLenConstraint": 1}),
-                                 ("rsa.pem", {"cA": False, "pathLenConstraint": None})):
+        for sample, expected in (("ca.pem", (True, 1)), ("rsa.pem", (False, None))):
             with self.subTest(sample):
                 value = velt.load(example(sample))[0].extensions["2.5.29.19"].value
-                if value is None:
-                    self.skipTest("basicConstraints is not decoded by the inspection yet")
-                self.assertEqual(value, expected)
+                self.assertIsInstance(value, velt.model.BasicConstraints)
+                self.assertEqual((value.ca, value.path_length), expected)
 
     def test_serial_numbers_of_any_length(self):
         # 2,000 octets are some 4,800 decimal digits: past the 4,300 that
@@ -221,11 +223,16 @@ class Attributes(unittest.TestCase):
                 self.assertEqual(cert.to_dict()["serialNumber"]["hex"], octets.hex())
                 self.assertIn("serial %x>" % value, repr(cert))
 
-    def test_fraction_of_a_second_is_kept(self):
-        self.assertEqual(velt._certificate._time("2049-12-31T23:59:59.125Z"),
-                         datetime.datetime(2049, 12, 31, 23, 59, 59, 125000, tzinfo=UTC))
-        self.assertEqual(velt._certificate._time("2050-01-01T00:00:00Z"),
-                         datetime.datetime(2050, 1, 1, tzinfo=UTC))
+    def test_times_are_the_contracts_instants(self):
+        # Digits of a fraction beyond microseconds are dropped; the contract keeps them.
+        for _, der in sample_ders() + corpus_ders():
+            cert = velt.load_der(der)
+            validity = cert.to_dict()["validity"]
+            for when, text in ((cert.not_before, validity["notBefore"]), (cert.not_after, validity["notAfter"])):
+                whole, _, fraction = text[:-1].partition(".")
+                expected = datetime.datetime.strptime(whole, "%Y-%m-%dT%H:%M:%S").replace(
+                    microsecond=int((fraction + "000000")[:6]), tzinfo=UTC)
+                self.assertEqual(when, expected, text)
 
     def test_certificates_compare_by_their_octets(self):
         der = example("rsa.der")
