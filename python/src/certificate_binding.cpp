@@ -1,12 +1,12 @@
-// The certificate's classes: Certificate, Name, Attribute, Algorithm,
-// PublicKey, Extension, Extensions, Deviation and NamedOid, each a view of
-// the model (model_objects.h).
-#include <pybind11/stl.h>
-
+// The certificate's classes: Certificate, Name, Algorithm, PublicKey,
+// Extensions, Deviation and NamedOid, each a view of the model
+// (model_objects.h) in a RawClass (raw_class.h); Attribute and Extension
+// are struct sequences (struct_objects.h).
 #include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "inspect/certificate_json.h"
 #include "inspect/json_writer.h"
@@ -14,16 +14,24 @@
 #include "model_objects.h"
 #include "registry/oid_names.h"
 #include "runtime/base64.h"
+#include "struct_objects.h"
 
 namespace py = pybind11;
 
 namespace velt_python {
-namespace {
 
+// One attribute of a name, whose der holds its value's octets.
 struct AttributeView {
   Owner owner;
   const model::Name* name;
   const model::Attribute* attribute;
+};
+
+// A name keeps its RDNs' objects once made.
+struct NameObject {
+  Owner owner;
+  const model::Name* name;
+  mutable py::object rdns;
 };
 
 // The certificate object keeps what it has made of its parts, so that
@@ -31,14 +39,16 @@ struct AttributeView {
 // not this object: no cycle.
 struct CertificateObject {
   Owner owner;
-  py::object der, issuer, subject, extensions;
+  mutable py::object der, issuer, subject, extensions;
 };
 
 struct ExtensionsObject {
   py::tuple items;
 };
 
-py::object& cached(py::object& slot, const std::function<py::object()>& make) {
+namespace {
+
+py::object cached(py::object& slot, const std::function<py::object()>& make) {
   if (!slot) slot = make();
   return slot;
 }
@@ -56,28 +66,33 @@ bool attributeIs(const model::Attribute& attribute, std::string_view key) {
          (!key.empty() && key == longName(attribute.oid));
 }
 
-py::tuple rdnTuple(const Owner& owner, const model::Name& name,
-                   const model::RelativeDistinguishedName& rdn) {
+py::tuple rdnTuple(const Owner& owner, const model::Name& name, const model::RelativeDistinguishedName& rdn) {
   py::tuple out(rdn.size());
-  for (size_t i = 0; i < rdn.size(); ++i) {
-    py::object attribute = objectOf(AttributeView{owner, &name, &rdn[i]});
-    PyTuple_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), attribute.release().ptr());
-  }
+  for (size_t i = 0; i < rdn.size(); ++i)
+    PyTuple_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i),
+                     objectOf(AttributeView{owner, &name, &rdn[i]}).release().ptr());
   return out;
 }
 
-py::list rdnsList(const View<model::Name>& name) {
-  return listOf(name->rdns, [&name](const model::RelativeDistinguishedName& rdn) {
-    return rdnTuple(name.owner, *name, rdn);
-  });
+py::tuple rdnsOf(const NameObject& n) {
+  if (!n.rdns) {
+    py::tuple rdns(n.name->rdns.size());
+    for (size_t i = 0; i < n.name->rdns.size(); ++i)
+      PyTuple_SET_ITEM(rdns.ptr(), static_cast<Py_ssize_t>(i), rdnTuple(n.owner, *n.name, n.name->rdns[i]).release().ptr());
+    n.rdns = std::move(rdns);
+  }
+  return py::reinterpret_borrow<py::tuple>(n.rdns);
 }
 
-py::list attributesOf(const View<model::Name>& name, const std::optional<std::string>& key) {
+py::list attributesOf(const NameObject& n, const std::optional<std::string>& key) {
   py::list out;
-  for (const model::RelativeDistinguishedName& rdn : name->rdns)
-    for (const model::Attribute& attribute : rdn)
-      if (!key || attributeIs(attribute, *key))
-        out.append(objectOf(AttributeView{name.owner, name.value, &attribute}));
+  const py::tuple rdns = rdnsOf(n);
+  for (size_t i = 0; i < n.name->rdns.size(); ++i) {
+    const model::RelativeDistinguishedName& rdn = n.name->rdns[i];
+    const py::tuple objects = rdns[i].cast<py::tuple>();
+    for (size_t j = 0; j < rdn.size(); ++j)
+      if (!key || attributeIs(rdn[j], *key)) out.append(objects[j]);
+  }
   return out;
 }
 
@@ -85,14 +100,14 @@ py::object attributeValue(const model::Attribute& attribute) {
   return attribute.value ? py::object(textOf(*attribute.value)) : py::none();
 }
 
-std::string normalDigestName(std::string algorithm) {
+std::string normalDigestName(const std::string& algorithm) {
   std::string out;
   for (char c : algorithm)
     if (c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
-// The signed value of an unsigned big-endian magnitude.
+// The value of an unsigned big-endian magnitude.
 py::int_ unsignedIntegerOf(const model::Bytes& magnitude) {
   if (magnitude.empty()) return py::int_(0);
   PyObject* value = _PyLong_FromByteArray(magnitude.data(), magnitude.size(), 0, 0);
@@ -100,120 +115,132 @@ py::int_ unsignedIntegerOf(const model::Bytes& magnitude) {
   return py::reinterpret_steal<py::int_>(value);
 }
 
+std::string namedText(const std::string& oid, const std::string& name) {
+  return oid + (name.empty() ? "" : ", " + name);
+}
+
 void defineNamedOid(py::module_& m) {
   using V = View<model::NamedOid>;
-  py::class_<V>(m, "NamedOid", "An identifier with the registry's name for it (None when it has none).")
-      .def_property_readonly("oid", [](const V& v) { return textOf(v->oid); })
-      .def_property_readonly("dotted_string", [](const V& v) { return textOf(v->oid); })
-      .def_property_readonly("name", [](const V& v) { return textOrNone(v->name); })
+  RawClass<V>(m, "velt.model.NamedOid",
+              "An identifier with the registry's name for it (None when it has none); equal to another "
+              "NamedOid or to a str of the same dotted text.")
+      .def_property_readonly("oid", [](const V& v) { return textOf(v->oid); }, "the dotted identifier")
+      .def_property_readonly("dotted_string", [](const V& v) { return textOf(v->oid); }, "the dotted identifier")
+      .def_property_readonly("name", [](const V& v) { return textOrNone(v->name); }, "the registry's name")
       .def("__eq__",
            [](const V& v, const py::object& other) {
              if (py::isinstance<py::str>(other)) return other.cast<std::string>() == v->oid;
-             if (py::isinstance<V>(other)) return other.cast<const V&>()->oid == v->oid;
+             if (RawClass<V>::check(other)) return RawClass<V>::of(other)->oid == v->oid;
              return false;
            })
       .def("__hash__", [](const V& v) { return py::hash(textOf(v->oid)); })
       .def("__str__", [](const V& v) { return textOf(v->oid); })
-      .def("__repr__", [](const V& v) {
-        return "NamedOid(" + v->oid + (v->name.empty() ? "" : ", " + v->name) + ")";
+      .def("__repr__", [](const V& v) { return "NamedOid(" + namedText(v->oid, v->name) + ")"; });
+}
+
+// The registry's names of attribute types, by the short name's constant
+// text: one lookup for each type, the first time it is seen.
+py::object longNameOf(const model::Attribute& attribute) {
+  if (attribute.name.empty()) return textOrNone(longName(attribute.oid));
+  static auto* names = new std::unordered_map<const char*, py::object>();
+  auto found = names->find(attribute.name.data());
+  if (found == names->end()) found = names->emplace(attribute.name.data(), textOrNone(longName(attribute.oid))).first;
+  return found->second;
+}
+
+py::bytes attributeDer(const AttributeView& a) {
+  return bytesOf(a.name->der.data() + a.attribute->der.offset, a.attribute->der.size);
+}
+
+void defineAttribute(py::module_& m) {
+  using V = AttributeView;
+  RawClass<V>(m, "velt.model.Attribute",
+              "One AttributeTypeAndValue of a name: oid, name (the short name), long_name (the registry's), "
+              "type (the value's ASN.1 type), value (its text, None when no string) and der (the value's "
+              "element as it stood).")
+      .def_property_readonly("oid", [](const V& a) { return textOf(a.attribute->oid); })
+      .def_property_readonly("name", [](const V& a) {
+        return a.attribute->name.empty() ? py::object(py::none()) : constantText(a.attribute->name);
+      })
+      .def_property_readonly("long_name", [](const V& a) { return longNameOf(*a.attribute); })
+      .def_property_readonly("type", [](const V& a) { return constantText(a.attribute->type); })
+      .def_property_readonly("value", [](const V& a) { return attributeValue(*a.attribute); })
+      .def_property_readonly("der", attributeDer)
+      .def("__eq__",
+           [](const V& a, const py::object& other) {
+             return RawClass<V>::check(other) && RawClass<V>::of(other).attribute->oid == a.attribute->oid &&
+                    attributeDer(RawClass<V>::of(other)).equal(attributeDer(a));
+           })
+      .def("__hash__", [](const V& a) { return py::hash(py::make_tuple(a.attribute->oid, attributeDer(a))); })
+      .def("__repr__", [](const V& a) {
+        const std::string key = a.attribute->name.empty() ? a.attribute->oid : std::string(a.attribute->name);
+        return py::str("Attribute({}={!r})").format(key, attributeValue(*a.attribute));
       });
 }
 
 void defineName(py::module_& m) {
-  py::class_<AttributeView>(m, "Attribute",
-                            "One AttributeTypeAndValue of a name: oid, name (the short name), "
-                            "long_name, type (the value's ASN.1 type), value (its text, None when "
-                            "no string) and der (the value's encoding).")
-      .def_property_readonly("oid", [](const AttributeView& a) { return textOf(a.attribute->oid); })
-      .def_property_readonly("name", [](const AttributeView& a) { return textOrNone(a.attribute->name); })
-      .def_property_readonly("long_name",
-                             [](const AttributeView& a) { return textOrNone(longName(a.attribute->oid)); })
-      .def_property_readonly("type", [](const AttributeView& a) { return textOf(a.attribute->type); })
-      .def_property_readonly("value", [](const AttributeView& a) { return attributeValue(*a.attribute); })
-      .def_property_readonly("der",
-                             [](const AttributeView& a) {
-                               return bytesOf(a.name->der.data() + a.attribute->der.offset,
-                                              a.attribute->der.size);
-                             })
-      .def("__eq__",
-           [](const AttributeView& a, const py::object& other) {
-             if (!py::isinstance<AttributeView>(other)) return false;
-             const AttributeView& o = other.cast<const AttributeView&>();
-             return o.attribute->oid == a.attribute->oid &&
-                    std::equal(o.name->der.begin() + o.attribute->der.offset,
-                               o.name->der.begin() + o.attribute->der.offset + o.attribute->der.size,
-                               a.name->der.begin() + a.attribute->der.offset,
-                               a.name->der.begin() + a.attribute->der.offset + a.attribute->der.size);
-           })
-      .def("__hash__",
-           [](const AttributeView& a) {
-             return py::hash(py::make_tuple(a.attribute->oid, attributeValue(*a.attribute)));
-           })
-      .def("__repr__", [](const AttributeView& a) {
-        const std::string key = a.attribute->name.empty() ? a.attribute->oid : std::string(a.attribute->name);
-        return py::str("Attribute({}={!r})").format(key, attributeValue(*a.attribute));
-      });
-
-  using V = View<model::Name>;
-  py::class_<V>(m, "Name",
-                "A Name: a sequence of RDNs (tuples of Attribute) in encoding order; get() and "
-                "attributes() find attributes by short name, long name or dotted identifier.")
-      .def("__len__", [](const V& v) { return v->rdns.size(); })
-      .def("__getitem__",
-           [](const V& v, py::object index) -> py::object {
-             py::list rdns = rdnsList(v);
-             return py::tuple(rdns)[index];
-           })
-      .def("__iter__", [](const V& v) { return py::iter(rdnsList(v)); })
-      .def("rfc4514", [](const V& v) { return textOf(v->rfc4514); }, "The RFC 4514 text: the last RDN first.")
-      .def("__str__", [](const V& v) { return textOf(v->rfc4514); })
-      .def_property_readonly("der", [](const V& v) { return bytesOf(v->der); })
-      .def("attributes", &attributesOf, py::arg("key") = py::none(),
+  using V = NameObject;
+  RawClass<V>(m, "velt.model.Name",
+              "A Name: a sequence of RDNs (tuples of Attribute) in encoding order; get() and attributes() "
+              "find attributes by short name, long name or dotted identifier.")
+      .def_property_readonly("der", [](const V& v) { return bytesOf(v.name->der); }, "the Name's element as it stood")
+      .def_property_readonly("rdns", [](const V& v) { return rdnsOf(v); }, "the RDNs: tuples of Attribute")
+      .def("__len__", [](const V& v) { return v.name->rdns.size(); })
+      .def("__getitem__", [](const V& v, const py::object& index) -> py::object { return rdnsOf(v)[index]; })
+      .iterate([](const V& v) -> py::object { return rdnsOf(v); })
+      .fast(
+          "rfc4514", [](const V& v, PyObject* const*, Py_ssize_t) -> py::object { return textOf(v.name->rfc4514); },
+          "The RFC 4514 text: the last RDN first.")
+      .def("__str__", [](const V& v) { return textOf(v.name->rfc4514); })
+      .def("attributes", [](const V& v, const std::optional<std::string>& key) { return attributesOf(v, key); },
+           py::arg("key") = py::none(),
            "Every attribute, or those whose short name, long name or dotted identifier is key.")
-      .def(
+      .fast(
           "get",
-          [](const V& v, const std::string& key, py::object otherwise) -> py::object {
-            for (const model::RelativeDistinguishedName& rdn : v->rdns)
+          [](const V& v, PyObject* const* args, Py_ssize_t count) -> py::object {
+            if (count < 1 || count > 2 || !PyUnicode_Check(args[0]))
+              throw py::type_error("get(key: str, default=None)");
+            const std::string key = py::handle(args[0]).cast<std::string>();
+            for (const model::RelativeDistinguishedName& rdn : v.name->rdns)
               for (const model::Attribute& attribute : rdn)
                 if (attributeIs(attribute, key)) return attributeValue(attribute);
-            return otherwise;
+            return count == 2 ? py::reinterpret_borrow<py::object>(args[1]) : py::none();
           },
-          py::arg("key"), py::arg("default") = py::none(),
-          "The value of the first attribute whose short name, long name or dotted identifier is "
-          "key, else default.")
+          "get(key, default=None): the value of the first attribute whose short name, long name or "
+          "dotted identifier is key, else default.")
       .def("__eq__",
            [](const V& v, const py::object& other) {
-             return py::isinstance<V>(other) && other.cast<const V&>()->der == v->der;
+             return RawClass<V>::check(other) && RawClass<V>::of(other).name->der == v.name->der;
            })
-      .def("__hash__", [](const V& v) { return py::hash(bytesOf(v->der)); })
-      .def("__repr__", [](const V& v) { return py::str("Name({!r})").format(textOf(v->rfc4514)); });
+      .def("__hash__", [](const V& v) { return py::hash(bytesOf(v.name->der)); })
+      .def("__repr__", [](const V& v) { return py::str("Name({!r})").format(textOf(v.name->rfc4514)); });
 }
 
 void defineAlgorithm(py::module_& m) {
   using V = View<model::Algorithm>;
-  py::class_<V>(m, "Algorithm",
-                "An AlgorithmIdentifier: oid, name (None when unnamed) and parameters (None when "
-                "absent, else the contract's decoded object or {\"der\": hex}).")
+  RawClass<V>(m, "velt.model.Algorithm",
+              "An AlgorithmIdentifier: oid, name (None when unnamed) and parameters (None when absent, "
+              "else the contract's decoded object or {\"der\": hex}).")
       .def_property_readonly("oid", [](const V& v) { return textOf(v->oid); })
       .def_property_readonly("name", [](const V& v) { return textOrNone(v->name); })
       .def_property_readonly("parameters", [](const V& v) { return algorithmParametersDict(v->parameters); })
       .def("__eq__",
            [](const V& v, const py::object& other) {
-             if (!py::isinstance<V>(other)) return false;
-             const V& o = other.cast<const V&>();
+             if (!RawClass<V>::check(other)) return false;
+             const V& o = RawClass<V>::of(other);
              return o->oid == v->oid &&
                     algorithmParametersDict(o->parameters).equal(algorithmParametersDict(v->parameters));
            })
-      .def("__repr__", [](const V& v) { return "Algorithm(" + v->oid + (v->name.empty() ? "" : ", " + v->name) + ")"; });
+      .def("__hash__", [](const V& v) { return py::hash(textOf(v->oid)); })
+      .def("__repr__", [](const V& v) { return "Algorithm(" + namedText(v->oid, v->name) + ")"; });
 }
 
 void definePublicKey(py::module_& m) {
   using V = View<model::PublicKeyInfo>;
-  py::class_<V>(m, "PublicKey",
-                "The subjectPublicKeyInfo: algorithm, bits, curve, key (the BIT STRING's octets), "
-                "type (\"RSA\", \"EC\", \"Ed25519\", ...), rsa, ec and dsa (the contract's decoded "
-                "key, None for the other kinds), modulus, exponent, point, der (the element as it "
-                "stood) and sha256_pin.")
+  RawClass<V>(m, "velt.model.PublicKey",
+              "The subjectPublicKeyInfo: algorithm, bits, curve, key (the BIT STRING's octets), type (\"RSA\", "
+              "\"EC\", \"Ed25519\", ...), rsa, ec and dsa (the contract's decoded key, None for the other "
+              "kinds), modulus, exponent, point, der (the element as it stood) and sha256_pin.")
       .def_property_readonly("algorithm", [](const V& v) { return viewOf(v.owner, v->algorithm); })
       .def_property_readonly("bits", [](const V& v) { return v->bits; })
       .def_property_readonly("curve", [](const V& v) { return textOrNone(v->curve); })
@@ -244,23 +271,23 @@ void definePublicKey(py::module_& m) {
                              })
       .def_property_readonly("sha256_pin",
                              [](const V& v) -> py::object {
-                               const model::Bytes& pin = v.owner->fingerprints.spkiSha256;
+                               const model::Bytes& pin = v.owner->fingerprints().spkiSha256;
                                if (pin.empty()) return py::none();
                                return textOf(velt::base64Encode(pin.data(), pin.size()));
                              })
       .def("__repr__", [](const V& v) {
         return py::str("PublicKey({!r}, bits={!r}, curve={!r})")
-            .format(v->algorithm.name.empty() ? v->algorithm.oid : v->algorithm.name, v->bits,
+            .format(v->algorithm.name.empty() ? v->algorithm.oid : v->algorithm.name, py::cast(v->bits),
                     textOrNone(v->curve));
       });
 }
 
 void defineDeviation(py::module_& m) {
   using V = View<model::Deviation>;
-  py::class_<V>(m, "Deviation",
-                "A departure from DER or from the certificate syntax in a certificate read all the "
-                "same: code, path, offset, message, more.")
-      .def_property_readonly("code", [](const V& v) { return textOf(v->code); })
+  RawClass<V>(m, "velt.model.Deviation",
+              "A departure from DER or from the certificate syntax in a certificate read all the same: "
+              "code, path, offset, message, more.")
+      .def_property_readonly("code", [](const V& v) { return constantText(v->code); })
       .def_property_readonly("path", [](const V& v) { return textOf(v->path); })
       .def_property_readonly("offset", [](const V& v) { return v->offset; })
       .def_property_readonly("message", [](const V& v) { return textOf(v->message); })
@@ -270,99 +297,92 @@ void defineDeviation(py::module_& m) {
       });
 }
 
-bool extensionIs(const py::handle& item, const std::string& key) {
-  const auto& e = item.cast<const View<model::Extension>&>();
-  return key == e->oid || (!e->name.empty() && key == e->name);
+py::object findExtension(const ExtensionsObject& e, const std::string& key) {
+  for (const py::handle item : e.items)
+    if (extensionObjectIs(item, key)) return py::reinterpret_borrow<py::object>(item);
+  return py::object();
 }
 
 void defineExtensions(py::module_& m) {
-  using V = View<model::Extension>;
-  py::class_<V>(m, "Extension",
-                "One extension: oid, name, critical, der (the extnValue's contents), value (its "
-                "class of velt.model, None for an extension the library does not know or that did "
-                "not decode) and error (why a known one did not decode).")
-      .def_property_readonly("oid", [](const V& v) { return textOf(v->oid); })
-      .def_property_readonly("name", [](const V& v) { return textOrNone(v->name); })
-      .def_property_readonly("critical", [](const V& v) { return v->critical; })
-      .def_property_readonly("der", [](const V& v) { return bytesOf(v->der); })
-      .def_property_readonly("value", [](const V& v) { return extensionValueObject(v.owner, *v); })
-      .def_property_readonly("error",
-                             [](const V& v) -> py::object {
-                               if (!v->error) return py::none();
-                               return textOf(*v->error);
-                             })
-      .def("__repr__", [](const V& v) {
-        return py::str("Extension({}, critical={})").format(v->name.empty() ? v->oid : v->name, v->critical);
-      });
-
-  py::class_<ExtensionsObject>(m, "Extensions",
-                               "Every extension in order; ext[\"subjectAltName\"] or "
-                               "ext[\"2.5.29.17\"] finds the first of a name or dotted identifier.")
-      .def("__len__", [](const ExtensionsObject& e) { return e.items.size(); })
-      .def("__iter__", [](const ExtensionsObject& e) { return py::iter(e.items); })
+  using V = ExtensionsObject;
+  RawClass<V>(m, "velt.model.Extensions",
+              "Every extension in order; ext[\"subjectAltName\"] or ext[\"2.5.29.17\"] finds the first of a "
+              "name or dotted identifier.")
+      .def("__len__", [](const V& e) { return e.items.size(); })
+      .def("__iter__", [](const V& e) { return py::iter(e.items); })
       .def("__getitem__",
-           [](const ExtensionsObject& e, const py::object& key) -> py::object {
-             if (py::isinstance<py::str>(key)) {
-               const std::string text = key.cast<std::string>();
-               for (const py::handle item : e.items)
-                 if (extensionIs(item, text)) return py::reinterpret_borrow<py::object>(item);
-               throw py::key_error(text);
-             }
-             return e.items[key];
+           [](const V& e, const py::object& key) -> py::object {
+             if (!py::isinstance<py::str>(key)) return e.items[key];
+             py::object found = findExtension(e, key.cast<std::string>());
+             if (!found) throw py::key_error(key.cast<std::string>());
+             return found;
            })
       .def("__contains__",
-           [](const ExtensionsObject& e, const py::object& key) {
-             if (py::isinstance<py::str>(key)) {
-               const std::string text = key.cast<std::string>();
-               for (const py::handle item : e.items)
-                 if (extensionIs(item, text)) return true;
-               return false;
-             }
+           [](const V& e, const py::object& key) {
+             if (py::isinstance<py::str>(key)) return static_cast<bool>(findExtension(e, key.cast<std::string>()));
              return e.items.contains(key);
            })
       .def(
           "get",
-          [](const ExtensionsObject& e, const std::string& key, py::object otherwise) -> py::object {
-            for (const py::handle item : e.items)
-              if (extensionIs(item, key)) return py::reinterpret_borrow<py::object>(item);
-            return otherwise;
+          [](const V& e, const std::string& key, py::object otherwise) -> py::object {
+            py::object found = findExtension(e, key);
+            return found ? found : otherwise;
           },
           py::arg("key"), py::arg("default") = py::none(),
           "The first extension of that name or dotted identifier, else default.")
-      .def("__repr__", [](const ExtensionsObject& e) {
+      .def("__repr__", [](const V& e) {
         std::string out = "Extensions(";
         for (size_t i = 0; i < e.items.size(); ++i) {
-          const auto& x = e.items[i].cast<const V&>();
-          out += (i ? ", " : "") + (x->name.empty() ? x->oid : x->name);
+          const py::object item = e.items[i];
+          const py::object name = item.attr("name");
+          out += (i ? ", " : "") + py::str(name.is_none() ? item.attr("oid") : name).cast<std::string>();
         }
         return out + ")";
       });
 }
 
+py::object extensionsOf(const CertificateObject& c) {
+  return cached(c.extensions, [&c] {
+    const auto& extensions = certificateOf(c).extensions;
+    py::tuple items(extensions.size());
+    for (size_t i = 0; i < extensions.size(); ++i)
+      PyTuple_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i), extensionObject(c.owner, extensions[i]).release().ptr());
+    return objectOf(ExtensionsObject{std::move(items)});
+  });
+}
+
+py::object derOf(const CertificateObject& c) {
+  return cached(c.der, [&c] { return bytesOf(certificateOf(c).der); });
+}
+
 std::string documentText(const HeldCertificate& held) {
   velt::inspect::JsonWriter json;
   json.beginObject();
-  velt::inspect::writeCertificateMembers(json, held.certificate, &held.fingerprints);
+  velt::inspect::writeCertificateMembers(json, held.certificate, &held.fingerprints());
   json.endObject();
   return json.text();
 }
 
+py::object optionalBytes(const std::optional<model::Bytes>& octets) {
+  if (!octets) return py::none();
+  return bytesOf(*octets);
+}
+
 void defineCertificate(py::module_& m) {
   using C = CertificateObject;
-  py::class_<C>(m, "Certificate",
-                "A certificate, decoded completely. Made by velt.load_der, velt.load_pem and "
-                "velt.load; equal when their DER octets are.")
-      .def_property_readonly("der",
-                             [](C& c) { return cached(c.der, [&c] { return bytesOf(certificateOf(c).der); }); },
-                             "The certificate's DER octets.")
+  RawClass<C>(m, "velt.model.Certificate",
+              "A certificate, decoded completely. Made by velt.load_der, velt.load_pem and velt.load; equal "
+              "when their DER octets are.")
+      .def_property_readonly("der", derOf, "The certificate's DER octets.")
       .def_property_readonly("tbs_der",
                              [](const C& c) {
                                const model::Certificate& cert = certificateOf(c);
                                return bytesOf(cert.der.data() + cert.tbs.offset, cert.tbs.size);
                              },
                              "The TBSCertificate's octets as they stood: what the signature signs.")
-      .def_property_readonly("version", [](const C& c) { return certificateOf(c).version; })
-      .def_property_readonly("serial_number", [](const C& c) { return integerOf(certificateOf(c).serialNumber.hex); })
+      .def_property_readonly("version", [](const C& c) { return certificateOf(c).version; }, "1, 2 or 3.")
+      .def_property_readonly("serial_number", [](const C& c) { return integerOf(certificateOf(c).serialNumber.hex); },
+                             "The signed value, from the INTEGER's octets, any length.")
       .def_property_readonly("signature_algorithm",
                              [](const C& c) { return viewOf(c.owner, certificateOf(c).signatureAlgorithm); })
       .def_property_readonly("inner_signature_algorithm",
@@ -374,57 +394,45 @@ void defineCertificate(py::module_& m) {
                              "The signed part's algorithm when its octets differ from the outer one's.")
       .def_property_readonly("signature_value", [](const C& c) { return bytesOf(certificateOf(c).signatureValue); })
       .def_property_readonly("issuer",
-                             [](C& c) { return cached(c.issuer, [&c] { return viewOf(c.owner, certificateOf(c).issuer); }); })
+                             [](const C& c) {
+                               return cached(c.issuer, [&c] { return nameObject(c.owner, certificateOf(c).issuer); });
+                             })
       .def_property_readonly("subject",
-                             [](C& c) { return cached(c.subject, [&c] { return viewOf(c.owner, certificateOf(c).subject); }); })
+                             [](const C& c) {
+                               return cached(c.subject, [&c] { return nameObject(c.owner, certificateOf(c).subject); });
+                             })
       .def_property_readonly("not_before", [](const C& c) { return datetimeOf(certificateOf(c).notBefore); },
                              "An aware datetime in UTC; None beyond the years 1 to 9999.")
       .def_property_readonly("not_after", [](const C& c) { return datetimeOf(certificateOf(c).notAfter); },
                              "An aware datetime in UTC; None beyond the years 1 to 9999.")
       .def_property_readonly("public_key",
                              [](const C& c) { return viewOf(c.owner, certificateOf(c).subjectPublicKeyInfo); })
-      .def_property_readonly("issuer_unique_id",
-                             [](const C& c) -> py::object {
-                               const auto& id = certificateOf(c).issuerUniqueId;
-                               if (!id) return py::none();
-                               return bytesOf(*id);
-                             })
-      .def_property_readonly("subject_unique_id",
-                             [](const C& c) -> py::object {
-                               const auto& id = certificateOf(c).subjectUniqueId;
-                               if (!id) return py::none();
-                               return bytesOf(*id);
-                             })
-      .def_property_readonly("extensions",
-                             [](C& c) {
-                               return cached(c.extensions, [&c] {
-                                 return objectOf(ExtensionsObject{
-                                     py::tuple(viewsOf(c.owner, certificateOf(c).extensions))});
-                               });
-                             })
+      .def_property_readonly("issuer_unique_id", [](const C& c) { return optionalBytes(certificateOf(c).issuerUniqueId); })
+      .def_property_readonly("subject_unique_id", [](const C& c) { return optionalBytes(certificateOf(c).subjectUniqueId); })
+      .def_property_readonly("extensions", extensionsOf, "Every extension in order (Extensions).")
       .def_property_readonly("deviations", [](const C& c) { return viewsOf(c.owner, certificateOf(c).deviations); },
                              "Every departure from DER and from the syntax, in input order.")
-      .def(
+      .fast(
           "fingerprint",
-          [](const C& c, const std::string& algorithm) -> py::object {
-            const std::string name = normalDigestName(algorithm);
-            if (name == "sha256") return bytesOf(c.owner->fingerprints.sha256);
-            if (name == "sha1") return bytesOf(c.owner->fingerprints.sha1);
-            const model::Bytes& der = certificateOf(c).der;
-            return py::module_::import("hashlib").attr("new")(name, bytesOf(der)).attr("digest")();
+          [](const C& c, PyObject* const* args, Py_ssize_t count) -> py::object {
+            if (count > 1 || (count == 1 && !PyUnicode_Check(args[0])))
+              throw py::type_error("fingerprint(algorithm: str = \"sha256\")");
+            const std::string name = count ? normalDigestName(py::handle(args[0]).cast<std::string>()) : "sha256";
+            if (name == "sha256") return bytesOf(c.owner->sha256());
+            if (name == "sha1") return bytesOf(c.owner->fingerprints().sha1);
+            return py::module_::import("hashlib").attr("new")(name, derOf(c)).attr("digest")();
           },
-          py::arg("algorithm") = "sha256", "The digest of the DER octets: any algorithm hashlib knows by name.")
+          "fingerprint(algorithm=\"sha256\"): the digest of the DER octets, any algorithm hashlib knows "
+          "by name.")
       .def("to_dict", [](const C& c) { return certificateDict(*c.owner); },
-           "The JSON contract's object (without file, index and status): the same object as "
-           "`velt info --json`. A new dict on every call.")
+           "The JSON contract's object (without file, index and status): the same object as `velt info "
+           "--json`. A new dict on every call.")
       .def("to_json", [](const C& c) { return textOf(documentText(*c.owner)); }, "to_dict() as compact JSON text.")
       .def("__eq__",
            [](const C& c, const py::object& other) {
-             return py::isinstance<C>(other) && certificateOf(other.cast<const C&>()).der == certificateOf(c).der;
+             return RawClass<C>::check(other) && certificateOf(RawClass<C>::of(other)).der == certificateOf(c).der;
            })
-      .def("__hash__", [](C& c) {
-        return py::hash(cached(c.der, [&c] { return bytesOf(certificateOf(c).der); }));
-      })
+      .def("__hash__", [](const C& c) { return py::hash(derOf(c)); })
       .def("__repr__", [](const C& c) {
         const model::Certificate& cert = certificateOf(c);
         return py::str("<velt.Certificate {}, serial {:x}>")
@@ -439,10 +447,14 @@ py::object certificateObject(std::shared_ptr<HeldCertificate> held) {
   return objectOf(CertificateObject{std::move(held), {}, {}, {}, {}});
 }
 
-py::object nameObject(const Owner& owner, const model::Name& name) { return viewOf(owner, name); }
+py::object nameObject(const Owner& owner, const model::Name& name) {
+  return objectOf(NameObject{owner, &name, py::object()});
+}
 
 void defineCertificateClasses(py::module_& m) {
+  defineStructObjects(m);
   defineNamedOid(m);
+  defineAttribute(m);
   defineName(m);
   defineAlgorithm(m);
   definePublicKey(m);

@@ -20,18 +20,20 @@ namespace velt_python {
 
 using velt::files::Inspection;
 
-// The files layer's inspection of one certificate, fingerprints included.
-void inspectItem(const velt::files::CertificateItem& item, Inspection& out);
+// The files layer's inspection of one certificate, fingerprints included
+// unless told otherwise (HeldCertificate takes them when asked for).
+void inspectItem(const velt::files::CertificateItem& item, Inspection& out, bool digests = true);
 
 // The inspection of the DER certificate at der. Needs no GIL.
-void inspectDer(const uint8_t* der, size_t length, Inspection& out);
+void inspectDer(const uint8_t* der, size_t length, Inspection& out, bool digests = true);
 
 // A parsed inspection's model and fingerprints, moved out of it into what
 // Python objects share. Needs no GIL.
 inline std::shared_ptr<HeldCertificate> heldCertificateOf(Inspection& inspection) {
   auto held = std::make_shared<HeldCertificate>();
   held->certificate = std::move(inspection.certificate);
-  held->fingerprints = std::move(inspection.fingerprints);
+  held->digested = !inspection.fingerprints.sha256.empty();
+  if (held->digested) held->digests = std::move(inspection.fingerprints);
   return held;
 }
 

@@ -64,7 +64,7 @@ py::object optionalTime(const model::Rare<model::Time>& time) {
 
 // __len__, __iter__ and __getitem__ over the list items(view) gives.
 template <typename V, typename Items>
-void sequenceOf(py::class_<V>& c, Items items) {
+void sequenceOf(RawClass<V>& c, Items items) {
   c.def("__len__", [items](const V& v) { return py::len(items(v)); });
   c.def("__iter__", [items](const V& v) { return py::iter(items(v)); });
   c.def("__getitem__", [items](const V& v, const py::object& index) { return items(v)[index]; });
@@ -72,7 +72,7 @@ void sequenceOf(py::class_<V>& c, Items items) {
 
 void defineGeneralNames(py::module_& m) {
   using V = View<model::GeneralName>;
-  py::class_<V>(m, "GeneralName",
+  RawClass<V>(m, "velt.model.GeneralName",
                 "One GeneralName: type (\"dNSName\", \"rfc822Name\", \"uniformResourceIdentifier\", "
                 "\"iPAddress\", \"registeredID\", \"directoryName\", \"otherName\", \"ediPartyName\", "
                 "\"x400Address\") and value: a str for the IA5 kinds and registeredID, an ipaddress "
@@ -81,7 +81,7 @@ void defineGeneralNames(py::module_& m) {
       .def_property_readonly("value", [](const V& v) { return generalNameValue(v.owner, *v); })
       .def("__eq__",
            [](const V& v, const py::object& other) {
-             return py::isinstance<V>(other) && generalNameDict(*other.cast<const V&>()).equal(generalNameDict(*v));
+             return RawClass<V>::check(other) && generalNameDict(*RawClass<V>::of(other)).equal(generalNameDict(*v));
            })
       .def("__hash__", [](const V& v) { return py::hash(py::make_tuple(static_cast<int>(v->kind), textOf(v->text))); })
       .def("__repr__", [](const V& v) {
@@ -90,7 +90,7 @@ void defineGeneralNames(py::module_& m) {
       });
 
   using O = View<model::GeneralName, kOtherName>;
-  py::class_<O>(m, "OtherName", "An otherName: type_id (dotted), type_name (None when unnamed), der (the value's element).")
+  RawClass<O>(m, "velt.model.OtherName", "An otherName: type_id (dotted), type_name (None when unnamed), der (the value's element).")
       .def_property_readonly("type_id", [](const O& v) { return textOf(v->text); })
       .def_property_readonly("type_name", [](const O& v) {
         const char* name = velt::oidName(v->text);
@@ -100,12 +100,12 @@ void defineGeneralNames(py::module_& m) {
       .def("__repr__", [](const O& v) { return "OtherName(" + v->text + ")"; });
 
   using E = View<model::GeneralName, kEdiPartyName>;
-  py::class_<E>(m, "EdiPartyName", "An ediPartyName: name_assigner (None when absent) and party_name.")
+  RawClass<E>(m, "velt.model.EdiPartyName", "An ediPartyName: name_assigner (None when absent) and party_name.")
       .def_property_readonly("name_assigner", [](const E& v) { return v->ediPartyName().nameAssigner; })
       .def_property_readonly("party_name", [](const E& v) { return v->ediPartyName().partyName; });
 
   using X = View<model::GeneralName, kX400Address>;
-  py::class_<X>(m, "X400Address", "An x400Address: components, (name, value) pairs in encoding order, and der.")
+  RawClass<X>(m, "velt.model.X400Address", "An x400Address: components, (name, value) pairs in encoding order, and der.")
       .def_property_readonly("components",
                              [](const X& v) {
                                return listOf(v->x400Components(), [](const model::GeneralName::Component& c) {
@@ -118,7 +118,7 @@ void defineGeneralNames(py::module_& m) {
 template <int Tag>
 void defineAltNames(py::module_& m, const char* name) {
   using V = View<model::AltNames, Tag>;
-  py::class_<V> c(m, name, "A sequence of GeneralName; get_values_for_type(\"dNSName\") gives the values of one kind.");
+  RawClass<V> c(m, name, "A sequence of GeneralName; get_values_for_type(\"dNSName\") gives the values of one kind.");
   sequenceOf(c, [](const V& v) { return generalNamesObject(v.owner, v->names); });
   c.def_property_readonly("names", [](const V& v) { return generalNamesObject(v.owner, v->names); });
   c.def(
@@ -135,7 +135,7 @@ void defineAltNames(py::module_& m, const char* name) {
 template <int Tag>
 void defineDistributionPoints(py::module_& m, const char* name) {
   using V = View<model::DistributionPoints, Tag>;
-  py::class_<V> c(m, name, "A sequence of DistributionPoint.");
+  RawClass<V> c(m, name, "A sequence of DistributionPoint.");
   sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->points); });
   c.def_property_readonly("points", [](const V& v) { return viewsOf(v.owner, v->points); });
 }
@@ -143,7 +143,7 @@ void defineDistributionPoints(py::module_& m, const char* name) {
 template <int Tag>
 void defineInformationAccess(py::module_& m, const char* name) {
   using V = View<model::InformationAccess, Tag>;
-  py::class_<V> c(m, name, "A sequence of AccessDescription.");
+  RawClass<V> c(m, name, "A sequence of AccessDescription.");
   sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->descriptions); });
   c.def_property_readonly("descriptions", [](const V& v) { return viewsOf(v.owner, v->descriptions); });
 }
@@ -156,7 +156,7 @@ const char* const kKeyUsageBits[] = {"digital_signature", "content_commitment", 
 void defineSimpleValues(py::module_& m) {
   {
     using V = View<model::BasicConstraints>;
-    py::class_<V>(m, "BasicConstraints", "basicConstraints: ca and path_length (None when absent).")
+    RawClass<V>(m, "velt.model.BasicConstraints", "basicConstraints: ca and path_length (None when absent).")
         .def_property_readonly("ca", [](const V& v) { return v->cA; })
         .def_property_readonly("path_length", [](const V& v) { return v->pathLenConstraint; })
         .def("__repr__", [](const V& v) {
@@ -165,7 +165,7 @@ void defineSimpleValues(py::module_& m) {
   }
   {
     using V = View<model::KeyUsage>;
-    py::class_<V> c(m, "KeyUsage", "keyUsage: bits (bit i of the BIT STRING is 1 << i), names, and a flag per bit.");
+    RawClass<V> c(m, "velt.model.KeyUsage", "keyUsage: bits (bit i of the BIT STRING is 1 << i), names, and a flag per bit.");
     c.def_property_readonly("bits", [](const V& v) { return v->bits; });
     c.def_property_readonly("names", [](const V& v) { return v->names; });
     for (size_t bit = 0; bit < std::size(kKeyUsageBits); ++bit)
@@ -177,7 +177,7 @@ void defineSimpleValues(py::module_& m) {
   }
   {
     using V = View<model::ExtendedKeyUsage>;
-    py::class_<V> c(m, "ExtendedKeyUsage", "extKeyUsage: a sequence of NamedOid; `\"1.3.6.1.5.5.7.3.1\" in value` or by name.");
+    RawClass<V> c(m, "velt.model.ExtendedKeyUsage", "extKeyUsage: a sequence of NamedOid; `\"1.3.6.1.5.5.7.3.1\" in value` or by name.");
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->purposes); });
     c.def_property_readonly("purposes", [](const V& v) { return viewsOf(v.owner, v->purposes); });
     c.def("__contains__", [](const V& v, const std::string& key) {
@@ -188,13 +188,13 @@ void defineSimpleValues(py::module_& m) {
   }
   {
     using V = View<model::SubjectKeyIdentifier>;
-    py::class_<V>(m, "SubjectKeyIdentifier", "subjectKeyIdentifier: key_identifier (also as digest).")
+    RawClass<V>(m, "velt.model.SubjectKeyIdentifier", "subjectKeyIdentifier: key_identifier (also as digest).")
         .def_property_readonly("key_identifier", [](const V& v) { return bytesOf(v->keyIdentifier); })
         .def_property_readonly("digest", [](const V& v) { return bytesOf(v->keyIdentifier); });
   }
   {
     using V = View<model::AuthorityKeyIdentifier>;
-    py::class_<V>(m, "AuthorityKeyIdentifier",
+    RawClass<V>(m, "velt.model.AuthorityKeyIdentifier",
                   "authorityKeyIdentifier: key_identifier, authority_cert_issuer (GeneralName list) and "
                   "authority_cert_serial_number, each None when absent.")
         .def_property_readonly("key_identifier",
@@ -210,43 +210,43 @@ void defineSimpleValues(py::module_& m) {
   }
   {
     using V = View<model::PolicyConstraints>;
-    py::class_<V>(m, "PolicyConstraints", "policyConstraints: require_explicit_policy, inhibit_policy_mapping (None when absent).")
+    RawClass<V>(m, "velt.model.PolicyConstraints", "policyConstraints: require_explicit_policy, inhibit_policy_mapping (None when absent).")
         .def_property_readonly("require_explicit_policy", [](const V& v) { return v->requireExplicitPolicy; })
         .def_property_readonly("inhibit_policy_mapping", [](const V& v) { return v->inhibitPolicyMapping; });
   }
   {
     using V = View<model::InhibitAnyPolicy>;
-    py::class_<V>(m, "InhibitAnyPolicy", "inhibitAnyPolicy: skip_certs.")
+    RawClass<V>(m, "velt.model.InhibitAnyPolicy", "inhibitAnyPolicy: skip_certs.")
         .def_property_readonly("skip_certs", [](const V& v) { return v->skipCerts; });
   }
   {
     using V = View<model::PrivateKeyUsagePeriod>;
-    py::class_<V>(m, "PrivateKeyUsagePeriod", "privateKeyUsagePeriod: not_before, not_after (aware datetimes, None when absent).")
+    RawClass<V>(m, "velt.model.PrivateKeyUsagePeriod", "privateKeyUsagePeriod: not_before, not_after (aware datetimes, None when absent).")
         .def_property_readonly("not_before", [](const V& v) { return optionalTime(v->notBefore); })
         .def_property_readonly("not_after", [](const V& v) { return optionalTime(v->notAfter); });
   }
-  py::class_<View<model::PrecertificatePoison>>(m, "PrecertificatePoison", "The precertificate poison: no value.");
-  py::class_<View<model::OcspNoCheck>>(m, "OCSPNoCheck", "ocspNoCheck: no value.");
+  RawClass<View<model::PrecertificatePoison>>(m, "velt.model.PrecertificatePoison", "The precertificate poison: no value.");
+  RawClass<View<model::OcspNoCheck>>(m, "velt.model.OCSPNoCheck", "ocspNoCheck: no value.");
   {
     using V = View<model::TlsFeature>;
-    py::class_<V> c(m, "TLSFeature", "TLS feature: a sequence of the feature numbers (5 is status_request).");
+    RawClass<V> c(m, "velt.model.TLSFeature", "TLS feature: a sequence of the feature numbers (5 is status_request).");
     sequenceOf(c, [](const V& v) { return py::list(py::cast(v->features)); });
     c.def_property_readonly("features", [](const V& v) { return v->features; });
   }
   {
     using V = View<model::NetscapeCertType>;
-    py::class_<V>(m, "NetscapeCertType", "nsCertType: bits and names.")
+    RawClass<V>(m, "velt.model.NetscapeCertType", "nsCertType: bits and names.")
         .def_property_readonly("bits", [](const V& v) { return v->bits; })
         .def_property_readonly("names", [](const V& v) { return v->names; });
   }
   {
     using V = View<model::NetscapeComment>;
-    py::class_<V>(m, "NetscapeComment", "nsComment: text.")
+    RawClass<V>(m, "velt.model.NetscapeComment", "nsComment: text.")
         .def_property_readonly("text", [](const V& v) { return textOf(v->text); });
   }
   {
     using V = View<model::CertificateTemplate>;
-    py::class_<V>(m, "CertificateTemplate", "msCertificateTemplate: template_id (NamedOid), major_version, minor_version.")
+    RawClass<V>(m, "velt.model.CertificateTemplate", "msCertificateTemplate: template_id (NamedOid), major_version, minor_version.")
         .def_property_readonly("template_id", [](const V& v) { return viewOf(v.owner, v->templateId); })
         .def_property_readonly("major_version", [](const V& v) { return v->majorVersion; })
         .def_property_readonly("minor_version", [](const V& v) -> py::object {
@@ -256,17 +256,17 @@ void defineSimpleValues(py::module_& m) {
   }
   {
     using V = View<model::CertificateTemplateName>;
-    py::class_<V>(m, "CertificateTemplateName", "msCertificateTemplateName: name.")
+    RawClass<V>(m, "velt.model.CertificateTemplateName", "msCertificateTemplateName: name.")
         .def_property_readonly("name", [](const V& v) { return textOf(v->name); });
   }
 }
 
 void defineListValues(py::module_& m) {
-  defineAltNames<kPlain>(m, "SubjectAlternativeName");
-  defineAltNames<kIssuerSide>(m, "IssuerAlternativeName");
+  defineAltNames<kPlain>(m, "velt.model.SubjectAlternativeName");
+  defineAltNames<kIssuerSide>(m, "velt.model.IssuerAlternativeName");
   {
     using V = View<model::DistributionPoint>;
-    py::class_<V>(m, "DistributionPoint",
+    RawClass<V>(m, "velt.model.DistributionPoint",
                   "full_name (GeneralName list), relative_name (Attribute list of the one RDN), reasons "
                   "(names) and crl_issuer (GeneralName list), each None when absent.")
         .def_property_readonly("full_name", [](const V& v) { return optionalNames(v.owner, v->fullName); })
@@ -282,26 +282,26 @@ void defineListValues(py::module_& m) {
                                })
         .def_property_readonly("crl_issuer", [](const V& v) { return optionalNames(v.owner, v->cRLIssuer); });
   }
-  defineDistributionPoints<kPlain>(m, "CRLDistributionPoints");
-  defineDistributionPoints<kFreshest>(m, "FreshestCRL");
+  defineDistributionPoints<kPlain>(m, "velt.model.CRLDistributionPoints");
+  defineDistributionPoints<kFreshest>(m, "velt.model.FreshestCRL");
   {
     using V = View<model::AccessDescription>;
-    py::class_<V>(m, "AccessDescription", "access_method (NamedOid) and access_location (GeneralName).")
+    RawClass<V>(m, "velt.model.AccessDescription", "access_method (NamedOid) and access_location (GeneralName).")
         .def_property_readonly("access_method", [](const V& v) { return viewOf(v.owner, v->method); })
         .def_property_readonly("access_location", [](const V& v) { return generalNameObject(v.owner, v->location); });
   }
-  defineInformationAccess<kPlain>(m, "AuthorityInformationAccess");
-  defineInformationAccess<kSubjectSide>(m, "SubjectInformationAccess");
+  defineInformationAccess<kPlain>(m, "velt.model.AuthorityInformationAccess");
+  defineInformationAccess<kSubjectSide>(m, "velt.model.SubjectInformationAccess");
   {
     using V = View<model::UserNotice>;
-    py::class_<V>(m, "UserNotice", "organization and notice_numbers (the notice reference), explicit_text.")
+    RawClass<V>(m, "velt.model.UserNotice", "organization and notice_numbers (the notice reference), explicit_text.")
         .def_property_readonly("organization", [](const V& v) { return v->organization; })
         .def_property_readonly("notice_numbers", [](const V& v) { return v->noticeNumbers; })
         .def_property_readonly("explicit_text", [](const V& v) { return v->explicitText; });
   }
   {
     using V = View<model::PolicyQualifier>;
-    py::class_<V>(m, "PolicyQualifier",
+    RawClass<V>(m, "velt.model.PolicyQualifier",
                   "oid, and cps (id-qt-cps: the URI), user_notice (id-qt-unotice) or der (any other "
                   "qualifier's element); the others None.")
         .def_property_readonly("oid", [](const V& v) { return textOf(v->oid); })
@@ -318,32 +318,32 @@ void defineListValues(py::module_& m) {
   }
   {
     using V = View<model::PolicyInformation>;
-    py::class_<V>(m, "PolicyInformation", "policy_identifier (dotted), name (None when unnamed), qualifiers.")
+    RawClass<V>(m, "velt.model.PolicyInformation", "policy_identifier (dotted), name (None when unnamed), qualifiers.")
         .def_property_readonly("policy_identifier", [](const V& v) { return textOf(v->oid); })
         .def_property_readonly("name", [](const V& v) { return textOrNone(v->name); })
         .def_property_readonly("qualifiers", [](const V& v) { return viewsOf(v.owner, v->qualifiers); });
   }
   {
     using V = View<model::CertificatePolicies>;
-    py::class_<V> c(m, "CertificatePolicies", "A sequence of PolicyInformation.");
+    RawClass<V> c(m, "velt.model.CertificatePolicies", "A sequence of PolicyInformation.");
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->policies); });
     c.def_property_readonly("policies", [](const V& v) { return viewsOf(v.owner, v->policies); });
   }
   {
     using V = View<model::PolicyMapping>;
-    py::class_<V>(m, "PolicyMapping", "issuer_domain_policy and subject_domain_policy (dotted).")
+    RawClass<V>(m, "velt.model.PolicyMapping", "issuer_domain_policy and subject_domain_policy (dotted).")
         .def_property_readonly("issuer_domain_policy", [](const V& v) { return textOf(v->issuerDomainPolicy); })
         .def_property_readonly("subject_domain_policy", [](const V& v) { return textOf(v->subjectDomainPolicy); });
   }
   {
     using V = View<model::PolicyMappings>;
-    py::class_<V> c(m, "PolicyMappings", "A sequence of PolicyMapping.");
+    RawClass<V> c(m, "velt.model.PolicyMappings", "A sequence of PolicyMapping.");
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->mappings); });
     c.def_property_readonly("mappings", [](const V& v) { return viewsOf(v.owner, v->mappings); });
   }
   {
     using V = View<model::GeneralSubtree>;
-    py::class_<V>(m, "GeneralSubtree", "base (GeneralName), minimum, maximum (None when absent).")
+    RawClass<V>(m, "velt.model.GeneralSubtree", "base (GeneralName), minimum, maximum (None when absent).")
         .def_property_readonly("base", [](const V& v) { return generalNameObject(v.owner, v->base); })
         .def_property_readonly("minimum", [](const V& v) { return v->minimum; })
         .def_property_readonly("maximum", [](const V& v) { return v->maximum; });
@@ -354,13 +354,13 @@ void defineListValues(py::module_& m) {
       if (!s) return py::none();
       return viewsOf(v.owner, *s);
     };
-    py::class_<V>(m, "NameConstraints", "permitted_subtrees and excluded_subtrees: GeneralSubtree lists, None when absent.")
+    RawClass<V>(m, "velt.model.NameConstraints", "permitted_subtrees and excluded_subtrees: GeneralSubtree lists, None when absent.")
         .def_property_readonly("permitted_subtrees", [subtrees](const V& v) { return subtrees(v, v->permitted); })
         .def_property_readonly("excluded_subtrees", [subtrees](const V& v) { return subtrees(v, v->excluded); });
   }
   {
     using V = View<model::SignedCertificateTimestamp>;
-    py::class_<V>(m, "SignedCertificateTimestamp",
+    RawClass<V>(m, "velt.model.SignedCertificateTimestamp",
                   "version, log_id, timestamp (aware datetime, None beyond the year 9999), "
                   "hash_algorithm, signature_algorithm (names, or numbers as text), signature.")
         .def_property_readonly("version", [](const V& v) { return v->version; })
@@ -376,13 +376,13 @@ void defineListValues(py::module_& m) {
   }
   {
     using V = View<model::SignedCertificateTimestamps>;
-    py::class_<V> c(m, "SignedCertificateTimestamps", "The timestamp list: a sequence of SignedCertificateTimestamp.");
+    RawClass<V> c(m, "velt.model.SignedCertificateTimestamps", "The timestamp list: a sequence of SignedCertificateTimestamp.");
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->timestamps); });
     c.def_property_readonly("timestamps", [](const V& v) { return viewsOf(v.owner, v->timestamps); });
   }
   {
     using V = View<model::SmimeCapability>;
-    py::class_<V>(m, "SMIMECapability", "capability (NamedOid), parameters (the element's octets, None when absent).")
+    RawClass<V>(m, "velt.model.SMIMECapability", "capability (NamedOid), parameters (the element's octets, None when absent).")
         .def_property_readonly("capability", [](const V& v) { return viewOf(v.owner, v->capability); })
         .def_property_readonly("parameters", [](const V& v) -> py::object {
           if (!v->parameters) return py::none();
@@ -391,7 +391,7 @@ void defineListValues(py::module_& m) {
   }
   {
     using V = View<model::SmimeCapabilities>;
-    py::class_<V> c(m, "SMIMECapabilities", "A sequence of SMIMECapability.");
+    RawClass<V> c(m, "velt.model.SMIMECapabilities", "A sequence of SMIMECapability.");
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->capabilities); });
     c.def_property_readonly("capabilities", [](const V& v) { return viewsOf(v.owner, v->capabilities); });
   }
@@ -400,7 +400,7 @@ void defineListValues(py::module_& m) {
 void defineResourceValues(py::module_& m) {
   {
     using V = View<model::QcStatement>;
-    py::class_<V>(m, "QCStatement",
+    RawClass<V>(m, "velt.model.QCStatement",
                   "statement_id (NamedOid) and what it carries, the one of semantics, limit_value, "
                   "retention_period, pds_locations, types or der that applies (the others None).")
         .def_property_readonly("statement_id", [](const V& v) { return viewOf(v.owner, v->id); })
@@ -445,13 +445,13 @@ void defineResourceValues(py::module_& m) {
   }
   {
     using V = View<model::QcStatements>;
-    py::class_<V> c(m, "QCStatements", "A sequence of QCStatement.");
+    RawClass<V> c(m, "velt.model.QCStatements", "A sequence of QCStatement.");
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->statements); });
     c.def_property_readonly("statements", [](const V& v) { return viewsOf(v.owner, v->statements); });
   }
   {
     using V = View<model::IpAddressFamily>;
-    py::class_<V>(m, "IPAddressFamily", "afi, safi (None when absent), inherit, addresses (texts; None with inherit).")
+    RawClass<V>(m, "velt.model.IPAddressFamily", "afi, safi (None when absent), inherit, addresses (texts; None with inherit).")
         .def_property_readonly("afi", [](const V& v) { return v->afi; })
         .def_property_readonly("safi", [](const V& v) -> py::object {
           if (v->safi < 0) return py::none();
@@ -465,7 +465,7 @@ void defineResourceValues(py::module_& m) {
   }
   {
     using V = View<model::IpAddressBlocks>;
-    py::class_<V> c(m, "IPAddressBlocks", "A sequence of IPAddressFamily.");
+    RawClass<V> c(m, "velt.model.IPAddressBlocks", "A sequence of IPAddressFamily.");
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->families); });
     c.def_property_readonly("families", [](const V& v) { return viewsOf(v.owner, v->families); });
   }
@@ -479,14 +479,14 @@ void defineResourceValues(py::module_& m) {
         return py::make_tuple(id.min, id.max);
       });
     };
-    py::class_<V>(m, "ASIdentifiers",
+    RawClass<V>(m, "velt.model.ASIdentifiers",
                   "asnum and rdi: None when absent, \"inherit\", or a list of ids (int) and ranges ((min, max)).")
         .def_property_readonly("asnum", [choice](const V& v) { return choice(v->asnum); })
         .def_property_readonly("rdi", [choice](const V& v) { return choice(v->rdi); });
   }
   {
     using V = View<model::SubjectDirectoryAttributes>;
-    py::class_<V> c(m, "SubjectDirectoryAttributes",
+    RawClass<V> c(m, "velt.model.SubjectDirectoryAttributes",
                     "A sequence of (type, values): type a NamedOid, values (type, text or None, der) triples.");
     auto items = [](const V& v) {
       return listOf(v->attributes, [&v](const model::DirectoryAttribute& a) {

@@ -41,7 +41,7 @@ void conclude(velt::files::Inspection& inspection, Outcome& out) {
 void inspectOne(std::string_view der, Outcome& out) {
   try {
     Inspection inspection;
-    inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), inspection);
+    inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), inspection, false);
     conclude(inspection, out);
   } catch (const std::bad_alloc&) {
     outOfMemory(out);
@@ -99,7 +99,7 @@ py::tuple inspectData(const py::bytes& data) {
     for (size_t i = 0; i < found.items.size(); ++i) {
       try {
         Inspection inspection;
-        inspectItem(found.items[i], inspection);
+        inspectItem(found.items[i], inspection, false);
         conclude(inspection, outcomes[i]);
       } catch (const std::bad_alloc&) {
         outOfMemory(outcomes[i]);

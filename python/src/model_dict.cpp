@@ -192,7 +192,7 @@ py::dict certificateDict(const HeldCertificate& held) {
   validity["notBefore"] = contractTime(c.notBefore);
   validity["notAfter"] = contractTime(c.notAfter);
   out["validity"] = std::move(validity);
-  out["subjectPublicKeyInfo"] = publicKeyDict(c.subjectPublicKeyInfo, held.fingerprints);
+  out["subjectPublicKeyInfo"] = publicKeyDict(c.subjectPublicKeyInfo, held.fingerprints());
   if (c.issuerUniqueId) out["issuerUniqueID"] = hexOf(*c.issuerUniqueId);
   if (c.subjectUniqueId) out["subjectUniqueID"] = hexOf(*c.subjectUniqueId);
   py::list extensions;
@@ -200,8 +200,8 @@ py::dict certificateDict(const HeldCertificate& held) {
   out["extensions"] = std::move(extensions);
   out["deviations"] = deviationsList(c.deviations);
   py::dict fingerprints;
-  fingerprints["sha1"] = hexOf(held.fingerprints.sha1);
-  fingerprints["sha256"] = hexOf(held.fingerprints.sha256);
+  fingerprints["sha1"] = hexOf(held.fingerprints().sha1);
+  fingerprints["sha256"] = hexOf(held.fingerprints().sha256);
   out["fingerprints"] = std::move(fingerprints);
   return out;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "raw_class.h"
 #include "velt/inspect/model.h"
 
 namespace velt_python {
@@ -23,7 +24,14 @@ namespace model = velt::inspect;
 
 struct HeldCertificate {
   model::Certificate certificate;
-  model::Fingerprints fingerprints;
+  // The digests, taken when first asked for (the GIL held) unless the
+  // inspection took them: a load that reads no fingerprint pays for none.
+  const model::Fingerprints& fingerprints() const;
+  // SHA-256 of the certificate's octets, alone.
+  model::Bytes sha256() const;
+
+  mutable model::Fingerprints digests;
+  mutable bool digested = false;
 };
 
 using Owner = std::shared_ptr<const HeldCertificate>;
@@ -41,9 +49,10 @@ struct View {
 // Tags of the model types shown as more than one class.
 enum ViewTag : int { kPlain = 0, kIssuerSide = 1, kFreshest = 2, kSubjectSide = 3 };
 
+// Every view's class is a RawClass (raw_class.h).
 template <typename V>
 pybind11::object objectOf(V view) {
-  return pybind11::cast(std::move(view), pybind11::return_value_policy::move);
+  return RawClass<V>::make(std::move(view));
 }
 
 template <typename T>
