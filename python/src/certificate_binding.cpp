@@ -309,7 +309,7 @@ void defineExtensions(py::module_& m) {
               "Every extension in order; ext[\"subjectAltName\"] or ext[\"2.5.29.17\"] finds the first of a "
               "name or dotted identifier.")
       .def("__len__", [](const V& e) { return e.items.size(); })
-      .def("__iter__", [](const V& e) { return py::iter(e.items); })
+      .iterate([](const V& e) -> py::object { return e.items; })
       .def("__getitem__",
            [](const V& e, const py::object& key) -> py::object {
              if (!py::isinstance<py::str>(key)) return e.items[key];

@@ -29,7 +29,10 @@ def load_der(data):
     Raises DecodeError (a ValueError) with code, path and offset when it does
     not decode.
     """
-    return _certificate(_velt.inspect(as_bytes(data, "load_der")), 0)
+    outcome = _velt.inspect(data if type(data) is bytes else as_bytes(data, "load_der"))
+    if type(outcome) is tuple:
+        _certificate(outcome, 0)
+    return outcome
 
 
 _ERROR_MODES = ("raise", "collect")

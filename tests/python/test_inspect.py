@@ -375,6 +375,250 @@ class DecodeErrors(unittest.TestCase):
                 self.assertIn(reason, str(error))
 
 
+def their_general_name(name):
+    """A pyca/cryptography GeneralName as (type, value) the way velt gives it."""
+    from cryptography import x509
+    kinds = [(x509.DNSName, "dNSName"), (x509.RFC822Name, "rfc822Name"),
+             (x509.UniformResourceIdentifier, "uniformResourceIdentifier"), (x509.IPAddress, "iPAddress"),
+             (x509.RegisteredID, "registeredID"), (x509.DirectoryName, "directoryName"),
+             (x509.OtherName, "otherName")]
+    for kind, label in kinds:
+        if isinstance(name, kind):
+            if label == "registeredID":
+                return label, name.value.dotted_string
+            if label == "directoryName":
+                return label, [sorted(a.oid.dotted_string for a in rdn) for rdn in name.value.rdns]
+            if label == "otherName":
+                return label, (name.type_id.dotted_string, name.value)
+            return label, name.value
+    return type(name).__name__, None
+
+
+def our_general_name(name):
+    if name.type == "directoryName":
+        return name.type, [sorted(a.oid for a in rdn) for rdn in name.value]
+    if name.type == "otherName":
+        return name.type, (name.value.type_id, name.value.der)
+    return name.type, name.value
+
+
+class TypedValues(unittest.TestCase):
+    """Each decoded extension value as its class, beside what
+    pyca/cryptography decodes of the same extension."""
+
+    def names(self, ours, theirs):
+        self.assertEqual([our_general_name(n) for n in ours], [their_general_name(n) for n in theirs])
+
+    def check_value(self, ours, theirs):
+        from cryptography import x509
+        if isinstance(theirs, x509.BasicConstraints):
+            self.assertIsInstance(ours, velt.model.BasicConstraints)
+            self.assertEqual((ours.ca, ours.path_length), (theirs.ca, theirs.path_length))
+        elif isinstance(theirs, x509.KeyUsage):
+            self.assertIsInstance(ours, velt.model.KeyUsage)
+            for flag in ("digital_signature", "content_commitment", "key_encipherment", "data_encipherment",
+                         "key_agreement", "key_cert_sign", "crl_sign"):
+                self.assertEqual(getattr(ours, flag), getattr(theirs, flag), flag)
+            if theirs.key_agreement:
+                self.assertEqual((ours.encipher_only, ours.decipher_only),
+                                 (theirs.encipher_only, theirs.decipher_only))
+        elif isinstance(theirs, x509.ExtendedKeyUsage):
+            self.assertIsInstance(ours, velt.model.ExtendedKeyUsage)
+            self.assertEqual([p.oid for p in ours], [o.dotted_string for o in theirs])
+            for oid in theirs:
+                self.assertIn(oid.dotted_string, ours)
+        elif isinstance(theirs, (x509.SubjectAlternativeName, x509.IssuerAlternativeName)):
+            kind = (velt.model.SubjectAlternativeName if isinstance(theirs, x509.SubjectAlternativeName)
+                    else velt.model.IssuerAlternativeName)
+            self.assertIsInstance(ours, kind)
+            self.names(ours, theirs)
+            self.assertEqual(ours.get_values_for_type("dNSName"), theirs.get_values_for_type(x509.DNSName))
+        elif isinstance(theirs, x509.SubjectKeyIdentifier):
+            self.assertEqual(ours.digest, theirs.digest)
+        elif isinstance(theirs, x509.AuthorityKeyIdentifier):
+            self.assertIsInstance(ours, velt.model.AuthorityKeyIdentifier)
+            self.assertEqual(ours.key_identifier, theirs.key_identifier)
+            self.assertEqual(ours.authority_cert_serial_number, theirs.authority_cert_serial_number)
+            if theirs.authority_cert_issuer is not None:
+                self.names(ours.authority_cert_issuer, theirs.authority_cert_issuer)
+        elif isinstance(theirs, (x509.CRLDistributionPoints, x509.FreshestCRL)):
+            kind = (velt.model.CRLDistributionPoints if isinstance(theirs, x509.CRLDistributionPoints)
+                    else velt.model.FreshestCRL)
+            self.assertIsInstance(ours, kind)
+            self.assertEqual(len(ours), len(theirs))
+            for point, their_point in zip(ours, theirs):
+                if their_point.full_name is not None:
+                    self.names(point.full_name, their_point.full_name)
+                if their_point.crl_issuer is not None:
+                    self.names(point.crl_issuer, their_point.crl_issuer)
+                self.assertEqual(point.reasons is None, their_point.reasons is None)
+        elif isinstance(theirs, (x509.AuthorityInformationAccess, x509.SubjectInformationAccess)):
+            kind = (velt.model.AuthorityInformationAccess if isinstance(theirs, x509.AuthorityInformationAccess)
+                    else velt.model.SubjectInformationAccess)
+            self.assertIsInstance(ours, kind)
+            self.assertEqual([d.access_method.oid for d in ours],
+                             [d.access_method.dotted_string for d in theirs])
+            self.names([d.access_location for d in ours], [d.access_location for d in theirs])
+        elif isinstance(theirs, x509.CertificatePolicies):
+            self.assertIsInstance(ours, velt.model.CertificatePolicies)
+            self.assertEqual([p.policy_identifier for p in ours],
+                             [p.policy_identifier.dotted_string for p in theirs])
+            for policy, their_policy in zip(ours, theirs):
+                their_cps = [q for q in their_policy.policy_qualifiers or () if isinstance(q, str)]
+                self.assertEqual([q.cps for q in policy.qualifiers if q.cps is not None], their_cps)
+                notices = [q for q in their_policy.policy_qualifiers or () if isinstance(q, x509.UserNotice)]
+                self.assertEqual([q.user_notice.explicit_text for q in policy.qualifiers if q.user_notice],
+                                 [n.explicit_text for n in notices])
+        elif isinstance(theirs, x509.NameConstraints):
+            self.assertIsInstance(ours, velt.model.NameConstraints)
+            for subtrees, their_subtrees in ((ours.permitted_subtrees, theirs.permitted_subtrees),
+                                             (ours.excluded_subtrees, theirs.excluded_subtrees)):
+                if their_subtrees is None:
+                    self.assertIsNone(subtrees)
+                else:
+                    self.names([s.base for s in subtrees], their_subtrees)
+        elif isinstance(theirs, x509.PolicyConstraints):
+            self.assertEqual((ours.require_explicit_policy, ours.inhibit_policy_mapping),
+                             (theirs.require_explicit_policy, theirs.inhibit_policy_mapping))
+        elif isinstance(theirs, x509.InhibitAnyPolicy):
+            self.assertEqual(ours.skip_certs, theirs.skip_certs)
+        elif isinstance(theirs, x509.TLSFeature):
+            self.assertEqual(list(ours), [f.value for f in theirs])
+        elif isinstance(theirs, x509.PrecertificateSignedCertificateTimestamps):
+            self.assertIsInstance(ours, velt.model.SignedCertificateTimestamps)
+            self.assertEqual([(s.log_id, s.timestamp.replace(tzinfo=None)) for s in ours],
+                             [(s.log_id, s.timestamp.replace(tzinfo=None)) for s in theirs])
+        elif isinstance(theirs, x509.PrecertPoison):
+            self.assertIsInstance(ours, velt.model.PrecertificatePoison)
+        elif isinstance(theirs, x509.OCSPNoCheck):
+            self.assertIsInstance(ours, velt.model.OCSPNoCheck)
+        else:
+            return False
+        return True
+
+    def test_beside_pyca(self):
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        ders = sample_ders() + corpus_ders() + [
+            (n, open(os.path.join(golden, n), "rb").read()) for n in sorted(os.listdir(golden))
+            if n.endswith(".der") and n != "rejected.der"]
+        compared = set()
+        for label, der in ders:
+            try:
+                theirs = pyca(der)
+            except Exception:  # noqa: BLE001 - a version or shape pyca/cryptography refuses
+                continue
+            if theirs is None:
+                continue
+            ours = velt.load_der(der).extensions
+            try:
+                their_extensions = list(theirs.extensions)
+            except Exception:  # noqa: BLE001 - an extension value pyca/cryptography refuses
+                continue
+            for extension in their_extensions:
+                with self.subTest(label, extension=extension.oid.dotted_string):
+                    value = ours[extension.oid.dotted_string].value
+                    if self.check_value(value, extension.value):
+                        compared.add(type(extension.value).__name__)
+        self.assertGreaterEqual(len(compared), 12, compared)
+
+    def test_every_value_class_and_its_fields(self):
+        # The golden certificates carry every extension the inspection
+        # decodes; each field of each value is read, the walk stopping at
+        # the leaves.
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        seen = set()
+
+        def walk(value, depth=0):
+            if depth > 8 or value is None or isinstance(value, (str, bytes, int, datetime.datetime)):
+                return
+            if isinstance(value, (list, tuple)):
+                for item in value:
+                    walk(item, depth + 1)
+                return
+            for name in dir(type(value)):
+                if not name.startswith("_") and not callable(getattr(value, name)):
+                    walk(getattr(value, name), depth + 1)
+
+        for name in sorted(os.listdir(golden)):
+            if not name.endswith(".der") or name == "rejected.der":
+                continue
+            for extension in velt.load_der(open(os.path.join(golden, name), "rb").read()).extensions:
+                if extension.value is not None:
+                    seen.add(type(extension.value))
+                    walk(extension.value)
+        self.assertEqual(seen - set(velt.model.EXTENSION_VALUE_CLASSES), set())
+        self.assertGreaterEqual(len(seen), 25, sorted(k.__name__ for k in seen))
+
+    def test_general_name_kinds(self):
+        import ipaddress
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        cert = velt.load_der(open(os.path.join(golden, "general-names.der"), "rb").read())
+        names = cert.extensions["subjectAltName"].value
+        kinds = {n.type: n.value for n in names}
+        self.assertIsInstance(kinds["otherName"], velt.model.OtherName)
+        self.assertIsInstance(kinds["x400Address"], velt.model.X400Address)
+        self.assertIsInstance(kinds["directoryName"], velt.model.Name)
+        for name in names:
+            if name.type == "iPAddress":
+                self.assertIsInstance(name.value, (ipaddress.IPv4Address, ipaddress.IPv6Address))
+        constraints = velt.load_der(open(os.path.join(golden, "many-ext.der"), "rb").read()).extensions[
+            "nameConstraints"].value
+        bases = [s.base.value for s in (constraints.excluded_subtrees or []) if s.base.type == "iPAddress"]
+        self.assertTrue(bases)
+        for base in bases:
+            self.assertIsInstance(base, (ipaddress.IPv4Network, ipaddress.IPv6Network))
+
+    def test_parts_outlive_their_certificate(self):
+        cert = velt.load_pem(example("many-ext.pem"))[0]
+        value = cert.extensions["subjectAltName"].value
+        subject = cert.subject
+        expected = [n.value for n in value], subject.rfc4514()
+        del cert
+        import gc
+        gc.collect()
+        self.assertEqual(([n.value for n in value], subject.rfc4514()), expected)
+
+
+class NameLookup(unittest.TestCase):
+    def test_by_short_long_and_dotted_names(self):
+        cert = velt.load_pem(example("rsa.pem"))[0]
+        subject = cert.subject
+        common_name = subject.attributes("CN")[0].value
+        for key in ("CN", "commonName", "2.5.4.3", velt.oid.NameOID.COMMON_NAME):
+            with self.subTest(key):
+                self.assertEqual(subject.get(key), common_name)
+                self.assertEqual([a.value for a in subject.attributes(key)], [common_name])
+        self.assertEqual(subject.get("organizationalUnitName"), subject.get("OU"))
+        self.assertIsNone(subject.get("title"))
+        self.assertEqual(subject.get("title", "none"), "none")
+        attribute = subject.attributes("CN")[0]
+        self.assertEqual((attribute.name, attribute.long_name), ("CN", "commonName"))
+        with self.assertRaises(TypeError):
+            subject.get(3)  # type: ignore[arg-type]
+
+
+class OidConstants(unittest.TestCase):
+    def test_named_in_the_registry_and_as_pyca_names_them(self):
+        from cryptography.x509 import oid as theirs
+        groups = [getattr(velt.oid, n) for n in dir(velt.oid) if n.endswith("OID")]
+        self.assertGreaterEqual(len(groups), 8)
+        agreed = 0
+        for group in groups:
+            for name in dir(group):
+                if name.startswith("_"):
+                    continue
+                dotted = getattr(group, name)
+                with self.subTest(group=group.__name__, name=name):
+                    self.assertIsNotNone(velt.oid.name_of(dotted))
+                    their_group = getattr(theirs, group.__name__, None)
+                    if hasattr(their_group, name):
+                        self.assertEqual(dotted, getattr(their_group, name).dotted_string)
+                        agreed += 1
+        self.assertGreater(agreed, 60)
+        self.assertEqual(velt.oid.name_of("2.5.29.19"), "basicConstraints")
+        self.assertIsNone(velt.oid.name_of("1.2.3.4.5"))
+
+
 class DocumentConversion(unittest.TestCase):
     """The module turns the writer's JSON into Python objects itself; it must
     give what json.loads gives, and refuse what json.loads refuses."""
@@ -406,10 +650,16 @@ class DocumentConversion(unittest.TestCase):
         self.assertIn("load_pem", names)
         for name in names:
             self.assertTrue(hasattr(velt, name), name)
-        native = ast.parse(open(os.path.join(os.path.dirname(velt.__file__), "_velt.pyi")).read())
-        for node in native.body:
-            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
-                self.assertTrue(hasattr(velt._velt, node.name), node.name)
+        for stub, module in (("_velt.pyi", velt._velt), ("model.pyi", velt.model), ("oid.pyi", velt.oid)):
+            tree = ast.parse(open(os.path.join(os.path.dirname(velt.__file__), stub)).read())
+            for node in tree.body:
+                if isinstance(node, (ast.FunctionDef, ast.ClassDef)) and not node.name.startswith("_"):
+                    self.assertTrue(hasattr(module, node.name), (stub, node.name))
+                if isinstance(node, ast.ClassDef) and not node.name.startswith("_"):
+                    for member in node.body:
+                        name = getattr(member, "name", None) or getattr(getattr(member, "target", None), "id", None)
+                        if name and not name.startswith("_"):
+                            self.assertTrue(hasattr(getattr(module, node.name), name), (stub, node.name, name))
 
 
 class ParsingReleasesTheGil(unittest.TestCase):
