@@ -11,6 +11,7 @@ import sys
 import threading
 import time
 import unittest
+from typing import Any, List, Optional, Union
 
 import velt
 from velt_test_support import (EXAMPLES, PEM_BLOCK, build_certificate, corpus_ders, example,
@@ -47,6 +48,7 @@ class AgreesWithPyca(unittest.TestCase):
         self.assertEqual(cert.serial_number, int(members["serialNumber"]["decimal"]))
         self.assertEqual(cert.version, members["version"])
         for when in (cert.not_before, cert.not_after):
+            assert when is not None
             self.assertEqual(when.tzinfo, UTC)
         if theirs is None:
             return False
@@ -92,7 +94,7 @@ class AgreesWithPyca(unittest.TestCase):
         if hasattr(their_key, "key_size"):
             self.assertEqual(key.bits, their_key.key_size)
         if hasattr(their_key, "curve"):
-            self.assertEqual(CURVE_ALIASES.get(key.curve, key.curve), their_key.curve.name)
+            self.assertEqual(CURVE_ALIASES.get(key.curve or "", key.curve), their_key.curve.name)
         if hasattr(their_key, "public_numbers") and hasattr(their_key.public_numbers(), "n"):
             self.assertEqual((key.type, key.modulus, key.exponent),
                              (key.type, their_key.public_numbers().n, their_key.public_numbers().e))
@@ -284,7 +286,7 @@ class Deviations(unittest.TestCase):
 
     def test_unreadable_pss_parameters_are_their_octets(self):
         parameters = self.cert.signature_algorithm.parameters
-        self.assertEqual(list(parameters), ["der"])
+        self.assertEqual(list(parameters or {}), ["der"])
         self.assertIn("unreadable-parameters", [d.code for d in self.cert.deviations])
 
     def test_a_der_certificate_has_none(self):
@@ -315,7 +317,8 @@ class Bundles(unittest.TestCase):
         self.assertEqual(caught.exception.index, 1)
 
     def test_text_without_certificates(self):
-        for data in (b"", "", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"):
+        texts: List[Union[bytes, str]] = [b"", "", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"]
+        for data in texts:
             with self.subTest(data=data):
                 with self.assertRaises(velt.DecodeError):
                     velt.load_pem(data)
@@ -428,7 +431,7 @@ class TypedValues(unittest.TestCase):
             for oid in theirs:
                 self.assertIn(oid.dotted_string, ours)
         elif isinstance(theirs, (x509.SubjectAlternativeName, x509.IssuerAlternativeName)):
-            kind = (velt.model.SubjectAlternativeName if isinstance(theirs, x509.SubjectAlternativeName)
+            kind: type = (velt.model.SubjectAlternativeName if isinstance(theirs, x509.SubjectAlternativeName)
                     else velt.model.IssuerAlternativeName)
             self.assertIsInstance(ours, kind)
             self.names(ours, theirs)
@@ -657,9 +660,10 @@ class DocumentConversion(unittest.TestCase):
                     self.assertTrue(hasattr(module, node.name), (stub, node.name))
                 if isinstance(node, ast.ClassDef) and not node.name.startswith("_"):
                     for member in node.body:
-                        name = getattr(member, "name", None) or getattr(getattr(member, "target", None), "id", None)
-                        if name and not name.startswith("_"):
-                            self.assertTrue(hasattr(getattr(module, node.name), name), (stub, node.name, name))
+                        field: Optional[str] = (getattr(member, "name", None)
+                                                or getattr(getattr(member, "target", None), "id", None))
+                        if field and not field.startswith("_"):
+                            self.assertTrue(hasattr(getattr(module, node.name), field), (stub, node.name, field))
 
 
 class ParsingReleasesTheGil(unittest.TestCase):
@@ -700,7 +704,7 @@ class ParsingReleasesTheGil(unittest.TestCase):
     def test_threads_parse_alike(self):
         ders = [der for _, der in sample_ders() + corpus_ders()]
         expected = [velt.load_der(d).to_dict() for d in ders]
-        results = [None] * 8
+        results: List[Any] = [None] * 8
 
         def work(slot):
             results[slot] = [velt.load_der(d).to_dict() for d in ders]
