@@ -1,10 +1,11 @@
-// The inspection's model held for Python: one certificate's model and its
-// fingerprints, owned by every Python object that shows a part of it. Each
-// such object is a View, a pointer into the model with the owner beside it,
-// so that parts stay valid however long Python keeps them, and no part
-// refers to the Python object it came from (no reference cycles for the
-// collector to find). Python values (ints, texts, datetimes, addresses) are
-// made from the model when a property is read.
+// The inspection's model held for Python: one certificate's model (and its
+// digests once taken), owned by every Python object that shows a part of
+// it. Such an object is a View, a pointer into the model with the owner
+// beside it, in a class of raw_class.h: parts stay valid however long
+// Python keeps them, and no part refers to the Python object it came from,
+// so there are no reference cycles for the collector to find. Python values
+// (ints, texts, datetimes, addresses) are made from the model when a
+// property is read.
 #pragma once
 
 #include <pybind11/pybind11.h>
