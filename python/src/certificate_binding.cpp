@@ -148,6 +148,17 @@ py::object longNameOf(const model::Attribute& attribute) {
   return found->second;
 }
 
+// The dotted text of a named attribute type, made once: the short name's
+// constant text tells the type (the set of them is the registry's, so the
+// texts kept are bounded).
+py::object oidTextOf(const model::Attribute& attribute) {
+  if (attribute.name.empty()) return textOf(attribute.oid);
+  static auto* texts = new std::unordered_map<const char*, py::object>();
+  auto found = texts->find(attribute.name.data());
+  if (found == texts->end()) found = texts->emplace(attribute.name.data(), textOf(attribute.oid)).first;
+  return found->second;
+}
+
 py::bytes attributeDer(const AttributeView& a) {
   return bytesOf(a.name->der.data() + a.attribute->der.offset, a.attribute->der.size);
 }
@@ -158,7 +169,7 @@ void defineAttribute(py::module_& m) {
               "One AttributeTypeAndValue of a name: oid, name (the short name), long_name (the registry's), "
               "type (the value's ASN.1 type), value (its text, None when no string) and der (the value's "
               "element as it stood).")
-      .def_property_readonly("oid", [](const V& a) { return textOf(a.attribute->oid); })
+      .def_property_readonly("oid", [](const V& a) { return oidTextOf(*a.attribute); })
       .def_property_readonly("name", [](const V& a) {
         return a.attribute->name.empty() ? py::object(py::none()) : constantText(a.attribute->name);
       })

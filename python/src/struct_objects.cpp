@@ -1,6 +1,8 @@
 #include "struct_objects.h"
 
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 
 namespace py = pybind11;
@@ -34,6 +36,17 @@ void set(const py::object& s, Py_ssize_t index, py::object value) {
   PyStructSequence_SET_ITEM(s.ptr(), index, value.release().ptr());
 }
 
+// The identifier's and name's texts of a named extension, made once for
+// each: the named ones are the registry's, so the texts kept are bounded.
+std::pair<py::object, py::object> extensionTexts(const model::Extension& extension) {
+  if (extension.name.empty()) return {textOf(extension.oid), py::none()};
+  static auto* texts = new std::unordered_map<std::string, std::pair<py::object, py::object>>();
+  auto found = texts->find(extension.oid);
+  if (found == texts->end())
+    found = texts->emplace(extension.oid, std::make_pair(textOf(extension.oid), textOf(extension.name))).first;
+  return found->second;
+}
+
 }  // namespace
 
 py::object constantText(std::string_view text) {
@@ -45,8 +58,9 @@ py::object constantText(std::string_view text) {
 
 py::object extensionObject(const Owner& owner, const model::Extension& extension) {
   py::object out = newStruct(extensionType);
-  set(out, 0, textOf(extension.oid));
-  set(out, 1, textOrNone(extension.name));
+  auto [oid, name] = extensionTexts(extension);
+  set(out, 0, std::move(oid));
+  set(out, 1, std::move(name));
   set(out, 2, py::bool_(extension.critical));
   set(out, 3, bytesOf(extension.der));
   set(out, 4, extensionValueObject(owner, extension));
