@@ -65,8 +65,8 @@ class RawClass {
                                   {Py_tp_doc, nullptr},
                                   {0, nullptr}};
     slots[1].pfunc = const_cast<char*>(doc);
-    static PyType_Spec spec{qualifiedName, static_cast<int>(sizeof(Box)), 0, Py_TPFLAGS_DEFAULT, slots};
-    PyObject* type = PyType_FromSpec(&spec);
+    static PyType_Spec layout{qualifiedName, static_cast<int>(sizeof(Box)), 0, Py_TPFLAGS_DEFAULT, slots};
+    PyObject* type = PyType_FromSpec(&layout);
     if (!type) throw pybind11::error_already_set();
     type_() = reinterpret_cast<PyTypeObject*>(type);
     const std::string name = qualifiedName;
