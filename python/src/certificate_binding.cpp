@@ -197,7 +197,11 @@ void defineName(py::module_& m) {
       .def_property_readonly("der", [](const V& v) { return bytesOf(v.name->der); }, "the Name's element as it stood")
       .def_property_readonly("rdns", [](const V& v) { return rdnsOf(v); }, "the RDNs: tuples of Attribute")
       .def("__len__", [](const V& v) { return v.name->rdns.size(); })
-      .def("__getitem__", [](const V& v, const py::object& index) -> py::object { return rdnsOf(v)[index]; })
+      .def("__getitem__",
+           [](const V& v, const py::object& index) -> py::object {
+             const py::tuple rdns = rdnsOf(v);
+             return rdns[index];
+           })
       .iterate([](const V& v) -> py::object { return rdnsOf(v); })
       .fast(
           "rfc4514", [](const V& v, PyObject* const*, Py_ssize_t) -> py::object { return textOf(v.name->rfc4514); },

@@ -67,7 +67,12 @@ template <typename V, typename Items>
 void sequenceOf(RawClass<V>& c, Items items) {
   c.def("__len__", [items](const V& v) { return py::len(items(v)); });
   c.def("__iter__", [items](const V& v) { return py::iter(items(v)); });
-  c.def("__getitem__", [items](const V& v, const py::object& index) { return items(v)[index]; });
+  // The item taken while the list is held: an item accessor of a temporary
+  // list would outlive the list.
+  c.def("__getitem__", [items](const V& v, const py::object& index) -> py::object {
+    const py::object list = items(v);
+    return list[index];
+  });
 }
 
 void defineGeneralNames(py::module_& m) {

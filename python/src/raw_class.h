@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velt_python {
 
@@ -71,11 +72,25 @@ class RawClass {
     type_() = reinterpret_cast<PyTypeObject*>(type);
     const std::string name = qualifiedName;
     m.attr(name.substr(name.rfind('.') + 1).c_str()) = pybind11::reinterpret_borrow<pybind11::object>(type);
+    // Until the class sets its own: its name and its properties' values,
+    // in the order they were defined.
+    pybind11::handle(type).attr("__repr__") = pybind11::cpp_function(
+        [](pybind11::handle object) {
+          std::string out = Py_TYPE(object.ptr())->tp_name;
+          out = out.substr(out.rfind('.') + 1) + "(";
+          const auto& names = propertyNames();
+          for (size_t i = 0; i < names.size(); ++i)
+            out += (i ? ", " : "") + std::string(names[i]) + "=" +
+                   pybind11::repr(object.attr(names[i])).template cast<std::string>();
+          return out + ")";
+        },
+        pybind11::name("__repr__"), pybind11::is_method(pybind11::handle(type)));
   }
 
   // get: (const Self&) -> anything pybind11 casts.
   template <typename F>
   RawClass& def_property_readonly(const char* name, F get, const char* doc = nullptr) {
+    propertyNames().push_back(name);
     auto* getter = new Getter([get](const Self& self) { return raw_detail::toObject(get(self)); });
     auto* def = new PyGetSetDef{name, &RawClass::trampoline, nullptr, doc, getter};
     PyObject* descriptor = PyDescr_NewGetSet(type_(), def);
@@ -93,8 +108,8 @@ class RawClass {
     auto method = raw_detail::CallOf<F>::bind(
         [f](pybind11::handle self, auto&&... args) { return f(of(self), std::forward<decltype(args)>(args)...); });
     pybind11::handle type(reinterpret_cast<PyObject*>(type_()));
+    // No overloads: a method set again (a class's own __repr__) replaces the one before.
     type.attr(name) = pybind11::cpp_function(std::move(method), pybind11::name(name), pybind11::is_method(type),
-                                             pybind11::sibling(pybind11::getattr(type, name, pybind11::none())),
                                              extra...);
     return *this;
   }
@@ -157,6 +172,10 @@ class RawClass {
     return type;
   }
 
+  static std::vector<const char*>& propertyNames() {
+    static auto* names = new std::vector<const char*>();
+    return *names;
+  }
   static FastMethod** fastMethods() {
     static FastMethod* methods[kFastMethods] = {};
     return methods;

@@ -546,11 +546,39 @@ class TypedValues(unittest.TestCase):
             if not name.endswith(".der") or name == "rejected.der":
                 continue
             for extension in velt.load_der(open(os.path.join(golden, name), "rb").read()).extensions:
-                if extension.value is not None:
-                    seen.add(type(extension.value))
-                    walk(extension.value)
+                value = extension.value
+                if value is None:
+                    continue
+                seen.add(type(value))
+                walk(value)
+                self.assertTrue(repr(value).startswith(type(value).__name__ + "("), repr(value))
+                if hasattr(value, "__len__"):
+                    # Indexed or iterated, a sequence gives the same items.
+                    items = list(value)
+                    for i in range(len(value)):
+                        for _ in range(20):  # each a new item, made while other objects come and go
+                            item = value[i]
+                            self.assertIs(type(item), type(items[i]))
+                            self.assertEqual(repr(item), repr(items[i]))
+                    self.assertEqual([repr(v) for v in value[1:]], [repr(v) for v in list(value)[1:]])
         self.assertEqual(seen - set(velt.model.EXTENSION_VALUE_CLASSES), set())
         self.assertGreaterEqual(len(seen), 25, sorted(k.__name__ for k in seen))
+
+    def test_items_by_index_under_the_debug_allocator(self):
+        # Freed memory is overwritten there, so an item read out of a list
+        # already gone fails at once instead of by chance.
+        import subprocess
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        code = ("import os, sys, velt\n"
+                "for name in sorted(os.listdir(sys.argv[1])):\n"
+                "    if name.endswith('.der') and name != 'rejected.der':\n"
+                "        for e in velt.load_der(open(os.path.join(sys.argv[1], name), 'rb').read()).extensions:\n"
+                "            if hasattr(e.value, '__len__'):\n"
+                "                print([repr(e.value[i]) for i in range(len(e.value))] == [repr(v) for v in e.value])\n")
+        run = subprocess.run([sys.executable, "-X", "dev", "-c", code, golden], capture_output=True, text=True,
+                             timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr[-2000:])
+        self.assertEqual(set(run.stdout.split()), {"True"})
 
     def test_general_name_kinds(self):
         import ipaddress
