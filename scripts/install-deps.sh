@@ -20,7 +20,7 @@ PACKAGES=(
   build-essential g++ clang libclang-rt-14-dev cmake ninja-build python3 git pkg-config
   python3-pip python3-setuptools python3-wheel python3-jsonschema python3-venv python3-dev
   valgrind pybind11-dev python3-pybind11 python3-dask python3-distributed python3-pandas
-  python3-cryptography
+  python3-cryptography python3-mypy
   groff-base man-db zsh
   libgtest-dev googletest libbenchmark-dev
   libssl-dev openssl libmbedtls-dev

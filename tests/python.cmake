@@ -24,6 +24,15 @@ if(TARGET velt_python AND TARGET velt_tool)
   endforeach()
 endif()
 
+# Debian's mypy over the Python tests with the package's stubs; skipped
+# where mypy is missing.
+if(TARGET velt_python)
+  add_test(NAME python_mypy
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/python/run-mypy.sh ${VELT_PYTHON_EXECUTABLE}
+      ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/mypy-cache)
+  set_tests_properties(python_mypy PROPERTIES SKIP_RETURN_CODE 77 LABELS "python;no-sanitize" TIMEOUT 600)
+endif()
+
 # pip install into a virtual environment of Debian's python3, offline, from a
 # clean copy of the repository: the way a user installs it.
 find_program(VELT_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)

@@ -1,63 +1,48 @@
 #include "inspect_binding.h"
 
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "certificate_document.h"
 #include "certificate_files.h"
-#include "runtime/asn1_errors.h"
 #include "files/code_meanings.h"
+#include "model_objects.h"
+#include "registry/oid_names.h"
+#include "runtime/asn1_errors.h"
 
 namespace py = pybind11;
 
 namespace velt_python {
 namespace {
 
+// A certificate's model, or why it did not decode. Made without the GIL.
 struct Outcome {
-  int32_t code = 0;
+  std::shared_ptr<HeldCertificate> held;
   velt::inspect::DecodeError error;
-  std::string document;          // when code is 0, unless deferred
-  bool deferred = false;         // a large certificate: its document made when asked for
-  size_t certificateLength = 0;  // the certificate's own octets
 };
-
-// From this size on, a certificate's document is not made at load: its JSON
-// text may be thirty times the certificate, and the Certificate object makes
-// it again from the octets when first asked for.
-constexpr size_t kDeferredDocumentSize = size_t{1} << 16;
-
-// The outcome of an inspection: its document, or its error. Needs no GIL.
-void conclude(const Inspection& inspection, Outcome& out, bool deferLarge = true) {
-  if (!inspection.parsed) {
-    out.error = inspection.error;
-    out.code = out.error.code != 0 ? out.error.code : velt::kCertUndecodable;
-    return;
-  }
-  out.certificateLength = inspection.certificate.der.size();
-  if (deferLarge && out.certificateLength >= kDeferredDocumentSize) {
-    out.deferred = true;
-    return;
-  }
-  velt::inspect::JsonWriter json;
-  json.beginObject();
-  writeDocumentMembers(json, inspection);
-  json.endObject();
-  out.document = json.text();
-}
 
 void outOfMemory(Outcome& out) {
   out = Outcome();
-  out.code = velt::kOutOfMemory;
-  out.error.code = out.code;
+  out.error.code = velt::kOutOfMemory;
   out.error.message = "memory exhausted";
 }
 
-void inspectOne(std::string_view der, Outcome& out, bool deferLarge) {
+void conclude(velt::files::Inspection& inspection, Outcome& out) {
+  if (!inspection.parsed) {
+    out.error = std::move(inspection.error);
+    if (out.error.code == 0) out.error.code = velt::kCertUndecodable;
+    return;
+  }
+  out.held = heldCertificateOf(inspection);
+}
+
+void inspectOne(std::string_view der, Outcome& out) {
   try {
     Inspection inspection;
-    inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), inspection);
-    conclude(inspection, out, deferLarge);
+    inspectDer(reinterpret_cast<const uint8_t*>(der.data()), der.size(), inspection, false);
+    conclude(inspection, out);
   } catch (const std::bad_alloc&) {
     outOfMemory(out);
   }
@@ -76,34 +61,27 @@ py::dict errorDetail(const velt::inspect::DecodeError& e) {
   return detail;
 }
 
-// (0, document, length) or (code, (message, path, offset, detail), 0).
-py::tuple outcomeTuple(const Outcome& out) {
-  if (out.code != 0) {
-    const velt::inspect::DecodeError& e = out.error;
-    return py::make_tuple(out.code, py::make_tuple(e.message, e.path, e.offset, errorDetail(e)),
-                          0);
-  }
-  if (out.deferred) return py::make_tuple(0, py::none(), out.certificateLength);
-  auto document = py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
-      out.document.data(), static_cast<Py_ssize_t>(out.document.size()), "replace"));
-  if (!document) throw py::error_already_set();
-  return py::make_tuple(0, document, out.certificateLength);
+// A Certificate, or (code, message, path, offset, detail).
+py::object outcomeObject(Outcome& out) {
+  if (out.held) return certificateObject(std::move(out.held));
+  const velt::inspect::DecodeError& e = out.error;
+  return py::make_tuple(e.code, e.message, e.path, e.offset, errorDetail(e));
 }
 
-py::tuple inspect(const py::bytes& data, bool deferLarge) {
+py::object inspect(const py::bytes& data) {
   const std::string_view view = data;
   Outcome out;
   {
     py::gil_scoped_release unlocked;
-    inspectOne(view, out, deferLarge);
+    inspectOne(view, out);
   }
-  return outcomeTuple(out);
+  return outcomeObject(out);
 }
 
 // Every certificate of a file's octets, found and inspected in one release
-// of the GIL: (kind, [(index, der or None, status, outcome)]), status the PEM
-// block's (0 when it decoded), outcome inspect()'s (for a PEM block that gave
-// no DER, its error).
+// of the GIL: (kind, [(index, status, outcome)]), status the PEM block's (0
+// when it decoded), outcome inspect()'s (for a PEM block that gave no DER,
+// its error).
 py::tuple inspectData(const py::bytes& data) {
   const std::string_view view = data;
   FileCertificates found;
@@ -121,7 +99,7 @@ py::tuple inspectData(const py::bytes& data) {
     for (size_t i = 0; i < found.items.size(); ++i) {
       try {
         Inspection inspection;
-        inspectItem(found.items[i], inspection);
+        inspectItem(found.items[i], inspection, false);
         conclude(inspection, outcomes[i]);
       } catch (const std::bad_alloc&) {
         outOfMemory(outcomes[i]);
@@ -129,13 +107,10 @@ py::tuple inspectData(const py::bytes& data) {
     }
   }
   if (found.items.empty() && !outcomes.empty()) throw std::bad_alloc();
-  py::list items;
+  py::list items(found.items.size());
   for (size_t i = 0; i < found.items.size(); ++i) {
-    const CertificateItem& item = found.items[i];
-    py::object der = py::none();
-    if (item.status == 0)
-      der = py::bytes(reinterpret_cast<const char*>(item.der.data()), item.der.size());
-    items.append(py::make_tuple(item.index, der, item.status, outcomeTuple(outcomes[i])));
+    py::tuple item = py::make_tuple(found.items[i].index, found.items[i].status, outcomeObject(outcomes[i]));
+    PyList_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i), item.release().ptr());
   }
   return py::make_tuple(contentKindName(found.kind), items);
 }
@@ -143,11 +118,9 @@ py::tuple inspectData(const py::bytes& data) {
 }  // namespace
 
 void defineInspectFunctions(py::module_& m) {
-  m.def("inspect", &inspect, py::arg("der"), py::arg("defer_large") = true,
-        "Inspects one DER certificate: (0, JSON document, certificate length) or "
-        "(code, (message, path, offset, detail), 0), detail a dict of the reason and its "
-        "detail; the document is None for a certificate of 64 KiB or more unless "
-        "defer_large is False.");
+  m.def("inspect", &inspect, py::arg("der"),
+        "Inspects one DER certificate: a Certificate, or (code, message, path, offset, detail), "
+        "detail a dict of the reason and its detail. The GIL is released while it runs.");
   // A PEM block's codes (its base64 statuses) are known as well as the
   // library's, as the tool explains both.
   m.def(
@@ -156,7 +129,14 @@ void defineInspectFunctions(py::module_& m) {
       py::arg("code"), "What a library or PEM block code means; \"unknown code\" for any other.");
   m.def("inspect_data", &inspectData, py::arg("data"),
         "Every certificate of a file's octets (DER, or each certificate block of PEM), found "
-        "and inspected: (kind, [(index, der or None, status, outcome)]).");
+        "and inspected without the GIL: (kind, [(index, status, outcome)]).");
+  m.def(
+      "oid_name", [](const std::string& dotted) -> py::object {
+        const char* name = velt::oidName(dotted);
+        if (!name) return py::none();
+        return py::str(name);
+      },
+      py::arg("dotted"), "The registry's name of a dotted identifier, None when it has none.");
 }
 
 }  // namespace velt_python

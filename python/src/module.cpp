@@ -6,6 +6,7 @@
 #include "input_file.h"
 #include "inspect_binding.h"
 #include "json_to_python.h"
+#include "model_objects.h"
 #include "record_binding.h"
 #include "scan.h"
 
@@ -13,6 +14,8 @@ PYBIND11_MODULE(_velt, m) {
   m.doc() = "velt's native module: the inspection layer, the scan, the exported functions.";
   velt_python::defineRecordFunctions(m);
   velt_python::defineCertificateFileFunctions(m);
+  velt_python::defineCertificateClasses(m);
+  velt_python::defineExtensionClasses(m);
   velt_python::defineInspectFunctions(m);
   velt_python::defineInputFileFunctions(m);
   velt_python::defineJsonFunctions(m);

@@ -2,30 +2,31 @@
 
     import velt
     for cert in velt.load(open("chain.pem", "rb").read()):   # DER or PEM, bundles too
-        print(cert.subject.rfc4514(), cert.not_after, cert.extensions["subjectAltName"].value)
+        print(cert.subject.get("CN"), cert.not_after, cert.extensions["subjectAltName"].value)
         print(cert.to_dict())            # the same object as `velt info --json`
 
     for entry in velt.scan(["certs/"]):  # every certificate under a folder, on C++ threads
         print(entry["file"], entry["index"], entry["status"])
 
+The classes of a certificate's parts and of each decoded extension value
+are in velt.model; the identifiers, as constants, in velt.oid.
 velt.dask.read_certificates(paths) gives the scan as a dask.bag.Bag. The
 record's view of the eight exported functions stays available:
 velt.record(data), velt.cert_info(data), velt.extensions(data).
 """
 
-from ._certificate import (
+from . import model, oid
+from ._certificate import load, load_der, load_file, load_pem
+from .model import (
     Algorithm,
     Attribute,
     Certificate,
     Deviation,
     Extension,
     Extensions,
+    GeneralName,
     Name,
     PublicKey,
-    load,
-    load_der,
-    load_file,
-    load_pem,
 )
 from ._errors import DecodeError, VeltError, describe_code
 from ._input import split_certificates
@@ -52,12 +53,15 @@ __all__ = [
     "Deviation",
     "Extension",
     "Extensions",
+    "GeneralName",
     "Name",
     "PublicKey",
     "load",
     "load_der",
     "load_file",
     "load_pem",
+    "model",
+    "oid",
     "scan",
     "CertInfo",
     "DecodeError",

@@ -1,7 +1,7 @@
 # Type hints of the velt package's public API.
 import os
 from datetime import datetime
-from typing import Any, Dict, Iterable, Iterator, List, Literal, Optional, Sequence, Tuple, Union, overload
+from typing import Any, Dict, Iterable, Iterator, List, Literal, Optional, Union, overload
 
 # Any object of the buffer protocol (array.array, mmap, ...) is taken too.
 _Data = Union[bytes, bytearray, memoryview, str]
@@ -35,96 +35,18 @@ class VeltError(ValueError):
 
 def describe_code(code: int) -> str: ...
 
-class Algorithm:
-    oid: str
-    name: Optional[str]
-    parameters: Optional[JsonObject]
-
-class Attribute:
-    oid: str
-    name: Optional[str]
-    type: str
-    value: Optional[str]
-    der: bytes
-
-class Name(Sequence[Tuple[Attribute, ...]]):
-    @overload
-    def __getitem__(self, index: int) -> Tuple[Attribute, ...]: ...
-    @overload
-    def __getitem__(self, index: slice) -> Tuple[Tuple[Attribute, ...], ...]: ...
-    def __len__(self) -> int: ...
-    def rfc4514(self) -> str: ...
-    def attributes(self, key: Optional[str] = ...) -> List[Attribute]: ...
-
-class PublicKey:
-    algorithm: Algorithm
-    bits: Optional[int]
-    curve: Optional[str]
-    key: bytes
-    type: str
-    rsa: Optional[Dict[str, Any]]
-    ec: Optional[Dict[str, Any]]
-    dsa: Optional[Dict[str, Any]]
-    sha256_pin: Optional[str]
-    @property
-    def modulus(self) -> Optional[int]: ...
-    @property
-    def exponent(self) -> Optional[int]: ...
-    @property
-    def point(self) -> Optional[bytes]: ...
-
-class Extension:
-    oid: str
-    name: Optional[str]
-    critical: bool
-    der: bytes
-    value: Any
-    error: Optional[str]
-
-class Deviation:
-    code: str
-    path: str
-    offset: int
-    message: str
-    more: int
-
-class Extensions(Sequence[Extension]):
-    @overload
-    def __getitem__(self, key: Union[int, str]) -> Extension: ...
-    @overload
-    def __getitem__(self, key: slice) -> Tuple[Extension, ...]: ...
-    def __len__(self) -> int: ...
-    def __contains__(self, key: object) -> bool: ...
-    def get(self, key: str, default: Optional[Extension] = ...) -> Optional[Extension]: ...
-
-class Certificate:
-    @property
-    def der(self) -> bytes: ...
-    @property
-    def version(self) -> int: ...
-    @property
-    def serial_number(self) -> int: ...
-    @property
-    def signature_algorithm(self) -> Algorithm: ...
-    @property
-    def signature_value(self) -> bytes: ...
-    @property
-    def issuer(self) -> Name: ...
-    @property
-    def subject(self) -> Name: ...
-    @property
-    def not_before(self) -> Optional[datetime]: ...
-    @property
-    def not_after(self) -> Optional[datetime]: ...
-    @property
-    def public_key(self) -> PublicKey: ...
-    @property
-    def extensions(self) -> Extensions: ...
-    @property
-    def deviations(self) -> List[Deviation]: ...
-    def fingerprint(self, algorithm: str = ...) -> bytes: ...
-    def to_dict(self) -> JsonObject: ...
-    def to_json(self) -> str: ...
+from . import _velt as _velt, model as model, oid as oid
+from .model import (
+    Algorithm as Algorithm,
+    Attribute as Attribute,
+    Certificate as Certificate,
+    Deviation as Deviation,
+    Extension as Extension,
+    Extensions as Extensions,
+    GeneralName as GeneralName,
+    Name as Name,
+    PublicKey as PublicKey,
+)
 
 def load_der(data: _Data) -> Certificate: ...
 @overload

@@ -63,6 +63,6 @@ def split_certificates(data):
             # the data, asked for on this path alone.
             from ._certificate import _certificate
 
-            _certificate(None, _velt.inspect_data(data)[1][index][3], index)
+            _certificate(_velt.inspect_data(data)[1][index][2], index)
         out.append(der)
     return out

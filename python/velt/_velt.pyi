@@ -1,8 +1,41 @@
 # Type hints of velt's native module (the package's own building blocks).
 from typing import Any, Dict, Iterator, List, Optional, Tuple, Union
 
-def inspect(der: bytes, defer_large: bool = True) -> Tuple[int, Union[str, None, Tuple[str, str, int]], int]: ...
-def inspect_data(data: bytes) -> Tuple[str, List[Tuple[int, Optional[bytes], int, Optional[Tuple[int, Union[str, Tuple[str, str, int]], int]]]]]: ...
+from .model import (
+    AccessDescription as AccessDescription, Algorithm as Algorithm, ASIdentifiers as ASIdentifiers,
+    Attribute as Attribute, AuthorityInformationAccess as AuthorityInformationAccess,
+    AuthorityKeyIdentifier as AuthorityKeyIdentifier, BasicConstraints as BasicConstraints,
+    Certificate as Certificate, CertificatePolicies as CertificatePolicies,
+    CertificateTemplate as CertificateTemplate, CertificateTemplateName as CertificateTemplateName,
+    CRLDistributionPoints as CRLDistributionPoints, Deviation as Deviation,
+    DistributionPoint as DistributionPoint, EdiPartyName as EdiPartyName,
+    ExtendedKeyUsage as ExtendedKeyUsage, Extension as Extension, Extensions as Extensions,
+    FreshestCRL as FreshestCRL, GeneralName as GeneralName, GeneralSubtree as GeneralSubtree,
+    InhibitAnyPolicy as InhibitAnyPolicy, IPAddressBlocks as IPAddressBlocks,
+    IPAddressFamily as IPAddressFamily, IssuerAlternativeName as IssuerAlternativeName,
+    KeyUsage as KeyUsage, Name as Name, NameConstraints as NameConstraints, NamedOid as NamedOid,
+    NetscapeCertType as NetscapeCertType, NetscapeComment as NetscapeComment,
+    OCSPNoCheck as OCSPNoCheck, OtherName as OtherName, PolicyConstraints as PolicyConstraints,
+    PolicyInformation as PolicyInformation, PolicyMapping as PolicyMapping,
+    PolicyMappings as PolicyMappings, PolicyQualifier as PolicyQualifier,
+    PrecertificatePoison as PrecertificatePoison, PrivateKeyUsagePeriod as PrivateKeyUsagePeriod,
+    PublicKey as PublicKey, QCStatement as QCStatement, QCStatements as QCStatements,
+    SignedCertificateTimestamp as SignedCertificateTimestamp,
+    SignedCertificateTimestamps as SignedCertificateTimestamps,
+    SMIMECapabilities as SMIMECapabilities, SMIMECapability as SMIMECapability,
+    SubjectAlternativeName as SubjectAlternativeName,
+    SubjectDirectoryAttributes as SubjectDirectoryAttributes,
+    SubjectInformationAccess as SubjectInformationAccess,
+    SubjectKeyIdentifier as SubjectKeyIdentifier, TLSFeature as TLSFeature, UserNotice as UserNotice,
+    X400Address as X400Address,
+)
+
+# A decode error: (code, message, path, offset, detail).
+_Refusal = Tuple[int, str, str, int, Dict[str, Any]]
+
+def inspect(der: bytes) -> Union[Certificate, _Refusal]: ...
+def inspect_data(data: bytes) -> Tuple[str, List[Tuple[int, int, Union[Certificate, _Refusal]]]]: ...
+def oid_name(dotted: str) -> Optional[str]: ...
 def split_certificates(data: bytes) -> Tuple[str, List[Tuple[int, Optional[bytes], int]]]: ...
 def collect_files(paths: List[str]) -> Tuple[List[Tuple[str, bool]], List[str]]: ...
 def read_file(path: Union[str, bytes]) -> bytes: ...

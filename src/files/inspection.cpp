@@ -24,16 +24,20 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
     return;
   }
   out.parsed = true;
+  if (fingerprints) out.fingerprints = fingerprintsOf(out.certificate, fingerprints);
+}
+
+velt::inspect::Fingerprints fingerprintsOf(const velt::inspect::Certificate& certificate,
+                                           FingerprintFunction fingerprints) {
   // The certificate's own octets: a trusted certificate's block carries more
   // after them.
-  const velt::inspect::Bytes& der = out.certificate.der;
-  if (fingerprints) {
-    out.fingerprints = fingerprints(der.data(), der.size());
-    // The key pin: SHA-256 of the SubjectPublicKeyInfo's octets.
-    const velt::inspect::OctetRange& spki = out.certificate.subjectPublicKeyInfo.der;
-    if (spki.size != 0 && spki.offset + uint64_t{spki.size} <= der.size())
-      out.fingerprints.spkiSha256 = fingerprints(der.data() + spki.offset, spki.size).sha256;
-  }
+  const velt::inspect::Bytes& der = certificate.der;
+  velt::inspect::Fingerprints out = fingerprints(der.data(), der.size());
+  // The key pin: SHA-256 of the SubjectPublicKeyInfo's octets.
+  const velt::inspect::OctetRange& spki = certificate.subjectPublicKeyInfo.der;
+  if (spki.size != 0 && spki.offset + uint64_t{spki.size} <= der.size())
+    out.spkiSha256 = fingerprints(der.data() + spki.offset, spki.size).sha256;
+  return out;
 }
 
 }  // namespace velt::files

@@ -32,4 +32,9 @@ struct Inspection {
 // fingerprints may be nullptr: a parsed certificate then has none.
 void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints);
 
+// The digests of a parsed certificate's octets and its key pin (SHA-256 of
+// its SubjectPublicKeyInfo), for a caller that takes them later.
+velt::inspect::Fingerprints fingerprintsOf(const velt::inspect::Certificate& certificate,
+                                           FingerprintFunction fingerprints);
+
 }  // namespace velt::files

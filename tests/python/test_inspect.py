@@ -11,6 +11,7 @@ import sys
 import threading
 import time
 import unittest
+from typing import Any, List, Optional, Union
 
 import velt
 from velt_test_support import (EXAMPLES, PEM_BLOCK, build_certificate, corpus_ders, example,
@@ -47,6 +48,7 @@ class AgreesWithPyca(unittest.TestCase):
         self.assertEqual(cert.serial_number, int(members["serialNumber"]["decimal"]))
         self.assertEqual(cert.version, members["version"])
         for when in (cert.not_before, cert.not_after):
+            assert when is not None
             self.assertEqual(when.tzinfo, UTC)
         if theirs is None:
             return False
@@ -92,7 +94,7 @@ class AgreesWithPyca(unittest.TestCase):
         if hasattr(their_key, "key_size"):
             self.assertEqual(key.bits, their_key.key_size)
         if hasattr(their_key, "curve"):
-            self.assertEqual(CURVE_ALIASES.get(key.curve, key.curve), their_key.curve.name)
+            self.assertEqual(CURVE_ALIASES.get(key.curve or "", key.curve), their_key.curve.name)
         if hasattr(their_key, "public_numbers") and hasattr(their_key.public_numbers(), "n"):
             self.assertEqual((key.type, key.modulus, key.exponent),
                              (key.type, their_key.public_numbers().n, their_key.public_numbers().e))
@@ -145,9 +147,9 @@ class ToDictIsTheToolsObject(unittest.TestCase):
 
 
 class LargeCertificates(unittest.TestCase):
-    def test_document_made_when_first_asked_for(self):
-        # 64 KiB and more: the load keeps the octets, the document comes later
-        # and is the tool's object all the same.
+    def test_a_large_certificate_is_the_tools_object(self):
+        # 64 KiB and more: its names are made as Python objects when read,
+        # and its dict is the tool's object all the same.
         names = ["n%05d.example" % i for i in range(6000)]
         der = build_certificate(dns_names=names, serial=0x1234)
         self.assertGreater(len(der), 1 << 16)
@@ -155,13 +157,13 @@ class LargeCertificates(unittest.TestCase):
         with open(path, "wb") as out:
             out.write(der)
         cert = velt.load_der(der)
-        self.assertIsNone(cert._text)
         self.assertEqual(cert.serial_number, 0x1234)
         expected = dict(tool_json("info", path)[0])
         for member in ("file", "index", "status"):
             expected.pop(member, None)
         self.assertEqual(cert.to_dict(), expected)
         self.assertEqual(len(expected["extensions"][0]["value"]), len(names))
+        self.assertEqual(cert.extensions[0].value.get_values_for_type("dNSName"), names)
 
 
 class Attributes(unittest.TestCase):
@@ -190,17 +192,19 @@ class Attributes(unittest.TestCase):
         self.assertIsNone(extensions.get("noSuchExtension"))
         self.assertEqual([e.oid for e in extensions[:2]], [e.oid for e in list(extensions)[:2]])
         by_dict = cert.to_dict()["extensions"]
-        self.assertEqual([e.value for e in extensions], [m.get("value") for m in by_dict])
+        # A value of its class where the contract has a value member, None where it has none.
+        self.assertEqual([e.value is None for e in extensions], ["value" not in m for m in by_dict])
+        for extension in extensions:
+            if extension.value is not None:
+                self.assertIsInstance(extension.value, velt.model.EXTENSION_VALUE_CLASSES)
         self.assertEqual([e.error for e in extensions], [m.get("error") for m in by_dict])
 
     def test_basic_constraints_path_length(self):
-        for sample, expected in (("ca.pem", {"cA": True, "pathLenConstraint": 1}),
-                                 ("rsa.pem", {"cA": False, "pathLenConstraint": None})):
+        for sample, expected in (("ca.pem", (True, 1)), ("rsa.pem", (False, None))):
             with self.subTest(sample):
                 value = velt.load(example(sample))[0].extensions["2.5.29.19"].value
-                if value is None:
-                    self.skipTest("basicConstraints is not decoded by the inspection yet")
-                self.assertEqual(value, expected)
+                self.assertIsInstance(value, velt.model.BasicConstraints)
+                self.assertEqual((value.ca, value.path_length), expected)
 
     def test_serial_numbers_of_any_length(self):
         # 2,000 octets are some 4,800 decimal digits: past the 4,300 that
@@ -221,11 +225,16 @@ class Attributes(unittest.TestCase):
                 self.assertEqual(cert.to_dict()["serialNumber"]["hex"], octets.hex())
                 self.assertIn("serial %x>" % value, repr(cert))
 
-    def test_fraction_of_a_second_is_kept(self):
-        self.assertEqual(velt._certificate._time("2049-12-31T23:59:59.125Z"),
-                         datetime.datetime(2049, 12, 31, 23, 59, 59, 125000, tzinfo=UTC))
-        self.assertEqual(velt._certificate._time("2050-01-01T00:00:00Z"),
-                         datetime.datetime(2050, 1, 1, tzinfo=UTC))
+    def test_times_are_the_contracts_instants(self):
+        # Digits of a fraction beyond microseconds are dropped; the contract keeps them.
+        for _, der in sample_ders() + corpus_ders():
+            cert = velt.load_der(der)
+            validity = cert.to_dict()["validity"]
+            for when, text in ((cert.not_before, validity["notBefore"]), (cert.not_after, validity["notAfter"])):
+                whole, _, fraction = text[:-1].partition(".")
+                expected = datetime.datetime.strptime(whole, "%Y-%m-%dT%H:%M:%S").replace(
+                    microsecond=int((fraction + "000000")[:6]), tzinfo=UTC)
+                self.assertEqual(when, expected, text)
 
     def test_certificates_compare_by_their_octets(self):
         der = example("rsa.der")
@@ -277,7 +286,7 @@ class Deviations(unittest.TestCase):
 
     def test_unreadable_pss_parameters_are_their_octets(self):
         parameters = self.cert.signature_algorithm.parameters
-        self.assertEqual(list(parameters), ["der"])
+        self.assertEqual(list(parameters or {}), ["der"])
         self.assertIn("unreadable-parameters", [d.code for d in self.cert.deviations])
 
     def test_a_der_certificate_has_none(self):
@@ -308,7 +317,8 @@ class Bundles(unittest.TestCase):
         self.assertEqual(caught.exception.index, 1)
 
     def test_text_without_certificates(self):
-        for data in (b"", "", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"):
+        texts: List[Union[bytes, str]] = [b"", "", b"-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"]
+        for data in texts:
             with self.subTest(data=data):
                 with self.assertRaises(velt.DecodeError):
                     velt.load_pem(data)
@@ -368,6 +378,278 @@ class DecodeErrors(unittest.TestCase):
                 self.assertIn(reason, str(error))
 
 
+def their_general_name(name):
+    """A pyca/cryptography GeneralName as (type, value) the way velt gives it."""
+    from cryptography import x509
+    kinds = [(x509.DNSName, "dNSName"), (x509.RFC822Name, "rfc822Name"),
+             (x509.UniformResourceIdentifier, "uniformResourceIdentifier"), (x509.IPAddress, "iPAddress"),
+             (x509.RegisteredID, "registeredID"), (x509.DirectoryName, "directoryName"),
+             (x509.OtherName, "otherName")]
+    for kind, label in kinds:
+        if isinstance(name, kind):
+            if label == "registeredID":
+                return label, name.value.dotted_string
+            if label == "directoryName":
+                return label, [sorted(a.oid.dotted_string for a in rdn) for rdn in name.value.rdns]
+            if label == "otherName":
+                return label, (name.type_id.dotted_string, name.value)
+            return label, name.value
+    return type(name).__name__, None
+
+
+def our_general_name(name):
+    if name.type == "directoryName":
+        return name.type, [sorted(a.oid for a in rdn) for rdn in name.value]
+    if name.type == "otherName":
+        return name.type, (name.value.type_id, name.value.der)
+    return name.type, name.value
+
+
+class TypedValues(unittest.TestCase):
+    """Each decoded extension value as its class, beside what
+    pyca/cryptography decodes of the same extension."""
+
+    def names(self, ours, theirs):
+        self.assertEqual([our_general_name(n) for n in ours], [their_general_name(n) for n in theirs])
+
+    def check_value(self, ours, theirs):
+        from cryptography import x509
+        if isinstance(theirs, x509.BasicConstraints):
+            self.assertIsInstance(ours, velt.model.BasicConstraints)
+            self.assertEqual((ours.ca, ours.path_length), (theirs.ca, theirs.path_length))
+        elif isinstance(theirs, x509.KeyUsage):
+            self.assertIsInstance(ours, velt.model.KeyUsage)
+            for flag in ("digital_signature", "content_commitment", "key_encipherment", "data_encipherment",
+                         "key_agreement", "key_cert_sign", "crl_sign"):
+                self.assertEqual(getattr(ours, flag), getattr(theirs, flag), flag)
+            if theirs.key_agreement:
+                self.assertEqual((ours.encipher_only, ours.decipher_only),
+                                 (theirs.encipher_only, theirs.decipher_only))
+        elif isinstance(theirs, x509.ExtendedKeyUsage):
+            self.assertIsInstance(ours, velt.model.ExtendedKeyUsage)
+            self.assertEqual([p.oid for p in ours], [o.dotted_string for o in theirs])
+            for oid in theirs:
+                self.assertIn(oid.dotted_string, ours)
+        elif isinstance(theirs, (x509.SubjectAlternativeName, x509.IssuerAlternativeName)):
+            kind: type = (velt.model.SubjectAlternativeName if isinstance(theirs, x509.SubjectAlternativeName)
+                    else velt.model.IssuerAlternativeName)
+            self.assertIsInstance(ours, kind)
+            self.names(ours, theirs)
+            self.assertEqual(ours.get_values_for_type("dNSName"), theirs.get_values_for_type(x509.DNSName))
+        elif isinstance(theirs, x509.SubjectKeyIdentifier):
+            self.assertEqual(ours.digest, theirs.digest)
+        elif isinstance(theirs, x509.AuthorityKeyIdentifier):
+            self.assertIsInstance(ours, velt.model.AuthorityKeyIdentifier)
+            self.assertEqual(ours.key_identifier, theirs.key_identifier)
+            self.assertEqual(ours.authority_cert_serial_number, theirs.authority_cert_serial_number)
+            if theirs.authority_cert_issuer is not None:
+                self.names(ours.authority_cert_issuer, theirs.authority_cert_issuer)
+        elif isinstance(theirs, (x509.CRLDistributionPoints, x509.FreshestCRL)):
+            kind = (velt.model.CRLDistributionPoints if isinstance(theirs, x509.CRLDistributionPoints)
+                    else velt.model.FreshestCRL)
+            self.assertIsInstance(ours, kind)
+            self.assertEqual(len(ours), len(theirs))
+            for point, their_point in zip(ours, theirs):
+                if their_point.full_name is not None:
+                    self.names(point.full_name, their_point.full_name)
+                if their_point.crl_issuer is not None:
+                    self.names(point.crl_issuer, their_point.crl_issuer)
+                self.assertEqual(point.reasons is None, their_point.reasons is None)
+        elif isinstance(theirs, (x509.AuthorityInformationAccess, x509.SubjectInformationAccess)):
+            kind = (velt.model.AuthorityInformationAccess if isinstance(theirs, x509.AuthorityInformationAccess)
+                    else velt.model.SubjectInformationAccess)
+            self.assertIsInstance(ours, kind)
+            self.assertEqual([d.access_method.oid for d in ours],
+                             [d.access_method.dotted_string for d in theirs])
+            self.names([d.access_location for d in ours], [d.access_location for d in theirs])
+        elif isinstance(theirs, x509.CertificatePolicies):
+            self.assertIsInstance(ours, velt.model.CertificatePolicies)
+            self.assertEqual([p.policy_identifier for p in ours],
+                             [p.policy_identifier.dotted_string for p in theirs])
+            for policy, their_policy in zip(ours, theirs):
+                their_cps = [q for q in their_policy.policy_qualifiers or () if isinstance(q, str)]
+                self.assertEqual([q.cps for q in policy.qualifiers if q.cps is not None], their_cps)
+                notices = [q for q in their_policy.policy_qualifiers or () if isinstance(q, x509.UserNotice)]
+                self.assertEqual([q.user_notice.explicit_text for q in policy.qualifiers if q.user_notice],
+                                 [n.explicit_text for n in notices])
+        elif isinstance(theirs, x509.NameConstraints):
+            self.assertIsInstance(ours, velt.model.NameConstraints)
+            for subtrees, their_subtrees in ((ours.permitted_subtrees, theirs.permitted_subtrees),
+                                             (ours.excluded_subtrees, theirs.excluded_subtrees)):
+                if their_subtrees is None:
+                    self.assertIsNone(subtrees)
+                else:
+                    self.names([s.base for s in subtrees], their_subtrees)
+        elif isinstance(theirs, x509.PolicyConstraints):
+            self.assertEqual((ours.require_explicit_policy, ours.inhibit_policy_mapping),
+                             (theirs.require_explicit_policy, theirs.inhibit_policy_mapping))
+        elif isinstance(theirs, x509.InhibitAnyPolicy):
+            self.assertEqual(ours.skip_certs, theirs.skip_certs)
+        elif isinstance(theirs, x509.TLSFeature):
+            self.assertEqual(list(ours), [f.value for f in theirs])
+        elif isinstance(theirs, x509.PrecertificateSignedCertificateTimestamps):
+            self.assertIsInstance(ours, velt.model.SignedCertificateTimestamps)
+            self.assertEqual([(s.log_id, s.timestamp.replace(tzinfo=None)) for s in ours],
+                             [(s.log_id, s.timestamp.replace(tzinfo=None)) for s in theirs])
+        elif isinstance(theirs, x509.PrecertPoison):
+            self.assertIsInstance(ours, velt.model.PrecertificatePoison)
+        elif isinstance(theirs, x509.OCSPNoCheck):
+            self.assertIsInstance(ours, velt.model.OCSPNoCheck)
+        else:
+            return False
+        return True
+
+    def test_beside_pyca(self):
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        ders = sample_ders() + corpus_ders() + [
+            (n, open(os.path.join(golden, n), "rb").read()) for n in sorted(os.listdir(golden))
+            if n.endswith(".der") and n != "rejected.der"]
+        compared = set()
+        for label, der in ders:
+            try:
+                theirs = pyca(der)
+            except Exception:  # noqa: BLE001 - a version or shape pyca/cryptography refuses
+                continue
+            if theirs is None:
+                continue
+            ours = velt.load_der(der).extensions
+            try:
+                their_extensions = list(theirs.extensions)
+            except Exception:  # noqa: BLE001 - an extension value pyca/cryptography refuses
+                continue
+            for extension in their_extensions:
+                with self.subTest(label, extension=extension.oid.dotted_string):
+                    value = ours[extension.oid.dotted_string].value
+                    if self.check_value(value, extension.value):
+                        compared.add(type(extension.value).__name__)
+        self.assertGreaterEqual(len(compared), 12, compared)
+
+    def test_every_value_class_and_its_fields(self):
+        # The golden certificates carry every extension the inspection
+        # decodes; each field of each value is read, the walk stopping at
+        # the leaves.
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        seen = set()
+
+        def walk(value, depth=0):
+            if depth > 8 or value is None or isinstance(value, (str, bytes, int, datetime.datetime)):
+                return
+            if isinstance(value, (list, tuple)):
+                for item in value:
+                    walk(item, depth + 1)
+                return
+            for name in dir(type(value)):
+                if not name.startswith("_") and not callable(getattr(value, name)):
+                    walk(getattr(value, name), depth + 1)
+
+        for name in sorted(os.listdir(golden)):
+            if not name.endswith(".der") or name == "rejected.der":
+                continue
+            for extension in velt.load_der(open(os.path.join(golden, name), "rb").read()).extensions:
+                value = extension.value
+                if value is None:
+                    continue
+                seen.add(type(value))
+                walk(value)
+                self.assertTrue(repr(value).startswith(type(value).__name__ + "("), repr(value))
+                if hasattr(value, "__len__"):
+                    # Indexed or iterated, a sequence gives the same items.
+                    items = list(value)
+                    for i in range(len(value)):
+                        for _ in range(20):  # each a new item, made while other objects come and go
+                            item = value[i]
+                            self.assertIs(type(item), type(items[i]))
+                            self.assertEqual(repr(item), repr(items[i]))
+                    self.assertEqual([repr(v) for v in value[1:]], [repr(v) for v in list(value)[1:]])
+        self.assertEqual(seen - set(velt.model.EXTENSION_VALUE_CLASSES), set())
+        self.assertGreaterEqual(len(seen), 25, sorted(k.__name__ for k in seen))
+
+    def test_items_by_index_under_the_debug_allocator(self):
+        # Freed memory is overwritten there, so an item read out of a list
+        # already gone fails at once instead of by chance.
+        import subprocess
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        code = ("import os, sys, velt\n"
+                "for name in sorted(os.listdir(sys.argv[1])):\n"
+                "    if name.endswith('.der') and name != 'rejected.der':\n"
+                "        for e in velt.load_der(open(os.path.join(sys.argv[1], name), 'rb').read()).extensions:\n"
+                "            if hasattr(e.value, '__len__'):\n"
+                "                print([repr(e.value[i]) for i in range(len(e.value))] == [repr(v) for v in e.value])\n")
+        run = subprocess.run([sys.executable, "-X", "dev", "-c", code, golden], capture_output=True, text=True,
+                             timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr[-2000:])
+        self.assertEqual(set(run.stdout.split()), {"True"})
+
+    def test_general_name_kinds(self):
+        import ipaddress
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        cert = velt.load_der(open(os.path.join(golden, "general-names.der"), "rb").read())
+        names = cert.extensions["subjectAltName"].value
+        kinds = {n.type: n.value for n in names}
+        self.assertIsInstance(kinds["otherName"], velt.model.OtherName)
+        self.assertIsInstance(kinds["x400Address"], velt.model.X400Address)
+        self.assertIsInstance(kinds["directoryName"], velt.model.Name)
+        for name in names:
+            if name.type == "iPAddress":
+                self.assertIsInstance(name.value, (ipaddress.IPv4Address, ipaddress.IPv6Address))
+        constraints = velt.load_der(open(os.path.join(golden, "many-ext.der"), "rb").read()).extensions[
+            "nameConstraints"].value
+        bases = [s.base.value for s in (constraints.excluded_subtrees or []) if s.base.type == "iPAddress"]
+        self.assertTrue(bases)
+        for base in bases:
+            self.assertIsInstance(base, (ipaddress.IPv4Network, ipaddress.IPv6Network))
+
+    def test_parts_outlive_their_certificate(self):
+        cert = velt.load_pem(example("many-ext.pem"))[0]
+        value = cert.extensions["subjectAltName"].value
+        subject = cert.subject
+        expected = [n.value for n in value], subject.rfc4514()
+        del cert
+        import gc
+        gc.collect()
+        self.assertEqual(([n.value for n in value], subject.rfc4514()), expected)
+
+
+class NameLookup(unittest.TestCase):
+    def test_by_short_long_and_dotted_names(self):
+        cert = velt.load_pem(example("rsa.pem"))[0]
+        subject = cert.subject
+        common_name = subject.attributes("CN")[0].value
+        for key in ("CN", "commonName", "2.5.4.3", velt.oid.NameOID.COMMON_NAME):
+            with self.subTest(key):
+                self.assertEqual(subject.get(key), common_name)
+                self.assertEqual([a.value for a in subject.attributes(key)], [common_name])
+        self.assertEqual(subject.get("organizationalUnitName"), subject.get("OU"))
+        self.assertIsNone(subject.get("title"))
+        self.assertEqual(subject.get("title", "none"), "none")
+        attribute = subject.attributes("CN")[0]
+        self.assertEqual((attribute.name, attribute.long_name), ("CN", "commonName"))
+        with self.assertRaises(TypeError):
+            subject.get(3)  # type: ignore[arg-type]
+
+
+class OidConstants(unittest.TestCase):
+    def test_named_in_the_registry_and_as_pyca_names_them(self):
+        from cryptography.x509 import oid as theirs
+        groups = [getattr(velt.oid, n) for n in dir(velt.oid) if n.endswith("OID")]
+        self.assertGreaterEqual(len(groups), 8)
+        agreed = 0
+        for group in groups:
+            for name in dir(group):
+                if name.startswith("_"):
+                    continue
+                dotted = getattr(group, name)
+                with self.subTest(group=group.__name__, name=name):
+                    self.assertIsNotNone(velt.oid.name_of(dotted))
+                    their_group = getattr(theirs, group.__name__, None)
+                    if hasattr(their_group, name):
+                        self.assertEqual(dotted, getattr(their_group, name).dotted_string)
+                        agreed += 1
+        self.assertGreater(agreed, 60)
+        self.assertEqual(velt.oid.name_of("2.5.29.19"), "basicConstraints")
+        self.assertIsNone(velt.oid.name_of("1.2.3.4.5"))
+
+
 class DocumentConversion(unittest.TestCase):
     """The module turns the writer's JSON into Python objects itself; it must
     give what json.loads gives, and refuse what json.loads refuses."""
@@ -399,10 +681,17 @@ class DocumentConversion(unittest.TestCase):
         self.assertIn("load_pem", names)
         for name in names:
             self.assertTrue(hasattr(velt, name), name)
-        native = ast.parse(open(os.path.join(os.path.dirname(velt.__file__), "_velt.pyi")).read())
-        for node in native.body:
-            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
-                self.assertTrue(hasattr(velt._velt, node.name), node.name)
+        for stub, module in (("_velt.pyi", velt._velt), ("model.pyi", velt.model), ("oid.pyi", velt.oid)):
+            tree = ast.parse(open(os.path.join(os.path.dirname(velt.__file__), stub)).read())
+            for node in tree.body:
+                if isinstance(node, (ast.FunctionDef, ast.ClassDef)) and not node.name.startswith("_"):
+                    self.assertTrue(hasattr(module, node.name), (stub, node.name))
+                if isinstance(node, ast.ClassDef) and not node.name.startswith("_"):
+                    for member in node.body:
+                        field: Optional[str] = (getattr(member, "name", None)
+                                                or getattr(getattr(member, "target", None), "id", None))
+                        if field and not field.startswith("_"):
+                            self.assertTrue(hasattr(getattr(module, node.name), field), (stub, node.name, field))
 
 
 class ParsingReleasesTheGil(unittest.TestCase):
@@ -443,7 +732,7 @@ class ParsingReleasesTheGil(unittest.TestCase):
     def test_threads_parse_alike(self):
         ders = [der for _, der in sample_ders() + corpus_ders()]
         expected = [velt.load_der(d).to_dict() for d in ders]
-        results = [None] * 8
+        results: List[Any] = [None] * 8
 
         def work(slot):
             results[slot] = [velt.load_der(d).to_dict() for d in ders]

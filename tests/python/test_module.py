@@ -86,7 +86,7 @@ class AgreesWithTool(unittest.TestCase):
                 if "keyUsage" in ext_expected and ext_expected["keyUsage"] is not None:
                     self.assertEqual(exts.key_usage, ext_expected["keyUsage"]["value"])
                     self.assertEqual(exts.key_usage_names, ext_expected["keyUsage"]["names"])
-                    self.assertEqual(exts.raw_key_usage.hex(), ext_expected["keyUsage"]["raw"])
+                    self.assertEqual((exts.raw_key_usage or b"").hex(), ext_expected["keyUsage"]["raw"])
                 else:
                     self.assertIsNone(exts.key_usage)
                 seen += 1
@@ -117,7 +117,7 @@ class Behaviour(unittest.TestCase):
 
     def test_basic_constraints_of_the_ca(self):
         exts = velt.extensions(open(os.path.join(EXAMPLES, "ca.pem"), "rb").read())
-        self.assertIsNotNone(exts.basic_constraints)
+        assert exts.basic_constraints is not None
         self.assertTrue(exts.basic_constraints.ca)
 
     def test_path_length_is_none_when_absent(self):

@@ -1,0 +1,281 @@
+# Type hints of velt.oid.
+from typing import Optional
+
+def name_of(dotted: str) -> Optional[str]: ...
+
+class NameOID:
+    COMMON_NAME: str
+    SURNAME: str
+    SERIAL_NUMBER: str
+    COUNTRY_NAME: str
+    LOCALITY_NAME: str
+    STATE_OR_PROVINCE_NAME: str
+    STREET_ADDRESS: str
+    ORGANIZATION_NAME: str
+    ORGANIZATIONAL_UNIT_NAME: str
+    TITLE: str
+    DESCRIPTION: str
+    BUSINESS_CATEGORY: str
+    POSTAL_ADDRESS: str
+    POSTAL_CODE: str
+    POST_OFFICE_BOX: str
+    TELEPHONE_NUMBER: str
+    NAME: str
+    GIVEN_NAME: str
+    INITIALS: str
+    GENERATION_QUALIFIER: str
+    X500_UNIQUE_IDENTIFIER: str
+    DN_QUALIFIER: str
+    PSEUDONYM: str
+    ORGANIZATION_IDENTIFIER: str
+    JURISDICTION_LOCALITY_NAME: str
+    JURISDICTION_STATE_OR_PROVINCE_NAME: str
+    JURISDICTION_COUNTRY_NAME: str
+    DATE_OF_BIRTH: str
+    PLACE_OF_BIRTH: str
+    GENDER: str
+    COUNTRY_OF_CITIZENSHIP: str
+    COUNTRY_OF_RESIDENCE: str
+    USER_ID: str
+    DOMAIN_COMPONENT: str
+    EMAIL_ADDRESS: str
+    UNSTRUCTURED_NAME: str
+    UNSTRUCTURED_ADDRESS: str
+
+class ExtensionOID:
+    SUBJECT_DIRECTORY_ATTRIBUTES: str
+    SUBJECT_KEY_IDENTIFIER: str
+    KEY_USAGE: str
+    PRIVATE_KEY_USAGE_PERIOD: str
+    SUBJECT_ALT_NAME: str
+    ISSUER_ALT_NAME: str
+    BASIC_CONSTRAINTS: str
+    CRL_NUMBER: str
+    CRL_REASON: str
+    HOLD_INSTRUCTION_CODE: str
+    INVALIDITY_DATE: str
+    DELTA_CRL_INDICATOR: str
+    ISSUING_DISTRIBUTION_POINT: str
+    CERTIFICATE_ISSUER: str
+    NAME_CONSTRAINTS: str
+    CRL_DISTRIBUTION_POINTS: str
+    CERTIFICATE_POLICIES: str
+    POLICY_MAPPINGS: str
+    AUTHORITY_KEY_IDENTIFIER: str
+    POLICY_CONSTRAINTS: str
+    EXT_KEY_USAGE: str
+    FRESHEST_CRL: str
+    INHIBIT_ANY_POLICY: str
+    TARGET_INFORMATION: str
+    NO_REV_AVAIL: str
+    AUTHORITY_INFO_ACCESS: str
+    QC_STATEMENTS: str
+    IP_ADDR_BLOCKS: str
+    AUTONOMOUS_SYS_IDS: str
+    SUBJECT_INFO_ACCESS: str
+    TLS_FEATURE: str
+    OCSP_NO_CHECK: str
+    SIGNED_CERTIFICATE_TIMESTAMP_LIST: str
+    PRECERTIFICATE_POISON: str
+    NS_CERT_TYPE: str
+    NS_COMMENT: str
+    MS_CERTIFICATE_TEMPLATE_NAME: str
+    MS_CA_VERSION: str
+    MS_CERTIFICATE_TEMPLATE: str
+    MS_APPLICATION_POLICIES: str
+    ENTRUST_VERSION_INFO: str
+    SMIME_CAPABILITIES: str
+    SUBJECT_ALTERNATIVE_NAME: str
+    ISSUER_ALTERNATIVE_NAME: str
+    EXTENDED_KEY_USAGE: str
+    AUTHORITY_INFORMATION_ACCESS: str
+    SUBJECT_INFORMATION_ACCESS: str
+    PRECERT_SIGNED_CERTIFICATE_TIMESTAMPS: str
+    PRECERT_POISON: str
+
+class SignatureAlgorithmOID:
+    MD2_WITH_RSA_ENCRYPTION: str
+    MD5_WITH_RSA_ENCRYPTION: str
+    SHA1_WITH_RSA_ENCRYPTION: str
+    RSASSA_PSS: str
+    SHA256_WITH_RSA_ENCRYPTION: str
+    SHA384_WITH_RSA_ENCRYPTION: str
+    SHA512_WITH_RSA_ENCRYPTION: str
+    SHA224_WITH_RSA_ENCRYPTION: str
+    SHA512_224_WITH_RSA_ENCRYPTION: str
+    SHA512_256_WITH_RSA_ENCRYPTION: str
+    ECDSA_WITH_SHA1: str
+    ECDSA_WITH_SHA224: str
+    ECDSA_WITH_SHA256: str
+    ECDSA_WITH_SHA384: str
+    ECDSA_WITH_SHA512: str
+    DSA_WITH_SHA1: str
+    DSA_WITH_SHA224: str
+    DSA_WITH_SHA256: str
+    ED25519: str
+    ED448: str
+    ECDSA_WITH_SHA3_224: str
+    ECDSA_WITH_SHA3_256: str
+    ECDSA_WITH_SHA3_384: str
+    ECDSA_WITH_SHA3_512: str
+    SHA3_224_WITH_RSA_ENCRYPTION: str
+    SHA3_256_WITH_RSA_ENCRYPTION: str
+    SHA3_384_WITH_RSA_ENCRYPTION: str
+    SHA3_512_WITH_RSA_ENCRYPTION: str
+    ML_DSA_44: str
+    ML_DSA_65: str
+    ML_DSA_87: str
+    SLH_DSA_SHA2_128S: str
+    SLH_DSA_SHA2_128F: str
+    SLH_DSA_SHA2_192S: str
+    SLH_DSA_SHA2_192F: str
+    SLH_DSA_SHA2_256S: str
+    SLH_DSA_SHA2_256F: str
+    SLH_DSA_SHAKE_128S: str
+    SLH_DSA_SHAKE_128F: str
+    SLH_DSA_SHAKE_192S: str
+    SLH_DSA_SHAKE_192F: str
+    SLH_DSA_SHAKE_256S: str
+    SLH_DSA_SHAKE_256F: str
+    SM2_WITH_SM3: str
+    RSA_WITH_MD5: str
+    RSA_WITH_SHA1: str
+    RSA_WITH_SHA224: str
+    RSA_WITH_SHA256: str
+    RSA_WITH_SHA384: str
+    RSA_WITH_SHA512: str
+    RSA_WITH_SHA3_224: str
+    RSA_WITH_SHA3_256: str
+    RSA_WITH_SHA3_384: str
+    RSA_WITH_SHA3_512: str
+
+class PublicKeyAlgorithmOID:
+    RSA_ENCRYPTION: str
+    RSAES_OAEP: str
+    RSASSA_PSS: str
+    EC_PUBLIC_KEY: str
+    EC_DH: str
+    DSA: str
+    DHPUBLICNUMBER: str
+    X25519: str
+    X448: str
+    ED25519: str
+    ED448: str
+    ML_DSA_44: str
+    ML_DSA_65: str
+    ML_DSA_87: str
+    ML_KEM_512: str
+    ML_KEM_768: str
+    ML_KEM_1024: str
+
+class HashAlgorithmOID:
+    MGF1: str
+    MD2: str
+    MD5: str
+    SHA1: str
+    SHA256: str
+    SHA384: str
+    SHA512: str
+    SHA224: str
+    SHA512_224: str
+    SHA512_256: str
+    SHA3_224: str
+    SHA3_256: str
+    SHA3_384: str
+    SHA3_512: str
+    SHAKE128: str
+    SHAKE256: str
+    SM3: str
+
+class ExtendedKeyUsageOID:
+    ANY_EXTENDED_KEY_USAGE: str
+    SERVER_AUTH: str
+    CLIENT_AUTH: str
+    CODE_SIGNING: str
+    EMAIL_PROTECTION: str
+    IPSEC_END_SYSTEM: str
+    IPSEC_TUNNEL: str
+    IPSEC_USER: str
+    TIME_STAMPING: str
+    OCSP_SIGNING: str
+    EAP_OVER_PPP: str
+    EAP_OVER_LAN: str
+    IPSEC_IKE: str
+    SECURE_SHELL_CLIENT: str
+    SECURE_SHELL_SERVER: str
+    DOCUMENT_SIGNING: str
+    PK_INIT_CLIENT_AUTH: str
+    PK_INIT_KDC: str
+    MS_SGC: str
+    MS_EFS: str
+    MS_SMARTCARD_LOGIN: str
+    NS_SGC: str
+    PRECERTIFICATE_SIGNING: str
+
+class AuthorityInformationAccessOID:
+    OCSP: str
+    CA_ISSUERS: str
+
+class SubjectInformationAccessOID:
+    TIME_STAMPING: str
+    DVCS: str
+    CA_REPOSITORY: str
+
+class CertificatePoliciesOID:
+    CPS: str
+    UNOTICE: str
+    ANY_POLICY: str
+    EXTENDED_VALIDATION: str
+    DOMAIN_VALIDATED: str
+    ORGANIZATION_VALIDATED: str
+    INDIVIDUAL_VALIDATED: str
+    EXTENDED_VALIDATION_CODE_SIGNING: str
+    CODE_SIGNING_REQUIREMENTS: str
+    CPS_QUALIFIER: str
+    CPS_USER_NOTICE: str
+
+class EllipticCurveOID:
+    PRIME192V1: str
+    PRIME256V1: str
+    SECP256K1: str
+    SECP224R1: str
+    SECP384R1: str
+    SECP521R1: str
+    BRAINPOOL_P160R1: str
+    BRAINPOOL_P192R1: str
+    BRAINPOOL_P224R1: str
+    BRAINPOOL_P256R1: str
+    BRAINPOOL_P320R1: str
+    BRAINPOOL_P384R1: str
+    BRAINPOOL_P512R1: str
+    BRAINPOOL_P160T1: str
+    BRAINPOOL_P192T1: str
+    BRAINPOOL_P224T1: str
+    BRAINPOOL_P256T1: str
+    BRAINPOOL_P320T1: str
+    BRAINPOOL_P384T1: str
+    BRAINPOOL_P512T1: str
+    SM2: str
+    SECP192R1: str
+    SECP256R1: str
+
+class OtherNameFormOID:
+    UPN: str
+    HARDWARE_MODULE_NAME: str
+    XMPP_ADDR: str
+    SRV_NAME: str
+
+class QCStatementOID:
+    PKIX_QC_SYNTAX_V1: str
+    PKIX_QC_SYNTAX_V2: str
+    QC_COMPLIANCE: str
+    QC_LIMIT_VALUE: str
+    QC_RETENTION_PERIOD: str
+    QC_SSCD: str
+    QC_PDS: str
+    QC_TYPE: str
+    QC_TYPE_ESIGN: str
+    QC_TYPE_ESEAL: str
+    QC_TYPE_WEB: str
+    QCS_SEMANTICS_NATURAL: str
+    QCS_SEMANTICS_LEGAL: str
