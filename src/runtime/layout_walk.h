@@ -16,7 +16,8 @@
 //     a CHOICE of primitives that makes only the chosen one;
 //   - an identifier-and-open-type pair (TypeAndValue) its table and an
 //     OpenTypeLayout, which hands the choice of the value's type to the
-//     type's factory.
+//     type's factory (algorithm parameters: the factory's type for the
+//     identifier, walked by its own table).
 //
 // The walk follows one-octet identifiers and definite lengths of up to four
 // octets, longer than needed or not, as the tree reads them. Where it cannot
@@ -37,6 +38,7 @@
 
 #include "primitives/asn1_object_id.h"
 #include "runtime/asn1_cursor.h"
+#include "runtime/asn1_errors.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_tag.h"
@@ -91,15 +93,32 @@ struct RecordsNothing {
 
 // How the present value of an identifier-and-open-type pair T is walked,
 // after its identifier (in the shortest form) has been read:
-//   template <int kDepth, typename Rec>
-//   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key,
-//                         const WalkElement& whole, Rec&);
-// reads the rest of the pair's contents, to their end; kDepth is the pair's
-// nesting depth (see walkContents).
+//   template <typename Rec>
+//   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key, Rec&,
+//                         int32_t depth);
+// reads the rest of the pair's contents, to their end; depth is the pair's
+// nesting depth (see walkContents), the value's two more.
 template <typename T>
 struct OpenTypeLayout;
 
+// A nesting depth known at compile time (see layout::walkContents).
+template <int32_t kDepth>
+using FixedDepth = std::integral_constant<int32_t, kDepth>;
+
 namespace layout {
+
+// One level below a depth, of the same kind.
+template <int32_t kDepth>
+constexpr FixedDepth<kDepth + 1> deeper(FixedDepth<kDepth>) {
+  return {};
+}
+constexpr int32_t deeper(int32_t depth) { return depth + 1; }
+// A depth as a count, for an open type's layout.
+template <int32_t kDepth>
+constexpr int32_t depthCount(FixedDepth<kDepth>) {
+  return kDepth;
+}
+constexpr int32_t depthCount(int32_t depth) { return depth; }
 
 // Whether the walk follows a header the cursor read.
 VELT_CURSOR_INLINE bool followed(const ParsedHeader& header) {
@@ -181,17 +200,33 @@ VELT_CURSOR_INLINE bool takes(uint8_t identifier) {
   }
 }
 
-// kDepth, through the walk: the nesting depth of the element whose
-// contents are walked, counted as the tree's decode counts it (each
-// component, alternative and list element one level below its parent; the
-// walked root 0). It is known at compile time, and the walk hands it with
-// any piece it leaves to the tree, whose nesting bound counts from the root.
-template <typename T, int kDepth, typename Rec>
-inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec);
+// depth, through the walk: the nesting depth of the element whose contents
+// are walked, counted as the tree's decode counts it (each component,
+// alternative and list element one level below its parent, an open type's
+// value one below the open type; the walked root 0). Where the walk is
+// unrolled from a root it is a compile-time constant (a FixedDepth, whose
+// checks cost nothing); where types nest through open types (parameters
+// inside parameters, which a hostile input can nest without end) the open
+// type's layout goes on with a count, an int32_t, checked at each level.
+
+// Whether the tree reads an element at this depth: beyond its nesting bound
+// it refuses the element, and no component that may be absent takes its
+// place (none of the types shares a tag with the component after it), so
+// the whole is refused.
+template <int32_t kDepth>
+VELT_CURSOR_INLINE bool within(LayoutWalk& /*walk*/, FixedDepth<kDepth>) {
+  static_assert(kDepth <= kMaxNestingDepth, "an unrolled walk stays within the nesting bound");
+  return true;
+}
+VELT_CURSOR_INLINE bool within(LayoutWalk& walk, int32_t depth) {
+  return depth <= kMaxNestingDepth || walk.refuse(WalkRefusal::kMalformed);
+}
+template <typename T, typename Rec, typename Depth>
+inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth);
 
 // One component of a SEQUENCE: absent, or read, checked and recorded.
-template <typename T, size_t kIndex, int kDepth, typename Rec>
-VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) {
+template <typename T, size_t kIndex, typename Rec, typename Depth>
+VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth depth) {
   constexpr auto row = std::get<kIndex>(ComponentTable<T>::kRows);
   constexpr auto member = kMemberOf<T, kIndex>;
   using Value = MemberValue<T, kIndex>;
@@ -203,7 +238,7 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) 
     if constexpr (optional) {
       if (cursor.empty() || !takes<Value>(*cursor.data())) return true;
     }
-    if (!readElement(walk, cursor, &e)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
     if (!takes<Value>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
   } else if constexpr (row.tag.isExplicit) {
     static_assert(row.tag.number < 31, "the walk takes one-octet identifiers");
@@ -212,7 +247,7 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) 
       if (!cursor.nextIs(wrapper)) return true;
     }
     WalkElement outer;
-    if (!readElement(walk, cursor, &outer)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &outer)) return false;
     if (outer.identifier != wrapper) return walk.refuse(WalkRefusal::kMalformed);
     // One element that fills the wrapper exactly, with the shortest header
     // for its length: the tree compares the wrapper's length with the
@@ -233,51 +268,52 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) 
     if constexpr (optional) {
       if (!cursor.nextIs(primitive) && !cursor.nextIs(constructed)) return true;
     }
-    if (!readElement(walk, cursor, &e)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
     if (e.identifier != primitive && e.identifier != constructed)
       return walk.refuse(WalkRefusal::kMalformed);
   }
   if constexpr (row.tag.number < 0 || row.tag.isExplicit) {
     auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value, kDepth + 1>(walk, e, inner)) return false;
+    if (!walkContents<Value>(walk, e, inner, deeper(depth))) return false;
   }
   rec.at(MemberTag<member>{}, e);
   return true;
 }
 
-template <typename T, int kDepth, typename Rec, size_t... kIndex>
-VELT_CURSOR_INLINE bool walkRows(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
+template <typename T, typename Rec, typename Depth, size_t... kIndex>
+VELT_CURSOR_INLINE bool walkRows(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth depth,
                                  std::index_sequence<kIndex...>) {
-  return (walkRow<T, kIndex, kDepth>(walk, cursor, rec) && ...);
+  return (walkRow<T, kIndex>(walk, cursor, rec, depth) && ...);
 }
 
 // A CHOICE's element: the first alternative that takes its identifier.
-template <typename T, size_t kIndex, int kDepth, typename Rec>
-VELT_CURSOR_INLINE bool walkAlternative(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+template <typename T, size_t kIndex, typename Rec, typename Depth>
+VELT_CURSOR_INLINE bool walkAlternative(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   if constexpr (kIndex == kRowCount<T>) {
     return walk.refuse(WalkRefusal::kMalformed);
   } else {
     using Value = MemberValue<T, kIndex>;
     constexpr auto member = kMemberOf<T, kIndex>;
-    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1, kDepth>(walk, e, rec);
+    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1>(walk, e, rec, depth);
+    if (!within(walk, deeper(depth))) return false;
     auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value, kDepth + 1>(walk, e, inner)) return false;
+    if (!walkContents<Value>(walk, e, inner, deeper(depth))) return false;
     rec.at(MemberTag<member>{}, e);
     return true;
   }
 }
 
 // SEQUENCE OF / SET OF: every element of the element type, in order.
-template <typename T, int kDepth, typename Rec>
-inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+template <typename T, typename Rec, typename Depth>
+inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   using Element = typename T::ElementType;
   Asn1Cursor cursor(e.contents.data, e.contents.size);
   while (!cursor.empty()) {
     WalkElement element;
-    if (!readElement(walk, cursor, &element)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &element)) return false;
     if (!takes<Element>(element.identifier)) return walk.refuse(WalkRefusal::kMalformed);
     auto inner = rec.element();
-    if (!walkContents<Element, kDepth + 1>(walk, element, inner)) return false;
+    if (!walkContents<Element>(walk, element, inner, deeper(depth))) return false;
   }
   return true;
 }
@@ -286,8 +322,8 @@ inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
 // identifier in the shortest form (the factories look it up by its octets),
 // then the value, absent where the table allows, else as the type's
 // OpenTypeLayout says.
-template <typename T, int kDepth, typename Rec>
-VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+template <typename T, typename Rec, typename Depth>
+VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   static_assert(kRowCount<T> == 2 && std::is_same_v<MemberValue<T, 0>, Asn1ObjectId> &&
                     std::is_base_of_v<Asn1OpenType, MemberValue<T, 1>>,
                 "an identifier and an open type");
@@ -295,7 +331,7 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
   Asn1Cursor cursor(e.contents.data, e.contents.size);
   WalkElement key;
   if (!cursor.nextIs(Asn1ObjectId::kIdentifier)) return walk.refuse(WalkRefusal::kMalformed);
-  if (!readElement(walk, cursor, &key)) return false;
+  if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &key)) return false;
   if (!Asn1ObjectId::isValidCanonicalOctets(key.contents.data, key.contents.size)) {
     int32_t arcs = 0;
     return walk.refuse(Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs)
@@ -306,21 +342,23 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
   if constexpr (valueRow.presence != Presence::kRequired) {
     if (cursor.empty()) return true;
   }
-  return OpenTypeLayout<T>::template walkValue<kDepth>(walk, cursor, key, e, rec);
+  // The value sits inside the open type, one level below the identifier.
+  return within(walk, deeper(deeper(depth))) &&
+         OpenTypeLayout<T>::walkValue(walk, cursor, key, rec, depthCount(depth));
 }
 
 // The contents of an element already read and taken as a T.
-template <typename T, int kDepth, typename Rec>
-inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+template <typename T, typename Rec, typename Depth>
+inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   if constexpr (std::is_base_of_v<TypeAndValue, T>) {
-    return walkTypeAndValue<T, kDepth>(walk, e, rec);
+    return walkTypeAndValue<T>(walk, e, rec, depth);
   } else if constexpr (IsList<T>::value) {
-    return walkList<T, kDepth>(walk, e, rec);
+    return walkList<T>(walk, e, rec, depth);
   } else if constexpr (kIsTableChoice<T>) {
-    return walkAlternative<T, 0, kDepth>(walk, e, rec);
+    return walkAlternative<T, 0>(walk, e, rec, depth);
   } else if constexpr (HasComponentTable<T>::value) {
     Asn1Cursor cursor(e.contents.data, e.contents.size);
-    if (!walkRows<T, kDepth>(walk, cursor, rec, std::make_index_sequence<kRowCount<T>>()))
+    if (!walkRows<T>(walk, cursor, rec, depth, std::make_index_sequence<kRowCount<T>>()))
       return false;
     return cursor.empty() || walk.refuse(WalkRefusal::kMalformed);
   } else if constexpr (HasContentRule<T>::value) {
@@ -330,23 +368,22 @@ inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec) {
     (void)walk;
     (void)e;
     (void)rec;
+    (void)depth;
     return true;
   }
 }
 
 }  // namespace layout
 
-// Walks one element of type T at the cursor and moves past it; element,
-// when given, is set to what was read.
-template <typename T, typename Rec>
-inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
-                        WalkElement* element = nullptr) {
+// Walks one element of type T at the cursor and moves past it, as the tree
+// reads it depth levels below the root of a larger decode (the root itself
+// by default).
+template <typename T, typename Rec, typename Depth = FixedDepth<0>>
+inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth depth = {}) {
   WalkElement e;
   if (!layout::readElement(walk, cursor, &e)) return false;
   if (!layout::takes<T>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
-  if (!layout::walkContents<T, 0>(walk, e, rec)) return false;
-  if (element) *element = e;
-  return true;
+  return layout::walkContents<T>(walk, e, rec, depth);
 }
 
 // Walks octets that are exactly one element of type T (an extension's

@@ -15,8 +15,8 @@ enum class WalkRefusal : uint8_t {
                  // indefinite length, a length of five or more octets)
   kNotShortest,  // an open type's identifier, valid but not in the shortest
                  // form the factories' lookups need
-  kOpenType,     // an open type's value the walk does not follow (a value
-                 // of a type of its own, parameters the factory refuses)
+  kOpenType,     // an open type's value the walk does not follow (a name
+                 // attribute's value of a type of its own)
 };
 
 inline const char* walkRefusalText(WalkRefusal refusal) {

@@ -507,8 +507,8 @@ std::vector<Row> subtleShapes() {
       {"DSA key, no parameters", withKeyAlgorithm(h::algorithm(kDsa)), true, true},
       {"DSA key with parameters", withKeyAlgorithm(h::algorithm(kDsa, dsaParameters)), false,
        false},
-      // Parameters of a type of their own: the tree's own decoder decides on
-      // the algorithm element, and the scan goes on from there.
+      // Parameters of a type of their own: walked by their type's table, as
+      // the tree decodes them.
       {"RSA-PSS signature with empty parameters",
        certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pss; }), true, true},
       {"RSA-PSS signature with every parameter",

@@ -7,8 +7,9 @@
 // holds the octets the tree's value would hold. When it says no, nothing is
 // known: the input may be malformed, or well formed in a way the scan does
 // not follow (long-form identifiers, indefinite lengths, identifiers not in
-// the shortest form, parameters or attribute values with a type of their
-// own), and the caller decodes the tree, which gives the answer.
+// the shortest form, attribute values with a type of their own), and the
+// caller decodes the tree, which gives the answer. Algorithm parameters are
+// followed by their own types' component tables, as the tree reads them.
 //
 // The spans point into the scanned octets, which must outlive them.
 #pragma once

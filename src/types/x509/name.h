@@ -148,9 +148,9 @@ struct ComponentTable<Name> {
 // alternatives); any other type's value is left to the tree.
 template <>
 struct OpenTypeLayout<AttributeTypeAndValue> {
-  template <int kDepth, typename Rec>
-  static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
-                        const WalkElement& /*whole*/, Rec& rec) {
+  template <typename Rec>
+  VELT_CURSOR_INLINE static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest,
+                                           const WalkElement& key, Rec& rec, int32_t /*depth*/) {
     if (!attributeTakesDirectoryString(key.contents.data, key.contents.size))
       return walk.refuse(WalkRefusal::kOpenType);
     WalkElement value;
