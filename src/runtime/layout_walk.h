@@ -19,8 +19,10 @@
 //     type's factory (algorithm parameters: the factory's type for the
 //     identifier, walked by its own table).
 //
-// The walk follows one-octet identifiers and definite lengths of up to four
-// octets, longer than needed or not, as the tree reads them. Where it cannot
+// The walk follows every header form the tree reads, through the one cursor
+// (runtime/asn1_cursor.h): identifiers of up to three octets, compared by
+// class, form and the number they carry; lengths of any count of octets,
+// longer than needed or not; 0x80, read as the length 0. Where it cannot
 // decide from headers, it refuses and says why (WalkRefusal); the caller
 // then decodes the tree, which gives the answer.
 //
@@ -120,22 +122,42 @@ constexpr int32_t depthCount(FixedDepth<kDepth>) {
 }
 constexpr int32_t depthCount(int32_t depth) { return depth; }
 
-// Whether the walk follows a header the cursor read.
-VELT_CURSOR_INLINE bool followed(const ParsedHeader& header) {
-  return header.identifierSize == 1 && header.lengthOctet != 0x80 && header.lengthOctet <= 0x84;
+// The identifier of a header as the walk compares it with a type's: the
+// identifier octet itself when it is the only one; for a longer identifier,
+// its class and form with the tag number it carries, since the tree's header
+// check compares the number it parsed, in whatever form (a number of 31 or
+// more stays 0x1F, which no type the walk reads has).
+VELT_CURSOR_INLINE uint8_t identifierOf(const ParsedHeader& header) {
+  if (header.identifierSize == 1) return header.identifier;
+  const int32_t number = header.number < 0x1F ? header.number : 0x1F;
+  return static_cast<uint8_t>((header.identifier & 0xE0) | number);
 }
 
-// The element at the cursor, of any identifier; moves past it.
+// What nextIdentifier gives where no element's header is: an identifier no
+// type takes.
+constexpr uint8_t kNoIdentifier = 0xFF;
+
+// The identifier of the element at the cursor, as identifierOf gives it,
+// without moving; kNoIdentifier at the end or where no header parses.
+VELT_CURSOR_INLINE uint8_t nextIdentifier(const Asn1Cursor& cursor) {
+  if (cursor.empty()) return kNoIdentifier;
+  const uint8_t first = *cursor.data();
+  if ((first & 0x1F) != 0x1F) return first;
+  ParsedHeader header;
+  return cursor.peekHeader(&header) ? identifierOf(header) : kNoIdentifier;
+}
+
+// The element at the cursor, of any identifier and in any header form the
+// cursor reads (the tree's); moves past it.
 VELT_CURSOR_INLINE bool readElement(LayoutWalk& walk, Asn1Cursor& cursor, WalkElement* e) {
   ParsedHeader header;
   Asn1Cursor contents;
   const uint8_t* start = cursor.data();
   if (!cursor.readElement(&header, &contents)) return walk.refuse(WalkRefusal::kMalformed);
-  if (!followed(header)) return walk.refuse(WalkRefusal::kHeaderForm);
   e->start = start;
   e->contents = OctetSpan{contents.data(), static_cast<int32_t>(contents.size())};
   e->headerSize = header.headerSize;
-  e->identifier = header.identifier;
+  e->identifier = identifierOf(header);
   return true;
 }
 
@@ -236,15 +258,19 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, 
     // An OPTIONAL component whose tag is another is absent, as the tree's
     // decodeChild rules it out.
     if constexpr (optional) {
-      if (cursor.empty() || !takes<Value>(*cursor.data())) return true;
+      if (!takes<Value>(nextIdentifier(cursor))) return true;
     }
     if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
     if (!takes<Value>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
   } else if constexpr (row.tag.isExplicit) {
-    static_assert(row.tag.number < 31, "the walk takes one-octet identifiers");
+    static_assert(row.tag.number < 31, "the walk takes tag numbers below 31");
+    // The tree checks the header size inside a wrapper only for a value of
+    // its own header, not for a holder's.
+    static_assert(!std::is_base_of_v<Asn1Holder, Value>,
+                  "the walk takes explicitly tagged values that are not holders");
     constexpr uint8_t wrapper = contextIdentifier(row.tag.number, true);
     if constexpr (optional) {
-      if (!cursor.nextIs(wrapper)) return true;
+      if (nextIdentifier(cursor) != wrapper) return true;
     }
     WalkElement outer;
     if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &outer)) return false;
@@ -260,13 +286,14 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, 
   } else {
     // Implicitly tagged: the tag in place of the leaf's own, in either
     // form, as the tree takes it; the contents are the leaf's, unchecked.
-    static_assert(row.tag.number < 31, "the walk takes one-octet identifiers");
+    static_assert(row.tag.number < 31, "the walk takes tag numbers below 31");
     static_assert(!HasContentRule<Value>::value && !HasComponentTable<Value>::value,
                   "the walk takes implicitly tagged leaves without a content rule");
     constexpr uint8_t primitive = contextIdentifier(row.tag.number, false);
     constexpr uint8_t constructed = contextIdentifier(row.tag.number, true);
     if constexpr (optional) {
-      if (!cursor.nextIs(primitive) && !cursor.nextIs(constructed)) return true;
+      const uint8_t next = nextIdentifier(cursor);
+      if (next != primitive && next != constructed) return true;
     }
     if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
     if (e.identifier != primitive && e.identifier != constructed)
@@ -330,8 +357,8 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
   constexpr auto valueRow = std::get<1>(ComponentTable<T>::kRows);
   Asn1Cursor cursor(e.contents.data, e.contents.size);
   WalkElement key;
-  if (!cursor.nextIs(Asn1ObjectId::kIdentifier)) return walk.refuse(WalkRefusal::kMalformed);
   if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &key)) return false;
+  if (key.identifier != Asn1ObjectId::kIdentifier) return walk.refuse(WalkRefusal::kMalformed);
   if (!Asn1ObjectId::isValidCanonicalOctets(key.contents.data, key.contents.size)) {
     int32_t arcs = 0;
     return walk.refuse(Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs)

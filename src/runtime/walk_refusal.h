@@ -11,8 +11,6 @@ namespace velt {
 enum class WalkRefusal : uint8_t {
   kNone,
   kMalformed,    // not what the type takes; the tree refuses it too, or decides
-  kHeaderForm,   // a header form the walk does not follow (long identifier,
-                 // indefinite length, a length of five or more octets)
   kNotShortest,  // an open type's identifier, valid but not in the shortest
                  // form the factories' lookups need
   kOpenType,     // an open type's value the walk does not follow (a name
@@ -23,7 +21,6 @@ inline const char* walkRefusalText(WalkRefusal refusal) {
   switch (refusal) {
     case WalkRefusal::kNone: return "none";
     case WalkRefusal::kMalformed: return "not what the type takes";
-    case WalkRefusal::kHeaderForm: return "header form not followed";
     case WalkRefusal::kNotShortest: return "identifier not in the shortest form";
     case WalkRefusal::kOpenType: return "open type not followed";
   }

@@ -6,10 +6,10 @@
 // the same octets into a Certificate succeeds, and every field noted here
 // holds the octets the tree's value would hold. When it says no, nothing is
 // known: the input may be malformed, or well formed in a way the scan does
-// not follow (long-form identifiers, indefinite lengths, identifiers not in
-// the shortest form, attribute values with a type of their own), and the
-// caller decodes the tree, which gives the answer. Algorithm parameters are
-// followed by their own types' component tables, as the tree reads them.
+// not follow (open types' identifiers not in the shortest form, attribute
+// values with a type of their own), and the caller decodes the tree, which
+// gives the answer. Every header form the tree reads is followed, and
+// algorithm parameters by their own types' component tables.
 //
 // The spans point into the scanned octets, which must outlive them.
 #pragma once
