@@ -507,13 +507,17 @@ int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
 
 int32_t getCertInfo(const unsigned char* data, int32_t dataLength, CertInfoRecord* record) {
   if (!record || !data) return kNullArgument;
-  // Most certificates are read in place, without a tree; the scan hands
-  // every other input to the tree, which decides.
+  // Most certificates are read in place, without a tree. What the scan
+  // refuses as a shape the types do not take, the tree refuses too
+  // (tests/support/scan_agreement.h checks it wherever the tests scan), so
+  // no tree is built for it; the scan hands every other input to the tree,
+  // which decides.
   CertificateScan scan;
   if (scanCertificate(data, dataLength, &scan)) {
     zeroBytes(record, sizeof *record);
     return fillFromScan(scan, record);
   }
+  if (scan.refusal == WalkRefusal::kMalformed) return kCertUndecodable;
   // The tree lives in an arena of its own and dies before it.
   Arena arena;
   ArenaScope scope(&arena);

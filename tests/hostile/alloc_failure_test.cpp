@@ -27,7 +27,8 @@ constexpr int32_t kNoMemory = VELT_E_NO_MEMORY;
 // UTF-8 and BMP strings, contents above the inline size (serial number, key
 // usage bits, path length), PSS parameters built with their defaults, a long
 // extension identifier, and the real certificate from OpenSSL. The summary
-// reads the first one through its tree (PSS parameters), the second in place
+// reads the first one through its tree (an identifier not in the shortest
+// form), the second in place
 // (its long UTF-8 and BMP names need more room than the stack gives), and
 // the third in place without allocating.
 std::vector<Bytes> certificates() {
@@ -252,6 +253,56 @@ TEST(AllocationFailures, HandleSessionSurvivesEveryFailure) {
         if (::testing::Test::HasFailure()) return;
       }
     }
+  }
+}
+
+// Inputs the scan refuses as shapes the types do not take are answered from
+// the scan alone: the tree would refuse them too, so none is built, and
+// neither call allocates. Cut, changed and nested too deep, one per kind of
+// fault the walk tells from the tree's rules.
+TEST(AllocationFailures, MalformedCertificatesAreAnsweredWithoutATree) {
+  const Bytes whole = sampleCertificate();
+  CertParts shortNull;
+  shortNull.signature = algorithm(kRsaEncryption, hex("05 01 00"));
+  CertParts deep;
+  Bytes pss = algorithm(kSha1);
+  for (int i = 0; i < 14; ++i)
+    pss = seq({oid(kRsassaPss), seq({explicitTag(1, seq({oid(kMgf1), pss}))})});
+  deep.signature = deep.outerAlgorithm = pss;
+  const struct {
+    const char* what;
+    Bytes der;
+  } rows[] = {
+      {"cut short", Bytes(whole.begin(), whole.begin() + 100)},
+      {"one octet", Bytes(whole.begin(), whole.begin() + 1)},
+      {"a NULL of one octet as parameters", shortNull.build()},
+      {"parameters nested past the bound", deep.build()},
+      {"the version a BOOLEAN",
+       [] {
+         CertParts p;
+         p.version = explicitTag(0, hex("01 01 FF"));
+         return p.build();
+       }()},
+  };
+  // The tables made on first use (the factory's keys, the registry) are
+  // made before counting.
+  int32_t warm = 1;
+  summary(whole, &warm);
+  ASSERT_EQ(warm, 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    heap::arm(0, false);
+    int32_t code = 1;
+    summary(row.der, &code);
+    CertExtHandle* handle = nullptr;
+    int32_t count = -1;
+    const int32_t init =
+        VELT_GetCertExtInit(row.der.data(), static_cast<int32_t>(row.der.size()), &count, &handle);
+    const long attempts = heap::disarm();
+    EXPECT_EQ(code, VELT_E_UNDECODABLE);
+    EXPECT_EQ(init, VELT_E_UNDECODABLE);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(attempts, 0);
   }
 }
 

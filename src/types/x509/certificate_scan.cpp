@@ -169,7 +169,11 @@ struct CertificateRecorder : RecordsNothing {
 }  // namespace
 
 bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan) {
-  if (!data || length < 2 || !scan) return false;
+  if (!scan) return false;
+  if (!data || length < 2) {
+    scan->refusal = WalkRefusal::kMalformed;  // no header fits
+    return false;
+  }
   scan->hasVersion = false;
   scan->hasExtensions = false;
   scan->extensionCount = 0;

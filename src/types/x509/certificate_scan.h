@@ -4,12 +4,14 @@
 //
 // The scan only vouches for what it is sure of. When it says yes, decoding
 // the same octets into a Certificate succeeds, and every field noted here
-// holds the octets the tree's value would hold. When it says no, nothing is
-// known: the input may be malformed, or well formed in a way the scan does
-// not follow (open types' identifiers not in the shortest form, attribute
-// values with a type of their own), and the caller decodes the tree, which
-// gives the answer. Every header form the tree reads is followed, and
-// algorithm parameters by their own types' component tables.
+// holds the octets the tree's value would hold. When it says no because the
+// input is not a shape the types take (kMalformed), decoding it fails too:
+// the walk reads every header form the tree reads, algorithm parameters by
+// their own types' component tables, the tree's content rules and its
+// nesting bound. When it says no for another reason, the input is well
+// formed in a way the scan does not follow (open types' identifiers not in
+// the shortest form, attribute values with a type of their own), and the
+// caller decodes the tree, which gives the answer.
 //
 // The spans point into the scanned octets, which must outlive them.
 #pragma once
@@ -88,8 +90,9 @@ struct CertificateScan {
   NameAttributes issuerAttributes;
   NameAttributes subjectAttributes;
   NotedExtensions notedExtensions;  // extensionCount of them when complete
-  // Why the scan did not vouch (kNone when it did): for tests and tools;
-  // the exported functions only need the yes or no.
+  // Why the scan did not vouch (kNone when it did). kMalformed: the tree
+  // refuses the input too, so the exported functions answer it without one;
+  // any other reason leaves the input to the tree.
   WalkRefusal refusal = WalkRefusal::kNone;
 };
 
