@@ -22,9 +22,10 @@
 // The walk follows every header form the tree reads, through the one cursor
 // (runtime/asn1_cursor.h): identifiers of up to three octets, compared by
 // class, form and the number they carry; lengths of any count of octets,
-// longer than needed or not; 0x80, read as the length 0. Where it cannot
-// decide from headers, it refuses and says why (WalkRefusal); the caller
-// then decodes the tree, which gives the answer.
+// longer than needed or not; 0x80, read as the length 0. Where it refuses
+// it says why (WalkRefusal): kMalformed where the tree refuses the input too
+// (tests/support/scan_agreement.h holds the two to it), another reason where
+// it cannot decide and the caller decodes the tree, which gives the answer.
 //
 // Recorders: the walk calls rec.at(MemberTag<&T::member>{}, element) for
 // each component it has read, and walks the component's own components with
@@ -54,7 +55,6 @@ namespace velt {
 // One element as the walk read it. Plain: the walk makes one per element
 // and fills it on reading.
 struct WalkElement {
-  const uint8_t* start;  // its first identifier octet
   OctetSpan contents;
   int32_t headerSize;
   int32_t note;  // what the leaf's content rule noted; set only by such a rule
@@ -152,9 +152,7 @@ VELT_CURSOR_INLINE uint8_t nextIdentifier(const Asn1Cursor& cursor) {
 VELT_CURSOR_INLINE bool readElement(LayoutWalk& walk, Asn1Cursor& cursor, WalkElement* e) {
   ParsedHeader header;
   Asn1Cursor contents;
-  const uint8_t* start = cursor.data();
   if (!cursor.readElement(&header, &contents)) return walk.refuse(WalkRefusal::kMalformed);
-  e->start = start;
   e->contents = OctetSpan{contents.data(), static_cast<int32_t>(contents.size())};
   e->headerSize = header.headerSize;
   e->identifier = identifierOf(header);

@@ -10,7 +10,7 @@ namespace velt {
 // Why a walk refused an input.
 enum class WalkRefusal : uint8_t {
   kNone,
-  kMalformed,    // not what the type takes; the tree refuses it too, or decides
+  kMalformed,    // not what the type takes; the tree refuses it too
   kNotShortest,  // an open type's identifier, valid but not in the shortest
                  // form the factories' lookups need
   kOpenType,     // an open type's value the walk does not follow (a name
