@@ -17,7 +17,7 @@
 //   - an identifier-and-open-type pair (TypeAndValue) its table and an
 //     OpenTypeLayout, which hands the choice of the value's type to the
 //     type's factory (algorithm parameters: the factory's type for the
-//     identifier, walked by its own table).
+//     identifier, in whatever valid form, walked by its own table).
 //
 // The walk follows every header form the tree reads, through the one cursor
 // (runtime/asn1_cursor.h): identifiers of up to three octets, compared by
@@ -58,12 +58,15 @@ struct WalkElement {
   OctetSpan contents;
   int32_t headerSize;
   int32_t note;  // what the leaf's content rule noted; set only by such a rule
+                 // (an open type's identifier: see walkTypeAndValue)
   uint8_t identifier;
 
   int32_t size() const { return headerSize + contents.size; }
 };
 
-// The state of one walk: why it refused, once it has.
+// The state of one walk: why it refused, once it has, and whether it met an
+// open type's identifier not in the shortest form (which readers of the
+// recorded identifiers then look up by text, as the tree's values do).
 class LayoutWalk {
  public:
   WalkRefusal refusal() const { return refusal_; }
@@ -72,9 +75,12 @@ class LayoutWalk {
     refusal_ = refusal;
     return false;
   }
+  bool metLongIdentifier() const { return metLongIdentifier_; }
+  void noteLongIdentifier() { metLongIdentifier_ = true; }
 
  private:
   WalkRefusal refusal_ = WalkRefusal::kNone;
+  bool metLongIdentifier_ = false;
 };
 
 // The recorder keys of an identifier-and-open-type pair: the identifier and
@@ -344,9 +350,11 @@ inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
 }
 
 // An identifier and an open type, as the type's table has them: the
-// identifier in the shortest form (the factories look it up by its octets),
-// then the value, absent where the table allows, else as the type's
-// OpenTypeLayout says.
+// identifier, then the value, absent where the table allows, else as the
+// type's OpenTypeLayout says. The layout's factory looks the identifier up
+// by its octets where they are in the shortest form and by its arcs' text
+// otherwise, as the tree's factory does: the identifier's note is 0 for the
+// former, its arc count for the latter.
 template <typename T, typename Rec, typename Depth>
 VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   static_assert(kRowCount<T> == 2 && std::is_same_v<MemberValue<T, 0>, Asn1ObjectId> &&
@@ -357,11 +365,14 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
   WalkElement key;
   if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &key)) return false;
   if (key.identifier != Asn1ObjectId::kIdentifier) return walk.refuse(WalkRefusal::kMalformed);
+  key.note = 0;
   if (!Asn1ObjectId::isValidCanonicalOctets(key.contents.data, key.contents.size)) {
+    // Apart from the common road, so that the key stays in registers there.
     int32_t arcs = 0;
-    return walk.refuse(Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs)
-                           ? WalkRefusal::kNotShortest
-                           : WalkRefusal::kMalformed);
+    if (!Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs))
+      return walk.refuse(WalkRefusal::kMalformed);
+    key.note = arcs;
+    walk.noteLongIdentifier();
   }
   rec.at(TypeKeyTag{}, key);
   if constexpr (valueRow.presence != Presence::kRequired) {

@@ -11,8 +11,6 @@ namespace velt {
 enum class WalkRefusal : uint8_t {
   kNone,
   kMalformed,    // not what the type takes; the tree refuses it too
-  kNotShortest,  // an open type's identifier, valid but not in the shortest
-                 // form the factories' lookups need
   kOpenType,     // an open type's value the walk does not follow (a name
                  // attribute's value of a type of its own)
 };
@@ -21,7 +19,6 @@ inline const char* walkRefusalText(WalkRefusal refusal) {
   switch (refusal) {
     case WalkRefusal::kNone: return "none";
     case WalkRefusal::kMalformed: return "not what the type takes";
-    case WalkRefusal::kNotShortest: return "identifier not in the shortest form";
     case WalkRefusal::kOpenType: return "open type not followed";
   }
   return "?";

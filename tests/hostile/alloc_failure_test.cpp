@@ -27,8 +27,8 @@ constexpr int32_t kNoMemory = VELT_E_NO_MEMORY;
 // UTF-8 and BMP strings, contents above the inline size (serial number, key
 // usage bits, path length), PSS parameters built with their defaults, a long
 // extension identifier, and the real certificate from OpenSSL. The summary
-// reads the first one through its tree (an identifier not in the shortest
-// form), the second in place
+// reads the first one through its tree (an issuer attribute of a
+// certificate request's type), the second in place
 // (its long UTF-8 and BMP names need more room than the stack gives), and
 // the third in place without allocating.
 std::vector<Bytes> certificates() {
@@ -51,11 +51,14 @@ std::vector<Bytes> certificates() {
                      seq({hex("01 01 FF"), integer(cat({{0x00}, Bytes(19, 0x01)}))})),
            seq({tlv(0x06, longId), octetString(Bytes(40, 0x61))}),
            extension(kSubjectKeyId, false, octetString(Bytes(20, 0x14)))}));
-  // The summary reads RSA-PSS parameters in place; an outer algorithm
-  // identifier with a subidentifier longer than needed sends the whole
+  // The summary reads RSA-PSS parameters in place; an issuer attribute of a
+  // certificate request's type (regToken, a UTF8String) sends the whole
   // certificate to the tree, which then decodes the parameters itself.
-  p.outerAlgorithm = seq({tlv(0x06, hex("2A 86 48 86 F7 0D 01 01 80 0B")), nullValue()});
+  const Bytes issuer = p.issuer;
+  p.issuer = name({attribute(kCountryName, printable("CN")),
+                   attribute("1.3.6.1.5.5.7.5.1.1", utf8("token"))});
   out.push_back(p.build());
+  p.issuer = issuer;
   p.signature = CertParts().signature;
   p.outerAlgorithm = CertParts().outerAlgorithm;
   std::string longText;

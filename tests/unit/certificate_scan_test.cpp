@@ -403,7 +403,8 @@ std::vector<Row> subtleShapes() {
        true, true},
       {"PSS salt length wrapper, identifier BF 02",
        certificateWith([&](Parts& p) {
-         p.signature = p.outerAlgorithm = h::algorithm(h::kRsassaPss, hex("30 06 BF 02 03 02 01 20"));
+         p.signature = p.outerAlgorithm =
+             h::algorithm(h::kRsassaPss, hex("30 06 BF 02 03 02 01 20"));
        }),
        true, true},
       {"serial, identifier 1F 1F (number 31)", with(&Parts::serial, "1F 1F 01 00"), false, false},
@@ -515,8 +516,12 @@ std::vector<Row> subtleShapes() {
        false},
       {"attribute of a certificate-request type (regToken)",
        withSubject({h::attribute(kRegToken, hex("0C 01 61"))}), false, true},
+      // Identifiers valid but longer than needed: the factories find them
+      // by their arcs, as the tree's do.
       {"attribute type not in the shortest form",
-       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), false, true},
+       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), true, true},
+      {"attribute type of another type's table row, not in the shortest form",
+       withSubject({hex("30 0F 06 0A 2B 06 01 05 05 07 05 01 80 01 0C 01 61")}), false, true},
       {"attribute type empty", withSubject({hex("30 05 06 00 0C 01 61")}), false, false},
       {"attribute without a value", withSubject({hex("30 05 06 03 55 04 03")}), false, false},
       {"attribute with two values", withSubject({hex("30 0B 06 03 55 04 03 0C 01 61 0C 01 62")}),
@@ -567,8 +572,20 @@ std::vector<Row> subtleShapes() {
       {"RSA-PSS signature without parameters",
        certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssWithout; }), true, true},
       {"signature algorithm not in the shortest form",
-       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"), false,
+       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"), true,
        true},
+      {"signature algorithm not in the shortest form, a NULL of one octet",
+       with(&Parts::outerAlgorithm, "30 0F 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 01 00"), false,
+       false},
+      {"RSA-PSS not in the shortest form, a salt length",
+       certificateWith([&](Parts& p) {
+         p.signature = p.outerAlgorithm =
+             hex("30 13 06 0A 2A 86 48 86 F7 0D 01 01 80 0A 30 05 A2 03 02 01 20");
+       }),
+       true, true},
+      {"RSA-PSS not in the shortest form, salt length a NULL",
+       with(&Parts::outerAlgorithm, "30 12 06 0A 2A 86 48 86 F7 0D 01 01 80 0A 30 04 A2 02 05 00"),
+       false, false},
       {"key algorithm identifier empty", withKeyAlgorithm(hex("30 02 06 00")), false, false},
 
       // Validity.
@@ -631,11 +648,6 @@ TEST(CertificateScanTest, RefusalKinds) {
     WalkRefusal refusal;
   } rows[] = {
       {"sample", sampleCertificate(), WalkRefusal::kNone},
-      {"signature algorithm not in the shortest form",
-       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"),
-       WalkRefusal::kNotShortest},
-      {"attribute type not in the shortest form",
-       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), WalkRefusal::kNotShortest},
       {"attribute of a certificate-request type (regToken)",
        withSubject({h::attribute(kRegToken, hex("0C 01 61"))}), WalkRefusal::kOpenType},
       {"attribute type empty", withSubject({hex("30 05 06 00 0C 01 61")}),

@@ -121,11 +121,23 @@ const std::vector<ObjectIdKey>& factoryKeys() {
   return keys;
 }
 
-// The entry of an identifier's content octets in the shortest form, or -1.
-// Asked for every algorithm the scan meets: through an index by octets.
-int findCanonical(const uint8_t* octets, int32_t n) {
+// The first entry whose text is that of valid identifier content octets of
+// arcCount arcs, or -1, as the factory finds a decoded identifier.
+int findEntryByText(const uint8_t* octets, int32_t n, int32_t arcCount) {
+  const std::vector<ObjectIdKey>& keys = factoryKeys();
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].matchesOctets(octets, n, arcCount)) return static_cast<int>(i);
+  return -1;
+}
+
+// The entry of valid identifier content octets, or -1: as
+// algorithmParameterShape finds it. Asked for every algorithm the scan
+// meets: through an index by octets for the shortest form (arcCount 0), by
+// the arcs' text otherwise.
+inline int findEntry(const uint8_t* octets, int32_t n, int32_t arcCount) {
   static const ObjectIdKeyIndex index(factoryKeys().data(), factoryKeys().size());
-  return index.findFirstCanonical(octets, n);
+  if (arcCount == 0) return index.findFirstCanonical(octets, n);
+  return findEntryByText(octets, n, arcCount);
 }
 
 }  // namespace
@@ -149,8 +161,8 @@ std::unique_ptr<Asn1Value> newFullProfileParameters(const Asn1ObjectId& algorith
   return value;
 }
 
-ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n) {
-  const int i = findCanonical(octets, n);
+ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n, int32_t arcCount) {
+  const int i = findEntry(octets, n, arcCount);
   if (i < 0) return ParameterShape::kAnyElement;
   const Maker maker = kFactoryTable[i].make;
   if (maker == make<Asn1Null>) return ParameterShape::kNull;
@@ -158,8 +170,9 @@ ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n) {
   return ParameterShape::kStructured;
 }
 
-WalkRefusal walkStructuredParameters(OctetSpan parameters, OctetSpan algorithm, int32_t depth) {
-  const int i = findCanonical(algorithm.data, algorithm.size);
+WalkRefusal walkStructuredParameters(OctetSpan parameters, OctetSpan algorithm, int32_t arcCount,
+                                     int32_t depth) {
+  const int i = findEntry(algorithm.data, algorithm.size, arcCount);
   const Walker walker = i < 0 ? nullptr : kFactoryTable[i].walk;
   if (!walker) return WalkRefusal::kMalformed;  // not a kStructured entry
   LayoutWalk walk;

@@ -40,23 +40,26 @@ std::unique_ptr<Asn1Value> newFullProfileParameters(const Asn1ObjectId& algorith
                                                     uint8_t identifier);
 
 // What the factory's value for an algorithm accepts as present parameters,
-// for identifier content octets that are non-empty and in the shortest form.
+// for valid identifier content octets: in the shortest form (arcCount 0),
+// found by their octets, or else found by the text of their arcCount arcs,
+// as the factory finds a decoded identifier.
 enum class ParameterShape {
   kAnyElement,  // not in the table: any one element (Asn1AnyValue)
   kNull,        // NULL, length 0
   kRefused,     // no value: present parameters do not decode
   kStructured,  // a parameter type of its own
 };
-ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n);
+ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n, int32_t arcCount);
 
 // Walks the present parameters of a kStructured algorithm (its identifier's
-// content octets, in the shortest form), which are exactly the octets
+// content octets and arcCount, as for algorithmParameterShape), which are
+// exactly the octets
 // parameters, by the component table of the factory's type for it, as the
 // tree decodes them depth levels below the root: kNone, or why the walk
 // refuses them. Nothing of the caller's walk goes out to it, so that the
 // common algorithms' walk keeps its state in registers.
 [[nodiscard]] WalkRefusal walkStructuredParameters(OctetSpan parameters, OctetSpan algorithm,
-                                                   int32_t depth);
+                                                   int32_t arcCount, int32_t depth);
 
 // The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {
@@ -101,7 +104,7 @@ struct OpenTypeLayout<AlgorithmIdentifier> {
   VELT_CURSOR_INLINE static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest,
                                            const WalkElement& key, Rec& /*rec*/, int32_t depth) {
     WalkElement parameters;
-    switch (algorithmParameterShape(key.contents.data, key.contents.size)) {
+    switch (algorithmParameterShape(key.contents.data, key.contents.size, key.note)) {
       case ParameterShape::kNull:
         if (!layout::readElement(walk, rest, &parameters)) return false;
         if (parameters.identifier != Asn1Null::kIdentifier ||
@@ -113,8 +116,9 @@ struct OpenTypeLayout<AlgorithmIdentifier> {
         if (!layout::readElement(walk, rest, &parameters)) return false;
         break;
       case ParameterShape::kStructured: {
-        const WalkRefusal refusal = walkStructuredParameters(
-            OctetSpan{rest.data(), static_cast<int32_t>(rest.size())}, key.contents, depth + 2);
+        const WalkRefusal refusal =
+            walkStructuredParameters(OctetSpan{rest.data(), static_cast<int32_t>(rest.size())},
+                                     key.contents, key.note, depth + 2);
         return refusal == WalkRefusal::kNone || walk.refuse(refusal);
       }
       case ParameterShape::kRefused:

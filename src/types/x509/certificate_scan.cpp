@@ -183,6 +183,7 @@ bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan)
   CertificateRecorder recorder(scan);
   // Octets after the certificate are ignored, as decoding ignores them.
   const bool vouched = walkElement<Certificate>(walk, cursor, recorder);
+  scan->identifiersShortest = !walk.metLongIdentifier();
   scan->refusal = walk.refusal();
   return vouched;
 }

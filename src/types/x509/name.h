@@ -151,8 +151,11 @@ struct OpenTypeLayout<AttributeTypeAndValue> {
   template <typename Rec>
   VELT_CURSOR_INLINE static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest,
                                            const WalkElement& key, Rec& rec, int32_t /*depth*/) {
-    if (!attributeTakesDirectoryString(key.contents.data, key.contents.size))
-      return walk.refuse(WalkRefusal::kOpenType);
+    const uint8_t* type = key.contents.data;
+    const int32_t n = key.contents.size;
+    const bool directoryString = key.note == 0 ? attributeTakesDirectoryString(type, n)
+                                               : attributeTakesDirectoryString(type, n, key.note);
+    if (!directoryString) return walk.refuse(WalkRefusal::kOpenType);
     WalkElement value;
     if (!layout::readElement(walk, rest, &value)) return false;
     if (!DirectoryString::takesIdentifier(value.identifier) || !rest.empty())
