@@ -100,7 +100,8 @@ struct RecordsNothing {
 };
 
 // How the present value of an identifier-and-open-type pair T is walked,
-// after its identifier (in the shortest form) has been read:
+// after its identifier has been read and checked (key.note: 0 for the
+// shortest form, else its arc count, see walkTypeAndValue):
 //   template <typename Rec>
 //   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key, Rec&,
 //                         int32_t depth);
