@@ -213,6 +213,9 @@ int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
     if (velt::scanCertificate(data, dataLength, &scan)) {
       created = viewScanned(scan);
       if (!created) return velt::kOutOfMemory;
+    } else if (scan.refusal == velt::WalkRefusal::kMalformed) {
+      // The tree refuses it too, as the summary's road says.
+      return velt::kCertUndecodable;
     } else {
       const int32_t status = viewDecoded(data, dataLength, &created);
       if (status != 0) return status;

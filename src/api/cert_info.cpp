@@ -145,8 +145,9 @@ int slotTypeOf(const uint8_t* octets, int32_t n) {
 // hold one (the scan vouches only for names of DirectoryString values), and
 // its text (a structure's, say) is known only to its type.
 struct NameAttribute {
-  // The type's content octets when they are in the shortest form; else
-  // (tree only) the decoded identifier, compared by its text.
+  // The type's content octets, valid, as the scan notes them (compared by
+  // their text where they are not in the shortest form); or (tree only) the
+  // decoded identifier not in the shortest form, compared by its text.
   const uint8_t* type = nullptr;
   int32_t typeSize = 0;
   const Asn1ObjectId* typeById = nullptr;
@@ -199,6 +200,36 @@ class ScannedAttributeStream {
 
  private:
   ScannedAttributes attributes_;
+};
+
+// The attributes of another stream whose types may be longer than needed:
+// such a type is handed on as the octets of the first slot key of the same
+// text, which the filler then finds as ObjectIdKey::findFirst finds a
+// decoded identifier's slot; a type of no slot's text stays as it is and
+// finds none.
+template <typename Stream>
+class ShortestTypeStream {
+ public:
+  explicit ShortestTypeStream(Stream& attributes) : attributes_(attributes) {}
+  bool next(NameAttribute* a) {
+    if (!attributes_.next(a)) return false;
+    int32_t arcs = 0;
+    if (a->typeSize <= 0 || Asn1ObjectId::isCanonicalOctets(a->type, a->typeSize) ||
+        Asn1ObjectId::checkOctets(a->type, a->typeSize, &arcs) != 0)
+      return true;
+    const ObjectIdKey* keys = nameSlotKeys();
+    for (size_t i = 0; i < kSlotTypes; ++i) {
+      if (keys[i].hasOctets() && keys[i].matchesOctets(a->type, a->typeSize, arcs)) {
+        a->type = keys[i].octets();
+        a->typeSize = keys[i].octetCount();
+        break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  Stream& attributes_;
 };
 
 // The attributes of a decoded name. A string value of a DirectoryString
@@ -371,17 +402,30 @@ void fillNameRecord(const Name& name, NameRecord* record) {
   NameRecordFiller(record).fill(attributes);
 }
 
+// Fills from a scanned name's attributes, through ShortestTypeStream where
+// the scan met identifiers longer than needed.
+template <typename Stream>
+void fillFrom(NameRecordFiller& filler, Stream& attributes, bool identifiersShortest) {
+  if (identifiersShortest) {
+    filler.fill(attributes);
+  } else {
+    ShortestTypeStream<Stream> shortest(attributes);
+    filler.fill(shortest);
+  }
+}
+
 // Fills one NameRecord from a scanned name, exactly as the decoded name
 // would fill it: from the attributes the scan noted, or by reading the name
 // again when it has more.
-void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, NameRecord* record) {
+void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, bool identifiersShortest,
+                    NameRecord* record) {
   NameRecordFiller filler(record);
   if (noted.complete) {
     NotedAttributeStream attributes(noted);
-    filler.fill(attributes);
+    fillFrom(filler, attributes, identifiersShortest);
   } else {
     ScannedAttributeStream attributes(rdnSequence);
-    filler.fill(attributes);
+    fillFrom(filler, attributes, identifiersShortest);
   }
 }
 
@@ -487,33 +531,54 @@ int32_t integerValue(OctetSpan contents) {
   return value.toInt();
 }
 
+// The registry id of an identifier's valid content octets in either form,
+// as the tree's value gives it (Asn1ObjectId::registryId): by the octets in
+// the shortest form, else by the arcs' text.
+int32_t registryIdOfAny(OctetSpan id) {
+  int32_t arcs = 0;
+  if (Asn1ObjectId::isCanonicalOctets(id.data, id.size) ||
+      Asn1ObjectId::checkOctets(id.data, id.size, &arcs) != 0)
+    return Asn1ObjectId::registryIdOfCanonical(id.data, id.size);
+  ScratchBuffer<char, 256> text(Asn1ObjectId::textCapacityFor(arcs));
+  Asn1ObjectId::formatOctets(id.data, id.size, arcs, text.data());
+  return OidRegistry::instance().idForText(text.data());
+}
+
 // Fills the whole CertInfoRecord from a scanned certificate.
 int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
   SummaryFacts facts;
   facts.hasVersion = scan.hasVersion;
   facts.version = scan.hasVersion ? integerValue(scan.version) : 0;
   facts.serialNumber = scan.serialNumber;
-  fillNameRecord(scan.issuer, scan.issuerAttributes, &record->issuer);
-  fillNameRecord(scan.subject, scan.subjectAttributes, &record->subject);
-  facts.signatureId = Asn1ObjectId::registryIdOfCanonical(scan.signatureAlgorithm.data,
-                                                          scan.signatureAlgorithm.size);
+  fillNameRecord(scan.issuer, scan.issuerAttributes, scan.identifiersShortest, &record->issuer);
+  fillNameRecord(scan.subject, scan.subjectAttributes, scan.identifiersShortest, &record->subject);
+  // Identifiers longer than needed are rare: only then is the form asked.
+  const bool shortest = scan.identifiersShortest;
+  facts.signatureId = shortest ? Asn1ObjectId::registryIdOfCanonical(scan.signatureAlgorithm.data,
+                                                                     scan.signatureAlgorithm.size)
+                               : registryIdOfAny(scan.signatureAlgorithm);
   facts.notBefore = scan.notBefore;
   facts.notAfter = scan.notAfter;
   facts.publicKey = scan.publicKey;
   facts.keyAlgorithmId =
-      Asn1ObjectId::registryIdOfCanonical(scan.keyAlgorithm.data, scan.keyAlgorithm.size);
+      shortest ? Asn1ObjectId::registryIdOfCanonical(scan.keyAlgorithm.data, scan.keyAlgorithm.size)
+               : registryIdOfAny(scan.keyAlgorithm);
   return writeSummary(facts, record);
 }
 
 int32_t getCertInfo(const unsigned char* data, int32_t dataLength, CertInfoRecord* record) {
   if (!record || !data) return kNullArgument;
-  // Most certificates are read in place, without a tree; the scan hands
-  // every other input to the tree, which decides.
+  // Most certificates are read in place, without a tree. What the scan
+  // refuses as a shape the types do not take, the tree refuses too
+  // (tests/support/scan_agreement.h checks it wherever the tests scan), so
+  // no tree is built for it; the scan hands every other input to the tree,
+  // which decides.
   CertificateScan scan;
   if (scanCertificate(data, dataLength, &scan)) {
     zeroBytes(record, sizeof *record);
     return fillFromScan(scan, record);
   }
+  if (scan.refusal == WalkRefusal::kMalformed) return kCertUndecodable;
   // The tree lives in an arena of its own and dies before it.
   Arena arena;
   ArenaScope scope(&arena);

@@ -16,12 +16,16 @@
 //     a CHOICE of primitives that makes only the chosen one;
 //   - an identifier-and-open-type pair (TypeAndValue) its table and an
 //     OpenTypeLayout, which hands the choice of the value's type to the
-//     type's factory.
+//     type's factory (algorithm parameters: the factory's type for the
+//     identifier, in whatever valid form, walked by its own table).
 //
-// The walk follows one-octet identifiers and definite lengths of up to four
-// octets, longer than needed or not, as the tree reads them. Where it cannot
-// decide from headers, it refuses and says why (WalkRefusal); the caller
-// then decodes the tree, which gives the answer.
+// The walk follows every header form the tree reads, through the one cursor
+// (runtime/asn1_cursor.h): identifiers of up to three octets, compared by
+// class, form and the number they carry; lengths of any count of octets,
+// longer than needed or not; 0x80, read as the length 0. Where it refuses
+// it says why (WalkRefusal): kMalformed where the tree refuses the input too
+// (tests/support/scan_agreement.h holds the two to it), another reason where
+// it cannot decide and the caller decodes the tree, which gives the answer.
 //
 // Recorders: the walk calls rec.at(MemberTag<&T::member>{}, element) for
 // each component it has read, and walks the component's own components with
@@ -37,6 +41,7 @@
 
 #include "primitives/asn1_object_id.h"
 #include "runtime/asn1_cursor.h"
+#include "runtime/asn1_errors.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_tag.h"
@@ -50,16 +55,18 @@ namespace velt {
 // One element as the walk read it. Plain: the walk makes one per element
 // and fills it on reading.
 struct WalkElement {
-  const uint8_t* start;  // its first identifier octet
   OctetSpan contents;
   int32_t headerSize;
   int32_t note;  // what the leaf's content rule noted; set only by such a rule
+                 // (an open type's identifier: see walkTypeAndValue)
   uint8_t identifier;
 
   int32_t size() const { return headerSize + contents.size; }
 };
 
-// The state of one walk: why it refused, once it has.
+// The state of one walk: why it refused, once it has, and whether it met an
+// open type's identifier not in the shortest form (which readers of the
+// recorded identifiers then look up by text, as the tree's values do).
 class LayoutWalk {
  public:
   WalkRefusal refusal() const { return refusal_; }
@@ -68,9 +75,12 @@ class LayoutWalk {
     refusal_ = refusal;
     return false;
   }
+  bool metLongIdentifier() const { return metLongIdentifier_; }
+  void noteLongIdentifier() { metLongIdentifier_ = true; }
 
  private:
   WalkRefusal refusal_ = WalkRefusal::kNone;
+  bool metLongIdentifier_ = false;
 };
 
 // The recorder keys of an identifier-and-open-type pair: the identifier and
@@ -90,33 +100,69 @@ struct RecordsNothing {
 };
 
 // How the present value of an identifier-and-open-type pair T is walked,
-// after its identifier (in the shortest form) has been read:
-//   template <int kDepth, typename Rec>
-//   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key,
-//                         const WalkElement& whole, Rec&);
-// reads the rest of the pair's contents, to their end; kDepth is the pair's
-// nesting depth (see walkContents).
+// after its identifier has been read and checked (key.note: 0 for the
+// shortest form, else its arc count, see walkTypeAndValue):
+//   template <typename Rec>
+//   static bool walkValue(LayoutWalk&, Asn1Cursor& rest, const WalkElement& key, Rec&,
+//                         int32_t depth);
+// reads the rest of the pair's contents, to their end; depth is the pair's
+// nesting depth (see walkContents), the value's two more.
 template <typename T>
 struct OpenTypeLayout;
 
+// A nesting depth known at compile time (see layout::walkContents).
+template <int32_t kDepth>
+using FixedDepth = std::integral_constant<int32_t, kDepth>;
+
 namespace layout {
 
-// Whether the walk follows a header the cursor read.
-VELT_CURSOR_INLINE bool followed(const ParsedHeader& header) {
-  return header.identifierSize == 1 && header.lengthOctet != 0x80 && header.lengthOctet <= 0x84;
+// One level below a depth, of the same kind.
+template <int32_t kDepth>
+constexpr FixedDepth<kDepth + 1> deeper(FixedDepth<kDepth>) {
+  return {};
+}
+constexpr int32_t deeper(int32_t depth) { return depth + 1; }
+// A depth as a count, for an open type's layout.
+template <int32_t kDepth>
+constexpr int32_t depthCount(FixedDepth<kDepth>) {
+  return kDepth;
+}
+constexpr int32_t depthCount(int32_t depth) { return depth; }
+
+// The identifier of a header as the walk compares it with a type's: the
+// identifier octet itself when it is the only one; for a longer identifier,
+// its class and form with the tag number it carries, since the tree's header
+// check compares the number it parsed, in whatever form (a number of 31 or
+// more stays 0x1F, which no type the walk reads has).
+VELT_CURSOR_INLINE uint8_t identifierOf(const ParsedHeader& header) {
+  if (header.identifierSize == 1) return header.identifier;
+  const int32_t number = header.number < 0x1F ? header.number : 0x1F;
+  return static_cast<uint8_t>((header.identifier & 0xE0) | number);
 }
 
-// The element at the cursor, of any identifier; moves past it.
+// What nextIdentifier gives where no element's header is: an identifier no
+// type takes.
+constexpr uint8_t kNoIdentifier = 0xFF;
+
+// The identifier of the element at the cursor, as identifierOf gives it,
+// without moving; kNoIdentifier at the end or where no header parses.
+VELT_CURSOR_INLINE uint8_t nextIdentifier(const Asn1Cursor& cursor) {
+  if (cursor.empty()) return kNoIdentifier;
+  const uint8_t first = *cursor.data();
+  if ((first & 0x1F) != 0x1F) return first;
+  ParsedHeader header;
+  return cursor.peekHeader(&header) ? identifierOf(header) : kNoIdentifier;
+}
+
+// The element at the cursor, of any identifier and in any header form the
+// cursor reads (the tree's); moves past it.
 VELT_CURSOR_INLINE bool readElement(LayoutWalk& walk, Asn1Cursor& cursor, WalkElement* e) {
   ParsedHeader header;
   Asn1Cursor contents;
-  const uint8_t* start = cursor.data();
   if (!cursor.readElement(&header, &contents)) return walk.refuse(WalkRefusal::kMalformed);
-  if (!followed(header)) return walk.refuse(WalkRefusal::kHeaderForm);
-  e->start = start;
   e->contents = OctetSpan{contents.data(), static_cast<int32_t>(contents.size())};
   e->headerSize = header.headerSize;
-  e->identifier = header.identifier;
+  e->identifier = identifierOf(header);
   return true;
 }
 
@@ -181,17 +227,33 @@ VELT_CURSOR_INLINE bool takes(uint8_t identifier) {
   }
 }
 
-// kDepth, through the walk: the nesting depth of the element whose
-// contents are walked, counted as the tree's decode counts it (each
-// component, alternative and list element one level below its parent; the
-// walked root 0). It is known at compile time, and the walk hands it with
-// any piece it leaves to the tree, whose nesting bound counts from the root.
-template <typename T, int kDepth, typename Rec>
-inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec);
+// depth, through the walk: the nesting depth of the element whose contents
+// are walked, counted as the tree's decode counts it (each component,
+// alternative and list element one level below its parent, an open type's
+// value one below the open type; the walked root 0). Where the walk is
+// unrolled from a root it is a compile-time constant (a FixedDepth, whose
+// checks cost nothing); where types nest through open types (parameters
+// inside parameters, which a hostile input can nest without end) the open
+// type's layout goes on with a count, an int32_t, checked at each level.
+
+// Whether the tree reads an element at this depth: beyond its nesting bound
+// it refuses the element, and no component that may be absent takes its
+// place (none of the types shares a tag with the component after it), so
+// the whole is refused.
+template <int32_t kDepth>
+VELT_CURSOR_INLINE bool within(LayoutWalk& /*walk*/, FixedDepth<kDepth>) {
+  static_assert(kDepth <= kMaxNestingDepth, "an unrolled walk stays within the nesting bound");
+  return true;
+}
+VELT_CURSOR_INLINE bool within(LayoutWalk& walk, int32_t depth) {
+  return depth <= kMaxNestingDepth || walk.refuse(WalkRefusal::kMalformed);
+}
+template <typename T, typename Rec, typename Depth>
+inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth);
 
 // One component of a SEQUENCE: absent, or read, checked and recorded.
-template <typename T, size_t kIndex, int kDepth, typename Rec>
-VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) {
+template <typename T, size_t kIndex, typename Rec, typename Depth>
+VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth depth) {
   constexpr auto row = std::get<kIndex>(ComponentTable<T>::kRows);
   constexpr auto member = kMemberOf<T, kIndex>;
   using Value = MemberValue<T, kIndex>;
@@ -201,18 +263,22 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) 
     // An OPTIONAL component whose tag is another is absent, as the tree's
     // decodeChild rules it out.
     if constexpr (optional) {
-      if (cursor.empty() || !takes<Value>(*cursor.data())) return true;
+      if (!takes<Value>(nextIdentifier(cursor))) return true;
     }
-    if (!readElement(walk, cursor, &e)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
     if (!takes<Value>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
   } else if constexpr (row.tag.isExplicit) {
-    static_assert(row.tag.number < 31, "the walk takes one-octet identifiers");
+    static_assert(row.tag.number < 31, "the walk takes tag numbers below 31");
+    // The tree checks the header size inside a wrapper only for a value of
+    // its own header, not for a holder's.
+    static_assert(!std::is_base_of_v<Asn1Holder, Value>,
+                  "the walk takes explicitly tagged values that are not holders");
     constexpr uint8_t wrapper = contextIdentifier(row.tag.number, true);
     if constexpr (optional) {
-      if (!cursor.nextIs(wrapper)) return true;
+      if (nextIdentifier(cursor) != wrapper) return true;
     }
     WalkElement outer;
-    if (!readElement(walk, cursor, &outer)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &outer)) return false;
     if (outer.identifier != wrapper) return walk.refuse(WalkRefusal::kMalformed);
     // One element that fills the wrapper exactly, with the shortest header
     // for its length: the tree compares the wrapper's length with the
@@ -225,102 +291,111 @@ VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec) 
   } else {
     // Implicitly tagged: the tag in place of the leaf's own, in either
     // form, as the tree takes it; the contents are the leaf's, unchecked.
-    static_assert(row.tag.number < 31, "the walk takes one-octet identifiers");
+    static_assert(row.tag.number < 31, "the walk takes tag numbers below 31");
     static_assert(!HasContentRule<Value>::value && !HasComponentTable<Value>::value,
                   "the walk takes implicitly tagged leaves without a content rule");
     constexpr uint8_t primitive = contextIdentifier(row.tag.number, false);
     constexpr uint8_t constructed = contextIdentifier(row.tag.number, true);
     if constexpr (optional) {
-      if (!cursor.nextIs(primitive) && !cursor.nextIs(constructed)) return true;
+      const uint8_t next = nextIdentifier(cursor);
+      if (next != primitive && next != constructed) return true;
     }
-    if (!readElement(walk, cursor, &e)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
     if (e.identifier != primitive && e.identifier != constructed)
       return walk.refuse(WalkRefusal::kMalformed);
   }
   if constexpr (row.tag.number < 0 || row.tag.isExplicit) {
     auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value, kDepth + 1>(walk, e, inner)) return false;
+    if (!walkContents<Value>(walk, e, inner, deeper(depth))) return false;
   }
   rec.at(MemberTag<member>{}, e);
   return true;
 }
 
-template <typename T, int kDepth, typename Rec, size_t... kIndex>
-VELT_CURSOR_INLINE bool walkRows(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
+template <typename T, typename Rec, typename Depth, size_t... kIndex>
+VELT_CURSOR_INLINE bool walkRows(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth depth,
                                  std::index_sequence<kIndex...>) {
-  return (walkRow<T, kIndex, kDepth>(walk, cursor, rec) && ...);
+  return (walkRow<T, kIndex>(walk, cursor, rec, depth) && ...);
 }
 
 // A CHOICE's element: the first alternative that takes its identifier.
-template <typename T, size_t kIndex, int kDepth, typename Rec>
-VELT_CURSOR_INLINE bool walkAlternative(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+template <typename T, size_t kIndex, typename Rec, typename Depth>
+VELT_CURSOR_INLINE bool walkAlternative(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   if constexpr (kIndex == kRowCount<T>) {
     return walk.refuse(WalkRefusal::kMalformed);
   } else {
     using Value = MemberValue<T, kIndex>;
     constexpr auto member = kMemberOf<T, kIndex>;
-    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1, kDepth>(walk, e, rec);
+    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1>(walk, e, rec, depth);
+    if (!within(walk, deeper(depth))) return false;
     auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value, kDepth + 1>(walk, e, inner)) return false;
+    if (!walkContents<Value>(walk, e, inner, deeper(depth))) return false;
     rec.at(MemberTag<member>{}, e);
     return true;
   }
 }
 
 // SEQUENCE OF / SET OF: every element of the element type, in order.
-template <typename T, int kDepth, typename Rec>
-inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+template <typename T, typename Rec, typename Depth>
+inline bool walkList(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   using Element = typename T::ElementType;
   Asn1Cursor cursor(e.contents.data, e.contents.size);
   while (!cursor.empty()) {
     WalkElement element;
-    if (!readElement(walk, cursor, &element)) return false;
+    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &element)) return false;
     if (!takes<Element>(element.identifier)) return walk.refuse(WalkRefusal::kMalformed);
     auto inner = rec.element();
-    if (!walkContents<Element, kDepth + 1>(walk, element, inner)) return false;
+    if (!walkContents<Element>(walk, element, inner, deeper(depth))) return false;
   }
   return true;
 }
 
 // An identifier and an open type, as the type's table has them: the
-// identifier in the shortest form (the factories look it up by its octets),
-// then the value, absent where the table allows, else as the type's
-// OpenTypeLayout says.
-template <typename T, int kDepth, typename Rec>
-VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+// identifier, then the value, absent where the table allows, else as the
+// type's OpenTypeLayout says. The layout's factory looks the identifier up
+// by its octets where they are in the shortest form and by its arcs' text
+// otherwise, as the tree's factory does: the identifier's note is 0 for the
+// former, its arc count for the latter.
+template <typename T, typename Rec, typename Depth>
+VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   static_assert(kRowCount<T> == 2 && std::is_same_v<MemberValue<T, 0>, Asn1ObjectId> &&
                     std::is_base_of_v<Asn1OpenType, MemberValue<T, 1>>,
                 "an identifier and an open type");
   constexpr auto valueRow = std::get<1>(ComponentTable<T>::kRows);
   Asn1Cursor cursor(e.contents.data, e.contents.size);
   WalkElement key;
-  if (!cursor.nextIs(Asn1ObjectId::kIdentifier)) return walk.refuse(WalkRefusal::kMalformed);
-  if (!readElement(walk, cursor, &key)) return false;
+  if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &key)) return false;
+  if (key.identifier != Asn1ObjectId::kIdentifier) return walk.refuse(WalkRefusal::kMalformed);
+  key.note = 0;
   if (!Asn1ObjectId::isValidCanonicalOctets(key.contents.data, key.contents.size)) {
+    // Apart from the common road, so that the key stays in registers there.
     int32_t arcs = 0;
-    return walk.refuse(Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs)
-                           ? WalkRefusal::kNotShortest
-                           : WalkRefusal::kMalformed);
+    if (!Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs))
+      return walk.refuse(WalkRefusal::kMalformed);
+    key.note = arcs;
+    walk.noteLongIdentifier();
   }
   rec.at(TypeKeyTag{}, key);
   if constexpr (valueRow.presence != Presence::kRequired) {
     if (cursor.empty()) return true;
   }
-  return OpenTypeLayout<T>::template walkValue<kDepth>(walk, cursor, key, e, rec);
+  // The value sits inside the open type, one level below the identifier.
+  return within(walk, deeper(deeper(depth))) &&
+         OpenTypeLayout<T>::walkValue(walk, cursor, key, rec, depthCount(depth));
 }
 
 // The contents of an element already read and taken as a T.
-template <typename T, int kDepth, typename Rec>
-inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec) {
+template <typename T, typename Rec, typename Depth>
+inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   if constexpr (std::is_base_of_v<TypeAndValue, T>) {
-    return walkTypeAndValue<T, kDepth>(walk, e, rec);
+    return walkTypeAndValue<T>(walk, e, rec, depth);
   } else if constexpr (IsList<T>::value) {
-    return walkList<T, kDepth>(walk, e, rec);
+    return walkList<T>(walk, e, rec, depth);
   } else if constexpr (kIsTableChoice<T>) {
-    return walkAlternative<T, 0, kDepth>(walk, e, rec);
+    return walkAlternative<T, 0>(walk, e, rec, depth);
   } else if constexpr (HasComponentTable<T>::value) {
     Asn1Cursor cursor(e.contents.data, e.contents.size);
-    if (!walkRows<T, kDepth>(walk, cursor, rec, std::make_index_sequence<kRowCount<T>>()))
+    if (!walkRows<T>(walk, cursor, rec, depth, std::make_index_sequence<kRowCount<T>>()))
       return false;
     return cursor.empty() || walk.refuse(WalkRefusal::kMalformed);
   } else if constexpr (HasContentRule<T>::value) {
@@ -330,23 +405,22 @@ inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec) {
     (void)walk;
     (void)e;
     (void)rec;
+    (void)depth;
     return true;
   }
 }
 
 }  // namespace layout
 
-// Walks one element of type T at the cursor and moves past it; element,
-// when given, is set to what was read.
-template <typename T, typename Rec>
-inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec,
-                        WalkElement* element = nullptr) {
+// Walks one element of type T at the cursor and moves past it, as the tree
+// reads it depth levels below the root of a larger decode (the root itself
+// by default).
+template <typename T, typename Rec, typename Depth = FixedDepth<0>>
+inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth depth = {}) {
   WalkElement e;
   if (!layout::readElement(walk, cursor, &e)) return false;
   if (!layout::takes<T>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
-  if (!layout::walkContents<T, 0>(walk, e, rec)) return false;
-  if (element) *element = e;
-  return true;
+  return layout::walkContents<T>(walk, e, rec, depth);
 }
 
 // Walks octets that are exactly one element of type T (an extension's

@@ -10,21 +10,15 @@ namespace velt {
 // Why a walk refused an input.
 enum class WalkRefusal : uint8_t {
   kNone,
-  kMalformed,    // not what the type takes; the tree refuses it too, or decides
-  kHeaderForm,   // a header form the walk does not follow (long identifier,
-                 // indefinite length, a length of five or more octets)
-  kNotShortest,  // an open type's identifier, valid but not in the shortest
-                 // form the factories' lookups need
-  kOpenType,     // an open type's value the walk does not follow (a value
-                 // of a type of its own, parameters the factory refuses)
+  kMalformed,    // not what the type takes; the tree refuses it too
+  kOpenType,     // an open type's value the walk does not follow (a name
+                 // attribute's value of a type of its own)
 };
 
 inline const char* walkRefusalText(WalkRefusal refusal) {
   switch (refusal) {
     case WalkRefusal::kNone: return "none";
     case WalkRefusal::kMalformed: return "not what the type takes";
-    case WalkRefusal::kHeaderForm: return "header form not followed";
-    case WalkRefusal::kNotShortest: return "identifier not in the shortest form";
     case WalkRefusal::kOpenType: return "open type not followed";
   }
   return "?";

@@ -364,9 +364,19 @@ TEST_F(CertInfoTest, NameValueTexts) {
   }
 }
 
-// A name the scan leaves to the tree (an attribute type written longer than
-// needed: 55 04 80 05 is 2.5.4.5) fills its record exactly as the same name
-// read in place; a type in the longer form still finds its slot.
+// An attribute of a certificate request's type (regToken, which takes no
+// slot): a name that holds one goes to the tree, and fills its record as
+// it would without.
+Bytes regTokenRdn() {
+  return der::set(
+      {der::seq({der::oid("1.3.6.1.5.5.7.5.1.1"), der::tlv(der::kUtf8, der::bytes("t"))})});
+}
+
+// A name with an attribute type written longer than needed (55 04 80 05 is
+// 2.5.4.5) fills its record exactly as the same name in the shortest form:
+// read in place, where the type is looked up by its text, and through the
+// tree (a regToken attribute beside it); a type in the longer form still
+// finds its slot.
 TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
   const Bytes longSerialType = der::tlv(0x06, der::hex("55 04 80 05"));
   const Bytes longCommonNameType = der::tlv(0x06, der::hex("55 04 80 03"));
@@ -397,18 +407,55 @@ TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
         der::seq({der::oid("2.5.4.6"), der::tlv(der::kPrintable, der::bytes("CN"))});
     der::CertificateParts inPlace;
     inPlace.subject = der::seq({der::set({serial}), der::set({commonName}), der::set({country})});
-    der::CertificateParts tree = inPlace;
-    tree.subject = der::seq({der::set({longSerial}), der::set({commonName}), der::set({country})});
-    der::CertificateParts treeType = inPlace;
-    treeType.subject =
+    der::CertificateParts longSerialType = inPlace;
+    longSerialType.subject =
+        der::seq({der::set({longSerial}), der::set({commonName}), der::set({country})});
+    der::CertificateParts longType = inPlace;
+    longType.subject =
         der::seq({der::set({serial}), der::set({longCommonName}), der::set({country})});
+    der::CertificateParts tree = longSerialType;
+    tree.subject = der::seq(
+        {der::set({longSerial}), der::set({commonName}), der::set({country}), regTokenRdn()});
+    der::CertificateParts treeType = longType;
+    treeType.subject = der::seq(
+        {der::set({serial}), der::set({longCommonName}), der::set({country}), regTokenRdn()});
     auto expected = newRecord(0xAB);
     ASSERT_EQ(getInfo(inPlace.build(), expected.get()), VELT_OK);
-    for (const der::CertificateParts* parts : {&tree, &treeType}) {
+    for (const der::CertificateParts* parts : {&longSerialType, &longType, &tree, &treeType}) {
       auto record = newRecord(0xCD);
       ASSERT_EQ(getInfo(parts->build(), record.get()), VELT_OK);
       EXPECT_EQ(std::memcmp(&record->subject, &expected->subject, sizeof(NameRecord)), 0);
     }
+  }
+}
+
+// Algorithm identifiers written longer than needed (the last arc of
+// sha1WithRSAEncryption and of rsaEncryption in two octets) give the
+// registry's texts and kinds of the shortest form, read in place as through
+// the tree (a regToken attribute in the subject).
+TEST_F(CertInfoTest, AlgorithmIdentifiersLongerThanNeeded) {
+  const Bytes longSha1WithRsa = der::tlv(0x06, der::hex("2A 86 48 86 F7 0D 01 01 80 05"));
+  const Bytes longRsa = der::tlv(0x06, der::hex("2A 86 48 86 F7 0D 01 01 80 01"));
+  der::CertificateParts parts;
+  parts.outerAlgorithm = der::seq({longSha1WithRsa, der::null()});
+  parts.subjectPublicKeyInfo =
+      der::seq({der::seq({longRsa, der::null()}),
+                der::tlv(0x03, der::cat({{0x00}, der::rsa1024PublicKey()}))});
+  der::CertificateParts tree = parts;
+  tree.subject = der::seq({der::set({der::seq({der::oid("2.5.4.6"),
+                                               der::tlv(der::kPrintable, der::bytes("CN"))})}),
+                           der::set({der::seq({der::oid("2.5.4.3"),
+                                               der::tlv(der::kUtf8, der::bytes("leaf.example"))})}),
+                           regTokenRdn()});
+  auto expected = expectedDefaultRecord();
+  for (const der::CertificateParts* road : {&parts, &tree}) {
+    SCOPED_TRACE(road == &parts ? "in place" : "tree");
+    auto record = newRecord(0xCD);
+    ASSERT_EQ(getInfo(road->build(), record.get()), VELT_OK);
+    EXPECT_STREQ(record->signatureAlgorithm, "1-2-840-113549-1-1-5");
+    EXPECT_STREQ(record->publicKeyAlgorithm, "1-2-840-113549-1-1-1");
+    EXPECT_EQ(record->publicKeyAlgorithmKind, 3);
+    EXPECT_EQ(std::memcmp(record.get(), expected.get(), sizeof(CertInfoRecord)), 0);
   }
 }
 

@@ -19,13 +19,10 @@ namespace {
 using test::CorpusCertificate;
 
 // Whether the walk's reason for leaving a certificate the tree decodes is
-// one of the kinds it leaves to the tree by design: an open type whose
-// identifier is not in the shortest form, or whose value it does not follow.
-// Any other reason on a decodable certificate is a shape the walk should
-// follow.
-bool leftToTheTree(WalkRefusal refusal) {
-  return refusal == WalkRefusal::kNotShortest || refusal == WalkRefusal::kOpenType;
-}
+// the kind it leaves to the tree by design: an open type whose value it
+// does not follow. Any other reason on a decodable certificate is a shape
+// the walk should follow.
+bool leftToTheTree(WalkRefusal refusal) { return refusal == WalkRefusal::kOpenType; }
 
 // The shapes the scan reads in place that once went to the tree: RSASSA-PSS
 // parameters (anywhere: signature, key, outer algorithm) and RDNs of more

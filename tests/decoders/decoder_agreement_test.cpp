@@ -25,14 +25,18 @@ using der::Bytes;
 int32_t size32(const Bytes& b) { return static_cast<int32_t>(b.size()); }
 
 // The two roads to a handle: the default certificate, which the scan
-// vouches for, and the same with a serial number under a long-form
-// identifier, which the scan leaves to the tree.
+// vouches for, and the same with a subject attribute of a certificate
+// request's type (regToken, a UTF8String), whose value the scan leaves to
+// the tree.
 enum class Road { kScan, kTree };
+
+const Bytes kSubjectForTheTree =
+    der::seq({der::set({der::seq({der::oid("1.3.6.1.5.5.7.5.1.1"), der::hex("0C 01 61")})})});
 
 Bytes certificateWith(const Bytes& extension, Road road) {
   der::CertificateParts parts;
   parts.extensions = der::extensions({der::extension("1.2.3.4", {}, der::hex("05 00")), extension});
-  if (road == Road::kTree) parts.serialNumber = der::hex("1F 02 02 01 A2");
+  if (road == Road::kTree) parts.subject = kSubjectForTheTree;
   return parts.build();
 }
 
@@ -294,7 +298,7 @@ TEST(DecoderAgreementTest, IdentifierForms) {
       SCOPED_TRACE(row.name);
       der::CertificateParts parts;
       parts.extensions = der::explicitTag(3, der::tlv(0x30, row.extensions));
-      if (road == Road::kTree) parts.serialNumber = der::hex("1F 02 02 01 A2");
+      if (road == Road::kTree) parts.subject = kSubjectForTheTree;
       Handle handle(parts.build());
       ASSERT_EQ(handle.status(), VELT_OK);
       expectKeyUsageAgrees(handle.get(), row.keyUsage);

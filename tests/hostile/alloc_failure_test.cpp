@@ -27,7 +27,8 @@ constexpr int32_t kNoMemory = VELT_E_NO_MEMORY;
 // UTF-8 and BMP strings, contents above the inline size (serial number, key
 // usage bits, path length), PSS parameters built with their defaults, a long
 // extension identifier, and the real certificate from OpenSSL. The summary
-// reads the first one through its tree (PSS parameters), the second in place
+// reads the first one through its tree (an issuer attribute of a
+// certificate request's type), the second in place
 // (its long UTF-8 and BMP names need more room than the stack gives), and
 // the third in place without allocating.
 std::vector<Bytes> certificates() {
@@ -50,11 +51,14 @@ std::vector<Bytes> certificates() {
                      seq({hex("01 01 FF"), integer(cat({{0x00}, Bytes(19, 0x01)}))})),
            seq({tlv(0x06, longId), octetString(Bytes(40, 0x61))}),
            extension(kSubjectKeyId, false, octetString(Bytes(20, 0x14)))}));
-  // The summary reads RSA-PSS parameters in place; an outer algorithm
-  // identifier with a subidentifier longer than needed sends the whole
+  // The summary reads RSA-PSS parameters in place; an issuer attribute of a
+  // certificate request's type (regToken, a UTF8String) sends the whole
   // certificate to the tree, which then decodes the parameters itself.
-  p.outerAlgorithm = seq({tlv(0x06, hex("2A 86 48 86 F7 0D 01 01 80 0B")), nullValue()});
+  const Bytes issuer = p.issuer;
+  p.issuer = name({attribute(kCountryName, printable("CN")),
+                   attribute("1.3.6.1.5.5.7.5.1.1", utf8("token"))});
   out.push_back(p.build());
+  p.issuer = issuer;
   p.signature = CertParts().signature;
   p.outerAlgorithm = CertParts().outerAlgorithm;
   std::string longText;
@@ -252,6 +256,56 @@ TEST(AllocationFailures, HandleSessionSurvivesEveryFailure) {
         if (::testing::Test::HasFailure()) return;
       }
     }
+  }
+}
+
+// Inputs the scan refuses as shapes the types do not take are answered from
+// the scan alone: the tree would refuse them too, so none is built, and
+// neither call allocates. Cut, changed and nested too deep, one per kind of
+// fault the walk tells from the tree's rules.
+TEST(AllocationFailures, MalformedCertificatesAreAnsweredWithoutATree) {
+  const Bytes whole = sampleCertificate();
+  CertParts shortNull;
+  shortNull.signature = algorithm(kRsaEncryption, hex("05 01 00"));
+  CertParts deep;
+  Bytes pss = algorithm(kSha1);
+  for (int i = 0; i < 14; ++i)
+    pss = seq({oid(kRsassaPss), seq({explicitTag(1, seq({oid(kMgf1), pss}))})});
+  deep.signature = deep.outerAlgorithm = pss;
+  const struct {
+    const char* what;
+    Bytes der;
+  } rows[] = {
+      {"cut short", Bytes(whole.begin(), whole.begin() + 100)},
+      {"one octet", Bytes(whole.begin(), whole.begin() + 1)},
+      {"a NULL of one octet as parameters", shortNull.build()},
+      {"parameters nested past the bound", deep.build()},
+      {"the version a BOOLEAN",
+       [] {
+         CertParts p;
+         p.version = explicitTag(0, hex("01 01 FF"));
+         return p.build();
+       }()},
+  };
+  // The tables made on first use (the factory's keys, the registry) are
+  // made before counting.
+  int32_t warm = 1;
+  summary(whole, &warm);
+  ASSERT_EQ(warm, 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    heap::arm(0, false);
+    int32_t code = 1;
+    summary(row.der, &code);
+    CertExtHandle* handle = nullptr;
+    int32_t count = -1;
+    const int32_t init =
+        VELT_GetCertExtInit(row.der.data(), static_cast<int32_t>(row.der.size()), &count, &handle);
+    const long attempts = heap::disarm();
+    EXPECT_EQ(code, VELT_E_UNDECODABLE);
+    EXPECT_EQ(init, VELT_E_UNDECODABLE);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(attempts, 0);
   }
 }
 

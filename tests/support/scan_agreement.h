@@ -244,15 +244,22 @@ inline std::string compareScanWithTree(const CertificateScan& scan, const Certif
 }
 
 // Scans length octets at data and, when the scan vouches for them, decodes
-// the same octets into a Certificate and compares every noted field.
+// the same octets into a Certificate and compares every noted field. A
+// refusal as a shape the types do not take is checked too: the tree must
+// refuse the same octets, so that the exported functions may answer such an
+// input from the scan alone.
 inline ScanAgreement checkScanAgainstTree(const uint8_t* data, int32_t length) {
   ScanAgreement result;
   CertificateScan scan;
   result.vouched = scanCertificate(data, length, &scan);
   result.refusal = scan.refusal;
-  if (!result.vouched) return result;
+  if (!result.vouched && result.refusal != WalkRefusal::kMalformed) return result;
   auto cert = std::make_unique<Certificate>();
   const int32_t status = cert->decode(data, length, nullptr, kFormatBinary);
+  if (!result.vouched) {
+    if (status == 0) result.disagreement = "decode: the scan refused as malformed, the tree decoded\n";
+    return result;
+  }
   if (status != 0) {
     result.disagreement =
         "decode: the scan vouched, the tree refused with status " + std::to_string(status) + "\n";

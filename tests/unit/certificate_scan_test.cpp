@@ -283,6 +283,14 @@ TEST(CertificateScanTest, NestedParametersAgreeAtTheirDepthInTheCertificate) {
   }
 }
 
+// The element with its one-octet identifier written in two octets, the
+// number in the second, as the tree reads it too.
+Bytes longIdentifier(const Bytes& element) {
+  Bytes out{static_cast<uint8_t>(element[0] | 0x1F), static_cast<uint8_t>(element[0] & 0x1F)};
+  out.insert(out.end(), element.begin() + 1, element.end());
+  return out;
+}
+
 // Length octets of a given count for a length that fits in fewer.
 Bytes longLength(size_t count, size_t n) {
   Bytes out{static_cast<uint8_t>(0x80 | count)};
@@ -359,6 +367,51 @@ std::vector<Row> subtleShapes() {
        true, true},
       {"TBS, length 83", certificateAround(cat({{0x30}, longLength(3, tbs.size()), tbs})), true,
        true},
+      // The other header forms the tree reads, which the walk follows too:
+      // longer length fields, 0x80 read as the length 0, identifiers of two
+      // and three octets carrying a small number.
+      {"serial, five length octets", with(&Parts::serial, "02 85 00 00 00 00 02 12 34"), true,
+       true},
+      {"certificate, length of six octets",
+       cat({{0x30}, longLength(6, certificate.size()), certificate}), true, true},
+      {"serial, length 80 read as empty", with(&Parts::serial, "02 80"), true, true},
+      // An indefinite length's contents then follow the empty element.
+      {"certificate, indefinite length", cat({hex("30 80"), certificate, hex("00 00")}), false,
+       false},
+      {"extension list, indefinite length",
+       with(&Parts::extensions, h::explicitTag(3, cat({hex("30 80"), list, hex("00 00")}))), false,
+       false},
+      {"key parameters, NULL of length 80", withKeyAlgorithm(h::algorithm(kRsa, hex("05 80"))),
+       true, true},
+      {"serial, identifier 1F 02", with(&Parts::serial, "1F 02 02 12 34"), true, true},
+      {"serial, identifier 1F 80 02", with(&Parts::serial, "1F 80 02 02 12 34"), true, true},
+      {"certificate, identifier 3F 10", longIdentifier(base.build()), true, true},
+      {"version wrapper, identifier BF 00", with(&Parts::version, longIdentifier(base.version)),
+       true, true},
+      {"extensions wrapper, identifier BF 03",
+       with(&Parts::extensions, longIdentifier(base.extensions)), true, true},
+      {"notBefore, identifier 1F 17",
+       with(&Parts::validity, h::seq({longIdentifier(h::utcTime("261222120000Z")),
+                                      h::utcTime("361219120000Z")})),
+       true, true},
+      {"attribute type, identifier 1F 06",
+       withSubject({hex("30 09 1F 06 03 55 04 03 0C 01 61")}), true, true},
+      {"attribute value, identifier 1F 0C", withSubject({commonName("1F 0C 01 61")}), true, true},
+      {"criticality, identifier 1F 01",
+       withExtension("06 03 55 1D 0F 1F 01 01 FF 04 04 03 02 05 A0"), true, true},
+      {"extension value, identifier 1F 04", withExtension("06 03 55 1D 0F 1F 04 04 03 02 05 A0"),
+       true, true},
+      {"PSS salt length wrapper, identifier BF 02",
+       certificateWith([&](Parts& p) {
+         p.signature = p.outerAlgorithm =
+             h::algorithm(h::kRsassaPss, hex("30 06 BF 02 03 02 01 20"));
+       }),
+       true, true},
+      {"serial, identifier 1F 1F (number 31)", with(&Parts::serial, "1F 1F 01 00"), false, false},
+      {"notBefore, identifier 3F 17 (constructed)",
+       with(&Parts::validity, "30 13 3F 17 00 17 0D 33 36 31 32 31 39 31 32 30 30 30 30 5A"),
+       false, false},
+      {"serial, identifier cut after 1F", with(&Parts::serial, "1F"), false, false},
       {"issuer, length 81 for a short one",
        with(&Parts::issuer, cat({{0x30}, longLength(1, issuer.size()), issuer})), true, true},
       {"attribute value, length 82 00 03", withSubject({commonName("0C 82 00 03 61 62 63")}), true,
@@ -377,22 +430,6 @@ std::vector<Row> subtleShapes() {
        with(&Parts::extensions,
             h::extensionsField(h::extension(h::kSubjectKeyId, false, Bytes(200, 0x5A)))),
        true, true},
-
-      // Indefinite and five-octet lengths: the tree reads 80 as the length 0
-      // and keeps the last four of five length octets; the scan refuses both.
-      {"serial, indefinite length (read as empty)", with(&Parts::serial, "02 80"), false, true},
-      {"serial, length 85 00 00 00 00 02", with(&Parts::serial, "02 85 00 00 00 00 02 12 34"),
-       false, true},
-      {"certificate, indefinite length", cat({hex("30 80"), certificate, hex("00 00")}), false,
-       false},
-      {"extension list, indefinite length",
-       with(&Parts::extensions, h::explicitTag(3, cat({hex("30 80"), list, hex("00 00")}))), false,
-       false},
-
-      // Identifiers in the long form.
-      {"serial, identifier 1F 02", with(&Parts::serial, "1F 02 02 12 34"), false, true},
-      {"attribute value, identifier 1F 0C", withSubject({commonName("1F 0C 03 61 62 63")}), false,
-       true},
 
       // Version [0] EXPLICIT: the wrapper's length must be the inner
       // element's with its shortest header.
@@ -479,8 +516,12 @@ std::vector<Row> subtleShapes() {
        false},
       {"attribute of a certificate-request type (regToken)",
        withSubject({h::attribute(kRegToken, hex("0C 01 61"))}), false, true},
+      // Identifiers valid but longer than needed: the factories find them
+      // by their arcs, as the tree's do.
       {"attribute type not in the shortest form",
-       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), false, true},
+       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), true, true},
+      {"attribute type of another type's table row, not in the shortest form",
+       withSubject({hex("30 0F 06 0A 2B 06 01 05 05 07 05 01 80 01 0C 01 61")}), false, true},
       {"attribute type empty", withSubject({hex("30 05 06 00 0C 01 61")}), false, false},
       {"attribute without a value", withSubject({hex("30 05 06 03 55 04 03")}), false, false},
       {"attribute with two values", withSubject({hex("30 0B 06 03 55 04 03 0C 01 61 0C 01 62")}),
@@ -503,12 +544,12 @@ std::vector<Row> subtleShapes() {
       {"ecPublicKey, a context-tagged element",
        withKeyAlgorithm(h::algorithm(kEcPublicKey, hex("A0 00"))), true, true},
       {"ecPublicKey, a long-form identifier",
-       withKeyAlgorithm(h::algorithm(kEcPublicKey, hex("1F 06 01 00"))), false, true},
+       withKeyAlgorithm(h::algorithm(kEcPublicKey, hex("1F 06 01 00"))), true, true},
       {"DSA key, no parameters", withKeyAlgorithm(h::algorithm(kDsa)), true, true},
       {"DSA key with parameters", withKeyAlgorithm(h::algorithm(kDsa, dsaParameters)), false,
        false},
-      // Parameters of a type of their own: the tree's own decoder decides on
-      // the algorithm element, and the scan goes on from there.
+      // Parameters of a type of their own: walked by their type's table, as
+      // the tree decodes them.
       {"RSA-PSS signature with empty parameters",
        certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pss; }), true, true},
       {"RSA-PSS signature with every parameter",
@@ -531,8 +572,20 @@ std::vector<Row> subtleShapes() {
       {"RSA-PSS signature without parameters",
        certificateWith([&](Parts& p) { p.signature = p.outerAlgorithm = pssWithout; }), true, true},
       {"signature algorithm not in the shortest form",
-       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"), false,
+       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"), true,
        true},
+      {"signature algorithm not in the shortest form, a NULL of one octet",
+       with(&Parts::outerAlgorithm, "30 0F 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 01 00"), false,
+       false},
+      {"RSA-PSS not in the shortest form, a salt length",
+       certificateWith([&](Parts& p) {
+         p.signature = p.outerAlgorithm =
+             hex("30 13 06 0A 2A 86 48 86 F7 0D 01 01 80 0A 30 05 A2 03 02 01 20");
+       }),
+       true, true},
+      {"RSA-PSS not in the shortest form, salt length a NULL",
+       with(&Parts::outerAlgorithm, "30 12 06 0A 2A 86 48 86 F7 0D 01 01 80 0A 30 04 A2 02 05 00"),
+       false, false},
       {"key algorithm identifier empty", withKeyAlgorithm(hex("30 02 06 00")), false, false},
 
       // Validity.
@@ -595,16 +648,6 @@ TEST(CertificateScanTest, RefusalKinds) {
     WalkRefusal refusal;
   } rows[] = {
       {"sample", sampleCertificate(), WalkRefusal::kNone},
-      {"serial, indefinite length", with(&Parts::serial, "02 80"), WalkRefusal::kHeaderForm},
-      {"serial, five length octets", with(&Parts::serial, "02 85 00 00 00 00 02 12 34"),
-       WalkRefusal::kHeaderForm},
-      {"serial, identifier 1F 02", with(&Parts::serial, "1F 02 02 12 34"),
-       WalkRefusal::kHeaderForm},
-      {"signature algorithm not in the shortest form",
-       with(&Parts::outerAlgorithm, "30 0E 06 0A 2A 86 48 86 F7 0D 01 01 80 0B 05 00"),
-       WalkRefusal::kNotShortest},
-      {"attribute type not in the shortest form",
-       withSubject({hex("30 09 06 04 55 04 80 03 0C 01 61")}), WalkRefusal::kNotShortest},
       {"attribute of a certificate-request type (regToken)",
        withSubject({h::attribute(kRegToken, hex("0C 01 61"))}), WalkRefusal::kOpenType},
       {"attribute type empty", withSubject({hex("30 05 06 00 0C 01 61")}),

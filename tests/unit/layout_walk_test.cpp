@@ -49,8 +49,18 @@ TEST(LayoutWalkTest, BasicConstraintsFromItsOctets) {
       {"an element after the components", "30 05 01 01 FF 05 00", WalkRefusal::kMalformed},
       {"a SET", "31 00", WalkRefusal::kMalformed},
       {"octets after the value", "30 00 00", WalkRefusal::kMalformed},
-      {"indefinite length", "30 80 00 00", WalkRefusal::kHeaderForm},
+      // Header forms the tree reads: 0x80 as the length 0, so that what an
+      // indefinite length would hold is left after the value; longer length
+      // fields; identifiers in two or three octets carrying a small number.
+      {"length 80: empty", "30 80", WalkRefusal::kNone},
+      {"length 80, then an end of contents", "30 80 00 00", WalkRefusal::kMalformed},
       {"length in long form", "30 81 03 01 01 FF", WalkRefusal::kNone},
+      {"length of five octets", "30 85 00 00 00 00 03 01 01 FF", WalkRefusal::kNone},
+      {"SEQUENCE, identifier 3F 10", "3F 10 03 01 01 FF", WalkRefusal::kNone},
+      {"cA, identifier 1F 01", "30 04 1F 01 01 FF", WalkRefusal::kNone},
+      {"path length, identifier 1F 80 02", "30 05 1F 80 02 01 03", WalkRefusal::kNone},
+      {"path length, identifier 1F 1F (number 31)", "30 04 1F 1F 01 03", WalkRefusal::kMalformed},
+      {"cA, identifier 3F 01 (constructed)", "30 04 3F 01 01 FF", WalkRefusal::kMalformed},
       {"truncated", "30 03 01 01", WalkRefusal::kMalformed},
       {"nothing", "", WalkRefusal::kMalformed},
   };

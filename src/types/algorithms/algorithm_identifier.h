@@ -40,24 +40,26 @@ std::unique_ptr<Asn1Value> newFullProfileParameters(const Asn1ObjectId& algorith
                                                     uint8_t identifier);
 
 // What the factory's value for an algorithm accepts as present parameters,
-// for identifier content octets that are non-empty and in the shortest form.
+// for valid identifier content octets: in the shortest form (arcCount 0),
+// found by their octets, or else found by the text of their arcCount arcs,
+// as the factory finds a decoded identifier.
 enum class ParameterShape {
   kAnyElement,  // not in the table: any one element (Asn1AnyValue)
   kNull,        // NULL, length 0
   kRefused,     // no value: present parameters do not decode
   kStructured,  // a parameter type of its own
 };
-ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n);
+ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n, int32_t arcCount);
 
-// Whether an AlgorithmIdentifier decodes the element of size octets at
-// element (its header included), as the component depth levels below the
-// root of a tree would (the nesting bound counts from the root): for the
-// in-place reads, where parameters of a type of their own are not told by
-// their headers. Nothing of the decoded value is kept; the last few
-// encodings accepted on the thread are remembered with their depth, since
-// certificates repeat the same parameters (the signature algorithm twice in
-// each).
-[[nodiscard]] bool algorithmElementDecodes(const uint8_t* element, int32_t size, int32_t depth);
+// Walks the present parameters of a kStructured algorithm (its identifier's
+// content octets and arcCount, as for algorithmParameterShape), which are
+// exactly the octets
+// parameters, by the component table of the factory's type for it, as the
+// tree decodes them depth levels below the root: kNone, or why the walk
+// refuses them. Nothing of the caller's walk goes out to it, so that the
+// common algorithms' walk keeps its state in registers.
+[[nodiscard]] WalkRefusal walkStructuredParameters(OctetSpan parameters, OctetSpan algorithm,
+                                                   int32_t arcCount, int32_t depth);
 
 // The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {
@@ -92,17 +94,17 @@ struct ComponentTable<AlgorithmIdentifier> {
 
 // An algorithm's present parameters are walked in place as the factory's
 // value for the algorithm takes them (absent ones, as the table allows,
-// always are): a NULL; any one
-// element; a parameter type of its own (RSASSA-PSS, OAEP, PBES2 ...), where
-// what the tree accepts is not told by headers, is decided by the tree's
-// own AlgorithmIdentifier on this one element.
+// always are): a NULL; any one element; a parameter type of its own
+// (RSASSA-PSS, OAEP, PBES2 ...) by that type's component table. The factory
+// gives no value for the DSA entries, so the tree refuses their present
+// parameters.
 template <>
 struct OpenTypeLayout<AlgorithmIdentifier> {
-  template <int kDepth, typename Rec>
-  static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
-                        const WalkElement& whole, Rec& /*rec*/) {
+  template <typename Rec>
+  VELT_CURSOR_INLINE static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest,
+                                           const WalkElement& key, Rec& /*rec*/, int32_t depth) {
     WalkElement parameters;
-    switch (algorithmParameterShape(key.contents.data, key.contents.size)) {
+    switch (algorithmParameterShape(key.contents.data, key.contents.size, key.note)) {
       case ParameterShape::kNull:
         if (!layout::readElement(walk, rest, &parameters)) return false;
         if (parameters.identifier != Asn1Null::kIdentifier ||
@@ -113,11 +115,14 @@ struct OpenTypeLayout<AlgorithmIdentifier> {
       case ParameterShape::kAnyElement:
         if (!layout::readElement(walk, rest, &parameters)) return false;
         break;
-      case ParameterShape::kStructured:
-        return algorithmElementDecodes(whole.start, whole.size(), kDepth) ||
-               walk.refuse(WalkRefusal::kMalformed);
+      case ParameterShape::kStructured: {
+        const WalkRefusal refusal =
+            walkStructuredParameters(OctetSpan{rest.data(), static_cast<int32_t>(rest.size())},
+                                     key.contents, key.note, depth + 2);
+        return refusal == WalkRefusal::kNone || walk.refuse(refusal);
+      }
       case ParameterShape::kRefused:
-        return walk.refuse(WalkRefusal::kOpenType);
+        return walk.refuse(WalkRefusal::kMalformed);
     }
     return rest.empty() || walk.refuse(WalkRefusal::kMalformed);
   }

@@ -132,6 +132,13 @@ bool attributeTakesDirectoryStringByRows(const uint8_t* octets, int32_t n) {
   return ObjectIdKey::findFirstCanonical(others.data(), others.size(), octets, n) < 0;
 }
 
+bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n, int32_t arcCount) {
+  const std::vector<ObjectIdKey>& keys = attributeKeys();
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].matchesOctets(octets, n, arcCount)) return takesDirectoryString(kAttributeRows[i]);
+  return true;
+}
+
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {
   const std::string_view type(dashedType);
   for (const AttributeRow& row : kAttributeRows)

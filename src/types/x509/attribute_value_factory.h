@@ -31,5 +31,9 @@ inline bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
   if (n < 64 && !(kAttributeOtherTypeLengths >> n & 1)) return true;
   return attributeTakesDirectoryStringByRows(octets, n);
 }
+// The same for valid identifier content octets not in the shortest form,
+// of arcCount arcs: found by their text, as the factory finds a decoded
+// identifier.
+bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n, int32_t arcCount);
 
 }  // namespace velt

@@ -169,7 +169,11 @@ struct CertificateRecorder : RecordsNothing {
 }  // namespace
 
 bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan) {
-  if (!data || length < 2 || !scan) return false;
+  if (!scan) return false;
+  if (!data || length < 2) {
+    scan->refusal = WalkRefusal::kMalformed;  // no header fits
+    return false;
+  }
   scan->hasVersion = false;
   scan->hasExtensions = false;
   scan->extensionCount = 0;
@@ -179,6 +183,7 @@ bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan)
   CertificateRecorder recorder(scan);
   // Octets after the certificate are ignored, as decoding ignores them.
   const bool vouched = walkElement<Certificate>(walk, cursor, recorder);
+  scan->identifiersShortest = !walk.metLongIdentifier();
   scan->refusal = walk.refusal();
   return vouched;
 }

@@ -4,11 +4,13 @@
 //
 // The scan only vouches for what it is sure of. When it says yes, decoding
 // the same octets into a Certificate succeeds, and every field noted here
-// holds the octets the tree's value would hold. When it says no, nothing is
-// known: the input may be malformed, or well formed in a way the scan does
-// not follow (long-form identifiers, indefinite lengths, identifiers not in
-// the shortest form, parameters or attribute values with a type of their
-// own), and the caller decodes the tree, which gives the answer.
+// holds the octets the tree's value would hold. When it says no because the
+// input is not a shape the types take (kMalformed), decoding it fails too:
+// the walk reads every header form the tree reads, algorithm parameters by
+// their own types' component tables, the tree's content rules and its
+// nesting bound. When it says no for another reason, the input is well
+// formed in a way the scan does not follow (attribute values with a type of
+// their own), and the caller decodes the tree, which gives the answer.
 //
 // The spans point into the scanned octets, which must outlive them.
 #pragma once
@@ -25,10 +27,10 @@ struct ScannedTime {
   OctetSpan contents;
 };
 
-// One attribute of a scanned name: its type's identifier contents (in the
-// shortest form), its value's identifier octet (one of the six
-// DirectoryString alternatives) and contents. Plain, so that a scan's
-// lists cost nothing until filled.
+// One attribute of a scanned name: its type's identifier contents (valid,
+// as they stand), its value's identifier octet (one of the six
+// DirectoryString alternatives) and contents. Plain, so that a scan's lists
+// cost nothing until filled.
 struct ScannedAttribute {
   const uint8_t* type;
   int32_t typeSize;
@@ -78,17 +80,22 @@ struct CertificateScan {
   ScannedTime notBefore;
   ScannedTime notAfter;
   OctetSpan subject;             // the subject's RDNSequence contents
-  OctetSpan keyAlgorithm;        // identifier contents, in the shortest form
+  OctetSpan keyAlgorithm;        // identifier contents, valid, as they stand
   OctetSpan publicKey;           // BIT STRING contents, unused-bits octet first
   bool hasExtensions = false;
   OctetSpan extensions;          // the Extensions list's contents
   int32_t extensionCount = 0;
-  OctetSpan signatureAlgorithm;  // the outer algorithm's identifier contents
+  OctetSpan signatureAlgorithm;  // the outer algorithm's identifier contents, as they stand
   NameAttributes issuerAttributes;
   NameAttributes subjectAttributes;
   NotedExtensions notedExtensions;  // extensionCount of them when complete
-  // Why the scan did not vouch (kNone when it did): for tests and tools;
-  // the exported functions only need the yes or no.
+  // Whether every open type's identifier noted (the algorithms', the
+  // attribute types) is in the shortest form; else some are longer than
+  // needed, and readers look those up by their text.
+  bool identifiersShortest = true;
+  // Why the scan did not vouch (kNone when it did). kMalformed: the tree
+  // refuses the input too, so the exported functions answer it without one;
+  // any other reason leaves the input to the tree.
   WalkRefusal refusal = WalkRefusal::kNone;
 };
 
@@ -101,8 +108,8 @@ struct CertificateScan {
 class ScannedAttributes {
  public:
   explicit ScannedAttributes(OctetSpan rdnSequence);
-  // The next attribute: its type's identifier contents (in the shortest
-  // form), its value's identifier octet (one of the six DirectoryString
+  // The next attribute: its type's identifier contents (valid, as they
+  // stand), its value's identifier octet (one of the six DirectoryString
   // alternatives) and contents. False after the last one.
   bool next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpan* value);
 

@@ -148,11 +148,14 @@ struct ComponentTable<Name> {
 // alternatives); any other type's value is left to the tree.
 template <>
 struct OpenTypeLayout<AttributeTypeAndValue> {
-  template <int kDepth, typename Rec>
-  static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
-                        const WalkElement& /*whole*/, Rec& rec) {
-    if (!attributeTakesDirectoryString(key.contents.data, key.contents.size))
-      return walk.refuse(WalkRefusal::kOpenType);
+  template <typename Rec>
+  VELT_CURSOR_INLINE static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest,
+                                           const WalkElement& key, Rec& rec, int32_t /*depth*/) {
+    const uint8_t* type = key.contents.data;
+    const int32_t n = key.contents.size;
+    const bool directoryString = key.note == 0 ? attributeTakesDirectoryString(type, n)
+                                               : attributeTakesDirectoryString(type, n, key.note);
+    if (!directoryString) return walk.refuse(WalkRefusal::kOpenType);
     WalkElement value;
     if (!layout::readElement(walk, rest, &value)) return false;
     if (!DirectoryString::takesIdentifier(value.identifier) || !rest.empty())
