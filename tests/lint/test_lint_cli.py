@@ -71,6 +71,27 @@ class LintCliTest(unittest.TestCase):
         for counts in summary["lints"].values():
             self.assertEqual(sum(counts.values()), len(lines))
 
+    def test_schema(self):
+        try:
+            import jsonschema
+        except ImportError:
+            self.fail("python3-jsonschema is not installed (scripts/install-deps.sh)")
+        with open(os.path.join(os.path.dirname(EXAMPLES), "schema", "certificate.schema.json")) as f:
+            schema = json.load(f)
+
+        def validator(definition):
+            shape = {k: v for k, v in schema.items() if k != "oneOf"}
+            shape["$ref"] = "#/$defs/" + definition
+            return jsonschema.Draft202012Validator(shape)
+
+        _, out, err = run("--json", ".")
+        for line in out.splitlines():
+            validator("lintCertificate").validate(json.loads(line))
+        validator("scanSummary").validate(json.loads(err.splitlines()[-1]))
+        _, out, _ = run("--list", "--json")
+        for line in out.splitlines():
+            validator("lintListEntry").validate(json.loads(line))
+
     def test_selection(self):
         _, out, _ = run("--json", "--source", "rfc", "--exclude", "e_issuer_field_empty", "ca.pem")
         lints = json.loads(out)["lints"]
