@@ -257,7 +257,11 @@ class Scanner {
         continue;
       }
       ++certificatesDone_;
-      inspectItem(item, inspection);
+      // The command told of each certificate may have no use for its digests.
+      if (hooked)
+        velt::files::inspectItem(item, inspection, nullptr);
+      else
+        inspectItem(item, inspection);
       if (hooked) {
         hooked->certificate(context, item.index, inspection, lines);
         if (lines.size() >= kLinesHeld) flush(fileIndex, lines);

@@ -17,8 +17,8 @@ class ScanHook {
   class Worker {
    public:
     virtual ~Worker() = default;
-    // Appends what the command prints for the certificate (parsed or not)
-    // to lines, which go out in walk order.
+    // Appends what the command prints for the certificate (parsed or not,
+    // without fingerprints) to lines, which go out in walk order.
     virtual void certificate(const CertificateContext& context, int index,
                              const Inspection& inspection, std::string& lines) = 0;
   };
