@@ -71,6 +71,43 @@ Finding validityAtMost(const Subject& s) {
   return pass();
 }
 
+// The validity period is at most Months calendar months: notAfter no later
+// than notBefore's date and time Months months on (a day past the end of the
+// month it lands in taken as that month's last day).
+template <int Months>
+Finding validityMonths(const Subject& s) {
+  const int64_t nb = s.cert.notBefore.unixSeconds;
+  int64_t days = nb >= 0 ? nb / 86400 : (nb - 86399) / 86400;
+  const int64_t secondOfDay = nb - days * 86400;
+  // Civil date of days (proleptic Gregorian).
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  int64_t y = yoe + era * 400 + (m <= 2);
+  const int64_t total = y * 12 + (m - 1) + Months;
+  y = total / 12;
+  m = total % 12 + 1;
+  static const int kLength[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  const int64_t length = m == 2 && leap ? 29 : kLength[m - 1];
+  if (d > length) d = length;
+  // Back to days from the civil date.
+  const int64_t yy = y - (m <= 2);
+  const int64_t era2 = (yy >= 0 ? yy : yy - 399) / 400;
+  const int64_t yoe2 = yy - era2 * 400;
+  const int64_t doy2 = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe2 = yoe2 * 365 + yoe2 / 4 - yoe2 / 100 + doy2;
+  const int64_t limit = (era2 * 146097 + doe2 - 719468) * 86400 + secondOfDay;
+  if (s.cert.notAfter.unixSeconds > limit)
+    return failure("valid for more than " + std::to_string(Months) + " months", "tbsCertificate.validity");
+  return pass();
+}
+
 Finding sha1Signature(const Subject& s) {
   static const char* const kSha1[] = {"1.2.840.113549.1.1.5", "1.2.840.10045.4.1",
                                       "1.2.840.10040.4.3", "1.3.14.3.2.29"};
@@ -182,6 +219,33 @@ const Lint kLints[] = {
     {{"e_sub_cert_valid_time_longer_than_825_days", Family::kCabfBr, "CABFBaselineRequirements",
       "BRs: 6.3.2", "2018-03-02", "", "A subscriber certificate is valid for 825 days at most."},
      isSubscriber, validityAtMost<825>},
+    {{"e_sub_cert_valid_time_longer_than_39_months", Family::kCabfBr, "CABFBaselineRequirements",
+      "BRs: 6.3.2", "2016-07-02", "", "A subscriber certificate is valid for 39 months at most."},
+     isSubscriber, validityMonths<39>},
+    {{"e_server_cert_valid_time_longer_than_200_days", Family::kCabfBr, "CABFBaselineRequirements",
+      "https://github.com/cabforum/servercert/pull/553", "2026-03-15", "2027-03-15",
+      "A subscriber certificate issued from March 2026 is valid for 200 days at most."},
+     isSubscriber, validityAtMost<200>},
+    {{"w_server_cert_valid_time_longer_than_199_days", Family::kCabfBr, "CABFBaselineRequirements",
+      "https://github.com/cabforum/servercert/pull/553", "2026-03-15", "2027-03-15",
+      "A subscriber certificate issued from March 2026 should be valid for 199 days at most."},
+     isSubscriber, validityAtMost<199>},
+    {{"e_server_cert_valid_time_longer_than_100_days", Family::kCabfBr, "CABFBaselineRequirements",
+      "https://github.com/cabforum/servercert/pull/553", "2027-03-15", "2029-03-15",
+      "A subscriber certificate issued from March 2027 is valid for 100 days at most."},
+     isSubscriber, validityAtMost<100>},
+    {{"w_server_cert_valid_time_longer_than_99_days", Family::kCabfBr, "CABFBaselineRequirements",
+      "https://github.com/cabforum/servercert/pull/553", "2027-03-15", "2029-03-15",
+      "A subscriber certificate issued from March 2027 should be valid for 99 days at most."},
+     isSubscriber, validityAtMost<99>},
+    {{"e_server_cert_valid_time_longer_than_47_days", Family::kCabfBr, "CABFBaselineRequirements",
+      "https://github.com/cabforum/servercert/pull/553", "2029-03-15", "",
+      "A subscriber certificate issued from March 2029 is valid for 47 days at most."},
+     isSubscriber, validityAtMost<47>},
+    {{"w_server_cert_valid_time_longer_than_46_days", Family::kCabfBr, "CABFBaselineRequirements",
+      "https://github.com/cabforum/servercert/pull/553", "2029-03-15", "",
+      "A subscriber certificate issued from March 2029 should be valid for 46 days at most."},
+     isSubscriber, validityAtMost<46>},
     {{"e_sub_cert_or_sub_ca_using_sha1", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.3",
       "2016-01-01", "", "Subscriber and subordinate CA certificates are not signed with SHA-1."},
      subscriberOrSubCa, sha1Signature},

@@ -25,4 +25,23 @@ std::string dnsProblem(std::string_view name, DnsProblem problem);
 // "-" / "." ) ":".
 bool hasUriScheme(std::string_view text);
 
+// Whether name is a fully qualified domain name: two labels or more, each
+// of letters, digits and hyphens, not beginning or ending with a hyphen; a
+// trailing dot allowed. leadingDot: ".example.com" (a domain in a name
+// constraint) is one too.
+bool isFqdn(std::string_view name, bool leadingDot = false);
+
+// Whether host is an IPv4 address in dotted decimal or a bracketed IP
+// literal ("[2001:db8::1]").
+bool isIpHost(std::string_view host);
+
+// The host of a URI with an authority ("scheme://user@host:port/..."),
+// false when the URI has no authority.
+bool uriHost(std::string_view uri, std::string_view& host);
+
+// Whether text is a mailbox as RFC 5280 4.2.1.6 takes RFC 5322's
+// addr-spec: a local part and a domain joined by "@", no spaces, no angle
+// brackets or display name.
+bool isMailbox(std::string_view text);
+
 }  // namespace velt::lint

@@ -53,6 +53,19 @@ constexpr std::string_view kEmailAddress = "1.2.840.113549.1.9.1";
 constexpr std::string_view kCommonName = "2.5.4.3";
 constexpr std::string_view kCountryName = "2.5.4.6";
 constexpr std::string_view kSerialNumberAttribute = "2.5.4.5";
+constexpr std::string_view kSurname = "2.5.4.4";
+constexpr std::string_view kLocality = "2.5.4.7";
+constexpr std::string_view kState = "2.5.4.8";
+constexpr std::string_view kStreet = "2.5.4.9";
+constexpr std::string_view kOrganization = "2.5.4.10";
+constexpr std::string_view kOrganizationalUnit = "2.5.4.11";
+constexpr std::string_view kPostalCode = "2.5.4.17";
+constexpr std::string_view kGivenName = "2.5.4.42";
+// The Baseline Requirements' reserved policy identifiers.
+constexpr std::string_view kDomainValidated = "2.23.140.1.2.1";
+constexpr std::string_view kOrganizationValidated = "2.23.140.1.2.2";
+constexpr std::string_view kIndividualValidated = "2.23.140.1.2.3";
+constexpr std::string_view kOcspNoCheck = "1.3.6.1.5.5.7.48.1.5";
 }  // namespace oid
 
 // keyUsage bits (RFC 5280, 4.2.1.3), bit i as 1 << i.
@@ -171,7 +184,11 @@ LintTable rfcCertificateLints();
 LintTable rfcExtensionLints();
 LintTable rfcKeyLints();
 LintTable rfcNameLints();
+LintTable rfcEncodingLints();
 LintTable cabfBrCaLints();
+LintTable cabfBrNameLints();
+LintTable cabfBrExtensionLints();
+LintTable cabfBrKeyLints();
 LintTable cabfBrSubscriberLints();
 
 }  // namespace velt::lint

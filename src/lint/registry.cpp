@@ -46,7 +46,9 @@ const Registry& registry() {
   static const Registry kRegistry = [] {
     Registry r;
     for (const LintTable& table : {rfcCertificateLints(), rfcExtensionLints(), rfcKeyLints(),
-                                   rfcNameLints(), cabfBrCaLints(), cabfBrSubscriberLints()})
+                                   rfcNameLints(), rfcEncodingLints(), cabfBrCaLints(),
+                                   cabfBrSubscriberLints(), cabfBrNameLints(), cabfBrExtensionLints(),
+                                   cabfBrKeyLints()})
       for (size_t i = 0; i < table.count; ++i)
         r.entries.push_back({&table.lints[i], dateSeconds(table.lints[i].info.effective, INT64_MIN),
                              dateSeconds(table.lints[i].info.ineffective, INT64_MAX)});

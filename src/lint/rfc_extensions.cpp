@@ -130,6 +130,38 @@ Finding explicitTextLength(const Subject& s, const Extension& e, const Certifica
   });
 }
 
+Finding explicitTextControls(const Subject& s, const Extension& e, const CertificatePolicies& cp) {
+  return eachUserNotice(s, e, cp, [](const velt::inspect::UserNotice& n, std::string path) {
+    if (!n.explicitText) return pass();
+    const std::string& t = *n.explicitText;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(t[i]);
+      const bool c1 = c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80 &&
+                      static_cast<unsigned char>(t[i + 1]) <= 0x9F;
+      if (c < 0x20 || c == 0x7F || c1) return failure("explicitText holds a control character", path + ".explicitText");
+    }
+    return pass();
+  });
+}
+
+Finding caIssuersLocation(const Subject& s, const Extension& e, const velt::inspect::InformationAccess& aia) {
+  bool caIssuers = false;
+  for (const auto& d : aia.descriptions) {
+    if (d.method.oid != oid::kCaIssuers) continue;
+    caIssuers = true;
+    if (d.location.kind == GeneralName::Kind::kUniformResourceIdentifier &&
+        (d.location.text.rfind("http://", 0) == 0 || d.location.text.rfind("ldap://", 0) == 0))
+      return pass();
+  }
+  if (caIssuers) return failure("no caIssuers access location is an HTTP or LDAP URI", s.path(e, ".extnValue"));
+  return pass();
+}
+
+Finding constraintsEmpty(const Subject& s, const Extension& e, const NameConstraints& nc) {
+  if (!nc.permitted && !nc.excluded) return failure("neither permitted nor excluded subtrees", s.path(e, ".extnValue"));
+  return pass();
+}
+
 bool hasPathLength(const Subject& s) {
   const auto* bc = s.value<BasicConstraints>(oid::kBasicConstraints);
   return bc && bc->pathLenConstraint;
@@ -239,6 +271,16 @@ Finding subtreeOfKind(const Subject& s, const Extension& e, const NameConstraint
 }
 
 const Lint kLints[] = {
+    {{"w_ext_cert_policy_explicit_text_includes_control", Family::kRfc, "RFC5280", "RFC 6818: 3",
+      "2013-01-01", "", "A user notice's explicitText should hold no control character."},
+     present<oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextControls>},
+    {{"w_ext_aia_access_location_missing", Family::kRfc, "RFC5280", "RFC 5280: 4.2.2.1", "2008-05-01",
+      "", "With caIssuers access, one location at least should be an HTTP or LDAP URI."},
+     present<oid::kAuthorityInfoAccess>,
+     onValue<velt::inspect::InformationAccess, oid::kAuthorityInfoAccess, caIssuersLocation>},
+    {{"e_name_constraint_empty", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.10", "2008-05-01", "",
+      "Name constraints give permitted or excluded subtrees: they are not an empty sequence."},
+     present<oid::kNameConstraints>, onValue<NameConstraints, oid::kNameConstraints, constraintsEmpty>},
     {{"e_basic_constraints_not_critical", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.9", "1999-01-01",
       "", "In a CA certificate, basicConstraints is critical."},
      isCa, criticality<oid::kBasicConstraints, true>},

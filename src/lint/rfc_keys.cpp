@@ -85,7 +85,27 @@ Finding rsaParametersNull(const Subject& s) {
   return pass();
 }
 
+Finding usageLength(const Subject& s) {
+  Finding f;
+  const KeyUsage* ku = keyUsage(s, f);
+  if (!ku) return f;
+  if (ku->bits & ~0x1FFu) return failure("a bit beyond decipherOnly (bit 8) is set", keyUsagePath(s));
+  return pass();
+}
+
+bool ecEndEntityWithKeyUsage(const Subject& s) { return ecWithKeyUsage(s) && !s.ca; }
+
+constexpr uint32_t kEcEndEntity =
+    ku::kDigitalSignature | ku::kNonRepudiation | ku::kKeyAgreement | ku::kEncipherOnly | ku::kDecipherOnly;
+
 const Lint kLints[] = {
+    {{"e_key_usage_incorrect_length", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.3", "2008-05-01", "",
+      "Key usage names nine bits: none beyond decipherOnly is set."},
+     hasKeyUsage, usageLength},
+    {{"n_ecdsa_ee_invalid_ku", Family::kRfc, "RFC5480", "RFC 5480 Section 3", "2012-07-01", "",
+      "An end entity's elliptic curve key is used for digitalSignature, nonRepudiation and "
+      "keyAgreement (with encipherOnly or decipherOnly) only."},
+     ecEndEntityWithKeyUsage, onlyBits<kEcEndEntity>},
     {{"e_ext_key_usage_cert_sign_without_ca", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.3 & 4.2.1.9",
       "2002-04-01", "", "The keyCertSign key usage comes with basicConstraints cA true."},
      hasKeyUsage, certSignWithoutCa},

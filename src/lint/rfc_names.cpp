@@ -184,6 +184,46 @@ Finding uriRelative(const Subject& s) {
   });
 }
 
+template <const std::string_view& Oid>
+Finding uriHostQualified(const Subject& s) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+    std::string_view host;
+    if (n.kind != GeneralName::Kind::kUniformResourceIdentifier || !uriHost(n.text, host)) return pass();
+    return isFqdn(host) || isIpHost(host)
+               ? pass()
+               : failure("the host of \"" + n.text + "\" is neither a fully qualified domain name nor an IP address",
+                         path + ".uniformResourceIdentifier");
+  });
+}
+
+template <const std::string_view& Oid>
+Finding mailboxFormat(const Subject& s) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+    if (n.kind != GeneralName::Kind::kRfc822Name || isMailbox(n.text)) return pass();
+    return failure("\"" + n.text + "\" is not a mailbox (local-part@domain)", path + ".rfc822Name");
+  });
+}
+
+Finding uriConstraintsQualified(const Subject& s) {
+  const Extension& e = *s.find(oid::kNameConstraints);
+  const auto* nc = std::get_if<velt::inspect::NameConstraints>(&e.value);
+  if (!nc) return unreadable(s, e);
+  const struct {
+    const std::optional<std::vector<velt::inspect::GeneralSubtree>>& list;
+    const char* name;
+  } lists[] = {{nc->permitted, "permittedSubtrees"}, {nc->excluded, "excludedSubtrees"}};
+  for (const auto& l : lists) {
+    if (!l.list) continue;
+    for (size_t i = 0; i < l.list->size(); ++i) {
+      const GeneralName& base = (*l.list)[i].base;
+      if (base.kind == GeneralName::Kind::kUniformResourceIdentifier && !isFqdn(base.text, true))
+        return failure("the URI constraint \"" + base.text + "\" is not a fully qualified domain name",
+                       s.path(e, std::string(".extnValue.") + l.name + "[" + std::to_string(i) + "].base"));
+    }
+  }
+  return pass();
+}
+
 Finding emailInSan(const Subject& s) {
   const auto* san = s.value<AltNames>(oid::kSubjectAltName);
   return eachAttribute(s.cert.subject, "subject", oid::kEmailAddress, [san](const Attribute& a, const std::string& path) {
@@ -296,6 +336,21 @@ const Lint kLints[] = {
     {{"e_ext_ian_uri_relative", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.7", "2008-05-01", "",
       "An issuer alternative URI is absolute: it has a scheme."},
      present<oid::kIssuerAltName>, uriRelative<oid::kIssuerAltName>},
+    {{"e_ext_san_uri_host_not_fqdn_or_ip", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.7", "2008-05-01",
+      "", "A subject alternative URI with an authority names a fully qualified domain or an IP address."},
+     present<oid::kSubjectAltName>, uriHostQualified<oid::kSubjectAltName>},
+    {{"e_ext_ian_uri_host_not_fqdn_or_ip", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.6", "2008-05-01",
+      "", "An issuer alternative URI with an authority names a fully qualified domain or an IP address."},
+     present<oid::kIssuerAltName>, uriHostQualified<oid::kIssuerAltName>},
+    {{"e_ext_san_rfc822_format_invalid", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.6", "1999-01-01",
+      "", "A subject alternative rfc822Name is a bare mailbox, local-part@domain."},
+     present<oid::kSubjectAltName>, mailboxFormat<oid::kSubjectAltName>},
+    {{"e_ext_ian_rfc822_format_invalid", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.7", "1999-01-01",
+      "", "An issuer alternative rfc822Name is a bare mailbox, local-part@domain."},
+     present<oid::kIssuerAltName>, mailboxFormat<oid::kIssuerAltName>},
+    {{"e_name_constraint_not_fqdn", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.10", "2008-05-01", "",
+      "A URI name constraint is a fully qualified domain name (a leading dot for a domain)."},
+     present<oid::kNameConstraints>, uriConstraintsQualified},
     {{"e_subj_email_not_in_san", Family::kRfc, "RFC5280", "RFC 5280 Section 4.1.2.6", "1999-01-01",
       "", "An emailAddress in the subject is also an rfc822Name of the subject alternative names."},
      subjectHas<oid::kEmailAddress>, emailInSan},

@@ -97,7 +97,8 @@ Draft subscriber() {
   d.parts.signature = algorithm(kSha256Rsa, null());
   d.parts.outerAlgorithm = algorithm(kSha256Rsa, null());
   d.parts.issuer = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Velt Test CA"}, {"2.5.4.3", "Velt Issuing CA"}});
-  d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}, {"2.5.4.3", "www.example.com"}});
+  // A domain-validated subject: the country alone, no common name.
+  d.parts.subject = simpleName({{"2.5.4.6", "US"}});
   d.parts.validity = seq({utcTime("250101000000Z"), utcTime("251231235959Z")});
   d.parts.subjectPublicKeyInfo = rsaSpki(rsa2048PublicKey());
   d.set("2.5.29.15", keyUsage("03 02 05 A0"))
@@ -128,7 +129,7 @@ Draft subordinate() {
   Draft d = root();
   d.parts.issuer = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Velt Test CA"}, {"2.5.4.3", "Velt Root 2"}});
   d.set("2.5.29.35", aki()).set("2.5.29.32", policies("2.5.29.32.0")).set("2.5.29.31", crlPoints())
-      .set("1.3.6.1.5.5.7.1.1", aia());
+      .set("1.3.6.1.5.5.7.1.1", aia()).set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1", "1.3.6.1.5.5.7.3.2"}));
   return d;
 }
 
@@ -143,6 +144,12 @@ velt::lint::Finding run(const Bytes& der, const std::string& name,
   return velt::lint::lint(c, chosen, signatures)[0];
 }
 
+// RFC 5280 asks a subscriber certificate for a subject key identifier, the
+// Baseline Requirements 2.0 recommend against it: no certificate passes both.
+bool conflicting(std::string_view name) {
+  return name == "w_ext_subject_key_identifier_not_recommended_subscriber";
+}
+
 TEST(LintCases, CleanCertificatesPassEveryLint) {
   for (auto make : {subscriber, root, subordinate}) {
     const Bytes der = make().build();
@@ -154,6 +161,7 @@ TEST(LintCases, CleanCertificatesPassEveryLint) {
     ASSERT_EQ(findings.size(), chosen.size());
     for (size_t k = 0; k < chosen.size(); ++k) {
       const Result r = findings[k].result;
+      if (conflicting(velt::lint::lints()[chosen[k]].name)) continue;
       EXPECT_TRUE(r == Result::kPass || r == Result::kNA || r == Result::kNE)
           << velt::lint::lints()[chosen[k]].name << ": " << velt::lint::resultName(r) << " "
           << findings[k].details;
@@ -478,6 +486,160 @@ const std::vector<Case>& cases() {
       {"critical SAN beside a subject", "w_ext_san_critical_with_subject_dn",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("www.example.com")}, true)); }); },
        Result::kWarn},
+      // Encoding, from the deviations.
+      {"cA FALSE written out", "e_basic_constr_invalid_der",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.19", ext("2.5.29.19", true, seq({boolean(false)})));
+         });
+       },
+       Result::kError},
+      {"extension with a long-form length", "e_cert_ext_invalid_der",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.14", ext("2.5.29.14", false, hex("04 81 02 01 02"))); }); },
+       Result::kError},
+      {"dNSName above 0x7f", "e_ext_san_dns_not_ia5_string",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({tlv(0x82, hex("61 e9 2e 63 6f 6d"))})); }); },
+       Result::kError},
+      // More names.
+      {"URI host not qualified", "e_ext_san_uri_host_not_fqdn_or_ip",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({uri("http://intranet/x")})); }); }, Result::kError},
+      {"URI host an address", "e_ext_san_uri_host_not_fqdn_or_ip",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({uri("https://192.0.2.1:8443/x")})); }); },
+       Result::kPass},
+      {"URI without authority", "e_ext_san_uri_host_not_fqdn_or_ip",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({uri("urn:uuid:1234")})); }); }, Result::kPass},
+      {"mailbox with a display name", "e_ext_san_rfc822_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({email("Ann <a@example.com>")})); }); },
+       Result::kError},
+      {"URI constraint not qualified", "e_name_constraint_not_fqdn",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.set("2.5.29.30", ext("2.5.29.30", true, seq({tlv(0xA0, seq({uri("http://example.com/")}))})));
+         });
+       },
+       Result::kError},
+      {"URI constraint on a domain", "e_name_constraint_not_fqdn",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.set("2.5.29.30", ext("2.5.29.30", true, seq({tlv(0xA0, seq({uri(".example.com")}))})));
+         });
+       },
+       Result::kPass},
+      {"empty name constraints", "e_name_constraint_empty",
+       [] { return with(subordinate(), [](Draft& d) { d.set("2.5.29.30", ext("2.5.29.30", true, seq({}))); }); },
+       Result::kError},
+      {"EC end entity with keyCertSign", "n_ecdsa_ee_invalid_ku",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({algorithm("1.2.840.10045.2.1", oid("1.2.840.10045.3.1.7")),
+                                               tlv(0x03, cat({{0x00, 0x04}, Bytes(64, 0x11)}))});
+           d.set("2.5.29.15", keyUsage("03 02 02 84"));
+         });
+       },
+       Result::kNotice},
+      // Subscriber subjects by validation.
+      {"DV subject with an organisation", "e_cab_dv_subject_invalid_values",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}}); });
+       },
+       Result::kError},
+      {"OV without an organisation", "e_cab_ov_requires_org",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", policies("2.23.140.1.2.2")); }); }, Result::kError},
+      {"organisation without locality or state", "e_sub_cert_locality_name_must_appear",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}}); });
+       },
+       Result::kError},
+      {"organisation with a state", "e_sub_cert_locality_name_must_appear",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.8", "Ohio"}, {"2.5.4.10", "Example"}});
+         });
+       },
+       Result::kNA},
+      {"locality without an organisation", "e_sub_cert_locality_name_must_not_appear",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.7", "Akron"}}); }); },
+       Result::kError},
+      {"commonName not among the SANs", "e_subject_common_name_not_exactly_from_san",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.3", "WWW.example.com"}}); });
+       },
+       Result::kError},
+      {"commonName among the SANs", "e_subject_common_name_not_exactly_from_san",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.3", "example.com"}}); });
+       },
+       Result::kPass},
+      {"placeholder value", "e_subject_contains_noninformational_value",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.11", "-"}}); }); },
+       Result::kError},
+      {"underscore in a SAN", "e_underscore_not_permissible_in_dnsname",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("a_b.example.com")})); }); }, Result::kError},
+      // Extensions by the Baseline Requirements.
+      {"critical EKU", "e_eku_critical",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1"}, true)); }); }, Result::kError},
+      {"EKU with codeSigning", "e_sub_cert_eku_check",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1", "1.3.6.1.5.5.7.3.3"})); }); },
+       Result::kError},
+      {"OCSP location over LDAP", "e_aia_ocsp_must_have_http_only",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("1.3.6.1.5.5.7.1.1", ext("1.3.6.1.5.5.7.1.1", false, seq({seq({oid("1.3.6.1.5.5.7.48.1"), uri("ldap://ocsp.example.com")})})));
+         });
+       },
+       Result::kError},
+      {"cRLIssuer in a distribution point", "e_crlissuer_must_not_be_present_in_cdp",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.31", ext("2.5.29.31", false,
+                                   seq({seq({explicitTag(0, tlv(0xA0, uri("http://crl.example.com/a.crl"))),
+                                             tlv(0xA2, explicitTag(4, simpleName({{"2.5.4.3", "CRL"}})))})})));
+         });
+       },
+       Result::kError},
+      {"policy with a user notice", "e_policy_qualifiers_other_than_cps_not_permitted",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           const Bytes notice = seq({oid("1.3.6.1.5.5.7.2.2"), seq({tlv(0x0C, bytes("hello"))})});
+           d.set("2.5.29.32", ext("2.5.29.32", false, seq({seq({oid("2.23.140.1.2.1"), seq({notice})})})));
+         });
+       },
+       Result::kError},
+      // Keys by the Baseline Requirements.
+      {"Ed25519 key", "e_public_key_type_not_allowed",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({algorithm("1.3.101.112"), tlv(0x03, cat({{0x00}, Bytes(32, 0x22)}))});
+           d.drop("2.5.29.15");
+         });
+       },
+       Result::kError},
+      {"secp256k1 key", "e_ec_improper_curves",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({algorithm("1.2.840.10045.2.1", oid("1.3.132.0.10")),
+                                               tlv(0x03, cat({{0x00, 0x04}, Bytes(64, 0x11)}))});
+           d.set("2.5.29.15", keyUsage("03 02 07 80"));
+         });
+       },
+       Result::kError},
+      {"valid 39 months and a day", "e_sub_cert_valid_time_longer_than_39_months",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("250101000000Z"), utcTime("280402000000Z")}); });
+       },
+       Result::kError},
+      {"valid 39 months", "e_sub_cert_valid_time_longer_than_39_months",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("250101000000Z"), utcTime("280401000000Z")}); });
+       },
+       Result::kPass},
+      {"valid 201 days from March 2026", "e_server_cert_valid_time_longer_than_200_days",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("260401000000Z"), utcTime("261019000000Z")}); });
+       },
+       Result::kError},
+      {"valid 201 days before March 2026", "e_server_cert_valid_time_longer_than_200_days",
+       [] { return subscriber().build(); }, Result::kNE},
       // A value that did not decode: the lint that reads it cannot answer.
       {"key usage that does not decode", "e_ext_key_usage_without_bits",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("04 02 05 A0")); }); }, Result::kFatal},
