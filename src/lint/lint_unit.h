@@ -189,6 +189,7 @@ LintTable cabfBrCaLints();
 LintTable cabfBrNameLints();
 LintTable cabfBrExtensionLints();
 LintTable cabfBrKeyLints();
+LintTable communityLints();
 LintTable cabfBrSubscriberLints();
 
 }  // namespace velt::lint

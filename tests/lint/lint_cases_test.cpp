@@ -640,6 +640,56 @@ const std::vector<Case>& cases() {
        Result::kError},
       {"valid 201 days before March 2026", "e_server_cert_valid_time_longer_than_200_days",
        [] { return subscriber().build(); }, Result::kNE},
+      // The community's checks.
+      {"bare wildcard", "e_san_bare_wildcard",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("*")})); }); }, Result::kError},
+      {"wildcard with a domain", "e_san_bare_wildcard",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("*.example.com")})); }); }, Result::kPass},
+      {"name beginning with a dot", "e_san_dns_name_starts_with_period",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns(".example.com")})); }); }, Result::kError},
+      {"NUL in a name", "e_san_dns_name_includes_null_char",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({tlv(0x82, hex("61 00 62 2e 63 6f"))})); }); },
+       Result::kError},
+      {"redacted label", "n_contains_redacted_dnsname",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("?.example.com")})); }); }, Result::kNotice},
+      {"the same name twice", "n_san_dns_name_duplicate",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("a.example"), dns("A.example")})); }); },
+       Result::kNotice},
+      {"notAfter before notBefore", "e_validity_time_not_positive",
+       [] {
+         return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("250101000000Z"), utcTime("241231000000Z")}); });
+       },
+       Result::kError},
+      {"HTML entity", "e_subj_contains_html_entities",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = name({rdn({attr("2.5.4.10", kUtf8, "A &amp; B")})}); }); },
+       Result::kError},
+      {"ampersand alone", "e_subj_contains_html_entities",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = name({rdn({attr("2.5.4.10", kUtf8, "A & B;")})}); }); },
+       Result::kPass},
+      {"lower-case country", "e_subj_country_not_uppercase",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "us"}}); }); }, Result::kError},
+      {"UTF-8 read as Latin-1", "e_utf8_latin1_mixup",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = name({rdn({attr("2.5.4.7", kUtf8, "Z\xC3\x83\xC2\xBCrich")})}); }); },
+       Result::kError},
+      {"properly encoded letter", "e_utf8_latin1_mixup",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = name({rdn({attr("2.5.4.7", kUtf8, "Z\xC3\xBCrich")})}); }); },
+       Result::kPass},
+      {"two attributes in one RDN", "n_multiple_subject_rdn",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = name({rdn({attr("2.5.4.6", kPrintable, "US"), attr("2.5.4.10", kPrintable, "Example")})});
+         });
+       },
+       Result::kNotice},
+      {"trailing space in the issuer", "w_issuer_dn_trailing_whitespace",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.issuer = simpleName({{"2.5.4.3", "Velt CA "}}); }); }, Result::kWarn},
+      {"RSA key that does not decode", "e_rsa_no_public_key",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({algorithm("1.2.840.113549.1.1.1", null()), tlv(0x03, hex("00 04 02 01 02"))});
+         });
+       },
+       Result::kError},
       // A value that did not decode: the lint that reads it cannot answer.
       {"key usage that does not decode", "e_ext_key_usage_without_bits",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("04 02 05 A0")); }); }, Result::kFatal},

@@ -38,7 +38,6 @@ TEST(LintTable, NamesAreUniqueSortedAndCarryTheirSeverity) {
     previous = name;
     EXPECT_TRUE(name.rfind("e_", 0) == 0 || name.rfind("w_", 0) == 0 || name.rfind("n_", 0) == 0);
     EXPECT_FALSE(l.description.empty());
-    EXPECT_FALSE(l.citation.empty());
   }
 }
 
