@@ -1,6 +1,7 @@
 // Baseline Requirements lints of CA certificates: roots (7.1.2.1),
 // subordinate CAs (7.1.2.2) and what every CA certificate carries
 // (7.1.2.10: naming and key usage).
+#include "lint/addresses.h"
 #include "lint/lint_unit.h"
 
 namespace velt::lint {
@@ -45,7 +46,45 @@ Finding rootPathLength(const Subject& s) {
   return pass();
 }
 
+Finding reservedPolicies(const Subject& s) {
+  const Extension& e = *s.find(oid::kCertificatePolicies);
+  const auto* cp = std::get_if<velt::inspect::CertificatePolicies>(&e.value);
+  if (!cp) return unreadable(s, e);
+  static constexpr std::string_view kReserved[] = {"2.23.140.1.1", "2.23.140.1.2.1", "2.23.140.1.2.2",
+                                                   "2.23.140.1.2.3"};
+  size_t n = 0;
+  for (const auto& p : cp->policies)
+    for (std::string_view r : kReserved) n += p.oid == r;
+  if (n > 1) return failure(std::to_string(n) + " reserved policy identifiers", s.path(e, ".extnValue"));
+  return pass();
+}
+
+bool caWithPolicies(const Subject& s) { return s.ca && s.find(oid::kCertificatePolicies); }
+bool caWithCountry(const Subject& s) { return s.ca && hasAttribute(s.cert.subject, oid::kCountryName); }
+
+Finding countryCodes(const Subject& s) {
+  const auto& rdns = s.cert.subject.rdns;
+  for (size_t i = 0; i < rdns.size(); ++i)
+    for (size_t j = 0; j < rdns[i].size(); ++j) {
+      const auto& a = rdns[i][j];
+      if (a.oid == oid::kCountryName && (!a.value || !isCountryCode(*a.value)))
+        return failure("\"" + a.value.value_or("") + "\" is no ISO 3166-1 country code",
+                       "tbsCertificate.subject.rdnSequence[" + std::to_string(i) + "][" + std::to_string(j) + "].value");
+    }
+  return pass();
+}
+
 const Lint kLints[] = {
+    {{"e_sub_ca_aia_missing", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.2.2", "2012-07-01",
+      "2020-08-20", "A subordinate CA certificate has authority information access."},
+     isSubCa, extensionPresence<oid::kAuthorityInfoAccess, true>},
+    {{"e_ca_multiple_reserved_policy_oids", Family::kCabfBr, "CABFBaselineRequirements",
+      "CABF BRs §7.1.2.10.5, Table 73 (Policy Restricted)", "2023-09-15", "",
+      "A CA certificate asserts one of the reserved validation policies at most."},
+     caWithPolicies, reservedPolicies},
+    {{"e_ca_country_name_invalid", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.2.10.2",
+      "2012-07-01", "", "A CA certificate's countryName is an ISO 3166-1 code."},
+     caWithCountry, countryCodes},
     {{"e_ca_common_name_missing", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.2.10.2",
       "2017-06-08", "", "A CA certificate's subject has a commonName."},
      isCa, subjectHolds<oid::kCommonName>},

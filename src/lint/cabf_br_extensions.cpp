@@ -3,6 +3,7 @@
 // 7.1.2.7.10), authority information access (7.1.2.7.7, 7.1.2.10.3), CRL
 // distribution points (7.1.2.11.2), policies (7.1.2.7.9) and OCSP
 // responders (4.9.9, 7.1.2.8).
+#include "lint/addresses.h"
 #include "lint/lint_unit.h"
 
 namespace velt::lint {
@@ -140,9 +141,59 @@ bool ocspResponder(const Subject& s) {
   return eku && hasPurpose(*eku, oid::kOcspSigning);
 }
 
+Finding responderKeyUsage(const Subject& s) {
+  const Extension* e = s.find(oid::kKeyUsage);
+  if (!e) return failure("no key usage", "tbsCertificate.extensions");
+  const auto* ku = std::get_if<velt::inspect::KeyUsage>(&e->value);
+  if (!ku) return unreadable(s, *e);
+  if (ku->bits != ku::kDigitalSignature) return failure("a key usage other than digitalSignature alone", s.path(*e, ".extnValue"));
+  return pass();
+}
+
+Finding cpsUris(const Subject& s, const Extension& e, const CertificatePolicies& cp) {
+  for (size_t i = 0; i < cp.policies.size(); ++i)
+    for (size_t j = 0; j < cp.policies[i].qualifiers.size(); ++j) {
+      const auto& q = cp.policies[i].qualifiers[j];
+      if (q.oid != oid::kCps || !q.cps) continue;
+      if (q.cps->rfind("http://", 0) != 0 && q.cps->rfind("https://", 0) != 0)
+        return failure("the CPS pointer \"" + *q.cps + "\" is no HTTP or HTTPS URL",
+                       s.path(e, ".extnValue[" + std::to_string(i) + "].policyQualifiers[" + std::to_string(j) + "]"));
+    }
+  return pass();
+}
+
+Finding policiesNotEmpty(const Subject& s, const Extension& e, const CertificatePolicies& cp) {
+  if (cp.policies.empty()) return failure("no policy", s.path(e, ".extnValue"));
+  return pass();
+}
+
+Finding sanReservedAddresses(const Subject& s, const Extension& e, const velt::inspect::AltNames& san) {
+  for (size_t i = 0; i < san.names.size(); ++i) {
+    const GeneralName& n = san.names[i];
+    bool reserved = false;
+    if (n.kind == GeneralName::Kind::kIpAddress && parseIpAddress(n.text, reserved) && reserved)
+      return failure(n.text + " is a reserved address", s.path(e, ".extnValue[" + std::to_string(i) + "].iPAddress"));
+  }
+  return pass();
+}
+
 constexpr const char* kBr = "CABFBaselineRequirements";
 
 const Lint kLints[] = {
+    {{"e_ocsp_cert_invalid_ku", Family::kCabfBr, kBr, "CABF TLS BRs §7.1.2.8.7 OCSP Responder Key Usage",
+      "2023-09-15", "", "An OCSP responder's certificate has the key usage digitalSignature and no other."},
+     ocspResponder, responderKeyUsage},
+    {{"e_invalid_cps_uri", Family::kCabfBr, kBr, "CABF BR 7.1.2 (several subsections thereof)", "2023-09-15",
+      "", "A CPS pointer is an HTTP or HTTPS URL."},
+     withExtension<always, oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, cpsUris>},
+    {{"e_sub_cert_cert_policy_empty", Family::kCabfBr, kBr, "BRs: 7.1.2.3", "2012-07-01", "",
+      "A subscriber's certificate policies name one policy at least."},
+     withExtension<isSubscriber, oid::kCertificatePolicies>,
+     onValue<CertificatePolicies, oid::kCertificatePolicies, policiesNotEmpty>},
+    {{"e_ext_san_contains_reserved_ip", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2012-07-01", "",
+      "No alternative iPAddress lies in a block of IANA's special-purpose registries."},
+     withExtension<isSubscriber, oid::kSubjectAltName>,
+     onValue<velt::inspect::AltNames, oid::kSubjectAltName, sanReservedAddresses>},
     {{"e_eku_critical", Family::kCabfBr, kBr, "BRs: 7.1.2.7.6", "2023-09-15", "",
       "A subscriber certificate's extended key usage is not critical."},
      withExtension<isSubscriber, oid::kExtKeyUsage>, criticality<oid::kExtKeyUsage, false>},

@@ -124,9 +124,47 @@ constexpr uint32_t kEccAllowed = ku::kDigitalSignature | ku::kKeyAgreement;
 constexpr char kEccOther[] = "a key usage other than digitalSignature and keyAgreement";
 constexpr char kEccAgreement[] = "keyAgreement is set";
 
+// The primes below 752.
+bool smallPrime(int n) {
+  for (int d = 2; d * d <= n; ++d)
+    if (n % d == 0) return false;
+  return n >= 2;
+}
+
+Finding noSmallFactors(const Subject& s) {
+  const auto& modulus = s.cert.subjectPublicKeyInfo.rsa->modulus;
+  for (int p = 2; p < 752; ++p) {
+    if (!smallPrime(p)) continue;
+    uint32_t rest = 0;
+    for (uint8_t octet : modulus) rest = (rest * 256 + octet) % static_cast<uint32_t>(p);
+    if (rest == 0 && !modulus.empty())
+      return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
+  }
+  return pass();
+}
+bool rsaDecoded(const Subject& s) { return s.cert.subjectPublicKeyInfo.rsa.has_value(); }
+
+Finding signatureAlgorithmAllowed(const Subject& s) {
+  static constexpr std::string_view kAllowed[] = {
+      "1.2.840.113549.1.1.5",  "1.2.840.113549.1.1.10", "1.2.840.113549.1.1.11", "1.2.840.113549.1.1.12",
+      "1.2.840.113549.1.1.13", "1.2.840.10045.4.1",     "1.2.840.10045.4.3.2",   "1.2.840.10045.4.3.3",
+      "1.2.840.10045.4.3.4",   "1.2.840.10040.4.3",     "2.16.840.1.101.3.4.3.2"};
+  for (std::string_view a : kAllowed)
+    if (s.cert.signatureAlgorithm.oid == a) return pass();
+  return failure("the signature algorithm " + s.cert.signatureAlgorithm.oid + " is not among those allowed",
+                 "signatureAlgorithm");
+}
+
 constexpr const char* kBr = "CABFBaselineRequirements";
 
 const Lint kLints[] = {
+    {{"w_rsa_mod_factors_smaller_than_752", Family::kCabfBr, kBr, "BRs: 6.1.6", "2013-02-21", "",
+      "An RSA modulus should have no prime factor below 752."},
+     rsaDecoded, noSmallFactors},
+    {{"e_signature_algorithm_not_supported", Family::kCabfBr, kBr, "BRs: 6.1.5", "0000-01-01", "",
+      "The certificate is signed with RSA PKCS #1 v1.5 or PSS, ECDSA or DSA over SHA-1 or the SHA-2 "
+      "family the requirements list."},
+     nullptr, signatureAlgorithmAllowed},
     {{"e_public_key_type_not_allowed", Family::kCabfBr, kBr, "BRs: 6.1.5", "2012-07-01", "",
       "The subject's key is an RSA, elliptic curve or DSA key."},
      nullptr, keyTypeAllowed},

@@ -1,6 +1,7 @@
 // Baseline Requirements lints of a subscriber's subject (7.1.4.2.2, and
 // 7.1.2.7 of the 2.0 profiles): which attributes appear, by the validation
 // its policy asserts, and the common name drawn from the alternative names.
+#include "lint/addresses.h"
 #include "lint/dns_names.h"
 #include "lint/lint_unit.h"
 
@@ -175,13 +176,90 @@ bool notArpa(std::string_view name) {
   if (name.size() < 5) return !equalIgnoringCase(name, "arpa");
   return !equalIgnoringCase(name.substr(name.size() - 5), ".arpa") && !equalIgnoringCase(name, "arpa");
 }
+// A label of the form "ab--..." other than an "xn--" one.
+bool noReservedLabel(std::string_view name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = name.find('.', start);
+    const std::string_view label = name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (label.size() >= 4 && label.substr(2, 2) == "--" && !equalIgnoringCase(label.substr(0, 2), "xn")) return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+// With its underscores read as hyphens, the name keeps the rules of
+// letters, digits and hyphens.
+bool validWhenReplaced(std::string_view name) {
+  if (noUnderscore(name)) return true;
+  std::string replaced(name);
+  for (char& c : replaced)
+    if (c == '_') c = '-';
+  std::string_view rest = replaced;
+  if (rest.rfind("*.", 0) == 0) rest.remove_prefix(2);
+  return isFqdn(rest);
+}
+constexpr char kReservedLabel[] = "a reserved label (two characters and --) that is no xn-- label";
+constexpr char kInvalidWhenReplaced[] = "not a valid name even with its underscores read as hyphens";
 constexpr char kUnderscore[] = "an underscore";
 constexpr char kArpa[] = "a name under .arpa";
 bool hasSan(const Subject& s) { return s.find(oid::kSubjectAltName) != nullptr; }
 
+bool sanWithUnderscore(const Subject& s) {
+  const auto* san = s.value<AltNames>(oid::kSubjectAltName);
+  if (!san) return false;
+  for (const GeneralName& n : san->names)
+    if (n.kind == GeneralName::Kind::kDnsName && !noUnderscore(n.text)) return true;
+  return false;
+}
+
+Finding shortValidity(const Subject& s) {
+  if (s.cert.notAfter.unixSeconds - s.cert.notBefore.unixSeconds + 1 > 30 * 86400)
+    return failure("a name with an underscore in a certificate valid for more than 30 days", "tbsCertificate.validity");
+  return pass();
+}
+
+Finding subjectReservedAddresses(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+    bool reserved = false;
+    if (a.oid == oid::kCommonName && a.value && parseIpAddress(*a.value, reserved) && reserved)
+      return failure(*a.value + " is a reserved address", path);
+    return pass();
+  });
+}
+
+bool subjectHasCountry(const Subject& s) { return subjectHas(s, oid::kCountryName); }
+
+Finding countryIso(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+    if (a.oid != oid::kCountryName) return pass();
+    return a.value && isCountryCode(*a.value)
+               ? pass()
+               : failure("\"" + a.value.value_or("") + "\" is no ISO 3166-1 country code", path);
+  });
+}
+
 constexpr const char* kBr = "CABFBaselineRequirements";
 
 const Lint kLints[] = {
+    {{"e_dnsname_contains_prohibited_reserved_label", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2021-10-01",
+      "", "No alternative dNSName has a reserved label (\"ab--\") other than an xn-- label."},
+     hasSan, sanDnsNames<noReservedLabel, kReservedLabel>},
+    {{"e_no_underscores_before_1_6_2", Family::kCabfBr, kBr, "BR 7.1.4.2.1", "0000-01-01", "2018-12-10",
+      "No alternative dNSName of a certificate issued before December 2018 holds an underscore."},
+     hasSan, sanDnsNames<noUnderscore, kUnderscore>},
+    {{"e_underscore_permissible_in_dnsname_if_valid_when_replaced", Family::kCabfBr, kBr, "BR 7.1.4.2.1",
+      "2018-12-10", "2019-04-01",
+      "An alternative dNSName with underscores is a valid name when they are read as hyphens."},
+     hasSan, sanDnsNames<validWhenReplaced, kInvalidWhenReplaced>},
+    {{"e_underscore_present_with_too_long_validity", Family::kCabfBr, kBr, "BR 7.1.4.2.1", "2018-12-10",
+      "2019-04-01", "A certificate with an underscore in a dNSName is valid for 30 days at most."},
+     sanWithUnderscore, shortValidity},
+    {{"e_subject_contains_reserved_ip", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2012-07-01", "",
+      "No subject commonName is an address in a block of IANA's special-purpose registries."},
+     isSubscriber, subjectReservedAddresses},
+    {{"e_subject_country_not_iso", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2012-07-01", "",
+      "A countryName is an ISO 3166-1 code (or XX)."},
+     subjectHasCountry, countryIso},
     {{"e_organizational_unit_name_prohibited", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2-i", "2022-09-01", "",
       "A subscriber certificate's subject has no organizationalUnitName."},
      isSubscriber, attribute<oid::kOrganizationalUnit, false>},

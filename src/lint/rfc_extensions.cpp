@@ -162,6 +162,33 @@ Finding constraintsEmpty(const Subject& s, const Extension& e, const NameConstra
   return pass();
 }
 
+// The size of a decoded value's list, or -1 for a value that is no list.
+struct ListSize {
+  long operator()(const velt::inspect::AltNames& v) const { return static_cast<long>(v.names.size()); }
+  long operator()(const ExtendedKeyUsage& v) const { return static_cast<long>(v.purposes.size()); }
+  long operator()(const CertificatePolicies& v) const { return static_cast<long>(v.policies.size()); }
+  long operator()(const DistributionPoints& v) const { return static_cast<long>(v.points.size()); }
+  long operator()(const velt::inspect::InformationAccess& v) const { return static_cast<long>(v.descriptions.size()); }
+  long operator()(const PolicyMappings& v) const { return static_cast<long>(v.mappings.size()); }
+  long operator()(const velt::inspect::TlsFeature& v) const { return static_cast<long>(v.features.size()); }
+  long operator()(const velt::inspect::SmimeCapabilities& v) const { return static_cast<long>(v.capabilities.size()); }
+  long operator()(const velt::inspect::QcStatements& v) const { return static_cast<long>(v.statements.size()); }
+  template <typename T>
+  long operator()(const T&) const {
+    return -1;
+  }
+};
+
+// A known extension whose value did not decode may be an empty list the
+// decoder refused: the lint cannot tell, and says so (fatal).
+Finding noEmptySequence(const Subject& s) {
+  for (const Extension& e : s.cert.extensions) {
+    if (std::visit(ListSize{}, e.value) == 0) return failure("an empty list", s.path(e, ".extnValue"));
+    if (e.error) return unreadable(s, e);
+  }
+  return pass();
+}
+
 bool hasPathLength(const Subject& s) {
   const auto* bc = s.value<BasicConstraints>(oid::kBasicConstraints);
   return bc && bc->pathLenConstraint;
@@ -270,7 +297,12 @@ Finding subtreeOfKind(const Subject& s, const Extension& e, const NameConstraint
   });
 }
 
+bool hasExtensions(const Subject& s) { return !s.cert.extensions.empty(); }
+
 const Lint kLints[] = {
+    {{"e_ext_cannot_be_empty_sequence", Family::kRfc, "RFC5280", "All of RFC 5280", "1999-01-01", "",
+      "An extension whose value is a list (SIZE (1..MAX)) holds one element at least."},
+     hasExtensions, noEmptySequence},
     {{"w_ext_cert_policy_explicit_text_includes_control", Family::kRfc, "RFC5280", "RFC 6818: 3",
       "2013-01-01", "", "A user notice's explicitText should hold no control character."},
      present<oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextControls>},

@@ -224,6 +224,20 @@ Finding uriConstraintsQualified(const Subject& s) {
   return pass();
 }
 
+Finding printableCharacters(const Subject& s) {
+  return eachAttribute(s.cert.subject, "subject", "", [](const Attribute& a, const std::string& path) {
+    if (!a.value) return pass();
+    const std::string& t = *a.value;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(t[i]);
+      const bool c1 = c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80 &&
+                      static_cast<unsigned char>(t[i + 1]) <= 0x9F;
+      if (c < 0x20 || c == 0x7F || c1) return failure("a control character", path);
+    }
+    return pass();
+  });
+}
+
 Finding emailInSan(const Subject& s) {
   const auto* san = s.value<AltNames>(oid::kSubjectAltName);
   return eachAttribute(s.cert.subject, "subject", oid::kEmailAddress, [san](const Attribute& a, const std::string& path) {
@@ -351,6 +365,9 @@ const Lint kLints[] = {
     {{"e_name_constraint_not_fqdn", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.10", "2008-05-01", "",
       "A URI name constraint is a fully qualified domain name (a leading dot for a domain)."},
      present<oid::kNameConstraints>, uriConstraintsQualified},
+    {{"e_subject_dn_not_printable_characters", Family::kRfc, "RFC5280", "RFC 5280: Appendix A",
+      "0000-01-01", "", "No subject value holds a control character."},
+     nullptr, printableCharacters},
     {{"e_subj_email_not_in_san", Family::kRfc, "RFC5280", "RFC 5280 Section 4.1.2.6", "1999-01-01",
       "", "An emailAddress in the subject is also an rfc822Name of the subject alternative names."},
      subjectHas<oid::kEmailAddress>, emailInSan},

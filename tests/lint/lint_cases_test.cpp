@@ -690,6 +690,91 @@ const std::vector<Case>& cases() {
          });
        },
        Result::kError},
+      // Addresses, country codes, labels, policies, keys.
+      {"private address in the SAN", "e_ext_san_contains_reserved_ip",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("a.example"), tlv(0x87, hex("0a 00 00 01"))})); }); },
+       Result::kError},
+      {"public address in the SAN", "e_ext_san_contains_reserved_ip",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("a.example"), tlv(0x87, hex("08 08 08 08"))})); }); },
+       Result::kPass},
+      {"unique local IPv6 address in the SAN", "e_ext_san_contains_reserved_ip",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.17", san({tlv(0x87, hex("fd 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01"))}));
+         });
+       },
+       Result::kError},
+      {"documentation IPv6 address in the SAN", "e_ext_san_contains_reserved_ip",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.17", san({tlv(0x87, hex("20 01 0d b8 00 00 00 00 00 00 00 00 00 00 00 01"))}));
+         });
+       },
+       Result::kError},
+      {"global IPv6 address in the SAN", "e_ext_san_contains_reserved_ip",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.17", san({tlv(0x87, hex("2a 00 14 50 40 01 08 00 00 00 00 00 00 00 20 0e"))}));
+         });
+       },
+       Result::kPass},
+      {"loopback commonName", "e_subject_contains_reserved_ip",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.3", "127.0.0.1"}}); }); }, Result::kError},
+      {"country UK", "e_subject_country_not_iso",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "UK"}}); }); }, Result::kError},
+      {"country XX", "e_subject_country_not_iso",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = simpleName({{"2.5.4.6", "XX"}}); }); }, Result::kPass},
+      {"reserved label", "e_dnsname_contains_prohibited_reserved_label",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("ab--c.example.com")})); }); }, Result::kError},
+      {"xn-- label", "e_dnsname_contains_prohibited_reserved_label",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("xn--bcher-kva.example")})); }); }, Result::kPass},
+      {"CPS over FTP", "e_invalid_cps_uri",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           const Bytes cps = seq({oid("1.3.6.1.5.5.7.2.1"), tlv(0x16, bytes("ftp://cps.example.com"))});
+           d.set("2.5.29.32", ext("2.5.29.32", false, seq({seq({oid("2.23.140.1.2.1"), seq({cps})})})));
+         });
+       },
+       Result::kError},
+      {"two reserved policies in a CA", "e_ca_multiple_reserved_policy_oids",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("240101000000Z"), utcTime("341231235959Z")});
+           d.set("2.5.29.32", ext("2.5.29.32", false, seq({seq({oid("2.23.140.1.2.1")}), seq({oid("2.23.140.1.2.2")})})));
+         });
+       },
+       Result::kError},
+      {"modulus divisible by 3", "w_rsa_mod_factors_smaller_than_752",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           Bytes modulus(257, 0xFF);
+           modulus[0] = 0x00;  // 2^2048 - 1, divisible by 3
+           d.parts.subjectPublicKeyInfo = rsaSpki(seq({integer(modulus), integer("01 00 01")}));
+         });
+       },
+       Result::kWarn},
+      {"MD5 signature", "e_signature_algorithm_not_supported",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.signature = algorithm("1.2.840.113549.1.1.4", null());
+           d.parts.outerAlgorithm = algorithm("1.2.840.113549.1.1.4", null());
+         });
+       },
+       Result::kError},
+      // The inspection refuses an empty list as a value that does not decode.
+      {"empty EKU list", "e_ext_cannot_be_empty_sequence",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.37", ext("2.5.29.37", false, seq({}))); }); }, Result::kFatal},
+      {"control character in the subject", "e_subject_dn_not_printable_characters",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.subject = name({rdn({attr("2.5.4.10", kUtf8, "A\x01B")})}); }); },
+       Result::kError},
+      {"OCSP responder with keyEncipherment", "e_ocsp_cert_invalid_ku",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1", "1.3.6.1.5.5.7.3.9"}));
+           d.set("2.5.29.15", keyUsage("03 02 05 a0"));
+         });
+       },
+       Result::kError},
       // A value that did not decode: the lint that reads it cannot answer.
       {"key usage that does not decode", "e_ext_key_usage_without_bits",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("04 02 05 A0")); }); }, Result::kFatal},
