@@ -2,6 +2,9 @@
 // and the subscriber key usage of 7.1.2.7.11): the key types and curves
 // allowed, the sizes older certificates were held to, DSA's domain, SHA-1's
 // end.
+#include <cstdint>
+#include <vector>
+
 #include "lint/lint_unit.h"
 
 namespace velt::lint {
@@ -124,21 +127,38 @@ constexpr uint32_t kEccAllowed = ku::kDigitalSignature | ku::kKeyAgreement;
 constexpr char kEccOther[] = "a key usage other than digitalSignature and keyAgreement";
 constexpr char kEccAgreement[] = "keyAgreement is set";
 
-// The primes below 752.
-bool smallPrime(int n) {
-  for (int d = 2; d * d <= n; ++d)
-    if (n % d == 0) return false;
-  return n >= 2;
+// The primes below 752 in groups whose products stay below 2^55, so that
+// one pass over the modulus per group (remainder times 256 plus an octet)
+// stays within 64 bits.
+struct PrimeGroup {
+  uint64_t product = 1;
+  std::vector<uint32_t> primes;
+};
+
+const std::vector<PrimeGroup>& smallPrimeGroups() {
+  static const std::vector<PrimeGroup> kGroups = [] {
+    std::vector<PrimeGroup> groups(1);
+    for (uint32_t n = 2; n < 752; ++n) {
+      bool prime = true;
+      for (uint32_t d = 2; d * d <= n && prime; ++d) prime = n % d != 0;
+      if (!prime) continue;
+      if (groups.back().product * n >= (uint64_t{1} << 55)) groups.emplace_back();
+      groups.back().product *= n;
+      groups.back().primes.push_back(n);
+    }
+    return groups;
+  }();
+  return kGroups;
 }
 
 Finding noSmallFactors(const Subject& s) {
   const auto& modulus = s.cert.subjectPublicKeyInfo.rsa->modulus;
-  for (int p = 2; p < 752; ++p) {
-    if (!smallPrime(p)) continue;
-    uint32_t rest = 0;
-    for (uint8_t octet : modulus) rest = (rest * 256 + octet) % static_cast<uint32_t>(p);
-    if (rest == 0 && !modulus.empty())
-      return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
+  if (modulus.empty()) return pass();
+  for (const PrimeGroup& group : smallPrimeGroups()) {
+    uint64_t rest = 0;
+    for (uint8_t octet : modulus) rest = (rest * 256 + octet) % group.product;
+    for (uint32_t p : group.primes)
+      if (rest % p == 0) return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
   }
   return pass();
 }

@@ -70,7 +70,14 @@ class LintHook : public ScanHook {
       : json_(options.json),
         failLevel_(levelOf(options.failOn)),
         chosen_(std::move(chosen)),
-        counts_(chosen_.size()) {}
+        counts_(chosen_.size()) {
+    // ,"NAME":{"result":" for each lint chosen (no comma before the first).
+    for (size_t k = 0; k < chosen_.size(); ++k) {
+      JsonWriter json;
+      json.beginObject().key(info(k).name).beginObject().key("result");
+      memberHeads_.push_back((k ? "," : "") + json.text().substr(1) + "\"");
+    }
+  }
 
   class LintWorker : public Worker {
    public:
@@ -91,8 +98,10 @@ class LintHook : public ScanHook {
         ++counts[k][static_cast<size_t>(findings[k].result)];
         if (atLeast(findings[k].result, hook_.failLevel_)) failed = true;
       }
-      lines += hook_.json_ ? hook_.certificateJson(context.file, index, findings)
-                           : hook_.certificateText(context.label(), findings);
+      if (hook_.json_)
+        hook_.appendCertificateJson(context.file, index, findings, lines);
+      else
+        lines += hook_.certificateText(context.label(), findings);
     }
 
     const LintHook& hook_;
@@ -147,25 +156,34 @@ class LintHook : public ScanHook {
  private:
   const LintInfo& info(size_t k) const { return velt::lint::lints()[chosen_[k]]; }
 
-  std::string certificateJson(const std::string& file, int index,
-                              const std::vector<Finding>& findings) const {
+  // The certificate's line, appended to lines: the lints' members are
+  // written from pieces made once (each lint's name and the result texts),
+  // the findings' words through the JSON writer.
+  void appendCertificateJson(const std::string& file, int index, const std::vector<Finding>& findings,
+                             std::string& lines) const {
     JsonWriter json;
     json.beginObject();
     writeJsonOrigin(json, file, index);
     json.key("status").string("parsed");
-    json.key("lints").beginObject();
+    lines += json.text();
+    lines += ",\"lints\":{";
     for (size_t k = 0; k < findings.size(); ++k) {
       const Finding& f = findings[k];
-      json.key(info(k).name).beginObject();
-      json.key("result").string(velt::lint::resultName(f.result));
-      if (!f.details.empty()) json.key("details").string(f.details);
-      if (!f.path.empty()) json.key("path").string(f.path);
-      if (f.offset >= 0) json.key("offset").number(f.offset);
-      json.endObject();
+      lines += memberHeads_[k];
+      lines += velt::lint::resultName(f.result);
+      lines += '"';
+      if (!f.details.empty()) lines += ",\"details\":" + quoted(f.details);
+      if (!f.path.empty()) lines += ",\"path\":" + quoted(f.path);
+      if (f.offset >= 0) lines += ",\"offset\":" + std::to_string(f.offset);
+      lines += '}';
     }
-    json.endObject();
-    json.endObject();
-    return json.text() + "\n";
+    lines += "}}\n";
+  }
+
+  static std::string quoted(const std::string& text) {
+    JsonWriter json;
+    json.string(text);
+    return json.text();
   }
 
   // The certificate's findings by severity, nothing when all pass or do
@@ -187,6 +205,7 @@ class LintHook : public ScanHook {
   const bool json_;
   const Result failLevel_;
   const std::vector<size_t> chosen_;
+  std::vector<std::string> memberHeads_;
   Counts counts_;
   bool failed_ = false;
 };
