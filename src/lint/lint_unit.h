@@ -190,6 +190,8 @@ LintTable cabfBrNameLints();
 LintTable cabfBrExtensionLints();
 LintTable cabfBrKeyLints();
 LintTable communityLints();
+// Empty when the build had no public suffix list.
+LintTable domainLints();
 LintTable cabfBrSubscriberLints();
 
 }  // namespace velt::lint

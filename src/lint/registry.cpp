@@ -48,7 +48,7 @@ const Registry& registry() {
     for (const LintTable& table : {rfcCertificateLints(), rfcExtensionLints(), rfcKeyLints(),
                                    rfcNameLints(), rfcEncodingLints(), cabfBrCaLints(),
                                    cabfBrSubscriberLints(), cabfBrNameLints(), cabfBrExtensionLints(),
-                                   cabfBrKeyLints(), communityLints()})
+                                   cabfBrKeyLints(), communityLints(), domainLints()})
       for (size_t i = 0; i < table.count; ++i)
         r.entries.push_back({&table.lints[i], dateSeconds(table.lints[i].info.effective, INT64_MIN),
                              dateSeconds(table.lints[i].info.ineffective, INT64_MAX)});
