@@ -25,6 +25,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   libssl-dev openssl libmbedtls-dev
   locales tzdata
+  publicsuffix
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
   emscripten chromium chromium-driver python3-selenium

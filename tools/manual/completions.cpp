@@ -128,7 +128,7 @@ std::string zshCompletion() {
   out += "  case $command in\n";
   for (Command command : allCommands()) {
     const HelpDocument help = helpOf(command);
-    const std::string input = command == Command::kScan ? "file or folder" : "file";
+    const std::string input = command == Command::kScan || command == Command::kLint ? "file or folder" : "file";
     out += "    " + std::string(velt_tool::commandName(command)) + ")\n";
     out += "      _arguments -s";
     for (const OptionEntry& option : optionsOf(help)) out += " \\\n        " + zshSpec(option);

@@ -123,7 +123,7 @@ std::vector<ListEntry> commandsOf(const HelpDocument& document) {
 
 std::vector<velt_tool::Command> allCommands() {
   using velt_tool::Command;
-  return {Command::kInfo, Command::kExt, Command::kRecord, Command::kDump, Command::kScan};
+  return {Command::kInfo, Command::kExt, Command::kRecord, Command::kDump, Command::kScan, Command::kLint};
 }
 
 }  // namespace velt_manual

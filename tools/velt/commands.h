@@ -20,6 +20,11 @@ int runInfo(const Options& options);
 int runExt(const Options& options);
 int runDump(const Options& options);
 int runScan(const Options& options);
+int runLint(const Options& options);
+
+class ScanHook;
+// scan's walk with hook (nullptr: scan's own) told of each certificate.
+int runScan(const Options& options, ScanHook* hook);
 
 // The members that every JSON line about one certificate starts with.
 void writeJsonOrigin(JsonWriter& json, const std::string& file, int index);

@@ -25,6 +25,8 @@ constexpr const char kToolHelp[] =
     "  dump    the whole certificate as the library's decoded tree\n"
     "  scan    parse every certificate in files and folders, on all cores,\n"
     "          and count what was parsed and rejected, and why\n"
+    "  lint    judge every certificate in files and folders against RFC 5280,\n"
+    "          the CA/Browser Forum Baseline Requirements and community checks\n"
     "\n"
     "With --json, info, ext, record and scan print one JSON object per\n"
     "certificate, one per line, and scan a summary object; the JSON Schema\n"
@@ -134,6 +136,41 @@ constexpr const char kScanHelp[] =
     "  --no-progress   never show the progress bar\n"
     "  -h, --help      show this help\n";
 
+constexpr const char kLintHelp[] =
+    "Usage: velt lint [--json] [-j N] [--include NAMES] [--exclude NAMES] [--source FAMILIES] [--fail-on LEVEL] PATH...\n"
+    "       velt lint --list [--json]\n"
+    "\n"
+    "Judges every certificate in the files and folders given (read as scan\n"
+    "reads them, on all cores) by named lints: RFC 5280 and the RFCs it cites\n"
+    "(family rfc), the CA/Browser Forum Baseline Requirements for TLS server\n"
+    "certificates (cabf_br) and the community's checks (community). Each lint\n"
+    "answers pass, NA (does not apply), NE (not in force at the\n"
+    "certificate's notBefore), notice, warn, error or fatal (what it reads\n"
+    "did not decode). The text output lists, for each certificate, what is\n"
+    "not pass, NA or NE, by severity, with the requirement's citation; then a\n"
+    "summary counts the results of each lint.\n"
+    "\n"
+    "Options:\n"
+    "  --json             one JSON object per certificate on standard output,\n"
+    "                     one per line: file, index, status and lints (every\n"
+    "                     lint chosen, by name: result, details, path,\n"
+    "                     offset); the summary is one JSON object, the last\n"
+    "                     line on standard error\n"
+    "  --include NAMES    only these lints (comma-separated; may repeat)\n"
+    "  --exclude NAMES    not these lints (comma-separated; may repeat)\n"
+    "  --source FAMILIES  only the lints of these families: rfc, cabf_br,\n"
+    "                     community (comma-separated; may repeat)\n"
+    "  --fail-on LEVEL    error (default), warn or notice: the least severity\n"
+    "                     that makes the exit status 1\n"
+    "  --list             print the lints (name, family, source, citation,\n"
+    "                     dates, description), one JSON object each with --json\n"
+    "  -j, --jobs N       worker threads (default: one per core)\n"
+    "  -h, --help         show this help\n"
+    "\n"
+    "Exit status: 0 when no result reaches --fail-on, 1 when one does or a\n"
+    "certificate was rejected or a result is fatal, 2 for usage errors and\n"
+    "unreadable inputs.\n";
+
 }  // namespace
 
 std::string helpText(Command command, const std::string& schemaPath) {
@@ -144,6 +181,7 @@ std::string helpText(Command command, const std::string& schemaPath) {
     case Command::kExt: text = kExtHelp; break;
     case Command::kDump: text = kDumpHelp; break;
     case Command::kScan: text = kScanHelp; break;
+    case Command::kLint: text = kLintHelp; break;
     case Command::kNone: break;
   }
   std::string help = text;

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
       case Command::kExt: return runExt(options);
       case Command::kDump: return runDump(options);
       case Command::kScan: return runScan(options);
+      case Command::kLint: return runLint(options);
       case Command::kNone: break;
     }
   } catch (const std::bad_alloc&) {

@@ -12,6 +12,7 @@ Command commandFromName(const std::string& name) {
   if (name == "ext") return Command::kExt;
   if (name == "dump") return Command::kDump;
   if (name == "scan") return Command::kScan;
+  if (name == "lint") return Command::kLint;
   return Command::kNone;
 }
 
@@ -25,6 +26,55 @@ bool parseJobs(const std::string& text, unsigned& jobs) {
   return true;
 }
 
+// "a,b" appended to list as a and b.
+bool appendNames(const std::string& text, std::vector<std::string>& list) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (name.empty()) return false;
+    list.push_back(name);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+// lint's options that take a value, as "--name VALUE" or "--name=VALUE":
+// true when arg is one of them (i moved past its value), with error set
+// when its value is missing or wrong.
+bool parseLintOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+  const std::string arg = argv[i];
+  static const char* const kNames[] = {"--include", "--exclude", "--source", "--fail-on"};
+  for (const char* name : kNames) {
+    const std::string n = name;
+    std::string value;
+    if (arg == n) {
+      if (i + 1 >= argc) {
+        error = "'" + n + "' needs a value";
+        return true;
+      }
+      value = argv[++i];
+    } else if (arg.rfind(n + "=", 0) == 0) {
+      value = arg.substr(n.size() + 1);
+    } else {
+      continue;
+    }
+    if (n == "--fail-on") {
+      if (value != "error" && value != "warn" && value != "notice")
+        error = "'--fail-on' takes error, warn or notice";
+      else
+        options.failOn = value;
+      return true;
+    }
+    std::vector<std::string>& list = n == "--include"   ? options.lintInclude
+                                     : n == "--exclude" ? options.lintExclude
+                                                        : options.lintSources;
+    if (!appendNames(value, list)) error = "'" + n + "' needs comma-separated names";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* commandName(Command command) {
@@ -34,6 +84,7 @@ const char* commandName(Command command) {
     case Command::kExt: return "ext";
     case Command::kDump: return "dump";
     case Command::kScan: return "scan";
+    case Command::kLint: return "lint";
     case Command::kNone: break;
   }
   return "";
@@ -64,6 +115,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
 
   const bool takesJson = options.command != Command::kDump;
   const bool isScan = options.command == Command::kScan;
+  const bool isLint = options.command == Command::kLint;
+  const bool walks = isScan || isLint;
   bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -77,18 +130,22 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.help = true;
     } else if (arg == "--json" && takesJson) {
       options.json = true;
-    } else if (isScan && (arg == "-j" || arg == "--jobs")) {
+    } else if (isLint && arg == "--list") {
+      options.listLints = true;
+    } else if (isLint && parseLintOption(argc, argv, i, options, error)) {
+      if (!error.empty()) return false;
+    } else if (walks && (arg == "-j" || arg == "--jobs")) {
       if (i + 1 >= argc || !parseJobs(argv[i + 1], options.jobs)) {
         error = "'" + arg + "' needs a number of threads from 1 to 1024";
         return false;
       }
       ++i;
-    } else if (isScan && arg.rfind("--jobs=", 0) == 0) {
+    } else if (walks && arg.rfind("--jobs=", 0) == 0) {
       if (!parseJobs(arg.substr(7), options.jobs)) {
         error = "'--jobs' needs a number of threads from 1 to 1024";
         return false;
       }
-    } else if (isScan && arg.size() > 2 && arg.rfind("-j", 0) == 0) {
+    } else if (walks && arg.size() > 2 && arg.rfind("-j", 0) == 0) {
       if (!parseJobs(arg.substr(2), options.jobs)) {
         error = "'-j' needs a number of threads from 1 to 1024";
         return false;
@@ -108,8 +165,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
   }
-  if (!options.help && options.inputs.empty()) {
-    error = options.command == Command::kScan ? "needs at least one file or folder"
+  if (!options.help && !options.listLints && options.inputs.empty()) {
+    error = walks ? "needs at least one file or folder"
                                               : "needs at least one input (a file, or - for standard input)";
     return false;
   }

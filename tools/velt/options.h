@@ -6,7 +6,7 @@
 
 namespace velt_tool {
 
-enum class Command { kNone, kInfo, kRecord, kExt, kDump, kScan };
+enum class Command { kNone, kInfo, kRecord, kExt, kDump, kScan, kLint };
 enum class ProgressMode { kAuto, kOn, kOff };
 
 struct Options {
@@ -19,6 +19,13 @@ struct Options {
   unsigned jobs = 0;  // scan: worker threads, 0 for one per core
   bool unique = false;  // scan: each distinct certificate read once
   ProgressMode progress = ProgressMode::kAuto;
+  // lint: the lints chosen by name and family (comma-separated lists, the
+  // options repeated), the least severity that fails the run, --list.
+  std::vector<std::string> lintInclude;
+  std::vector<std::string> lintExclude;
+  std::vector<std::string> lintSources;
+  std::string failOn = "error";
+  bool listLints = false;
   std::vector<std::string> inputs;
 };
 

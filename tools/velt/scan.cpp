@@ -22,6 +22,7 @@
 #include "velt/layers.h"
 #include "velt/messages.h"
 #include "velt/progress.h"
+#include "velt/scan_hook.h"
 
 namespace velt_tool {
 namespace {
@@ -114,8 +115,9 @@ class Scanner {
  public:
   // threads: the workers run will start, which the window of files held
   // for their turn grows with.
-  Scanner(const Options& options, std::vector<ScanFile> files, unsigned threads)
-      : json_(options.json),
+  Scanner(const Options& options, std::vector<ScanFile> files, unsigned threads, ScanHook* hook)
+      : hook_(hook),
+        json_(options.json),
         verbose_(options.verbose),
         unique_(options.unique),
         files_(std::move(files)),
@@ -156,12 +158,13 @@ class Scanner {
  private:
   void work() {
     Tally local;
+    const std::unique_ptr<ScanHook::Worker> hooked = hook_ ? hook_->worker() : nullptr;
     for (;;) {
       const size_t i = claim();
       if (i >= files_.size()) break;
       std::string lines;
       try {
-        scanFile(i, local, lines);
+        scanFile(i, local, lines, hooked.get());
       } catch (const std::bad_alloc&) {
         printError(displayName(files_[i].path), "memory exhausted");
         ++local.unreadableFiles;
@@ -171,6 +174,7 @@ class Scanner {
     }
     std::lock_guard<std::mutex> lock(tallyMutex_);
     tally_.add(local);
+    if (hooked) hook_->merge(*hooked);
   }
 
   // The next file to scan: at most window_ files ahead of the one whose
@@ -212,7 +216,7 @@ class Scanner {
     if (moved) turnSignal_.notify_all();
   }
 
-  void scanFile(size_t fileIndex, Tally& tally, std::string& lines) {
+  void scanFile(size_t fileIndex, Tally& tally, std::string& lines, ScanHook::Worker* hooked) {
     const ScanFile& file = files_[fileIndex];
     const std::string name = displayName(file.path);
     ++tally.files;
@@ -253,8 +257,15 @@ class Scanner {
         continue;
       }
       ++certificatesDone_;
-      inspectItem(item, inspection);
-      if (json_ && item.der.size() >= kStreamedSize) {
+      // The command told of each certificate may have no use for its digests.
+      if (hooked)
+        velt::files::inspectItem(item, inspection, nullptr);
+      else
+        inspectItem(item, inspection);
+      if (hooked) {
+        hooked->certificate(context, item.index, inspection, lines);
+        if (lines.size() >= kLinesHeld) flush(fileIndex, lines);
+      } else if (json_ && item.der.size() >= kStreamedSize) {
         // A large certificate's line is written as it is made rather than
         // held whole, once the file's turn has come.
         awaitTurn(fileIndex);
@@ -307,6 +318,7 @@ class Scanner {
   // How many files the workers may be ahead of the one whose lines go out.
   static constexpr size_t kFilesAheadPerWorker = 16;
 
+  ScanHook* const hook_;
   const bool json_;
   const bool verbose_;
   const bool unique_;
@@ -399,7 +411,7 @@ std::string summaryText(const Tally& t, double seconds) {
 
 // The summary as one JSON object, the last line on standard error under
 // --json, where standard output holds only the certificates' lines.
-std::string summaryJson(const Tally& t, double seconds) {
+std::string summaryJson(const Tally& t, double seconds, const ScanHook* hook) {
   JsonWriter json;
   json.beginObject();
   json.key("summary").beginObject();
@@ -430,6 +442,7 @@ std::string summaryJson(const Tally& t, double seconds) {
   json.key("unreadableFiles").number(static_cast<int64_t>(t.unreadableFiles));
   json.key("unreadableFolders").number(static_cast<int64_t>(t.unreadableFolders));
   json.key("milliseconds").number(static_cast<int64_t>(seconds * 1000));
+  if (hook) hook->summaryMembers(json);
   json.endObject();
   json.endObject();
   return json.text() + "\n";
@@ -437,7 +450,9 @@ std::string summaryJson(const Tally& t, double seconds) {
 
 }  // namespace
 
-int runScan(const Options& options) {
+int runScan(const Options& options) { return runScan(options, nullptr); }
+
+int runScan(const Options& options, ScanHook* hook) {
   size_t unreadableFolders = 0;
   size_t unreadableFiles = 0;
   velt::files::Walk walk = velt::files::walkInputs(options.inputs);
@@ -460,7 +475,7 @@ int runScan(const Options& options) {
   const bool progress = options.progress == ProgressMode::kOn ||
                         (options.progress == ProgressMode::kAuto && stderrIsTerminal());
   const Clock::time_point start = Clock::now();
-  Scanner scanner(options, std::move(files), threads);
+  Scanner scanner(options, std::move(files), threads, hook);
   if (progress)
     scanner.runWithProgress(threads, start);
   else
@@ -471,8 +486,8 @@ int runScan(const Options& options) {
   tally.add(walked);
   tally.unreadableFolders += unreadableFolders;
   tally.unreadableFiles += unreadableFiles;
-  const std::string summary =
-      options.json ? summaryJson(tally, seconds) : summaryText(tally, seconds);
+  const std::string summary = options.json ? summaryJson(tally, seconds, hook)
+                                           : summaryText(tally, seconds) + (hook ? hook->summaryText() : "");
   if (options.json) {
     std::lock_guard<std::mutex> lock(stderrMutex());
     std::fflush(stdout);
@@ -482,7 +497,7 @@ int runScan(const Options& options) {
   }
 
   ExitStatus status;
-  if (tally.rejectedCount() || tally.withoutCertificate) status.rejected();
+  if (tally.rejectedCount() || tally.withoutCertificate || (hook && hook->failed())) status.rejected();
   if (tally.unreadableFiles || tally.unreadableFolders) status.ioError();
   return status.value();
 }

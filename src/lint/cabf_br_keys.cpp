@@ -1,0 +1,227 @@
+// Baseline Requirements lints of keys and signatures (6.1.5, 6.1.6, 7.1.3,
+// and the subscriber key usage of 7.1.2.7.11): the key types and curves
+// allowed, the sizes older certificates were held to, DSA's domain, SHA-1's
+// end.
+#include <cstdint>
+#include <vector>
+
+#include "lint/lint_unit.h"
+
+namespace velt::lint {
+namespace {
+
+using velt::inspect::DsaParameters;
+using velt::inspect::KeyUsage;
+using velt::inspect::NamedCurveParameters;
+
+constexpr std::string_view kDsa = "1.2.840.10040.4.1";
+constexpr const char* kKeyPath = "tbsCertificate.subjectPublicKeyInfo";
+// 2011-01-01T00:00:00Z: certificates that expired before it were held to
+// the smaller RSA sizes.
+constexpr int64_t kYear2011 = 1293840000;
+// 2017-01-01T00:00:00Z: SHA-1 subscriber certificates were to expire before it.
+constexpr int64_t kYear2017 = 1483228800;
+
+const std::string& keyAlgorithm(const Subject& s) { return s.cert.subjectPublicKeyInfo.algorithm.oid; }
+
+Finding keyTypeAllowed(const Subject& s) {
+  const std::string& a = keyAlgorithm(s);
+  if (a != oid::kRsaEncryption && a != oid::kEcPublicKey && a != kDsa)
+    return failure("a key of type " + s.cert.subjectPublicKeyInfo.type, kKeyPath);
+  return pass();
+}
+
+bool ecKey(const Subject& s) { return keyAlgorithm(s) == oid::kEcPublicKey; }
+
+Finding curveAllowed(const Subject& s) {
+  const auto* named = std::get_if<NamedCurveParameters>(&s.cert.subjectPublicKeyInfo.algorithm.parameters);
+  static constexpr std::string_view kCurves[] = {"1.2.840.10045.3.1.7", "1.3.132.0.34", "1.3.132.0.35"};
+  if (named)
+    for (std::string_view c : kCurves)
+      if (named->curve.oid == c) return pass();
+  return failure("the curve is not P-256, P-384 or P-521", std::string(kKeyPath) + ".algorithm.parameters");
+}
+
+template <bool (*Kind)(const Subject&)>
+bool oldRsa(const Subject& s) {
+  return Kind(s) && s.cert.subjectPublicKeyInfo.rsa && s.cert.notAfter.unixSeconds < kYear2011;
+}
+bool isRoot(const Subject& s) { return s.root; }
+bool isSubCa(const Subject& s) { return s.subCa; }
+bool isSubscriber(const Subject& s) { return s.subscriber; }
+
+template <int32_t Bits>
+Finding modulusAtLeast(const Subject& s) {
+  const int32_t bits = s.cert.subjectPublicKeyInfo.bits.value_or(0);
+  if (bits < Bits) return failure("an RSA modulus of " + std::to_string(bits) + " bits", kKeyPath);
+  return pass();
+}
+
+bool dsaKey(const Subject& s) { return keyAlgorithm(s) == kDsa; }
+
+// The domain parameters of a DSA key, nullptr when absent (inherited).
+const DsaParameters* dsaDomain(const Subject& s) {
+  const auto& key = s.cert.subjectPublicKeyInfo;
+  if (key.dsa && key.dsa->parameters) return &*key.dsa->parameters;
+  return std::get_if<DsaParameters>(&key.algorithm.parameters);
+}
+
+// The bits of an INTEGER's magnitude from its hex.
+int64_t bitsOf(const std::string& hex) {
+  const size_t first = hex.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  const char c = hex[first];
+  const int v = c <= '9' ? c - '0' : c - 'a' + 10;
+  const int top = v >= 8 ? 4 : v >= 4 ? 3 : v >= 2 ? 2 : 1;
+  return static_cast<int64_t>(hex.size() - first - 1) * 4 + top;
+}
+
+Finding dsaParametersPresent(const Subject& s) {
+  if (!dsaDomain(s)) return failure("a DSA key without domain parameters", std::string(kKeyPath) + ".algorithm");
+  return pass();
+}
+
+Finding dsaAtLeast2048(const Subject& s) {
+  const DsaParameters* d = dsaDomain(s);
+  if (!d) return notApplicable("no domain parameters");
+  if (bitsOf(d->p.hex) < 2048) return failure("p of " + std::to_string(bitsOf(d->p.hex)) + " bits", kKeyPath);
+  return pass();
+}
+
+Finding dsaSizes(const Subject& s) {
+  const DsaParameters* d = dsaDomain(s);
+  if (!d) return notApplicable("no domain parameters");
+  const int64_t l = bitsOf(d->p.hex), n = bitsOf(d->q.hex);
+  if ((l == 2048 && (n == 224 || n == 256)) || (l == 3072 && n == 256)) return pass();
+  return failure("p of " + std::to_string(l) + " bits and q of " + std::to_string(n) +
+                     " bits: not (2048, 224), (2048, 256) or (3072, 256)",
+                 kKeyPath);
+}
+
+bool sha1Subscriber(const Subject& s) {
+  static constexpr std::string_view kSha1[] = {"1.2.840.113549.1.1.5", "1.2.840.10045.4.1",
+                                               "1.2.840.10040.4.3", "1.3.14.3.2.29"};
+  if (!s.subscriber) return false;
+  for (std::string_view o : kSha1)
+    if (s.cert.signatureAlgorithm.oid == o) return true;
+  return false;
+}
+
+Finding sha1Expiry(const Subject& s) {
+  if (s.cert.notAfter.unixSeconds >= kYear2017)
+    return failure("signed with SHA-1 and valid into 2017 or later", "tbsCertificate.validity.notAfter");
+  return pass();
+}
+
+bool ecSubscriberWithKeyUsage(const Subject& s) { return s.subscriber && ecKey(s) && s.find(oid::kKeyUsage); }
+
+template <uint32_t Forbidden, const char* Why>
+Finding eccKeyUsage(const Subject& s) {
+  const Extension& e = *s.find(oid::kKeyUsage);
+  const auto* ku = std::get_if<KeyUsage>(&e.value);
+  if (!ku) return unreadable(s, e);
+  if (ku->bits & Forbidden) return failure(Why, s.path(e, ".extnValue"));
+  return pass();
+}
+constexpr uint32_t kEccAllowed = ku::kDigitalSignature | ku::kKeyAgreement;
+constexpr char kEccOther[] = "a key usage other than digitalSignature and keyAgreement";
+constexpr char kEccAgreement[] = "keyAgreement is set";
+
+// The primes below 752 in groups whose products stay below 2^55, so that
+// one pass over the modulus per group (remainder times 256 plus an octet)
+// stays within 64 bits.
+struct PrimeGroup {
+  uint64_t product = 1;
+  std::vector<uint32_t> primes;
+};
+
+const std::vector<PrimeGroup>& smallPrimeGroups() {
+  static const std::vector<PrimeGroup> kGroups = [] {
+    std::vector<PrimeGroup> groups(1);
+    for (uint32_t n = 2; n < 752; ++n) {
+      bool prime = true;
+      for (uint32_t d = 2; d * d <= n && prime; ++d) prime = n % d != 0;
+      if (!prime) continue;
+      if (groups.back().product * n >= (uint64_t{1} << 55)) groups.emplace_back();
+      groups.back().product *= n;
+      groups.back().primes.push_back(n);
+    }
+    return groups;
+  }();
+  return kGroups;
+}
+
+Finding noSmallFactors(const Subject& s) {
+  const auto& modulus = s.cert.subjectPublicKeyInfo.rsa->modulus;
+  if (modulus.empty()) return pass();
+  for (const PrimeGroup& group : smallPrimeGroups()) {
+    uint64_t rest = 0;
+    for (uint8_t octet : modulus) rest = (rest * 256 + octet) % group.product;
+    for (uint32_t p : group.primes)
+      if (rest % p == 0) return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
+  }
+  return pass();
+}
+bool rsaDecoded(const Subject& s) { return s.cert.subjectPublicKeyInfo.rsa.has_value(); }
+
+Finding signatureAlgorithmAllowed(const Subject& s) {
+  static constexpr std::string_view kAllowed[] = {
+      "1.2.840.113549.1.1.5",  "1.2.840.113549.1.1.10", "1.2.840.113549.1.1.11", "1.2.840.113549.1.1.12",
+      "1.2.840.113549.1.1.13", "1.2.840.10045.4.1",     "1.2.840.10045.4.3.2",   "1.2.840.10045.4.3.3",
+      "1.2.840.10045.4.3.4",   "1.2.840.10040.4.3",     "2.16.840.1.101.3.4.3.2"};
+  for (std::string_view a : kAllowed)
+    if (s.cert.signatureAlgorithm.oid == a) return pass();
+  return failure("the signature algorithm " + s.cert.signatureAlgorithm.oid + " is not among those allowed",
+                 "signatureAlgorithm");
+}
+
+constexpr const char* kBr = "CABFBaselineRequirements";
+
+const Lint kLints[] = {
+    {{"w_rsa_mod_factors_smaller_than_752", Family::kCabfBr, kBr, "BRs: 6.1.6", "2013-02-21", "",
+      "An RSA modulus should have no prime factor below 752."},
+     rsaDecoded, noSmallFactors},
+    {{"e_signature_algorithm_not_supported", Family::kCabfBr, kBr, "BRs: 6.1.5", "0000-01-01", "",
+      "The certificate is signed with RSA PKCS #1 v1.5 or PSS, ECDSA or DSA over SHA-1 or the SHA-2 "
+      "family the requirements list."},
+     nullptr, signatureAlgorithmAllowed},
+    {{"e_public_key_type_not_allowed", Family::kCabfBr, kBr, "BRs: 6.1.5", "2012-07-01", "",
+      "The subject's key is an RSA, elliptic curve or DSA key."},
+     nullptr, keyTypeAllowed},
+    {{"e_ec_improper_curves", Family::kCabfBr, kBr, "BRs: 6.1.5", "0000-01-01", "",
+      "An elliptic curve key lies on the named curve P-256, P-384 or P-521."},
+     ecKey, curveAllowed},
+    {{"e_old_root_ca_rsa_mod_less_than_2048_bits", Family::kCabfBr, kBr, "BRs: 6.1.5", "0000-01-01", "",
+      "A root certificate that expired before 2011 has an RSA modulus of 2048 bits at least."},
+     oldRsa<isRoot>, modulusAtLeast<2048>},
+    {{"e_old_sub_ca_rsa_mod_less_than_1024_bits", Family::kCabfBr, kBr, "BRs: 6.1.5", "0000-01-01", "",
+      "A subordinate CA certificate that expired before 2011 has an RSA modulus of 1024 bits at least."},
+     oldRsa<isSubCa>, modulusAtLeast<1024>},
+    {{"e_old_sub_cert_rsa_mod_less_than_1024_bits", Family::kCabfBr, kBr, "BRs: 6.1.5", "0000-01-01", "",
+      "A subscriber certificate that expired before 2011 has an RSA modulus of 1024 bits at least."},
+     oldRsa<isSubscriber>, modulusAtLeast<1024>},
+    {{"e_dsa_params_missing", Family::kCabfBr, kBr, "BRs v1.7.0: 6.1.6", "2012-07-01", "2020-08-20",
+      "A DSA key gives its domain parameters."},
+     dsaKey, dsaParametersPresent},
+    {{"e_dsa_shorter_than_2048_bits", Family::kCabfBr, kBr, "BRs v1.7.0: 6.1.5", "0000-01-01", "2020-08-20",
+      "A DSA key's modulus p has 2048 bits at least."},
+     dsaKey, dsaAtLeast2048},
+    {{"e_dsa_improper_modulus_or_divisor_size", Family::kCabfBr, kBr, "BRs v1.7.0: 6.1.5", "0000-01-01", "",
+      "A DSA key's p and q have 2048 and 224, 2048 and 256, or 3072 and 256 bits."},
+     dsaKey, dsaSizes},
+    {{"w_sub_cert_sha1_expiration_too_long", Family::kCabfBr, kBr, "BRs: 7.1.3", "2015-01-16", "",
+      "A subscriber certificate signed with SHA-1 should expire before 2017."},
+     sha1Subscriber, sha1Expiry},
+    {{"e_cabf_ecc_allowed_key_usages", Family::kCabfBr, kBr, "Section 7.1.2.7.11", "2023-09-15", "",
+      "A subscriber's elliptic curve key is used for digitalSignature and keyAgreement only."},
+     ecSubscriberWithKeyUsage, eccKeyUsage<~kEccAllowed, kEccOther>},
+    {{"w_cabf_ecc_ku_keyagreement_present", Family::kCabfBr, kBr, "Section 7.1.2.7.11", "2023-09-15", "",
+      "A subscriber's elliptic curve key should not be used for keyAgreement."},
+     ecSubscriberWithKeyUsage, eccKeyUsage<ku::kKeyAgreement, kEccAgreement>},
+};
+
+}  // namespace
+
+LintTable cabfBrKeyLints() { return tableOf(kLints); }
+
+}  // namespace velt::lint

@@ -1,0 +1,359 @@
+// Baseline Requirements lints of a subscriber's subject (7.1.4.2.2, and
+// 7.1.2.7 of the 2.0 profiles): which attributes appear, by the validation
+// its policy asserts, and the common name drawn from the alternative names.
+#include "lint/addresses.h"
+#include "lint/dns_names.h"
+#include "lint/lint_unit.h"
+
+namespace velt::lint {
+namespace {
+
+using velt::inspect::AltNames;
+using velt::inspect::Attribute;
+using velt::inspect::CertificatePolicies;
+using velt::inspect::GeneralName;
+
+bool isSubscriber(const Subject& s) { return s.subscriber; }
+bool isCa(const Subject& s) { return s.ca; }
+
+bool subjectHas(const Subject& s, std::string_view type) { return hasAttribute(s.cert.subject, type); }
+
+bool assertsPolicy(const Subject& s, std::string_view policy) {
+  const auto* cp = s.value<CertificatePolicies>(oid::kCertificatePolicies);
+  if (!cp) return false;
+  for (const auto& p : cp->policies)
+    if (p.oid == policy) return true;
+  return false;
+}
+
+// The subject names an organisation or a person.
+bool namesIdentity(const Subject& s) {
+  return subjectHas(s, oid::kOrganization) || subjectHas(s, oid::kGivenName) || subjectHas(s, oid::kSurname);
+}
+
+template <const std::string_view& Policy>
+bool subscriberAsserting(const Subject& s) {
+  return s.subscriber && assertsPolicy(s, Policy);
+}
+bool subscriberWithIdentity(const Subject& s) { return s.subscriber && namesIdentity(s); }
+bool subscriberWithoutIdentity(const Subject& s) { return s.subscriber && !namesIdentity(s); }
+template <const std::string_view& Type>
+bool subscriberWith(const Subject& s) {
+  return s.subscriber && subjectHas(s, Type);
+}
+bool subscriberWithPersonalName(const Subject& s) {
+  return s.subscriber && (subjectHas(s, oid::kGivenName) || subjectHas(s, oid::kSurname));
+}
+bool identityWithoutState(const Subject& s) { return subscriberWithIdentity(s) && !subjectHas(s, oid::kState); }
+bool identityWithoutLocality(const Subject& s) {
+  return subscriberWithIdentity(s) && !subjectHas(s, oid::kLocality);
+}
+
+// The attribute Type appears (Present) or does not.
+template <const std::string_view& Type, bool Present>
+Finding attribute(const Subject& s) {
+  if (subjectHas(s, Type) != Present)
+    return failure(std::string(Present ? "no " : "an ") + "attribute " + std::string(Type) + " in the subject",
+                   "tbsCertificate.subject");
+  return pass();
+}
+
+Finding localityOrState(const Subject& s) {
+  if (!subjectHas(s, oid::kLocality) && !subjectHas(s, oid::kState))
+    return failure("neither localityName nor stateOrProvinceName in the subject", "tbsCertificate.subject");
+  return pass();
+}
+
+Finding personalNamePolicy(const Subject& s) {
+  if (!assertsPolicy(s, oid::kIndividualValidated))
+    return failure("givenName or surname without the individual-validated policy", "tbsCertificate.subject");
+  return pass();
+}
+
+// Calls visit(attribute, path) on each subject attribute, stopping at the
+// first finding that is not a pass.
+template <typename Visit>
+Finding eachSubjectAttribute(const Subject& s, Visit visit) {
+  const auto& rdns = s.cert.subject.rdns;
+  for (size_t i = 0; i < rdns.size(); ++i)
+    for (size_t j = 0; j < rdns[i].size(); ++j) {
+      Finding f = visit(rdns[i][j], "tbsCertificate.subject.rdnSequence[" + std::to_string(i) + "][" +
+                                        std::to_string(j) + "].value");
+      if (f.result != Result::kPass) return f;
+    }
+  return pass();
+}
+
+Finding domainValidatedAttributes(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+    return a.oid == oid::kCountryName || a.oid == oid::kCommonName
+               ? pass()
+               : failure("attribute " + a.oid + " in a domain-validated subject", path);
+  });
+}
+
+Finding noninformational(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+    if (!a.value || a.value->empty()) return pass();
+    return a.value->find_first_not_of(" .-") == std::string::npos
+               ? failure("\"" + *a.value + "\" says only that the value is absent", path)
+               : pass();
+  });
+}
+
+Finding stateControls(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+    if (a.oid != oid::kState || !a.value) return pass();
+    for (char c : *a.value) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u == 0x7F) return failure("a control character in stateOrProvinceName", path);
+    }
+    return pass();
+  });
+}
+
+size_t commonNames(const Subject& s) {
+  size_t n = 0;
+  for (const auto& rdn : s.cert.subject.rdns)
+    for (const Attribute& a : rdn) n += a.oid == oid::kCommonName;
+  return n;
+}
+
+Finding commonNameIncluded(const Subject& s) {
+  if (commonNames(s)) return failure("the subject has a commonName", "tbsCertificate.subject");
+  return pass();
+}
+
+Finding extraCommonNames(const Subject& s) {
+  if (commonNames(s) > 1) return failure(std::to_string(commonNames(s)) + " commonNames", "tbsCertificate.subject");
+  return pass();
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Each commonName is one of the alternative dNSNames or IP addresses, to
+// the octet (Exact) or ignoring ASCII case.
+template <bool Exact>
+Finding commonNameFromSan(const Subject& s) {
+  const auto* san = s.value<AltNames>(oid::kSubjectAltName);
+  return eachSubjectAttribute(s, [san](const Attribute& a, const std::string& path) {
+    if (a.oid != oid::kCommonName || !a.value) return pass();
+    if (san)
+      for (const GeneralName& n : san->names)
+        if ((n.kind == GeneralName::Kind::kDnsName || n.kind == GeneralName::Kind::kIpAddress) &&
+            (Exact ? n.text == *a.value : equalIgnoringCase(n.text, *a.value)))
+          return pass();
+    return failure("the commonName \"" + *a.value + "\" is not among the subject alternative names", path);
+  });
+}
+bool subscriberWithCommonName(const Subject& s) { return s.subscriber && commonNames(s) > 0; }
+
+// Each alternative dNSName passes test.
+template <bool (*Test)(std::string_view), const char* Why>
+Finding sanDnsNames(const Subject& s) {
+  const Extension& e = *s.find(oid::kSubjectAltName);
+  const auto* san = std::get_if<AltNames>(&e.value);
+  if (!san) return unreadable(s, e);
+  for (size_t i = 0; i < san->names.size(); ++i) {
+    const GeneralName& n = san->names[i];
+    if (n.kind == GeneralName::Kind::kDnsName && !Test(n.text))
+      return failure("\"" + n.text + "\": " + Why, s.path(e, ".extnValue[" + std::to_string(i) + "].dNSName"));
+  }
+  return pass();
+}
+bool noUnderscore(std::string_view name) { return name.find('_') == std::string_view::npos; }
+bool notArpa(std::string_view name) {
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  if (name.size() < 5) return !equalIgnoringCase(name, "arpa");
+  return !equalIgnoringCase(name.substr(name.size() - 5), ".arpa") && !equalIgnoringCase(name, "arpa");
+}
+// A label of the form "ab--..." other than an "xn--" one.
+bool noReservedLabel(std::string_view name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = name.find('.', start);
+    const std::string_view label = name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (label.size() >= 4 && label.substr(2, 2) == "--" && !equalIgnoringCase(label.substr(0, 2), "xn")) return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+// With its underscores read as hyphens, the name keeps the rules of
+// letters, digits and hyphens.
+bool validWhenReplaced(std::string_view name) {
+  if (noUnderscore(name)) return true;
+  std::string replaced(name);
+  for (char& c : replaced)
+    if (c == '_') c = '-';
+  std::string_view rest = replaced;
+  if (rest.rfind("*.", 0) == 0) rest.remove_prefix(2);
+  return isFqdn(rest);
+}
+constexpr char kReservedLabel[] = "a reserved label (two characters and --) that is no xn-- label";
+constexpr char kInvalidWhenReplaced[] = "not a valid name even with its underscores read as hyphens";
+constexpr char kUnderscore[] = "an underscore";
+constexpr char kArpa[] = "a name under .arpa";
+bool hasSan(const Subject& s) { return s.find(oid::kSubjectAltName) != nullptr; }
+
+bool sanWithUnderscore(const Subject& s) {
+  const auto* san = s.value<AltNames>(oid::kSubjectAltName);
+  if (!san) return false;
+  for (const GeneralName& n : san->names)
+    if (n.kind == GeneralName::Kind::kDnsName && !noUnderscore(n.text)) return true;
+  return false;
+}
+
+Finding shortValidity(const Subject& s) {
+  if (s.cert.notAfter.unixSeconds - s.cert.notBefore.unixSeconds + 1 > 30 * 86400)
+    return failure("a name with an underscore in a certificate valid for more than 30 days", "tbsCertificate.validity");
+  return pass();
+}
+
+Finding subjectReservedAddresses(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+    bool reserved = false;
+    if (a.oid == oid::kCommonName && a.value && parseIpAddress(*a.value, reserved) && reserved)
+      return failure(*a.value + " is a reserved address", path);
+    return pass();
+  });
+}
+
+bool subjectHasCountry(const Subject& s) { return subjectHas(s, oid::kCountryName); }
+
+Finding countryIso(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+    if (a.oid != oid::kCountryName) return pass();
+    return a.value && isCountryCode(*a.value)
+               ? pass()
+               : failure("\"" + a.value.value_or("") + "\" is no ISO 3166-1 country code", path);
+  });
+}
+
+constexpr const char* kBr = "CABFBaselineRequirements";
+
+const Lint kLints[] = {
+    {{"e_dnsname_contains_prohibited_reserved_label", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2021-10-01",
+      "", "No alternative dNSName has a reserved label (\"ab--\") other than an xn-- label."},
+     hasSan, sanDnsNames<noReservedLabel, kReservedLabel>},
+    {{"e_no_underscores_before_1_6_2", Family::kCabfBr, kBr, "BR 7.1.4.2.1", "0000-01-01", "2018-12-10",
+      "No alternative dNSName of a certificate issued before December 2018 holds an underscore."},
+     hasSan, sanDnsNames<noUnderscore, kUnderscore>},
+    {{"e_underscore_permissible_in_dnsname_if_valid_when_replaced", Family::kCabfBr, kBr, "BR 7.1.4.2.1",
+      "2018-12-10", "2019-04-01",
+      "An alternative dNSName with underscores is a valid name when they are read as hyphens."},
+     hasSan, sanDnsNames<validWhenReplaced, kInvalidWhenReplaced>},
+    {{"e_underscore_present_with_too_long_validity", Family::kCabfBr, kBr, "BR 7.1.4.2.1", "2018-12-10",
+      "2019-04-01", "A certificate with an underscore in a dNSName is valid for 30 days at most."},
+     sanWithUnderscore, shortValidity},
+    {{"e_subject_contains_reserved_ip", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2012-07-01", "",
+      "No subject commonName is an address in a block of IANA's special-purpose registries."},
+     isSubscriber, subjectReservedAddresses},
+    {{"e_subject_country_not_iso", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2012-07-01", "",
+      "A countryName is an ISO 3166-1 code (or XX)."},
+     subjectHasCountry, countryIso},
+    {{"e_organizational_unit_name_prohibited", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2-i", "2022-09-01", "",
+      "A subscriber certificate's subject has no organizationalUnitName."},
+     isSubscriber, attribute<oid::kOrganizationalUnit, false>},
+    {{"e_subj_orgunit_in_ca_cert", Family::kCabfBr, kBr, "CABF BR §7.1.2.10.2 (CA Certificate Naming)",
+      "2023-09-15", "", "A CA certificate's subject has no organizationalUnitName."},
+     isCa, attribute<oid::kOrganizationalUnit, false>},
+    {{"w_subject_common_name_included", Family::kCabfBr, kBr, "BRs: 7.1.2.7.1", "2023-09-15", "",
+      "A subscriber certificate's subject should have no commonName (it is deprecated)."},
+     isSubscriber, commonNameIncluded},
+    {{"n_subject_common_name_included", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2012-07-01", "2023-09-15",
+      "A subscriber certificate's subject has a commonName, a field the requirements discourage."},
+     isSubscriber, commonNameIncluded},
+    {{"w_extra_subject_common_names", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2012-07-01", "",
+      "A subscriber certificate's subject should have one commonName at most."},
+     isSubscriber, extraCommonNames},
+    {{"e_subject_common_name_not_exactly_from_san", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2021-08-25",
+      "", "A subscriber's commonName is, octet for octet, one of its alternative dNSNames or IP addresses."},
+     subscriberWithCommonName, commonNameFromSan<true>},
+    {{"e_subject_common_name_not_from_san", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2012-07-01",
+      "2021-08-25", "A subscriber's commonName is one of its alternative dNSNames or IP addresses."},
+     subscriberWithCommonName, commonNameFromSan<false>},
+    {{"e_sub_cert_country_name_must_appear", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2016-09-07", "",
+      "A subject naming an organisation or a person has a countryName."},
+     subscriberWithIdentity, attribute<oid::kCountryName, true>},
+    {{"e_sub_cert_locality_name_must_appear", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2016-09-07", "",
+      "A subject naming an organisation or a person, with no stateOrProvinceName, has a localityName."},
+     identityWithoutState, attribute<oid::kLocality, true>},
+    {{"e_sub_cert_province_must_appear", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2016-09-07", "",
+      "A subject naming an organisation or a person, with no localityName, has a stateOrProvinceName."},
+     identityWithoutLocality, attribute<oid::kState, true>},
+    {{"e_sub_cert_locality_name_must_not_appear", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2016-09-07", "",
+      "A subject naming no organisation or person has no localityName."},
+     subscriberWithoutIdentity, attribute<oid::kLocality, false>},
+    {{"e_sub_cert_province_must_not_appear", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2016-09-07", "",
+      "A subject naming no organisation or person has no stateOrProvinceName."},
+     subscriberWithoutIdentity, attribute<oid::kState, false>},
+    {{"e_sub_cert_postal_code_must_not_appear", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2016-09-07", "",
+      "A subject naming no organisation or person has no postalCode."},
+     subscriberWithoutIdentity, attribute<oid::kPostalCode, false>},
+    {{"e_sub_cert_street_address_should_not_exist", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2016-09-07", "",
+      "A subject naming no organisation or person has no streetAddress."},
+     subscriberWithoutIdentity, attribute<oid::kStreet, false>},
+    {{"e_sub_cert_given_name_surname_contains_correct_policy", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2",
+      "2016-09-07", "", "A subject with givenName or surname comes with the individual-validated policy."},
+     subscriberWithPersonalName, personalNamePolicy},
+    {{"e_cab_dv_conflicts_with_locality", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2012-07-01", "2023-09-15",
+      "A domain-validated certificate's subject has no localityName."},
+     subscriberAsserting<oid::kDomainValidated>, attribute<oid::kLocality, false>},
+    {{"e_cab_dv_conflicts_with_org", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2012-07-01", "2023-09-15",
+      "A domain-validated certificate's subject has no organizationName."},
+     subscriberAsserting<oid::kDomainValidated>, attribute<oid::kOrganization, false>},
+    {{"e_cab_dv_conflicts_with_postal", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2012-07-01", "2023-09-15",
+      "A domain-validated certificate's subject has no postalCode."},
+     subscriberAsserting<oid::kDomainValidated>, attribute<oid::kPostalCode, false>},
+    {{"e_cab_dv_conflicts_with_province", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2012-07-01", "2023-09-15",
+      "A domain-validated certificate's subject has no stateOrProvinceName."},
+     subscriberAsserting<oid::kDomainValidated>, attribute<oid::kState, false>},
+    {{"e_cab_dv_conflicts_with_street", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2012-07-01", "2023-09-15",
+      "A domain-validated certificate's subject has no streetAddress."},
+     subscriberAsserting<oid::kDomainValidated>, attribute<oid::kStreet, false>},
+    {{"e_cab_dv_subject_invalid_values", Family::kCabfBr, kBr, "BRs: 7.1.2.7.2", "2023-09-15", "",
+      "A domain-validated certificate's subject holds countryName and commonName only."},
+     subscriberAsserting<oid::kDomainValidated>, domainValidatedAttributes},
+    {{"e_cab_ov_requires_org", Family::kCabfBr, kBr, "BRs: 7.1.2.7.4", "2012-07-01", "",
+      "An organization-validated certificate's subject has an organizationName."},
+     subscriberAsserting<oid::kOrganizationValidated>, attribute<oid::kOrganization, true>},
+    {{"e_cert_policy_ov_requires_country", Family::kCabfBr, kBr, "BRs: 7.1.2.7.4", "2012-07-01", "",
+      "An organization-validated certificate's subject has a countryName."},
+     subscriberAsserting<oid::kOrganizationValidated>, attribute<oid::kCountryName, true>},
+    {{"e_cert_policy_ov_requires_province_or_locality", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2012-07-01",
+      "", "An organization-validated certificate's subject has a localityName or a stateOrProvinceName."},
+     subscriberAsserting<oid::kOrganizationValidated>, localityOrState},
+    {{"e_cert_policy_iv_requires_country", Family::kCabfBr, kBr, "BRs: 7.1.2.7.3", "2015-09-28", "",
+      "An individual-validated certificate's subject has a countryName."},
+     subscriberAsserting<oid::kIndividualValidated>, attribute<oid::kCountryName, true>},
+    {{"e_cert_policy_iv_requires_province_or_locality", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2015-09-28",
+      "", "An individual-validated certificate's subject has a localityName or a stateOrProvinceName."},
+     subscriberAsserting<oid::kIndividualValidated>, localityOrState},
+    {{"e_subject_contains_noninformational_value", Family::kCabfBr, kBr, "BRs: 7.1.4.2.2", "2012-07-01", "",
+      "No subject value is a mere placeholder of dots, hyphens or spaces."},
+     nullptr, noninformational},
+    {{"e_state_or_province_name_must_not_contain_control_characters", Family::kCabfBr, kBr,
+      "CABF/BRs 3.2.2.1", "2012-07-01", "", "A stateOrProvinceName holds no control character."},
+     nullptr, stateControls},
+    {{"e_underscore_not_permissible_in_dnsname", Family::kCabfBr, kBr, "BR 7.1.4.2.1", "2019-04-01", "",
+      "No alternative dNSName holds an underscore."},
+     hasSan, sanDnsNames<noUnderscore, kUnderscore>},
+    {{"e_arpa_domain_not_allowed", Family::kCabfBr, kBr, "CABF TLS BRs section 4.2.2", "2026-03-15", "",
+      "No alternative dNSName lies under the .arpa domain."},
+     hasSan, sanDnsNames<notArpa, kArpa>},
+};
+
+}  // namespace
+
+LintTable cabfBrNameLints() { return tableOf(kLints); }
+
+}  // namespace velt::lint

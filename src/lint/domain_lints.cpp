@@ -1,0 +1,128 @@
+// The lints that read the public suffix list, of every family: a DNS
+// name's top-level domain, its registrable label (the "SLD", just left of
+// its public suffix) and the labels left of that. Left out of the table
+// when the build had no list.
+#include <string>
+
+#include "lint/lint_unit.h"
+#include "lint/public_suffix.h"
+
+namespace velt::lint {
+namespace {
+
+using velt::inspect::AltNames;
+using velt::inspect::GeneralName;
+
+// The name in lower case without a trailing dot, and its labels.
+struct DomainName {
+  explicit DomainName(std::string_view text) : text(text) {
+    if (!this->text.empty() && this->text.back() == '.') this->text.pop_back();
+    for (char& c : this->text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    size_t start = 0;
+    for (;;) {
+      const size_t dot = this->text.find('.', start);
+      labels.push_back(std::string_view(this->text).substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+    }
+    suffix = publicSuffixLabels(this->text);
+  }
+  // The label just left of the public suffix, "" when there is none.
+  std::string_view registrable() const {
+    return suffix && suffix < labels.size() ? labels[labels.size() - suffix - 1] : std::string_view();
+  }
+
+  std::string text;
+  std::vector<std::string_view> labels;
+  size_t suffix = 0;  // labels of the public suffix
+};
+
+// Fails at the first dNSName of the extension Oid for which Bad gives why.
+template <const std::string_view& Oid, const char* (*Bad)(const DomainName&)>
+Finding eachDomain(const Subject& s) {
+  const Extension& e = *s.find(Oid);
+  const auto* names = std::get_if<AltNames>(&e.value);
+  if (!names) return unreadable(s, e);
+  for (size_t i = 0; i < names->names.size(); ++i) {
+    const GeneralName& n = names->names[i];
+    if (n.kind != GeneralName::Kind::kDnsName || n.text.empty()) continue;
+    if (const char* why = Bad(DomainName(n.text)))
+      return failure("\"" + n.text + "\": " + why, s.path(e, ".extnValue[" + std::to_string(i) + "].dNSName"));
+  }
+  return pass();
+}
+
+const char* unknownTld(const DomainName& d) {
+  return publicSuffixLabels(d.labels.back()) ? nullptr : "its top-level domain is not in the public suffix list";
+}
+const char* bareSuffix(const DomainName& d) {
+  return d.suffix && d.suffix == d.labels.size() ? "a public suffix with nothing left of it" : nullptr;
+}
+const char* hyphenInRegistrable(const DomainName& d) {
+  const std::string_view l = d.registrable();
+  return !l.empty() && (l.front() == '-' || l.back() == '-') ? "the label left of the public suffix begins or ends with a hyphen" : nullptr;
+}
+const char* underscoreInRegistrable(const DomainName& d) {
+  return d.registrable().find('_') != std::string_view::npos ? "an underscore in the label left of the public suffix" : nullptr;
+}
+const char* underscoreFurtherLeft(const DomainName& d) {
+  if (!d.suffix || d.suffix + 1 >= d.labels.size()) return nullptr;
+  for (size_t i = 0; i + d.suffix + 1 < d.labels.size(); ++i)
+    if (d.labels[i].find('_') != std::string_view::npos) return "an underscore left of the registrable label";
+  return nullptr;
+}
+const char* wildcardOverSuffix(const DomainName& d) {
+  return d.labels.size() >= 2 && d.labels[0] == "*" && d.suffix == d.labels.size() - 1
+             ? "a wildcard just left of a public suffix"
+             : nullptr;
+}
+
+bool hasSan(const Subject& s) { return s.find(oid::kSubjectAltName) != nullptr; }
+bool hasIan(const Subject& s) { return s.find(oid::kIssuerAltName) != nullptr; }
+
+constexpr const char* kBr = "CABFBaselineRequirements";
+
+const Lint kLints[] = {
+    {{"e_dnsname_not_valid_tld", Family::kCabfBr, kBr, "BRs: 3.2.2.4", "2012-07-01", "",
+      "An alternative dNSName ends in a top-level domain of the public suffix list."},
+     hasSan, eachDomain<oid::kSubjectAltName, unknownTld>},
+    {{"e_dnsname_contains_bare_iana_suffix", Family::kCabfBr, kBr, "BRs: 1.6.1, Base Domain Name", "2012-07-01",
+      "", "No alternative dNSName is a public suffix by itself."},
+     hasSan, eachDomain<oid::kSubjectAltName, bareSuffix>},
+    {{"n_san_iana_pub_suffix_empty", Family::kCommunity, "Community", "awslabs certlint", "0000-01-01", "",
+      "A subject alternative dNSName that is a public suffix alone names no domain of its own."},
+     hasSan, eachDomain<oid::kSubjectAltName, bareSuffix>},
+    {{"w_ian_iana_pub_suffix_empty", Family::kCommunity, "Community", "awslabs certlint", "0000-01-01", "",
+      "An issuer alternative dNSName should not be a public suffix alone."},
+     hasIan, eachDomain<oid::kIssuerAltName, bareSuffix>},
+    {{"e_dnsname_hyphen_in_sld", Family::kCabfBr, kBr, "BRs 7.1.4.2", "2008-05-01", "",
+      "The label of a dNSName just left of its public suffix neither begins nor ends with a hyphen."},
+     hasSan, eachDomain<oid::kSubjectAltName, hyphenInRegistrable>},
+    {{"e_rfc_dnsname_hyphen_in_sld", Family::kRfc, "RFC5280", "RFC5280: 4.2.1.6", "2008-05-01", "",
+      "The label of a subject alternative dNSName just left of its public suffix neither begins nor "
+      "ends with a hyphen."},
+     hasSan, eachDomain<oid::kSubjectAltName, hyphenInRegistrable>},
+    {{"e_dnsname_underscore_in_sld", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2008-05-01", "",
+      "The label of a dNSName just left of its public suffix holds no underscore."},
+     hasSan, eachDomain<oid::kSubjectAltName, underscoreInRegistrable>},
+    {{"e_rfc_dnsname_underscore_in_sld", Family::kRfc, "RFC5280", "RFC5280: 4.2.1.6", "2008-05-01", "",
+      "The label of a subject alternative dNSName just left of its public suffix holds no underscore."},
+     hasSan, eachDomain<oid::kSubjectAltName, underscoreInRegistrable>},
+    {{"w_dnsname_underscore_in_trd", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2008-05-01", "",
+      "The labels of a dNSName left of its registrable label should hold no underscore."},
+     hasSan, eachDomain<oid::kSubjectAltName, underscoreFurtherLeft>},
+    {{"w_rfc_dnsname_underscore_in_trd", Family::kRfc, "RFC5280", "RFC5280: 4.1.2.6", "2008-05-01", "",
+      "The labels of a subject alternative dNSName left of its registrable label should hold no "
+      "underscore."},
+     hasSan, eachDomain<oid::kSubjectAltName, underscoreFurtherLeft>},
+    {{"n_dnsname_wildcard_left_of_public_suffix", Family::kCabfBr, kBr, "BRs: 3.2.2.6", "2012-07-01", "",
+      "A wildcard dNSName just left of a public suffix (\"*.co.uk\") covers other registrants' names."},
+     hasSan, eachDomain<oid::kSubjectAltName, wildcardOverSuffix>},
+};
+
+}  // namespace
+
+LintTable domainLints() { return havePublicSuffixes() ? tableOf(kLints) : LintTable{kLints, 0}; }
+
+}  // namespace velt::lint

@@ -1,0 +1,86 @@
+// The linter's public C++ interface: a certificate of the inspection model
+// (velt/inspect/model.h) judged by named lints from RFC 5280 and the RFCs it
+// cites, the CA/Browser Forum Baseline Requirements for TLS server
+// certificates, and the community's checks.
+//
+// The linter has no dependency of its own: whether a certificate's
+// signature verifies with its own key (what makes it self-signed) is a
+// question the caller answers through SignatureCheck; without one, a
+// certificate whose issuer equals its subject is self-signed when its
+// authority key identifier is absent or equals its subject key identifier.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velt/inspect/model.h"
+
+namespace velt::lint {
+
+// A lint's answer. A failing lint answers the severity its name's prefix
+// gives (e_ error, w_ warn, n_ notice).
+enum class Result : uint8_t { kPass, kNA, kNE, kNotice, kWarn, kError, kFatal };
+
+// "pass", "NA", "NE", "notice", "warn", "error", "fatal".
+const char* resultName(Result result);
+
+enum class Family : uint8_t { kRfc, kCabfBr, kCommunity };
+
+// "rfc", "cabf_br", "community".
+const char* familyName(Family family);
+
+// One lint's answer on one certificate: details in words (for a pass
+// usually empty), and where a component is at fault its component path (as
+// the inspection writes paths) and its byte offset in the certificate, -1
+// when unknown.
+struct Finding {
+  Result result = Result::kPass;
+  std::string details;
+  std::string path;
+  int64_t offset = -1;
+};
+
+// A lint's row of the table: its name, family, the source and citation of
+// its requirement, the dates between which it is in force (notBefore on or
+// after effective and before ineffective; "" for no bound), and what it
+// checks.
+struct LintInfo {
+  std::string_view name;
+  Family family;
+  std::string_view source;
+  std::string_view citation;
+  std::string_view effective;
+  std::string_view ineffective;
+  std::string_view description;
+};
+
+// Answers whether a certificate's signature verifies with the public key
+// it carries. Asked only of certificates whose issuer and subject are the
+// same octets.
+class SignatureCheck {
+ public:
+  virtual ~SignatureCheck() = default;
+  virtual bool verifiesWithOwnKey(const velt::inspect::Certificate& certificate) const = 0;
+};
+
+// Every lint written, in name order.
+const std::vector<LintInfo>& lints();
+
+// The lints chosen: by name (include: only those; exclude: not those) and
+// by family (none given: every family). Names and families are checked
+// first: false with the unknown one in unknown.
+struct Selection {
+  std::vector<std::string> include;
+  std::vector<std::string> exclude;
+  std::vector<std::string> families;
+};
+bool select(const Selection& selection, std::vector<size_t>& chosen, std::string& unknown);
+
+// The chosen lints' answers on certificate, in the order of chosen (indexes
+// of lints()). signatures may be nullptr.
+std::vector<Finding> lint(const velt::inspect::Certificate& certificate,
+                          const std::vector<size_t>& chosen, const SignatureCheck* signatures);
+
+}  // namespace velt::lint

@@ -1,0 +1,88 @@
+// The facts of a certificate that lints' applicability rests on, found once.
+#include <algorithm>
+
+#include "lint/lint_unit.h"
+
+namespace velt::lint {
+namespace {
+
+using velt::inspect::AuthorityKeyIdentifier;
+using velt::inspect::BasicConstraints;
+using velt::inspect::ExtendedKeyUsage;
+using velt::inspect::SubjectKeyIdentifier;
+
+}  // namespace
+
+Subject::Subject(const Certificate& certificate, const SignatureCheck* signatures)
+    : cert(certificate), notBefore(certificate.notBefore.unixSeconds) {
+  byOid_.reserve(cert.extensions.size());
+  for (size_t i = 0; i < cert.extensions.size(); ++i)
+    byOid_.emplace_back(cert.extensions[i].oid, i);
+  std::stable_sort(byOid_.begin(), byOid_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  const auto* constraints = value<BasicConstraints>(oid::kBasicConstraints);
+  ca = constraints && constraints->cA;
+
+  if (cert.issuer.der == cert.subject.der) {
+    if (signatures) {
+      selfSigned = signatures->verifiesWithOwnKey(cert);
+    } else {
+      // Without a signature check: the key identifiers, when both are
+      // given, must name the same key.
+      const auto* aki = value<AuthorityKeyIdentifier>(oid::kAuthorityKeyIdentifier);
+      const auto* ski = value<SubjectKeyIdentifier>(oid::kSubjectKeyIdentifier);
+      selfSigned = !aki || !aki->keyIdentifier || !ski || *aki->keyIdentifier == ski->keyIdentifier;
+    }
+  }
+  root = ca && selfSigned;
+  subCa = ca && !selfSigned;
+  subscriber = !ca && !selfSigned;
+
+  const Extension* eku = find(oid::kExtKeyUsage);
+  if (!eku) {
+    tlsServer = true;
+  } else if (const auto* usage = std::get_if<ExtendedKeyUsage>(&eku->value)) {
+    for (const auto& purpose : usage->purposes)
+      if (purpose.oid == oid::kServerAuth || purpose.oid == oid::kAnyExtendedKeyUsage)
+        tlsServer = true;
+  }
+}
+
+const Extension* Subject::find(std::string_view oid) const {
+  const auto it = std::lower_bound(byOid_.begin(), byOid_.end(), oid,
+                                   [](const auto& entry, std::string_view o) { return entry.first < o; });
+  if (it == byOid_.end() || it->first != oid) return nullptr;
+  return &cert.extensions[it->second];
+}
+
+std::string Subject::path(const Extension& extension, std::string_view suffix) const {
+  std::string out = "tbsCertificate.extensions[" + std::to_string(indexOf(extension)) + "]";
+  out += suffix;
+  return out;
+}
+
+Finding unreadable(const Subject& subject, const Extension& extension) {
+  Finding f;
+  f.result = Result::kFatal;
+  f.details = "the " + (extension.name.empty() ? extension.oid : extension.name) +
+              " extension's value did not decode" + (extension.error ? ": " + *extension.error : "");
+  f.path = subject.path(extension, ".extnValue");
+  return f;
+}
+
+bool hasAttribute(const velt::inspect::Name& name, std::string_view type) {
+  for (const auto& rdn : name.rdns)
+    for (const auto& a : rdn)
+      if (a.oid == type) return true;
+  return false;
+}
+
+size_t codePoints(std::string_view utf8) {
+  size_t n = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace velt::lint

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""velt lint as a user runs it: the text and JSON renderings against golden
+files, every lint answering for every parsed certificate, the list, the
+summary line, and the exit statuses.
+
+Usage: test_lint_cli.py VELT EXAMPLES GOLDEN [--update]
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+VELT, EXAMPLES, GOLDEN = (os.path.abspath(p) for p in sys.argv[1:4])
+UPDATE = "--update" in sys.argv[4:]
+SAMPLES = ["ca.pem", "rsa.pem", "v1.der", "many-ext.pem"]
+RESULTS = {"pass", "NA", "NE", "notice", "warn", "error", "fatal"}
+
+
+def run(*args):
+    done = subprocess.run([VELT, "lint", *args], cwd=EXAMPLES, capture_output=True, timeout=120)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+def until_summary(text):
+    """The text output before the summary, whose timing changes from run to run."""
+    return text[: text.index("scanned ")]
+
+
+class LintCliTest(unittest.TestCase):
+    def compare(self, name, text):
+        path = os.path.join(GOLDEN, name)
+        if UPDATE:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            return
+        with open(path, encoding="utf-8") as f:
+            self.assertEqual(text, f.read(), name)
+
+    def test_golden_text(self):
+        for sample in SAMPLES:
+            _, out, _ = run("-j", "1", sample)
+            self.compare(sample + ".lint.txt", until_summary(out))
+
+    def test_golden_json(self):
+        for sample in SAMPLES:
+            _, out, _ = run("--json", "-j", "1", sample)
+            self.compare(sample + ".lint.json", out)
+
+    def test_every_lint_answers(self):
+        code, out, _ = run("--list", "--json")
+        self.assertEqual(code, 0)
+        listed = [json.loads(line) for line in out.splitlines()]
+        names = {entry["name"] for entry in listed}
+        self.assertEqual(len(names), len(listed))
+        for entry in listed:
+            self.assertEqual(set(entry), {"name", "family", "source", "citation", "effective",
+                                          "ineffective", "description"})
+            self.assertIn(entry["family"], {"rfc", "cabf_br", "community"})
+        code, out, err = run("--json", ".")
+        lines = [json.loads(line) for line in out.splitlines()]
+        self.assertTrue(lines)
+        for line in lines:
+            self.assertEqual(line["status"], "parsed", line["file"])
+            self.assertEqual(set(line["lints"]), names, line["file"])
+            for result in line["lints"].values():
+                self.assertIn(result["result"], RESULTS)
+        summary = json.loads(err.splitlines()[-1])["summary"]
+        self.assertEqual(set(summary["lints"]), names)
+        for counts in summary["lints"].values():
+            self.assertEqual(sum(counts.values()), len(lines))
+
+    def test_schema(self):
+        try:
+            import jsonschema
+        except ImportError:
+            self.fail("python3-jsonschema is not installed (scripts/install-deps.sh)")
+        with open(os.path.join(os.path.dirname(EXAMPLES), "schema", "certificate.schema.json")) as f:
+            schema = json.load(f)
+
+        def validator(definition):
+            shape = {k: v for k, v in schema.items() if k != "oneOf"}
+            shape["$ref"] = "#/$defs/" + definition
+            return jsonschema.Draft202012Validator(shape)
+
+        _, out, err = run("--json", ".")
+        for line in out.splitlines():
+            validator("lintCertificate").validate(json.loads(line))
+        validator("scanSummary").validate(json.loads(err.splitlines()[-1]))
+        _, out, _ = run("--list", "--json")
+        for line in out.splitlines():
+            validator("lintListEntry").validate(json.loads(line))
+
+    def test_selection(self):
+        _, out, _ = run("--json", "--source", "rfc", "--exclude", "e_issuer_field_empty", "ca.pem")
+        lints = json.loads(out)["lints"]
+        self.assertTrue(all(name.startswith(("e_", "w_", "n_")) for name in lints))
+        self.assertNotIn("e_issuer_field_empty", lints)
+        self.assertNotIn("e_ca_key_usage_missing", lints)
+        _, out, _ = run("--json", "--include", "e_issuer_field_empty,e_serial_number_not_positive",
+                        "--include=w_ext_key_usage_not_critical", "ca.pem")
+        self.assertEqual(set(json.loads(out)["lints"]),
+                         {"e_issuer_field_empty", "e_serial_number_not_positive",
+                          "w_ext_key_usage_not_critical"})
+
+    def test_exit_status(self):
+        # ca.pem finds a warning and a notice only.
+        self.assertEqual(run("ca.pem")[0], 0)
+        self.assertEqual(run("--fail-on", "warn", "ca.pem")[0], 1)
+        self.assertEqual(run("--fail-on=notice", "ca.pem")[0], 1)
+        self.assertEqual(run("rsa.pem")[0], 1)
+        self.assertEqual(run("--include", "e_issuer_field_empty", "rsa.pem")[0], 0)
+        for usage in (["--include", "e_nope", "ca.pem"], ["--source", "x", "ca.pem"],
+                      ["--fail-on", "fatal", "ca.pem"], ["--include"], []):
+            self.assertEqual(run(*usage)[0], 2, usage)
+        self.assertEqual(run("no-such-file.pem")[0], 2)
+
+    def test_rejected_certificate(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "broken.der")
+            with open(os.path.join(EXAMPLES, "rsa.der"), "rb") as f:
+                der = f.read()
+            with open(path, "wb") as f:
+                f.write(der[:200])
+            code, out, _ = run("--json", "--include", "e_issuer_field_empty", path)
+            self.assertEqual(code, 1)
+            line = json.loads(out)
+            self.assertEqual(line["status"], "rejected")
+            self.assertNotIn("lints", line)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=2)
