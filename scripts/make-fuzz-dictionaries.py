@@ -25,7 +25,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLES = [
     ("registry", ROOT / "src/registry/oid_table.cpp", re.compile(r'\{\s*\d+,\s*"[^"]*",\s*"([0-9-]+)"\s*\}')),
     ("algorithm factory", ROOT / "src/types/algorithms/algorithm_factory.cpp",
-     re.compile(r'\{\s*"([0-9-]+)",\s*make')),
+     re.compile(r'(?:parametersOf<[^>]*>|noParameters)\("([0-9-]+)"\)')),
     ("attribute factory", ROOT / "src/types/x509/attribute_value_factory.cpp",
      re.compile(r'\{\s*"([0-9-]+)",\s*make')),
 ]
