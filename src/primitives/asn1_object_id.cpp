@@ -145,6 +145,11 @@ Asn1ObjectId::Asn1ObjectId() {
 
 int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount) {
   if (n <= 0) return kMalformed;
+  // The last octet ends a subidentifier in every profile. The record
+  // profile's first-octet bound refuses a lone continued first octet
+  // anyway; the full profile, which takes a first subidentifier of any
+  // size, would otherwise read one that never ends.
+  if (p[n - 1] & 0x80) return kBadObjectId;
   // The full profile (runtime/decode_profile.h) takes a first subidentifier
   // of any value and arcs of any size; the texts of this class then show the
   // arcs only as far as 32 bits go, and the inspection writes its own.

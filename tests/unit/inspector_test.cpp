@@ -323,6 +323,23 @@ TEST(FullProfile, TheValuesItReads) {
   EXPECT_EQ(hexText(raw->der), "3000");
 }
 
+// The full profile takes identifiers of any size, but never one whose last
+// octet leaves a subidentifier unfinished: its text would be empty.
+TEST(FullProfile, RefusesAnIdentifierWithAnUnfinishedSubidentifier) {
+  for (const char* contents : {"FF", "81", "2B FF", "FF FF"}) {
+    SCOPED_TRACE(contents);
+    const Bytes extnId = der::tlv(0x06, der::hex(contents));
+    der::CertificateParts p;
+    p.extensions =
+        der::extensions({der::seq({extnId, der::tlv(0x04, der::hex("30 03 80 01 02"))})});
+    const Bytes certificate = p.build();
+    Certificate out;
+    DecodeError error;
+    EXPECT_NE(inspectCertificate(certificate.data(), certificate.size(), out, &error), 0);
+    EXPECT_EQ(error.path, "tbsCertificate.extensions[0].extnID");
+  }
+}
+
 TEST(FullProfile, ParametersKeepTheirClassAndTag) {
   der::CertificateParts p;
   p.signature = der::algorithm("1.2.3.4", der::tlv(0x80, der::hex("01 02")));
