@@ -8,9 +8,9 @@
 
 #include "velt/commands.h"
 #include "velt/lint.h"
-#include "velt/lint_signature.h"
 #include "velt/messages.h"
 #include "velt/scan_hook.h"
+#include "signatures/own_key.h"
 #include "velt/text_layout.h"
 
 namespace velt_tool {
@@ -93,7 +93,7 @@ class LintHook : public ScanHook {
         return;
       }
       const std::vector<Finding> findings =
-          velt::lint::lint(inspection.certificate, hook_.chosen_, signatureCheck());
+          velt::lint::lint(inspection.certificate, hook_.chosen_, velt::signatures::ownKeyCheck());
       for (size_t k = 0; k < findings.size(); ++k) {
         ++counts[k][static_cast<size_t>(findings[k].result)];
         if (atLeast(findings[k].result, hook_.failLevel_)) failed = true;

@@ -1,0 +1,36 @@
+// The linter for Python: the lints a caller names chosen as `velt lint`
+// chooses them, Certificate.lint's dict of LintResult, and the "lints"
+// member velt.scan(lint=...) and velt.dask add to a parsed entry, written
+// as `velt lint --json` writes it. Self-signed certificates are told by the
+// signatures layer's check over libcrypto, the tool's.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "inspect/json_writer.h"
+#include "model_objects.h"
+
+namespace velt_python {
+
+// The lints chosen by include: None for every lint; a str or an iterable of
+// str, each a lint's name or a family's ("rfc", "cabf_br", "community"), as
+// `velt lint --include` and `--source` take them (names and families
+// together: the named lints of the named families). ValueError for a name
+// that is neither. Needs the GIL.
+std::vector<size_t> chosenLints(const pybind11::handle& include);
+
+// The chosen lints' findings on certificate as the member "lints" of the
+// object json has open. Needs no GIL.
+void writeLintsMember(velt::inspect::JsonWriter& json, const model::Certificate& certificate,
+                      const std::vector<size_t>& chosen);
+
+// Certificate.lint(include): {lint name: LintResult}, in the lints' order.
+pybind11::dict lintDict(const model::Certificate& certificate, const pybind11::handle& include);
+
+// velt.model.LintResult and the native lint functions.
+void defineLintFunctions(pybind11::module_& m);
+
+}  // namespace velt_python
