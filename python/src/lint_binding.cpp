@@ -65,21 +65,14 @@ std::vector<size_t> chosenLints(const py::handle& include) {
   return chosen;
 }
 
-void writeLintsMember(velt::inspect::JsonWriter& json, const model::Certificate& certificate,
-                      const std::vector<size_t>& chosen) {
-  const std::vector<velt::lint::Finding> findings = findingsOf(certificate, chosen);
-  const std::vector<velt::lint::LintInfo>& all = velt::lint::lints();
-  json.key("lints").beginObject();
-  for (size_t k = 0; k < findings.size(); ++k) {
-    const velt::lint::Finding& f = findings[k];
-    json.key(all[chosen[k]].name).beginObject();
-    json.key("result").string(velt::lint::resultName(f.result));
-    if (!f.details.empty()) json.key("details").string(f.details);
-    if (!f.path.empty()) json.key("path").string(f.path);
-    if (f.offset >= 0) json.key("offset").number(f.offset);
-    json.endObject();
-  }
-  json.endObject();
+ScanLints::ScanLints(const py::handle& lint) {
+  if (lint.is_none() || (PyBool_Check(lint.ptr()) && lint.ptr() == Py_False)) return;
+  chosen_ = chosenLints(PyBool_Check(lint.ptr()) ? py::handle(py::none()) : lint);
+  json_.emplace(chosen_);
+}
+
+void ScanLints::append(const model::Certificate& certificate, std::string& document) const {
+  if (json_) json_->append(findingsOf(certificate, chosen_), document);
 }
 
 py::dict lintDict(const model::Certificate& certificate, const py::handle& include) {

@@ -8,9 +8,11 @@
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "inspect/json_writer.h"
+#include "lint/findings_json.h"
 #include "model_objects.h"
 
 namespace velt_python {
@@ -22,10 +24,23 @@ namespace velt_python {
 // that is neither. Needs the GIL.
 std::vector<size_t> chosenLints(const pybind11::handle& include);
 
-// The chosen lints' findings on certificate as the member "lints" of the
-// object json has open. Needs no GIL.
-void writeLintsMember(velt::inspect::JsonWriter& json, const model::Certificate& certificate,
-                      const std::vector<size_t>& chosen);
+// The lints a scan adds to each parsed entry's document: velt.scan's and
+// velt.dask's lint argument (False or None: none; True: every lint; else
+// the names chosenLints takes), checked where it is made (needs the GIL).
+class ScanLints {
+ public:
+  ScanLints() = default;
+  explicit ScanLints(const pybind11::handle& lint);
+
+  bool wanted() const { return json_.has_value(); }
+  // Appends the chosen lints' member "lints" to document, the text of an
+  // object still open. Needs no GIL.
+  void append(const model::Certificate& certificate, std::string& document) const;
+
+ private:
+  std::vector<size_t> chosen_;
+  std::optional<velt::lint::FindingsJson> json_;
+};
 
 // Certificate.lint(include): {lint name: LintResult}, in the lints' order.
 pybind11::dict lintDict(const model::Certificate& certificate, const pybind11::handle& include);

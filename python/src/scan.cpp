@@ -190,26 +190,10 @@ bool readItems(const ScanFile& file, EntryKind kind, FileCertificates& found, Fi
   return file.named || velt::files::worthReading(found, &why);
 }
 
-// The lints a scan adds to each parsed entry's document: none unless asked.
-struct LintChoice {
-  bool wanted = false;
-  std::vector<size_t> chosen;
-};
-
-// velt.scan's and velt.dask's lint argument: False or None for none, True
-// for every lint, else the names and families chosenLints takes.
-LintChoice lintChoiceOf(const py::object& lint) {
-  LintChoice choice;
-  if (lint.is_none() || (PyBool_Check(lint.ptr()) && !lint.cast<bool>())) return choice;
-  choice.wanted = true;
-  choice.chosen = chosenLints(PyBool_Check(lint.ptr()) ? py::handle(py::none()) : py::handle(lint));
-  return choice;
-}
-
 // One certificate of the file at path, inspected and added to entries as
 // kind wants it, with the chosen lints' member when asked (a summary has
 // none). A summary needs only the SHA-256 fingerprint.
-void scanItem(const std::string& path, const CertificateItem& item, EntryKind kind, const LintChoice& lint,
+void scanItem(const std::string& path, const CertificateItem& item, EntryKind kind, const ScanLints& lint,
               FileEntries& entries) {
   const bool documents = kind != EntryKind::kSummary;
   const bool rows = kind == EntryKind::kSummary;
@@ -227,7 +211,13 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   velt::inspect::JsonWriter json;
   beginEntry(json, path, item.index, "parsed");
   writeDocumentMembers(json, inspection);
-  if (lint.wanted) writeLintsMember(json, inspection.certificate, lint.chosen);
+  if (lint.wanted()) {
+    std::string document = json.take();  // the object still open
+    lint.append(inspection.certificate, document);
+    document += '}';
+    entries.documents.push_back(std::move(document));
+    return;
+  }
   json.endObject();
   entries.documents.push_back(json.text());
 }
@@ -258,7 +248,7 @@ class Scan {
   // files already collected (collect_files), each named or found in a folder.
   Scan(std::vector<std::string> inputs, unsigned workers, std::optional<std::vector<bool>> named,
        size_t readAheadBytes, const std::string& entries, const py::object& lint)
-      : kind_(entryKindOf(entries)), lint_(lintChoiceOf(lint)), budget_(readAheadBytes) {
+      : kind_(entryKindOf(entries)), lint_(lint), budget_(readAheadBytes) {
     if (named) {
       if (named->size() != inputs.size()) throw py::value_error("named needs one flag per path");
       for (size_t i = 0; i < inputs.size(); ++i) files_.push_back({inputs[i], (*named)[i]});
@@ -552,7 +542,7 @@ class Scan {
   std::vector<ScanFile> files_;
   std::vector<std::string> walkErrors_;
   const EntryKind kind_;
-  const LintChoice lint_;
+  const ScanLints lint_;
   std::vector<FileEntries> results_;
   std::vector<std::unique_ptr<SplitFile>> split_;  // by file, while it is split
   std::deque<Chunk> chunks_;                       // chunks no worker has taken
@@ -686,7 +676,7 @@ void onThreads(size_t count, unsigned workers, const Work& work) {
 // workers threads as the scan inspects it: the texts velt.scan(entries=
 // "json") gives, with the lints' member when lint asks for it.
 py::list entryTexts(const py::list& entries, unsigned workers, const py::object& lint) {
-  const LintChoice choice = lintChoiceOf(lint);
+  const ScanLints choice(lint);
   const std::vector<FoundEntry> found = foundEntries(entries);
   std::vector<FileEntries> made(found.size());
   std::vector<char> failed(found.size(), 0);
@@ -724,7 +714,7 @@ py::dict summaryColumns(const py::list& entries, unsigned workers) {
   onThreads(found.size(), workers, [&found, &made, &failed](size_t i) {
     if (!found[i].found) return;
     try {
-      scanItem(found[i].file, found[i].item, EntryKind::kSummary, LintChoice(), made[i]);
+      scanItem(found[i].file, found[i].item, EntryKind::kSummary, ScanLints(), made[i]);
     } catch (const std::exception&) {
       // Nothing may leave a thread; the inspection reports faults as codes,
       // so what escapes it is memory, raised below.
