@@ -49,8 +49,11 @@ LD_LIBRARY_PATH=$libdir "$work/consumer/consumer" "$cert"
 /usr/bin/python3 "$here/check-inspect-example.py" "$work/consumer/inspect_example_static" "$cert" "$expected"
 # The one linked with velt::inspect runs on the installed library, and the
 # static one needs none.
-ldd "$work/consumer/inspect_example" | grep -q "libvelt-inspect.so.0.1 => $libdir/"
-if ldd "$work/consumer/inspect_example_static" | grep -q libvelt; then
+# (ldd's output is taken whole first: grep -q leaving early would end ldd
+# by SIGPIPE, a failure under pipefail.)
+needs() { local found; found=$(ldd "$1"); grep -q "$2" <<<"$found"; }
+needs "$work/consumer/inspect_example" "libvelt-inspect.so.0.1 => $libdir/"
+if needs "$work/consumer/inspect_example_static" libvelt; then
   echo "inspect_example_static needs a velt library" >&2
   exit 1
 fi
@@ -58,8 +61,8 @@ fi
 # on the installed libvelt-lint.so and libvelt-inspect.so.
 lint_line=$(LD_LIBRARY_PATH=$libdir "$work/consumer/lint_consumer" "$cert")
 test "$("$work/consumer/lint_consumer_static" "$cert")" = "$lint_line"
-ldd "$work/consumer/lint_consumer" | grep -q "libvelt-lint.so.0.1 => $libdir/"
-if ldd "$work/consumer/lint_consumer_static" | grep -q libvelt; then
+needs "$work/consumer/lint_consumer" "libvelt-lint.so.0.1 => $libdir/"
+if needs "$work/consumer/lint_consumer_static" libvelt; then
   echo "lint_consumer_static needs a velt library" >&2
   exit 1
 fi
@@ -83,9 +86,9 @@ test "$("$work/pkgconfig-lint-consumer-static" "$cert")" = "$lint_line"
 "$prefix/bin/velt" info "$cert" >/dev/null
 
 # SONAMEs: the C functions' major version; the C++ interface's major.minor.
-objdump -p "$libdir/libvelt.so" | grep -qE 'SONAME +libvelt\.so\.0$'
-objdump -p "$libdir/libvelt-inspect.so" | grep -qE 'SONAME +libvelt-inspect\.so\.0\.1$'
-objdump -p "$libdir/libvelt-lint.so" | grep -qE 'SONAME +libvelt-lint\.so\.0\.1$'
+grep -qE 'SONAME +libvelt\.so\.0$' <<<"$(objdump -p "$libdir/libvelt.so")"
+grep -qE 'SONAME +libvelt-inspect\.so\.0\.1$' <<<"$(objdump -p "$libdir/libvelt-inspect.so")"
+grep -qE 'SONAME +libvelt-lint\.so\.0\.1$' <<<"$(objdump -p "$libdir/libvelt-lint.so")"
 bash "$here/check-exports.sh" "$libdir" "$source/src/api/velt.map"
 
 # The split debug files are installed where the libraries' debug links say.
