@@ -29,6 +29,27 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/velt-inspect.pc.in
   ${PROJECT_BINARY_DIR}/velt-inspect.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/velt-inspect.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# velt/lint.h with its export mark, and the linter's libraries.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/lint/include/velt
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+set(VELT_LINT_TARGETS velt_lint_static)
+if(TARGET velt_lint_shared)
+  list(APPEND VELT_LINT_TARGETS velt_lint_shared)
+endif()
+foreach(target IN LISTS VELT_LINT_TARGETS)
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+endforeach()
+install(TARGETS ${VELT_LINT_TARGETS} EXPORT veltTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(VELT_LINT_DEBUG_FILE)
+  install(FILES ${VELT_LINT_DEBUG_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/velt-lint.pc.in
+  ${PROJECT_BINARY_DIR}/velt-lint.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/velt-lint.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
 if(TARGET velt)
   target_include_directories(velt INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   install(TARGETS velt EXPORT veltTargets

@@ -10,6 +10,7 @@
 
 #include "inspect/certificate_json.h"
 #include "inspect/json_writer.h"
+#include "lint_binding.h"
 #include "model_dict.h"
 #include "model_objects.h"
 #include "registry/oid_names.h"
@@ -443,6 +444,11 @@ void defineCertificate(py::module_& m) {
            "The JSON contract's object (without file, index and status): the same object as `velt info "
            "--json`. A new dict on every call.")
       .def("to_json", [](const C& c) { return textOf(documentText(*c.owner)); }, "to_dict() as compact JSON text.")
+      .def("lint", [](const C& c, const py::object& include) { return lintDict(certificateOf(c), include); },
+           py::arg("include") = py::none(),
+           "lint(include=None): {lint name: LintResult} of the lints chosen, in name order. include: "
+           "None for every lint, or lint names and families (\"rfc\", \"cabf_br\", \"community\"), "
+           "as `velt lint --include` and `--source` take them; ValueError for an unknown one.")
       .def("__eq__",
            [](const C& c, const py::object& other) {
              return RawClass<C>::check(other) && certificateOf(RawClass<C>::of(other)).der == certificateOf(c).der;

@@ -6,6 +6,7 @@
 #include "input_file.h"
 #include "inspect_binding.h"
 #include "json_to_python.h"
+#include "lint_binding.h"
 #include "model_objects.h"
 #include "record_binding.h"
 #include "scan.h"
@@ -20,4 +21,5 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineInputFileFunctions(m);
   velt_python::defineJsonFunctions(m);
   velt_python::defineScan(m);
+  velt_python::defineLintFunctions(m);
 }

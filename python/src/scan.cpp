@@ -23,6 +23,7 @@
 #include "files/folder_walk.h"
 #include "input_file.h"
 #include "json_to_python.h"
+#include "lint_binding.h"
 #include "runtime/asn1_errors.h"
 #include "scan_summary.h"
 
@@ -190,8 +191,9 @@ bool readItems(const ScanFile& file, EntryKind kind, FileCertificates& found, Fi
 }
 
 // One certificate of the file at path, inspected and added to entries as
-// kind wants it. A summary needs only the SHA-256 fingerprint.
-void scanItem(const std::string& path, const CertificateItem& item, EntryKind kind,
+// kind wants it, with the chosen lints' member when asked (a summary has
+// none). A summary needs only the SHA-256 fingerprint.
+void scanItem(const std::string& path, const CertificateItem& item, EntryKind kind, const ScanLints& lint,
               FileEntries& entries) {
   const bool documents = kind != EntryKind::kSummary;
   const bool rows = kind == EntryKind::kSummary;
@@ -209,6 +211,13 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   velt::inspect::JsonWriter json;
   beginEntry(json, path, item.index, "parsed");
   writeDocumentMembers(json, inspection);
+  if (lint.wanted()) {
+    std::string document = json.take();  // the object still open
+    lint.append(inspection.certificate, document);
+    document += '}';
+    entries.documents.push_back(std::move(document));
+    return;
+  }
   json.endObject();
   entries.documents.push_back(json.text());
 }
@@ -238,8 +247,8 @@ class Scan {
   // inputs are walked as the tool walks them; with named given, inputs are
   // files already collected (collect_files), each named or found in a folder.
   Scan(std::vector<std::string> inputs, unsigned workers, std::optional<std::vector<bool>> named,
-       size_t readAheadBytes, const std::string& entries)
-      : kind_(entryKindOf(entries)), budget_(readAheadBytes) {
+       size_t readAheadBytes, const std::string& entries, const py::object& lint)
+      : kind_(entryKindOf(entries)), lint_(lint), budget_(readAheadBytes) {
     if (named) {
       if (named->size() != inputs.size()) throw py::value_error("named needs one flag per path");
       for (size_t i = 0; i < inputs.size(); ++i) files_.push_back({inputs[i], (*named)[i]});
@@ -419,7 +428,7 @@ class Scan {
           split->left = count;
         } else {
           for (const CertificateItem& item : split->found.items)
-            scanItem(files_[i].path, item, kind_, entries);
+            scanItem(files_[i].path, item, kind_, lint_, entries);
         }
       }
     } catch (const std::exception& e) {
@@ -451,7 +460,7 @@ class Scan {
     try {
       const size_t end = std::min(split.found.items.size(), (chunk.index + 1) * kChunkItems);
       for (size_t k = chunk.index * kChunkItems; k < end; ++k)
-        scanItem(path, split.found.items[k], kind_, part);
+        scanItem(path, split.found.items[k], kind_, lint_, part);
     } catch (const std::exception& e) {
       part = failureOf(chunk.file, e);
       failed = true;
@@ -533,6 +542,7 @@ class Scan {
   std::vector<ScanFile> files_;
   std::vector<std::string> walkErrors_;
   const EntryKind kind_;
+  const ScanLints lint_;
   std::vector<FileEntries> results_;
   std::vector<std::unique_ptr<SplitFile>> split_;  // by file, while it is split
   std::deque<Chunk> chunks_;                       // chunks no worker has taken
@@ -664,15 +674,16 @@ void onThreads(size_t count, unsigned workers, const Work& work) {
 
 // The JSON texts of findBlock's entries, each found one inspected on up to
 // workers threads as the scan inspects it: the texts velt.scan(entries=
-// "json") gives.
-py::list entryTexts(const py::list& entries, unsigned workers) {
+// "json") gives, with the lints' member when lint asks for it.
+py::list entryTexts(const py::list& entries, unsigned workers, const py::object& lint) {
+  const ScanLints choice(lint);
   const std::vector<FoundEntry> found = foundEntries(entries);
   std::vector<FileEntries> made(found.size());
   std::vector<char> failed(found.size(), 0);
-  onThreads(found.size(), workers, [&found, &made, &failed](size_t i) {
+  onThreads(found.size(), workers, [&found, &made, &failed, &choice](size_t i) {
     if (!found[i].found) return;
     try {
-      scanItem(found[i].file, found[i].item, EntryKind::kJson, made[i]);
+      scanItem(found[i].file, found[i].item, EntryKind::kJson, choice, made[i]);
     } catch (const std::exception&) {
       // Nothing may leave a thread; the inspection reports faults as codes,
       // so what escapes it is memory, raised below.
@@ -703,7 +714,7 @@ py::dict summaryColumns(const py::list& entries, unsigned workers) {
   onThreads(found.size(), workers, [&found, &made, &failed](size_t i) {
     if (!found[i].found) return;
     try {
-      scanItem(found[i].file, found[i].item, EntryKind::kSummary, made[i]);
+      scanItem(found[i].file, found[i].item, EntryKind::kSummary, ScanLints(), made[i]);
     } catch (const std::exception&) {
       // Nothing may leave a thread; the inspection reports faults as codes,
       // so what escapes it is memory, raised below.
@@ -745,8 +756,9 @@ void defineScan(py::module_& m) {
         "A partition of velt.dask: every entry of files already collected, found but not "
         "inspected: [(file, index, DER, offset in a DER file or None)], or (file, index, JSON "
         "text, None) for an entry the files layer rejects.");
-  m.def("entry_texts", &entryTexts, py::arg("entries"), py::arg("workers") = 0,
-        "The JSON texts of find_block's entries, inspected on up to workers threads.");
+  m.def("entry_texts", &entryTexts, py::arg("entries"), py::arg("workers") = 0, py::arg("lint") = false,
+        "The JSON texts of find_block's entries, inspected on up to workers threads; lint: False, "
+        "True (every lint) or lint and family names, whose \"lints\" member each parsed entry gets.");
   m.def("summary_columns", &summaryColumns, py::arg("entries"), py::arg("workers") = 0,
         "The summary's columns of find_block's entries that decode, inspected on up to "
         "workers threads.");
@@ -756,11 +768,12 @@ void defineScan(py::module_& m) {
                    "A running scan of files and folders; iterating gives each certificate's "
                    "document as a dict, in file order.")
       .def(py::init<std::vector<std::string>, unsigned, std::optional<std::vector<bool>>, size_t,
-                    const std::string&>(),
+                    const std::string&, const py::object&>(),
            py::arg("paths"), py::arg("workers") = 0, py::arg("named") = py::none(),
-           py::arg("read_ahead") = kReadAheadBytes, py::arg("entries") = "dicts",
+           py::arg("read_ahead") = kReadAheadBytes, py::arg("entries") = "dicts", py::arg("lint") = false,
            "entries: \"dicts\" (each entry's document as a dict), \"json\" (its JSON text) "
-           "or \"summary\" (a summary row of each parsed certificate).")
+           "or \"summary\" (a summary row of each parsed certificate). lint: False, True (every "
+           "lint) or lint and family names, whose \"lints\" member each parsed document gets.")
       .def("__iter__", [](py::object self) { return self; })
       .def("__next__", &Scan::next)
 

@@ -25,6 +25,7 @@ from .model import (
     Extension,
     Extensions,
     GeneralName,
+    LintResult,
     Name,
     PublicKey,
 )
@@ -44,6 +45,7 @@ from ._record import (
     to_der,
 )
 from ._scan import scan
+from ._velt import lints
 
 __all__ = [
     "Algorithm",
@@ -54,12 +56,14 @@ __all__ = [
     "Extension",
     "Extensions",
     "GeneralName",
+    "LintResult",
     "Name",
     "PublicKey",
     "load",
     "load_der",
     "load_file",
     "load_pem",
+    "lints",
     "model",
     "oid",
     "scan",

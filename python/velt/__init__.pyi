@@ -44,6 +44,7 @@ from .model import (
     Extension as Extension,
     Extensions as Extensions,
     GeneralName as GeneralName,
+    LintResult as LintResult,
     Name as Name,
     PublicKey as PublicKey,
 )
@@ -63,11 +64,15 @@ def load_file(path: _Path, errors: Literal["raise"] = ...) -> List[Certificate]:
 def load_file(path: _Path, errors: Literal["collect"]) -> List[Union[Certificate, DecodeError]]: ...
 @overload
 def scan(paths: Union[_Path, Iterable[_Path]], workers: Optional[int] = ...,
-         entries: Literal["dicts", "summary"] = ...) -> Iterator[JsonObject]: ...
+         entries: Literal["dicts", "summary"] = ...,
+         lint: Union[bool, str, Iterable[str]] = ...) -> Iterator[JsonObject]: ...
 @overload
 def scan(paths: Union[_Path, Iterable[_Path]], workers: Optional[int] = ..., *,
-         entries: Literal["json"]) -> Iterator[str]: ...
+         entries: Literal["json"], lint: Union[bool, str, Iterable[str]] = ...) -> Iterator[str]: ...
 def split_certificates(data: _Data) -> List[bytes]: ...
+# Every lint written, in name order: name, family, source, citation,
+# effective, ineffective, description.
+def lints() -> List[Dict[str, str]]: ...
 
 # The record's view: what the eight exported functions give.
 class NameInfo:

@@ -21,7 +21,7 @@ def _kind(entries):
     return entries
 
 
-def scan(paths, workers=None, entries="dicts"):
+def scan(paths, workers=None, entries="dicts", lint=False):
     """Every certificate in the files and folders (DER, PEM, bundles), parsed
     on a pool of C++ threads, as the contract's dicts in file order, each with
     file, index and status ("parsed" or "rejected", then with error: code,
@@ -51,8 +51,15 @@ def scan(paths, workers=None, entries="dicts"):
     cannot be read is a RuntimeWarning. workers defaults to the number of
     cores; whatever their number, the octets they read ahead of the entry
     taken stay within a fixed budget (256 MiB).
+
+    lint adds the member "lints" to each parsed entry's dict or JSON text
+    (not to a summary row, nor to a rejected entry): the object `velt lint
+    --json` gives for the entry, {lint name: {result, details, path,
+    offset}}, judged on the workers. True for every lint, else lint names
+    and families ("rfc", "cabf_br", "community") as `velt lint --include`
+    and `--source` take them (an unknown one is a ValueError).
     """
-    running = _velt.Scan(_paths(paths), workers or 0, entries=_kind(entries))
+    running = _velt.Scan(_paths(paths), workers or 0, entries=_kind(entries), lint=lint)
     for error in running.walk_errors:
         warnings.warn("velt.scan: " + error, RuntimeWarning, stacklevel=2)
     try:
@@ -61,11 +68,11 @@ def scan(paths, workers=None, entries="dicts"):
         running.close()
 
 
-def scan_files(files, workers=None, entries="dicts"):
+def scan_files(files, workers=None, entries="dicts", lint=False):
     """velt.scan over files already listed by the scan's walk: (path, named)
     pairs, named False for a file found in a folder."""
     running = _velt.Scan([path for path, _ in files], workers or 0, [named for _, named in files],
-                         entries=_kind(entries))
+                         entries=_kind(entries), lint=lint)
     try:
         yield from running
     finally:

@@ -57,19 +57,21 @@ class Entries(Sequence):
     its texts and columns, made where it was read, so that the process that
     takes it inspects nothing."""
 
-    __slots__ = ("_found", "_texts", "_columns", "workers")
+    __slots__ = ("_found", "_texts", "_columns", "workers", "lint")
 
-    def __init__(self, found, workers=None):
+    def __init__(self, found, workers=None, lint=False):
         self._found = found  # find_block's entries; None once unpickled
         self._texts = None
         self._columns = None
         self.workers = workers
+        self.lint = lint
 
     @property
     def texts(self):
-        """Each entry's JSON text, as velt.scan(entries="json") gives it."""
+        """Each entry's JSON text, as velt.scan(entries="json", lint=lint)
+        gives it."""
         if self._texts is None:
-            self._texts = _velt.entry_texts(self._found, self.workers or 0)
+            self._texts = _velt.entry_texts(self._found, self.workers or 0, self.lint)
         return self._texts
 
     @property
@@ -97,6 +99,7 @@ class Entries(Sequence):
         self._texts, self._columns = state
         self._found = None
         self.workers = None
+        self.lint = False
 
     def __repr__(self):
         return "<velt.dask.Entries of %d entries>" % len(self)
@@ -121,9 +124,9 @@ class Entries(Sequence):
         return pandas.DataFrame(data, columns=list(SUMMARY_COLUMNS))
 
 
-def read_certificates(paths, files_per_partition=1, workers=4):
+def read_certificates(paths, files_per_partition=1, workers=4, lint=False):
     """A dask.bag.Bag of every certificate in the files and folders: the
-    same dicts as velt.scan(paths), in the same order.
+    same dicts as velt.scan(paths, lint=lint), in the same order.
 
     The files are listed here, as velt.scan lists them (a named folder that
     cannot be read raises OSError, one met inside a folder is a
@@ -132,9 +135,16 @@ def read_certificates(paths, files_per_partition=1, workers=4):
     Dask runs the partitions in parallel, but a partition finds its files'
     certificates on one thread, and its inspection's threads take the cores
     that other partitions leave idle meanwhile).
+
+    lint (True, or lint and family names, as velt.scan takes it) lints each
+    parsed certificate where its partition is read, on the Dask workers'
+    C++ threads: its dict gets the member "lints" of `velt lint --json`. The
+    names are checked here, before anything is read (ValueError).
     """
     import dask.bag
 
+    if lint is not False and lint is not None:
+        _velt.chosen_lints(None if lint is True else lint)  # an unknown name fails here, not on a worker
     files, walk_errors = _velt.collect_files(_paths(paths))
     for error in walk_errors:
         warnings.warn("velt.dask.read_certificates: " + error, RuntimeWarning, stacklevel=2)
@@ -144,12 +154,12 @@ def read_certificates(paths, files_per_partition=1, workers=4):
     if not blocks:
         return dask.bag.from_sequence([], npartitions=1)
     return dask.bag.from_sequence(blocks, npartitions=len(blocks)).map_partitions(
-        _read_blocks, workers)
+        _read_blocks, workers, lint)
 
 
-def _read_blocks(blocks, workers):
+def _read_blocks(blocks, workers, lint=False):
     files = [f for block in blocks for f in block]
-    return Entries(find_block(files), workers)
+    return Entries(find_block(files), workers, lint)
 
 
 def summary_frame(bag):

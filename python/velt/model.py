@@ -35,6 +35,7 @@ from ._velt import (
     IPAddressFamily,
     IssuerAlternativeName,
     KeyUsage,
+    LintResult,
     Name,
     NameConstraints,
     NamedOid,

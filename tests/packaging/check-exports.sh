@@ -3,7 +3,8 @@
 # libvelt.so exports the eight functions velt.map lists and nothing else;
 # libvelt-inspect.so the names of velt::inspect only, with DecodeError's
 # type information (a caller's catch clause matches it), and every entry
-# point of velt/inspect.h among them.
+# point of velt/inspect.h among them; libvelt-lint.so the names of
+# velt::lint only, every entry point of velt/lint.h among them.
 #
 #   check-exports.sh LIBDIR VELT_MAP
 set -euo pipefail
@@ -43,4 +44,20 @@ for entry in \
     exit 1
   fi
 done
-echo "exports: libvelt.so the eight functions, libvelt-inspect.so $(wc -l <<<"$inspect") names of velt::inspect"
+
+# libvelt-lint.so: velt::lint's names only, every entry point of velt/lint.h.
+lint=$(exported -C "$libdir/libvelt-lint.so")
+stray=$(grep -vE '^velt::lint::' <<<"$lint" || true)
+if [ -n "$stray" ]; then
+  echo "libvelt-lint.so exports names outside velt::lint:" >&2
+  echo "$stray" >&2
+  exit 1
+fi
+for entry in lints resultName familyName select lint; do
+  if ! grep -qE "^velt::lint::$entry\(" <<<"$lint"; then
+    echo "libvelt-lint.so does not export velt::lint::$entry" >&2
+    exit 1
+  fi
+done
+echo "exports: libvelt.so the eight functions, libvelt-inspect.so $(wc -l <<<"$inspect") names of velt::inspect," \
+  "libvelt-lint.so $(wc -l <<<"$lint") of velt::lint"

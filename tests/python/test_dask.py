@@ -60,6 +60,18 @@ class OnALocalCluster(unittest.TestCase):
         cls.client.close()
         cls.cluster.close()
 
+    def test_the_workers_lint_as_the_scan_does(self):
+        from velt_test_support import EXAMPLES
+
+        bag = velt.dask.read_certificates([EXAMPLES, os.path.join(self.folder, "cut.der")], lint=["rfc"])
+        entries = bag.compute()
+        self.assertEqual(entries, list(velt.scan([EXAMPLES, os.path.join(self.folder, "cut.der")], lint=["rfc"])))
+        self.assertEqual({len(e["lints"]) for e in entries if e["status"] == "parsed"},
+                         {len(velt._velt.chosen_lints("rfc"))})
+        self.assertNotIn("lints", entries[-1])
+        with self.assertRaisesRegex(ValueError, "no_such_lint"):
+            velt.dask.read_certificates(EXAMPLES, lint="no_such_lint")
+
     def test_the_bag_holds_what_the_scan_gives(self):
         expected = list(velt.scan(self.folder))
         self.assertGreaterEqual(len(expected), FILES * CERTIFICATES_PER_FILE)

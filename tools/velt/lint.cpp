@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "lint/findings_json.h"
 #include "velt/commands.h"
 #include "velt/lint.h"
-#include "velt/lint_signature.h"
 #include "velt/messages.h"
 #include "velt/scan_hook.h"
+#include "signatures/own_key.h"
 #include "velt/text_layout.h"
 
 namespace velt_tool {
@@ -70,14 +71,8 @@ class LintHook : public ScanHook {
       : json_(options.json),
         failLevel_(levelOf(options.failOn)),
         chosen_(std::move(chosen)),
-        counts_(chosen_.size()) {
-    // ,"NAME":{"result":" for each lint chosen (no comma before the first).
-    for (size_t k = 0; k < chosen_.size(); ++k) {
-      JsonWriter json;
-      json.beginObject().key(info(k).name).beginObject().key("result");
-      memberHeads_.push_back((k ? "," : "") + json.text().substr(1) + "\"");
-    }
-  }
+        findingsJson_(chosen_),
+        counts_(chosen_.size()) {}
 
   class LintWorker : public Worker {
    public:
@@ -93,7 +88,7 @@ class LintHook : public ScanHook {
         return;
       }
       const std::vector<Finding> findings =
-          velt::lint::lint(inspection.certificate, hook_.chosen_, signatureCheck());
+          velt::lint::lint(inspection.certificate, hook_.chosen_, velt::signatures::ownKeyCheck());
       for (size_t k = 0; k < findings.size(); ++k) {
         ++counts[k][static_cast<size_t>(findings[k].result)];
         if (atLeast(findings[k].result, hook_.failLevel_)) failed = true;
@@ -156,9 +151,8 @@ class LintHook : public ScanHook {
  private:
   const LintInfo& info(size_t k) const { return velt::lint::lints()[chosen_[k]]; }
 
-  // The certificate's line, appended to lines: the lints' members are
-  // written from pieces made once (each lint's name and the result texts),
-  // the findings' words through the JSON writer.
+  // The certificate's line, appended to lines: the lints' member from
+  // pieces made once (lint/findings_json.h).
   void appendCertificateJson(const std::string& file, int index, const std::vector<Finding>& findings,
                              std::string& lines) const {
     JsonWriter json;
@@ -166,24 +160,8 @@ class LintHook : public ScanHook {
     writeJsonOrigin(json, file, index);
     json.key("status").string("parsed");
     lines += json.text();
-    lines += ",\"lints\":{";
-    for (size_t k = 0; k < findings.size(); ++k) {
-      const Finding& f = findings[k];
-      lines += memberHeads_[k];
-      lines += velt::lint::resultName(f.result);
-      lines += '"';
-      if (!f.details.empty()) lines += ",\"details\":" + quoted(f.details);
-      if (!f.path.empty()) lines += ",\"path\":" + quoted(f.path);
-      if (f.offset >= 0) lines += ",\"offset\":" + std::to_string(f.offset);
-      lines += '}';
-    }
-    lines += "}}\n";
-  }
-
-  static std::string quoted(const std::string& text) {
-    JsonWriter json;
-    json.string(text);
-    return json.text();
+    findingsJson_.append(findings, lines);
+    lines += "}\n";
   }
 
   // The certificate's findings by severity, nothing when all pass or do
@@ -205,7 +183,7 @@ class LintHook : public ScanHook {
   const bool json_;
   const Result failLevel_;
   const std::vector<size_t> chosen_;
-  std::vector<std::string> memberHeads_;
+  const velt::lint::FindingsJson findingsJson_;
   Counts counts_;
   bool failed_ = false;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "velt/inspect/model.h"
+#include "velt/lint/export.h"
 
 namespace velt::lint {
 
@@ -24,12 +25,12 @@ namespace velt::lint {
 enum class Result : uint8_t { kPass, kNA, kNE, kNotice, kWarn, kError, kFatal };
 
 // "pass", "NA", "NE", "notice", "warn", "error", "fatal".
-const char* resultName(Result result);
+VELT_LINT_API const char* resultName(Result result);
 
 enum class Family : uint8_t { kRfc, kCabfBr, kCommunity };
 
 // "rfc", "cabf_br", "community".
-const char* familyName(Family family);
+VELT_LINT_API const char* familyName(Family family);
 
 // One lint's answer on one certificate: details in words (for a pass
 // usually empty), and where a component is at fault its component path (as
@@ -59,14 +60,14 @@ struct LintInfo {
 // Answers whether a certificate's signature verifies with the public key
 // it carries. Asked only of certificates whose issuer and subject are the
 // same octets.
-class SignatureCheck {
+class VELT_LINT_API SignatureCheck {
  public:
   virtual ~SignatureCheck() = default;
   virtual bool verifiesWithOwnKey(const velt::inspect::Certificate& certificate) const = 0;
 };
 
 // Every lint written, in name order.
-const std::vector<LintInfo>& lints();
+VELT_LINT_API const std::vector<LintInfo>& lints();
 
 // The lints chosen: by name (include: only those; exclude: not those) and
 // by family (none given: every family). Names and families are checked
@@ -76,11 +77,11 @@ struct Selection {
   std::vector<std::string> exclude;
   std::vector<std::string> families;
 };
-bool select(const Selection& selection, std::vector<size_t>& chosen, std::string& unknown);
+VELT_LINT_API bool select(const Selection& selection, std::vector<size_t>& chosen, std::string& unknown);
 
 // The chosen lints' answers on certificate, in the order of chosen (indexes
 // of lints()). signatures may be nullptr.
-std::vector<Finding> lint(const velt::inspect::Certificate& certificate,
-                          const std::vector<size_t>& chosen, const SignatureCheck* signatures);
+VELT_LINT_API std::vector<Finding> lint(const velt::inspect::Certificate& certificate,
+                                        const std::vector<size_t>& chosen, const SignatureCheck* signatures);
 
 }  // namespace velt::lint

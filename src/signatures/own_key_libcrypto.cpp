@@ -6,9 +6,9 @@
 
 #include <climits>
 
-#include "velt/lint_signature.h"
+#include "signatures/own_key.h"
 
-namespace velt_tool {
+namespace velt::signatures {
 namespace {
 
 class LibcryptoSignatures : public velt::lint::SignatureCheck {
@@ -31,9 +31,9 @@ class LibcryptoSignatures : public velt::lint::SignatureCheck {
 
 }  // namespace
 
-const velt::lint::SignatureCheck* signatureCheck() {
+const velt::lint::SignatureCheck* ownKeyCheck() {
   static const LibcryptoSignatures kCheck;
   return &kCheck;
 }
 
-}  // namespace velt_tool
+}  // namespace velt::signatures
