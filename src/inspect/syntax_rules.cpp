@@ -148,8 +148,12 @@ void SyntaxRules::component(Composite kind, const Asn1Sequence& parent, size_t i
       extensionTypes_.reserve(parent.componentCount());
       // One offset per extension: room grown by doubling would be up to
       // twice that at the inspection's peak.
-      if (findings_) findings_->extensionValueOffsets.reserve(parent.componentCount());
+      if (findings_) {
+        findings_->extensionValueOffsets.reserve(parent.componentCount());
+        findings_->extensionOffsets.reserve(parent.componentCount());
+      }
     }
+    if (findings_) findings_->extensionOffsets.push_back(notes.offsetOf(place.own));
     const Asn1ObjectId& id = static_cast<const velt::Extension&>(child).extnID;
     extensionTypes_.push_back(ExtensionType{
         std::string_view(reinterpret_cast<const char*>(id.contents()),

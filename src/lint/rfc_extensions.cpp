@@ -144,6 +144,18 @@ Finding explicitTextControls(const Subject& s, const Extension& e, const Certifi
   });
 }
 
+// RFC 6818 asks explicitText in UTF8String, allows VisibleString and
+// BMPString as less preferred, and forbids IA5String.
+template <bool Utf8Only>
+Finding explicitTextType(const Subject& s, const Extension& e, const CertificatePolicies& cp) {
+  return eachUserNotice(s, e, cp, [](const velt::inspect::UserNotice& n, std::string path) {
+    if (!n.explicitText) return pass();
+    const bool wrong = Utf8Only ? n.explicitTextType != "UTF8String" : n.explicitTextType == "IA5String";
+    return wrong ? failure("explicitText as " + std::string(n.explicitTextType), path + ".explicitText")
+                 : pass();
+  });
+}
+
 Finding caIssuersLocation(const Subject& s, const Extension& e, const velt::inspect::InformationAccess& aia) {
   bool caIssuers = false;
   for (const auto& d : aia.descriptions) {
@@ -388,6 +400,14 @@ const Lint kLints[] = {
     {{"w_ext_cert_policy_contains_noticeref", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.4",
       "2008-05-01", "", "A user notice should not use noticeRef."},
      present<oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, noticeReference>},
+    {{"e_ext_cert_policy_explicit_text_ia5_string", Family::kRfc, "RFC5280", "RFC 6818: 3",
+      "2013-01-01", "", "A user notice's explicitText is not an IA5String."},
+     present<oid::kCertificatePolicies>,
+     onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextType<false>>},
+    {{"w_ext_cert_policy_explicit_text_not_utf8", Family::kRfc, "RFC5280", "RFC 6818: 3",
+      "2013-01-01", "", "A user notice's explicitText should be a UTF8String."},
+     present<oid::kCertificatePolicies>,
+     onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextType<true>>},
     {{"e_ext_cert_policy_explicit_text_too_long", Family::kRfc, "RFC5280", "RFC 6818: 3", "2013-01-01",
       "", "A user notice's explicitText has 200 characters at most."},
      present<oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextLength>},

@@ -3,6 +3,7 @@
 // changed per row, with the answer the requirement gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -52,6 +53,12 @@ Bytes ski(const char* id = "01 02 03 04") { return ext("2.5.29.14", false, octet
 Bytes aki(const char* id = "0a 0b 0c 0d") { return ext("2.5.29.35", false, seq({tlv(0x80, hex(id))})); }
 Bytes policies(const char* policy = "2.23.140.1.2.1", bool critical = false) {
   return ext("2.5.29.32", critical, seq({seq({oid(policy)})}));
+}
+// A policy with a user notice whose explicitText is of the string type tag.
+Bytes noticePolicies(uint8_t tag, const Bytes& text) {
+  return ext("2.5.29.32", false,
+             seq({seq({oid("2.23.140.1.2.1"),
+                       seq({seq({oid("1.3.6.1.5.5.7.2.2"), seq({tlv(tag, text)})})})})}));
 }
 Bytes aia(bool critical = false) {
   return ext("1.3.6.1.5.5.7.1.1", critical,
@@ -804,6 +811,73 @@ const std::vector<Case>& cases() {
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("anything.ck")})); }); }, Result::kError},
       {"exception to a wildcard rule", "e_dnsname_contains_bare_iana_suffix",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("www.ck")})); }); }, Result::kPass},
+      // The validity times as written.
+      {"UTCTime without seconds", "e_utc_time_does_not_include_seconds",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("2501010000Z"), utcTime("251231235959Z")}); }); },
+       Result::kError},
+      {"UTCTime with seconds", "e_utc_time_does_not_include_seconds", [] { return subscriber().build(); }, Result::kPass},
+      {"UTCTime with an offset", "e_utc_time_not_in_zulu",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("250101000000Z"), utcTime("251231235959-0500")}); }); },
+       Result::kError},
+      {"UTCTime without seconds, in Zulu", "e_utc_time_not_in_zulu",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("2501010000Z"), utcTime("251231235959Z")}); }); },
+       Result::kPass},
+      {"GeneralizedTime with an offset", "e_generalized_time_not_in_zulu",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("20500101000000+0100")});
+         });
+       },
+       Result::kError},
+      {"GeneralizedTime in Zulu", "e_generalized_time_not_in_zulu",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("20500101000000Z")});
+         });
+       },
+       Result::kPass},
+      {"no GeneralizedTime", "e_generalized_time_not_in_zulu", [] { return subscriber().build(); }, Result::kNA},
+      // The inspection refuses a GeneralizedTime without seconds: what it
+      // reads always has them.
+      {"GeneralizedTime with seconds", "e_generalized_time_does_not_include_seconds",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("20500101000000.5Z")});
+         });
+       },
+       Result::kPass},
+      {"no UTCTime", "e_utc_time_does_not_include_seconds",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({generalizedTime("20500101000000Z"), generalizedTime("20600101000000Z")});
+         });
+       },
+       Result::kNA},
+      // explicitText's string type.
+      {"IA5String explicitText", "e_ext_cert_policy_explicit_text_ia5_string",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x16, bytes("Notice"))); }); }, Result::kError},
+      {"VisibleString explicitText", "e_ext_cert_policy_explicit_text_ia5_string",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x1A, bytes("Notice"))); }); }, Result::kPass},
+      {"IA5String explicitText, not UTF-8", "w_ext_cert_policy_explicit_text_not_utf8",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x16, bytes("Notice"))); }); }, Result::kWarn},
+      {"BMPString explicitText", "w_ext_cert_policy_explicit_text_not_utf8",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x1E, hex("00 4E"))); }); }, Result::kWarn},
+      {"UTF8String explicitText", "w_ext_cert_policy_explicit_text_not_utf8",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x0C, bytes("Notice"))); }); }, Result::kPass},
+      {"UTF8String explicitText, not IA5", "e_ext_cert_policy_explicit_text_ia5_string",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x0C, bytes("Notice"))); }); }, Result::kPass},
+      // The key usage BIT STRING's octets.
+      {"unused bits short of the trailing zeros", "e_incorrect_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 02 00 A0")); }); }, Result::kError},
+      {"unused bits equal to the trailing zeros", "e_incorrect_ku_encoding", [] { return subscriber().build(); }, Result::kPass},
+      {"a trailing zero octet is the other lint's", "e_incorrect_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 03 00 A0 00")); }); }, Result::kPass},
+      {"trailing zero octet", "e_superfluous_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 03 00 A0 00")); }); }, Result::kError},
+      {"decipherOnly in the second octet", "e_superfluous_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 03 07 80 80")); }); }, Result::kPass},
+      {"no key usage", "e_superfluous_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.drop("2.5.29.15"); }); }, Result::kNA},
       // A value that did not decode: the lint that reads it cannot answer.
       {"key usage that does not decode", "e_ext_key_usage_without_bits",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("04 02 05 A0")); }); }, Result::kFatal},
@@ -820,6 +894,27 @@ TEST(LintCases, Table) {
       EXPECT_FALSE(f.details.empty());
     }
   }
+}
+
+// A finding inside an extension carries the extension's offset in the input.
+TEST(LintCases, ExtensionFindingsCarryTheExtensionsOffset) {
+  const Bytes keyUsageExtension = keyUsage("03 03 00 A0 00");
+  const Bytes der = with(subscriber(), [&](Draft& d) { d.set("2.5.29.15", keyUsageExtension); });
+  const auto at = std::search(der.begin(), der.end(), keyUsageExtension.begin(), keyUsageExtension.end());
+  ASSERT_NE(at, der.end());
+  const velt::lint::Finding f = run(der, "e_superfluous_ku_encoding");
+  EXPECT_EQ(f.path, "tbsCertificate.extensions[0].extnValue");
+  EXPECT_EQ(f.offset, at - der.begin());
+  // Those that place no offset themselves get it too.
+  const velt::lint::Finding critical =
+      run(with(root(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(true, -1, false)); }),
+          "e_basic_constraints_not_critical");
+  EXPECT_EQ(critical.path, "tbsCertificate.extensions[0].critical");
+  EXPECT_GT(critical.offset, 0);
+  // A finding outside the extensions keeps none.
+  const velt::lint::Finding serial =
+      run(with(subscriber(), [](Draft& d) { d.parts.serialNumber = integer("00"); }), "e_serial_number_not_positive");
+  EXPECT_EQ(serial.offset, -1);
 }
 
 // Issuer equal to subject is not enough: the caller's signature check decides.

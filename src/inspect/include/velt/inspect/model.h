@@ -174,6 +174,10 @@ struct Time {
   int64_t unixSeconds = 0;
   std::string fraction;
   bool generalized = false;  // GeneralizedTime rather than UTCTime
+  // The characters as encoded ("250101000000Z", "2501010000+0100"): the
+  // form a reading of the instant alone cannot tell (seconds left out, an
+  // offset in place of "Z"). Not in the contract.
+  std::string text;
 };
 
 // RSAPublicKey (RFC 8017) of an RSA or RSASSA-PSS key: the modulus's
@@ -340,6 +344,10 @@ struct BasicConstraints {
 struct KeyUsage {
   uint32_t bits = 0;  // bit i of the BIT STRING is 1 << i
   std::vector<std::string> names;
+  // The BIT STRING's contents as encoded: the unused-bits octet, then the
+  // octets of the bits (DER leaves no trailing zero bit, hence no trailing
+  // zero octet). Not in the contract.
+  Bytes octets;
 };
 
 // Each member kept on the heap when present (Rare): a list of a million
@@ -371,6 +379,10 @@ struct UserNotice {
   std::optional<std::string> organization;
   std::vector<int64_t> noticeNumbers;
   std::optional<std::string> explicitText;
+  // explicitText's string type as Attribute::type names it ("UTF8String",
+  // "IA5String", "VisibleString", "BMPString"); "" when absent. Not in the
+  // contract.
+  std::string_view explicitTextType;
 };
 
 struct PolicyQualifier {
@@ -602,6 +614,9 @@ struct Extension {
   // cannot give (an iPAddress of another length): the code, its meaning and
   // where in the value ("-10405 malformed ... at value[0].iPAddress").
   Rare<std::string> error;
+  // The Extension element's byte offset in the input, as Deviation::offset
+  // counts it; -1 when unknown. Not in the contract.
+  int64_t offset = -1;
 };
 
 // Where and why a certificate did not decode: the component path from the
