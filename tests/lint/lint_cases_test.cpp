@@ -878,6 +878,136 @@ const std::vector<Case>& cases() {
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 03 07 80 80")); }); }, Result::kPass},
       {"no key usage", "e_superfluous_ku_encoding",
        [] { return with(subscriber(), [](Draft& d) { d.drop("2.5.29.15"); }); }, Result::kNA},
+      // cA read from the key usage: keyCertSign makes a CA certificate.
+      {"keyCertSign with cA false", "e_ca_is_ca",
+       [] { return with(root(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(false)); }); }, Result::kError},
+      {"keyCertSign without basicConstraints", "e_ca_is_ca",
+       [] { return with(root(), [](Draft& d) { d.drop("2.5.29.19"); }); }, Result::kError},
+      {"root", "e_ca_is_ca", [] { return root().build(); }, Result::kPass},
+      {"no keyCertSign", "e_ca_is_ca", [] { return subscriber().build(); }, Result::kNA},
+      {"cA true without keyCertSign", "e_sub_cert_not_is_ca",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(true)); }); }, Result::kError},
+      {"subscriber with cA false", "e_sub_cert_not_is_ca",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(false)); }); }, Result::kPass},
+      {"keyCertSign", "e_sub_cert_not_is_ca", [] { return root().build(); }, Result::kNA},
+      // A subordinate CA's purposes: anyExtendedKeyUsage alone constrains nothing.
+      {"subordinate CA for any purpose", "n_sub_ca_eku_not_technically_constrained",
+       [] { return with(subordinate(), [](Draft& d) { d.set("2.5.29.37", eku({"2.5.29.37.0"})); }); }, Result::kNotice},
+      {"subordinate CA for serverAuth", "n_sub_ca_eku_not_technically_constrained",
+       [] { return subordinate().build(); }, Result::kPass},
+      // Individual-validated subjects.
+      {"individual-validated with an organisation, 2022", "e_cab_iv_requires_personal_name",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("220101000000Z"), utcTime("221231235959Z")});
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kPass},
+      {"individual-validated with a country alone, 2022", "e_cab_iv_requires_personal_name",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("220101000000Z"), utcTime("221231235959Z")});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kError},
+      {"individual-validated, 2025", "e_cab_iv_requires_personal_name",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", policies("2.23.140.1.2.3")); }); }, Result::kNE},
+      {"individual-validated with an organisation", "e_cab_iv_requires_personal_name_strict",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kError},
+      {"individual-validated with given name and surname", "e_cab_iv_requires_personal_name_strict",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.42", "Ada"}, {"2.5.4.4", "Lovelace"}});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kPass},
+      {"domain-validated", "e_cab_iv_requires_personal_name_strict", [] { return subscriber().build(); }, Result::kNA},
+      // The same attribute and value twice in the subject.
+      {"organisation twice", "e_duplicate_subject_attribs",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}, {"2.5.4.10", "Example"}});
+         });
+       },
+       Result::kError},
+      {"two organisations", "e_duplicate_subject_attribs",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}, {"2.5.4.10", "Other"}});
+         });
+       },
+       Result::kPass},
+      // Access locations.
+      {"one OCSP location twice", "e_aia_unique_access_locations",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("1.3.6.1.5.5.7.1.1",
+                 ext("1.3.6.1.5.5.7.1.1", false,
+                     seq({seq({oid("1.3.6.1.5.5.7.48.1"), uri("http://ocsp.example.com")}),
+                          seq({oid("1.3.6.1.5.5.7.48.2"), uri("http://ocsp.example.com")}),
+                          seq({oid("1.3.6.1.5.5.7.48.1"), uri("http://ocsp.example.com")})})));
+         });
+       },
+       Result::kError},
+      {"one location for two methods", "e_aia_unique_access_locations",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("1.3.6.1.5.5.7.1.1",
+                 ext("1.3.6.1.5.5.7.1.1", false,
+                     seq({seq({oid("1.3.6.1.5.5.7.48.1"), uri("http://ocsp.example.com")}),
+                          seq({oid("1.3.6.1.5.5.7.48.2"), uri("http://ocsp.example.com")})})));
+         });
+       },
+       Result::kPass},
+      // Revocation pointers of a subscriber certificate.
+      {"no CRL point, an OCSP responder", "e_missing_crl_distrib_point",
+       [] { return with(subscriber(), [](Draft& d) { d.drop("2.5.29.31"); }); }, Result::kPass},
+      {"no CRL point, no OCSP responder", "e_missing_crl_distrib_point",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.drop("2.5.29.31").set("1.3.6.1.5.5.7.1.1",
+                                   ext("1.3.6.1.5.5.7.1.1", false,
+                                       seq({seq({oid("1.3.6.1.5.5.7.48.2"), uri("http://ca.example.com/ca.crt")})})));
+         });
+       },
+       Result::kError},
+      {"short-lived, no revocation pointer", "e_missing_crl_distrib_point",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("250101000000Z"), utcTime("250110235959Z")});
+           d.drop("2.5.29.31").drop("1.3.6.1.5.5.7.1.1");
+         });
+       },
+       Result::kPass},
+      {"eleven days, no revocation pointer", "e_missing_crl_distrib_point",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("250101000000Z"), utcTime("250111235959Z")});
+           d.drop("2.5.29.31").drop("1.3.6.1.5.5.7.1.1");
+         });
+       },
+       Result::kError},
+      // URIs with a scheme and what follows it.
+      {"URI of a scheme alone", "e_ext_san_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("example.com"), uri("https:")})); }); }, Result::kError},
+      {"URI without a scheme", "e_ext_san_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("example.com"), uri("//example.com")})); }); }, Result::kError},
+      {"full URI", "e_ext_san_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("example.com"), uri("https://example.com/")})); }); }, Result::kPass},
+      {"issuer URI of a scheme alone", "e_ext_ian_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:")}))); }); }, Result::kError},
+      {"issuer URN", "e_ext_ian_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:example:a")}))); }); }, Result::kPass},
       // A value that did not decode: the lint that reads it cannot answer.
       {"key usage that does not decode", "e_ext_key_usage_without_bits",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("04 02 05 A0")); }); }, Result::kFatal},
