@@ -1008,6 +1008,33 @@ const std::vector<Case>& cases() {
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:")}))); }); }, Result::kError},
       {"issuer URN", "e_ext_ian_uri_format_invalid",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:example:a")}))); }); }, Result::kPass},
+      // The key's AlgorithmIdentifier, octet for octet.
+      {"RSA key with NULL parameters", "e_algorithm_identifier_improper_encoding",
+       [] { return subscriber().build(); }, Result::kPass},
+      {"RSA key without parameters", "e_algorithm_identifier_improper_encoding",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo =
+               seq({algorithm("1.2.840.113549.1.1.1"), tlv(0x03, cat({{0x00}, rsa2048PublicKey()}))});
+         });
+       },
+       Result::kError},
+      {"P-256 key", "e_algorithm_identifier_improper_encoding",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({algorithm("1.2.840.10045.2.1", oid("1.2.840.10045.3.1.7")),
+                                               tlv(0x03, cat({{0x00, 0x04}, Bytes(64, 0x11)}))});
+         });
+       },
+       Result::kPass},
+      {"P-256 key with a long-form length", "e_algorithm_identifier_improper_encoding",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({hex("30 81 13 06 07 2a 86 48 ce 3d 02 01 06 08 2a 86 48 ce 3d 03 01 07"),
+                                               tlv(0x03, cat({{0x00, 0x04}, Bytes(64, 0x11)}))});
+         });
+       },
+       Result::kError},
       // A value that did not decode: the lint that reads it cannot answer.
       {"key usage that does not decode", "e_ext_key_usage_without_bits",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("04 02 05 A0")); }); }, Result::kFatal},

@@ -608,15 +608,18 @@ struct Extension {
   std::string oid;
   std::string name;
   bool critical = false;
+  // The Extension element's byte offset in the input, as Deviation::offset
+  // counts it; -1 when unknown. Not in the contract. (32 bits: the input of
+  // an inspection is at most 2^31 - 1 octets; kept beside critical, in the
+  // room its alignment leaves, as a certificate may carry a hundred
+  // thousand extensions.)
+  int32_t offset = -1;
   Bytes der;  // the extnValue's contents
   ExtensionValue value;
   // A known extension whose value did not decode or holds what the model
   // cannot give (an iPAddress of another length): the code, its meaning and
   // where in the value ("-10405 malformed ... at value[0].iPAddress").
   Rare<std::string> error;
-  // The Extension element's byte offset in the input, as Deviation::offset
-  // counts it; -1 when unknown. Not in the contract.
-  int64_t offset = -1;
 };
 
 // Where and why a certificate did not decode: the component path from the
