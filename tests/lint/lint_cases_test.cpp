@@ -1053,6 +1053,15 @@ TEST(LintCases, Table) {
   }
 }
 
+// e_generalized_time_does_not_include_seconds has no failing row: a
+// GeneralizedTime without seconds does not decode, so no model holds one.
+TEST(LintCases, GeneralizedTimeWithoutSecondsIsRefused) {
+  const Bytes der = with(root(), [](Draft& d) {
+    d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("205001010000Z")});
+  });
+  EXPECT_THROW(velt::inspect::inspect(der.data(), der.size()), velt::inspect::DecodeError);
+}
+
 // A finding inside an extension carries the extension's offset in the input.
 TEST(LintCases, ExtensionFindingsCarryTheExtensionsOffset) {
   const Bytes keyUsageExtension = keyUsage("03 03 00 A0 00");
