@@ -1008,6 +1008,27 @@ const std::vector<Case>& cases() {
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:")}))); }); }, Result::kError},
       {"issuer URN", "e_ext_ian_uri_format_invalid",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:example:a")}))); }); }, Result::kPass},
+      // Key usage and extended key usage together.
+      {"clientAuth with keyEncipherment alone", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 02 05 20")); }); }, Result::kError},
+      {"serverAuth and clientAuth with digitalSignature", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] { return subscriber().build(); }, Result::kPass},
+      {"codeSigning with keyAgreement", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.15", keyUsage("03 02 03 08")).set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.3"}));
+         });
+       },
+       Result::kError},
+      {"an unlisted purpose", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.15", keyUsage("03 02 03 08")).set("2.5.29.37", eku({"1.2.3.4"}));
+         });
+       },
+       Result::kPass},
+      {"a CA's purposes", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] { return subordinate().build(); }, Result::kNA},
       // The key's AlgorithmIdentifier, octet for octet.
       {"RSA key with NULL parameters", "e_algorithm_identifier_improper_encoding",
        [] { return subscriber().build(); }, Result::kPass},
