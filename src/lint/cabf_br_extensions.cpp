@@ -42,16 +42,26 @@ bool hasPurpose(const ExtendedKeyUsage& eku, std::string_view purpose) {
   return false;
 }
 
-Finding ekuProfile(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
-  if (!hasPurpose(eku, oid::kServerAuth)) return failure("no serverAuth", s.path(e, ".extnValue"));
-  static constexpr std::string_view kForbidden[] = {"2.5.29.37.0", "1.3.6.1.5.5.7.3.3", "1.3.6.1.5.5.7.3.4",
-                                                    "1.3.6.1.5.5.7.3.8", "1.3.6.1.5.5.7.3.9"};
+// The purposes a TLS certificate's extended key usage must not name:
+// anyExtendedKeyUsage, codeSigning, emailProtection, timeStamping,
+// OCSPSigning; a CA's must not name the precertificate signing purpose
+// either (Ca).
+template <bool Ca>
+Finding forbiddenPurposes(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
+  static constexpr std::string_view kForbidden[] = {"2.5.29.37.0",       "1.3.6.1.5.5.7.3.3",
+                                                    "1.3.6.1.5.5.7.3.4", "1.3.6.1.5.5.7.3.8",
+                                                    "1.3.6.1.5.5.7.3.9", "1.3.6.1.4.1.11129.2.4.4"};
   for (size_t i = 0; i < eku.purposes.size(); ++i)
-    for (std::string_view f : kForbidden)
-      if (eku.purposes[i].oid == f)
+    for (size_t f = 0; f < (Ca ? 6 : 5); ++f)
+      if (eku.purposes[i].oid == kForbidden[f])
         return failure("the purpose " + eku.purposes[i].oid + " is not allowed",
                        s.path(e, ".extnValue[" + std::to_string(i) + "]"));
   return pass();
+}
+
+Finding ekuProfile(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
+  if (!hasPurpose(eku, oid::kServerAuth)) return failure("no serverAuth", s.path(e, ".extnValue"));
+  return forbiddenPurposes<false>(s, e, eku);
 }
 
 Finding serverOrClient(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
@@ -216,6 +226,12 @@ Finding sanReservedAddresses(const Subject& s, const Extension& e, const velt::i
 constexpr const char* kBr = "CABFBaselineRequirements";
 
 const Lint kLints[] = {
+    // Read as written: the forbidden values alone; serverAuth's presence is
+    // what makes the certificate one these lints judge.
+    {{"e_ca_invalid_eku", Family::kCabfBr, kBr, "CABF BRs §7.1.2", "2020-08-20", "",
+      "A subordinate CA's extended key usage names none of anyExtendedKeyUsage, codeSigning, "
+      "emailProtection, timeStamping, OCSPSigning and precertificate signing."},
+     withExtension<isSubCa, oid::kExtKeyUsage>, onValue<ExtendedKeyUsage, oid::kExtKeyUsage, forbiddenPurposes<true>>},
     {{"e_aia_unique_access_locations", Family::kCabfBr, kBr, "BRs: 7.1.2.7.7", "2023-09-15", "",
       "Access descriptions of one access method in authority information access name different locations."},
      present<oid::kAuthorityInfoAccess>, onValue<InformationAccess, oid::kAuthorityInfoAccess, uniqueLocations>},

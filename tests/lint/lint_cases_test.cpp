@@ -1008,6 +1008,31 @@ const std::vector<Case>& cases() {
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:")}))); }); }, Result::kError},
       {"issuer URN", "e_ext_ian_uri_format_invalid",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:example:a")}))); }); }, Result::kPass},
+      // A subordinate CA's forbidden purposes (certificates from 2021, the lint's time).
+      {"subordinate CA for TLS and e-mail", "e_ca_invalid_eku",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("210101000000Z"), utcTime("311231235959Z")});
+           d.set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1", "1.3.6.1.5.5.7.3.4"}));
+         });
+       },
+       Result::kError},
+      {"subordinate CA for TLS and precertificates", "e_ca_invalid_eku",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("210101000000Z"), utcTime("311231235959Z")});
+           d.set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1", "1.3.6.1.4.1.11129.2.4.4"}));
+         });
+       },
+       Result::kError},
+      {"subordinate CA for TLS", "e_ca_invalid_eku",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("210101000000Z"), utcTime("311231235959Z")});
+         });
+       },
+       Result::kPass},
+      {"root", "e_ca_invalid_eku", [] { return root().build(); }, Result::kNA},
       // Key usage and extended key usage together.
       {"clientAuth with keyEncipherment alone", "e_key_usage_and_extended_key_usage_inconsistent",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 02 05 20")); }); }, Result::kError},
