@@ -56,6 +56,9 @@ struct WalkFindings {
   // The offset in the certificate of each extension's extnValue contents,
   // in the order of the extensions.
   std::vector<int64_t> extensionValueOffsets;
+  // The offset in the certificate of each Extension element, in order (32
+  // bits, as Extension::offset).
+  std::vector<int32_t> extensionOffsets;
 };
 
 // Walks root, decoded from origin's octets, and adds every departure from

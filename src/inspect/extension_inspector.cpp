@@ -299,6 +299,7 @@ bool readKeyUsage(const Bytes& der, ExtensionValue& value, Failure& failure) {
   KeyUsage out;
   out.bits = static_cast<uint32_t>(tree.bitsAsInt());
   out.names = setBitNames(tree, kKeyUsageNames, 9);
+  out.octets.assign(tree.contents(), tree.contents() + tree.contentLength());
   value = std::move(out);
   return true;
 }
@@ -421,6 +422,9 @@ bool userNoticeOf(velt::UserNotice& tree, const std::string& where, UserNotice& 
     std::string text;
     if (!displayTextOf(&tree.explicitText, where + ".explicitText", text, failure)) return false;
     out.explicitText = std::move(text);
+    const Asn1Value* chosen = tree.explicitText.inner();
+    if (chosen && !chosen->isConstructed())
+      if (const char* type = stringTypeName(chosen->tagNumber())) out.explicitTextType = type;
   }
   return true;
 }

@@ -341,6 +341,7 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
     model.oid = extension->extnID.dottedText();
     model.name = nameOrEmpty(model.oid);
     model.critical = extension->isCritical();
+    if (i < findings.extensionOffsets.size()) model.offset = findings.extensionOffsets[i];
     const uint8_t* contents = extension->extnValue.contents();
     model.der.assign(contents, contents + extension->extnValue.contentLength());
     const int64_t offset =

@@ -1,6 +1,7 @@
 #include "inspect/syntax_rules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 #include <type_traits>
@@ -148,7 +149,14 @@ void SyntaxRules::component(Composite kind, const Asn1Sequence& parent, size_t i
       extensionTypes_.reserve(parent.componentCount());
       // One offset per extension: room grown by doubling would be up to
       // twice that at the inspection's peak.
-      if (findings_) findings_->extensionValueOffsets.reserve(parent.componentCount());
+      if (findings_) {
+        findings_->extensionValueOffsets.reserve(parent.componentCount());
+        findings_->extensionOffsets.reserve(parent.componentCount());
+      }
+    }
+    if (findings_) {
+      const int64_t at = notes.offsetOf(place.own);
+      findings_->extensionOffsets.push_back(at >= 0 && at <= INT32_MAX ? static_cast<int32_t>(at) : -1);
     }
     const Asn1ObjectId& id = static_cast<const velt::Extension&>(child).extnID;
     extensionTypes_.push_back(ExtensionType{

@@ -242,6 +242,7 @@ bool timeOf(const uint8_t* text, size_t n, bool generalized, Time& out) {
   out.fraction.assign(reinterpret_cast<const char*>(text) + reading.fractionStart,
                       reading.fractionLength);
   out.generalized = generalized;
+  out.text.assign(reinterpret_cast<const char*>(text), n);
   return true;
 }
 

@@ -35,6 +35,29 @@ Finding keyUsageBit(const Subject& s) {
   if (!(ku->bits & Bit)) return failure(std::string(Name) + " is not set", s.path(e, ".extnValue"));
   return pass();
 }
+// The key usage certifies: a CA's key signs certificates (keyCertSign),
+// a subscriber's does not. These two lints read a CA certificate as one
+// whose key usage has keyCertSign, and a subscriber certificate as one
+// whose key usage lacks it, since cA itself is what they judge.
+bool keyUsageWithCertSign(const Subject& s, bool certSign) {
+  const auto* ku = s.value<KeyUsage>(oid::kKeyUsage);
+  return ku && ((ku->bits & ku::kKeyCertSign) != 0) == certSign;
+}
+bool certifyingKey(const Subject& s) { return keyUsageWithCertSign(s, true); }
+bool nonCertifyingKey(const Subject& s) { return keyUsageWithCertSign(s, false); }
+
+Finding caFieldTrue(const Subject& s) {
+  if (s.ca) return pass();
+  const Extension* e = s.find(oid::kBasicConstraints);
+  return e ? failure("keyCertSign with cA not true", s.path(*e, ".extnValue.cA"))
+           : failure("keyCertSign without basicConstraints", "tbsCertificate.extensions");
+}
+
+Finding caFieldNotTrue(const Subject& s) {
+  if (!s.ca) return pass();
+  return failure("cA true without keyCertSign", s.path(*s.find(oid::kBasicConstraints), ".extnValue.cA"));
+}
+
 constexpr char kCrlSignName[] = "cRLSign";
 constexpr char kKeyCertSignName[] = "keyCertSign";
 constexpr char kDigitalSignatureName[] = "digitalSignature";
@@ -75,6 +98,12 @@ Finding countryCodes(const Subject& s) {
 }
 
 const Lint kLints[] = {
+    {{"e_ca_is_ca", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.2.1.4, 7.1.2.10.4",
+      "2012-07-01", "", "A certificate whose key usage has keyCertSign has basicConstraints with cA true."},
+     certifyingKey, caFieldTrue},
+    {{"e_sub_cert_not_is_ca", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.2.3", "2012-07-01",
+      "", "A certificate whose key usage lacks keyCertSign does not have cA true."},
+     nonCertifyingKey, caFieldNotTrue},
     {{"e_sub_ca_aia_missing", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.2.2", "2012-07-01",
       "2020-08-20", "A subordinate CA certificate has authority information access."},
      isSubCa, extensionPresence<oid::kAuthorityInfoAccess, true>},

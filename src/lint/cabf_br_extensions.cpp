@@ -3,6 +3,9 @@
 // 7.1.2.7.10), authority information access (7.1.2.7.7, 7.1.2.10.3), CRL
 // distribution points (7.1.2.11.2), policies (7.1.2.7.9) and OCSP
 // responders (4.9.9, 7.1.2.8).
+#include <algorithm>
+#include <tuple>
+
 #include "lint/addresses.h"
 #include "lint/lint_unit.h"
 
@@ -39,16 +42,26 @@ bool hasPurpose(const ExtendedKeyUsage& eku, std::string_view purpose) {
   return false;
 }
 
-Finding ekuProfile(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
-  if (!hasPurpose(eku, oid::kServerAuth)) return failure("no serverAuth", s.path(e, ".extnValue"));
-  static constexpr std::string_view kForbidden[] = {"2.5.29.37.0", "1.3.6.1.5.5.7.3.3", "1.3.6.1.5.5.7.3.4",
-                                                    "1.3.6.1.5.5.7.3.8", "1.3.6.1.5.5.7.3.9"};
+// The purposes a TLS certificate's extended key usage must not name:
+// anyExtendedKeyUsage, codeSigning, emailProtection, timeStamping,
+// OCSPSigning; a CA's must not name the precertificate signing purpose
+// either (Ca).
+template <bool Ca>
+Finding forbiddenPurposes(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
+  static constexpr std::string_view kForbidden[] = {"2.5.29.37.0",       "1.3.6.1.5.5.7.3.3",
+                                                    "1.3.6.1.5.5.7.3.4", "1.3.6.1.5.5.7.3.8",
+                                                    "1.3.6.1.5.5.7.3.9", "1.3.6.1.4.1.11129.2.4.4"};
   for (size_t i = 0; i < eku.purposes.size(); ++i)
-    for (std::string_view f : kForbidden)
-      if (eku.purposes[i].oid == f)
+    for (size_t f = 0; f < (Ca ? 6 : 5); ++f)
+      if (eku.purposes[i].oid == kForbidden[f])
         return failure("the purpose " + eku.purposes[i].oid + " is not allowed",
                        s.path(e, ".extnValue[" + std::to_string(i) + "]"));
   return pass();
+}
+
+Finding ekuProfile(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
+  if (!hasPurpose(eku, oid::kServerAuth)) return failure("no serverAuth", s.path(e, ".extnValue"));
+  return forbiddenPurposes<false>(s, e, eku);
 }
 
 Finding serverOrClient(const Subject& s, const Extension& e, const ExtendedKeyUsage& eku) {
@@ -99,6 +112,39 @@ Finding permittedMethods(const Subject& s, const Extension& e, const Information
                      s.path(e, ".extnValue[" + std::to_string(i) + "].accessLocation"));
   }
   return pass();
+}
+
+// Two descriptions of one access method name different locations (the
+// same kind and text is the same location).
+Finding uniqueLocations(const Subject& s, const Extension& e, const InformationAccess& aia) {
+  std::vector<size_t> order(aia.descriptions.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto key = [&](size_t i) {
+    const auto& d = aia.descriptions[i];
+    return std::tie(d.method.oid, d.location.kind, d.location.text);
+  };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b) || (key(a) == key(b) && a < b); });
+  for (size_t k = 1; k < order.size(); ++k)
+    if (key(order[k]) == key(order[k - 1]))
+      return failure("the location \"" + aia.descriptions[order[k]].location.text + "\" twice for " +
+                         aia.descriptions[order[k]].method.oid,
+                     s.path(e, ".extnValue[" + std::to_string(order[k]) + "].accessLocation"));
+  return pass();
+}
+
+// A short-lived subscriber certificate (a validity period of at most 10
+// days, 7 from 15 March 2026) needs no revocation pointer; any other names
+// a CRL distribution point unless its authority information access gives
+// an OCSP responder.
+constexpr int64_t kSevenDayLimitFrom = 1773532800;  // 2026-03-15T00:00:00Z
+Finding crlPointUnlessOcsp(const Subject& s) {
+  const int64_t period = s.cert.notAfter.unixSeconds - s.cert.notBefore.unixSeconds + 1;
+  const int64_t shortLived = (s.notBefore >= kSevenDayLimitFrom ? 7 : 10) * int64_t{86400};
+  if (period <= shortLived || s.find(oid::kCrlDistributionPoints)) return pass();
+  if (const auto* aia = s.value<InformationAccess>(oid::kAuthorityInfoAccess))
+    for (const auto& d : aia->descriptions)
+      if (d.method.oid == oid::kOcsp) return pass();
+  return failure("neither a CRL distribution point nor an OCSP responder", "tbsCertificate.extensions");
 }
 
 Finding pointsWithUrl(const Subject& s, const Extension& e, const DistributionPoints& dp) {
@@ -180,6 +226,22 @@ Finding sanReservedAddresses(const Subject& s, const Extension& e, const velt::i
 constexpr const char* kBr = "CABFBaselineRequirements";
 
 const Lint kLints[] = {
+    // Read as written: the forbidden values alone; serverAuth's presence is
+    // what makes the certificate one these lints judge.
+    {{"e_ca_invalid_eku", Family::kCabfBr, kBr, "CABF BRs §7.1.2", "2020-08-20", "",
+      "A subordinate CA's extended key usage names none of anyExtendedKeyUsage, codeSigning, "
+      "emailProtection, timeStamping, OCSPSigning and precertificate signing."},
+     withExtension<isSubCa, oid::kExtKeyUsage>, onValue<ExtendedKeyUsage, oid::kExtKeyUsage, forbiddenPurposes<true>>},
+    {{"e_aia_unique_access_locations", Family::kCabfBr, kBr, "BRs: 7.1.2.7.7", "2023-09-15", "",
+      "Access descriptions of one access method in authority information access name different locations."},
+     present<oid::kAuthorityInfoAccess>, onValue<InformationAccess, oid::kAuthorityInfoAccess, uniqueLocations>},
+    {{"e_missing_crl_distrib_point", Family::kCabfBr, kBr,
+      "CABF BRs section 7.1.2.11.2 (CRL Distribution Points)", "2024-03-15", "",
+      "A subscriber certificate that is not short-lived and gives no OCSP responder names a CRL distribution point."},
+     isSubscriber, crlPointUnlessOcsp},
+    {{"n_sub_ca_eku_not_technically_constrained", Family::kCabfBr, kBr, "BRs: 7.1.2.2", "2013-07-29", "",
+      "A subordinate CA's extended key usage names serverAuth or clientAuth, or both."},
+     withExtension<isSubCa, oid::kExtKeyUsage>, onValue<ExtendedKeyUsage, oid::kExtKeyUsage, serverOrClient>},
     {{"e_ocsp_cert_invalid_ku", Family::kCabfBr, kBr, "CABF TLS BRs §7.1.2.8.7 OCSP Responder Key Usage",
       "2023-09-15", "", "An OCSP responder's certificate has the key usage digitalSignature and no other."},
      ocspResponder, responderKeyUsage},

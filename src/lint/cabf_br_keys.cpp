@@ -3,9 +3,11 @@
 // allowed, the sizes older certificates were held to, DSA's domain, SHA-1's
 // end.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "lint/lint_unit.h"
+#include "runtime/asn1_cursor.h"
 
 namespace velt::lint {
 namespace {
@@ -175,9 +177,40 @@ Finding signatureAlgorithmAllowed(const Subject& s) {
                  "signatureAlgorithm");
 }
 
+// The subject key's AlgorithmIdentifier as encoded is one of the octet
+// sequences the requirements list: rsaEncryption with NULL parameters, or
+// id-ecPublicKey with P-256, P-384 or P-521. Read as written: any other
+// key's identifier (DSA's included) has no listed encoding.
+Finding spkiAlgorithmEncoding(const Subject& s) {
+  using namespace std::string_view_literals;
+  static constexpr std::string_view kEncodings[] = {
+      "\x30\x0d\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x01\x01\x05\x00"sv,
+      "\x30\x13\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x08\x2a\x86\x48\xce\x3d\x03\x01\x07"sv,
+      "\x30\x10\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x05\x2b\x81\x04\x00\x22"sv,
+      "\x30\x10\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x05\x2b\x81\x04\x00\x23"sv};
+  const velt::inspect::OctetRange range = s.cert.subjectPublicKeyInfo.der;
+  if (range.size == 0 || range.offset + range.size > s.cert.der.size())
+    return notApplicable("the key's element is unknown");
+  const uint8_t* key = s.cert.der.data() + range.offset;
+  ParsedHeader outer;
+  ParsedHeader algorithm;
+  if (!Asn1Cursor(key, range.size).peekElement(&outer) ||
+      !Asn1Cursor(key + outer.headerSize, outer.length).peekElement(&algorithm))
+    return notApplicable("the key's element is unknown");
+  const std::string_view encoded(reinterpret_cast<const char*>(key + outer.headerSize),
+                                 static_cast<size_t>(algorithm.elementSize()));
+  for (std::string_view e : kEncodings)
+    if (encoded == e) return pass();
+  return failure("the key's AlgorithmIdentifier is encoded as none of the listed sequences",
+                 "tbsCertificate.subjectPublicKeyInfo.algorithm", static_cast<int64_t>(range.offset + outer.headerSize));
+}
+
 constexpr const char* kBr = "CABFBaselineRequirements";
 
 const Lint kLints[] = {
+    {{"e_algorithm_identifier_improper_encoding", Family::kCabfBr, kBr, "BRs: 7.1.3.1", "2020-08-20", "",
+      "The subject key's AlgorithmIdentifier is encoded as one of the listed octet sequences."},
+     nullptr, spkiAlgorithmEncoding},
     {{"w_rsa_mod_factors_smaller_than_752", Family::kCabfBr, kBr, "BRs: 6.1.6", "2013-02-21", "",
       "An RSA modulus should have no prime factor below 752."},
      rsaDecoded, noSmallFactors},

@@ -1,6 +1,8 @@
 // Baseline Requirements lints of a subscriber's subject (7.1.4.2.2, and
 // 7.1.2.7 of the 2.0 profiles): which attributes appear, by the validation
 // its policy asserts, and the common name drawn from the alternative names.
+#include <algorithm>
+
 #include "lint/addresses.h"
 #include "lint/dns_names.h"
 #include "lint/lint_unit.h"
@@ -67,6 +69,39 @@ Finding localityOrState(const Subject& s) {
 Finding personalNamePolicy(const Subject& s) {
   if (!assertsPolicy(s, oid::kIndividualValidated))
     return failure("givenName or surname without the individual-validated policy", "tbsCertificate.subject");
+  return pass();
+}
+
+// Individual-validated: the 2015 rule takes an organizationName or a
+// givenName and surname; the 2023 profile asks givenName and surname.
+template <bool Strict>
+Finding personalName(const Subject& s) {
+  const bool person = subjectHas(s, oid::kGivenName) && subjectHas(s, oid::kSurname);
+  if (person || (!Strict && subjectHas(s, oid::kOrganization))) return pass();
+  return failure(Strict ? "no givenName and surname in the subject"
+                        : "neither organizationName nor givenName and surname in the subject",
+                 "tbsCertificate.subject");
+}
+
+// Read as written: no AttributeTypeAndValue appears twice, the same type
+// with the same value octets, across the subject's RDNs.
+Finding duplicateAttributes(const Subject& s) {
+  const velt::inspect::Name& n = s.cert.subject;
+  std::vector<std::pair<const Attribute*, size_t>> seen;
+  for (size_t i = 0; i < n.rdns.size(); ++i)
+    for (const Attribute& a : n.rdns[i]) seen.emplace_back(&a, i);
+  auto octets = [&](const Attribute& a) {
+    return std::string_view(reinterpret_cast<const char*>(n.der.data()) + a.der.offset, a.der.size);
+  };
+  std::sort(seen.begin(), seen.end(), [&](const auto& x, const auto& y) {
+    if (x.first->oid != y.first->oid) return x.first->oid < y.first->oid;
+    if (octets(*x.first) != octets(*y.first)) return octets(*x.first) < octets(*y.first);
+    return x.second < y.second;
+  });
+  for (size_t k = 1; k < seen.size(); ++k)
+    if (seen[k].first->oid == seen[k - 1].first->oid && octets(*seen[k].first) == octets(*seen[k - 1].first))
+      return failure("the attribute " + seen[k].first->oid + " with the same value twice",
+                     "tbsCertificate.subject.rdnSequence[" + std::to_string(seen[k].second) + "]");
   return pass();
 }
 
@@ -332,6 +367,16 @@ const Lint kLints[] = {
     {{"e_cert_policy_ov_requires_province_or_locality", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2012-07-01",
       "", "An organization-validated certificate's subject has a localityName or a stateOrProvinceName."},
      subscriberAsserting<oid::kOrganizationValidated>, localityOrState},
+    {{"e_cab_iv_requires_personal_name", Family::kCabfBr, kBr, "BRs: 7.1.6.4", "2015-09-28",
+      "2023-09-15",
+      "An individual-validated certificate's subject has an organizationName, or a givenName and a surname."},
+     subscriberAsserting<oid::kIndividualValidated>, personalName<false>},
+    {{"e_cab_iv_requires_personal_name_strict", Family::kCabfBr, kBr, "BRs: 7.1.2.7.3", "2023-09-15", "",
+      "An individual-validated certificate's subject has a givenName and a surname."},
+     subscriberAsserting<oid::kIndividualValidated>, personalName<true>},
+    {{"e_duplicate_subject_attribs", Family::kCabfBr, kBr, "CABF BRs 7.1.4.1", "2023-09-15", "",
+      "No attribute of the subject appears twice with the same value."},
+     nullptr, duplicateAttributes},
     {{"e_cert_policy_iv_requires_country", Family::kCabfBr, kBr, "BRs: 7.1.2.7.3", "2015-09-28", "",
       "An individual-validated certificate's subject has a countryName."},
      subscriberAsserting<oid::kIndividualValidated>, attribute<oid::kCountryName, true>},

@@ -110,6 +110,9 @@ class Subject {
   }
   // "tbsCertificate.extensions[i]" and the suffix.
   std::string path(const Extension& extension, std::string_view suffix = "") const;
+  // For a path within an extension ("tbsCertificate.extensions[i]..."),
+  // that extension's offset in the input; -1 for any other path.
+  int64_t extensionOffset(std::string_view path) const;
 
  private:
   // (identifier, index) of each extension, by identifier, first ones first.

@@ -163,6 +163,9 @@ std::vector<Finding> lint(const Certificate& certificate, const std::vector<size
       continue;
     }
     f = l.check(subject);
+    // A finding inside an extension the lint placed no nearer: the
+    // extension's own offset.
+    if (f.offset < 0 && !f.path.empty()) f.offset = subject.extensionOffset(f.path);
     if (f.result == Result::kError) f.result = failureSeverity(l.info.name);
   }
   return out;

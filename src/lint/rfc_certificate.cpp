@@ -120,6 +120,57 @@ Finding generalizedTimeFraction(const Subject& s) {
   return pass();
 }
 
+bool hasUtcTime(const Subject& s) {
+  return !s.cert.notBefore.generalized || !s.cert.notAfter.generalized;
+}
+
+// The validity's two times with their paths, for the checks of their
+// written form.
+struct ValidityTime {
+  const velt::inspect::Time& time;
+  const char* path;
+};
+template <typename Check>
+Finding eachValidityTime(const Subject& s, Check check) {
+  const ValidityTime times[] = {{s.cert.notBefore, "tbsCertificate.validity.notBefore"},
+                                {s.cert.notAfter, "tbsCertificate.validity.notAfter"}};
+  for (const ValidityTime& t : times) {
+    Finding f = check(t.time, t.path);
+    if (f.result != Result::kPass) return f;
+  }
+  return pass();
+}
+
+// The digits a time text begins with: 10 for a UTCTime without seconds,
+// 12 with them; 12 for a GeneralizedTime without, 14 with.
+size_t leadingDigits(const std::string& text) {
+  size_t n = 0;
+  while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+  return n;
+}
+
+template <bool Generalized>
+Finding timeHasSeconds(const Subject& s) {
+  return eachValidityTime(s, [](const velt::inspect::Time& t, const char* path) {
+    if (t.generalized != Generalized) return pass();
+    if (leadingDigits(t.text) < (Generalized ? 14u : 12u))
+      return failure("\"" + t.text + "\" has no seconds", path);
+    return pass();
+  });
+}
+
+// A time in Zulu ends in "Z"; an offset (+hhmm, -hhmm) or, for a
+// GeneralizedTime, nothing at all (local time) is not Zulu.
+template <bool Generalized>
+Finding timeInZulu(const Subject& s) {
+  return eachValidityTime(s, [](const velt::inspect::Time& t, const char* path) {
+    if (t.generalized != Generalized) return pass();
+    if (t.text.empty() || t.text.back() != 'Z')
+      return failure("\"" + t.text + "\" is not in Zulu time", path);
+    return pass();
+  });
+}
+
 bool signsWithPkcs1(const Subject& s) { return isPkcs1Signature(tbsSignature(s.cert).oid); }
 
 Finding tbsSignatureParametersNull(const Subject& s) {
@@ -166,6 +217,18 @@ const Lint kLints[] = {
       "RFC 5280: 4.1.2.5.2", "1999-01-01", "",
       "A validity date written as GeneralizedTime has no fractional seconds."},
      hasGeneralizedTime, generalizedTimeFraction},
+    {{"e_generalized_time_does_not_include_seconds", Family::kRfc, "RFC5280", "RFC 5280: 4.1.2.5.2",
+      "1999-01-01", "", "A validity date written as GeneralizedTime includes its seconds."},
+     hasGeneralizedTime, timeHasSeconds<true>},
+    {{"e_generalized_time_not_in_zulu", Family::kRfc, "RFC5280", "RFC 5280: 4.1.2.5.2", "1999-01-01",
+      "", "A validity date written as GeneralizedTime is in Zulu time: it ends in \"Z\"."},
+     hasGeneralizedTime, timeInZulu<true>},
+    {{"e_utc_time_does_not_include_seconds", Family::kRfc, "RFC5280", "RFC 5280: 4.1.2.5.1",
+      "1999-01-01", "", "A validity date written as UTCTime includes its seconds."},
+     hasUtcTime, timeHasSeconds<false>},
+    {{"e_utc_time_not_in_zulu", Family::kRfc, "RFC5280", "RFC 5280: 4.1.2.5.1", "1999-01-01", "",
+      "A validity date written as UTCTime is in Zulu time: it ends in \"Z\"."},
+     hasUtcTime, timeInZulu<false>},
     {{"e_tbs_signature_rsa_encryption_parameter_not_null", Family::kRfc, "RFC5280",
       "RFC 4055, Section 5", "2008-05-01", "",
       "An RSA PKCS #1 v1.5 signature algorithm in the signed part has NULL parameters."},

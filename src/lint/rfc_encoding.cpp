@@ -1,6 +1,7 @@
 // RFC 5280 lints of encoding, read from the inspection's deviations: the
 // extensions in DER (X.690's distinguished rules, which 4.1 asks of the
-// signed part) and the alternative names' IA5String texts.
+// signed part) and the alternative names' IA5String texts; and the key
+// usage's BIT STRING from its octets as encoded.
 #include "lint/lint_unit.h"
 
 namespace velt::lint {
@@ -59,6 +60,31 @@ constexpr char kUri[] = "uniformResourceIdentifier";
 
 bool hasExtensions(const Subject& s) { return !s.cert.extensions.empty(); }
 
+// The keyUsage BIT STRING's contents in DER: a named bit list leaves out
+// its trailing zero bits (X.690, 11.2.2), so the last octet is not zero
+// (Superfluous) and its unused bits are exactly its trailing zeros.
+template <bool Superfluous>
+Finding keyUsageEncoding(const Subject& s) {
+  const Extension& e = *s.find(oid::kKeyUsage);
+  const auto* usage = std::get_if<velt::inspect::KeyUsage>(&e.value);
+  if (!usage) return unreadable(s, e);
+  const velt::inspect::Bytes& o = usage->octets;
+  if (o.size() < 2) return pass();  // no bits: the unused-bits octet alone
+  const uint8_t last = o.back();
+  if (Superfluous)
+    return last == 0 ? failure("the key usage ends in a zero octet", s.path(e, ".extnValue"), e.offset)
+                     : pass();
+  // A zero last octet is the superfluous lint's: its bits are left out.
+  if (last == 0) return pass();
+  int trailing = 0;
+  while (!(last & (1u << trailing))) ++trailing;
+  if (o[0] != trailing)
+    return failure(std::to_string(o[0]) + " unused bits where the last octet has " +
+                       std::to_string(trailing) + " trailing zero bits",
+                   s.path(e, ".extnValue"), e.offset);
+  return pass();
+}
+
 const Lint kLints[] = {
     {{"e_cert_ext_invalid_der", Family::kRfc, "RFC5280", "RFC 5280 $4.2", "2008-05-01", "",
       "Every extension is encoded in DER: definite minimal lengths, no DEFAULT value written, "
@@ -80,6 +106,17 @@ const Lint kLints[] = {
     {{"e_ext_ian_uri_not_ia5", Family::kRfc, "RFC5280", "RFC5280: 4.2.1.7", "2008-05-01", "",
       "An issuer alternative URI is an IA5String: no octet above 0x7f."},
      present<oid::kIssuerAltName>, ia5Names<oid::kIssuerAltName, kUri>},
+    {{"e_incorrect_ku_encoding", Family::kRfc, "RFC5280",
+      "Where ITU-T Rec. X.680 | ISO/IEC 8824-1, 21.7, applies, the bitstring shall have all "
+      "trailing 0 bits removed before it is encoded.",
+      "0000-01-01", "",
+      "The key usage's unused-bits count equals the trailing zero bits of its last octet."},
+     present<oid::kKeyUsage>, keyUsageEncoding<false>},
+    {{"e_superfluous_ku_encoding", Family::kRfc, "RFC5280",
+      "1.2.2 Where Rec. ITU-T X.680 | ISO/IEC 8824-1, 22.7, applies, the bitstring shall have all "
+      "trailing 0 bits removed before it is encoded.",
+      "0000-01-01", "", "The key usage's BIT STRING ends in no zero octet."},
+     present<oid::kKeyUsage>, keyUsageEncoding<true>},
 };
 
 }  // namespace

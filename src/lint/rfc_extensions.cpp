@@ -144,6 +144,18 @@ Finding explicitTextControls(const Subject& s, const Extension& e, const Certifi
   });
 }
 
+// RFC 6818 asks explicitText in UTF8String, allows VisibleString and
+// BMPString as less preferred, and forbids IA5String.
+template <bool Utf8Only>
+Finding explicitTextType(const Subject& s, const Extension& e, const CertificatePolicies& cp) {
+  return eachUserNotice(s, e, cp, [](const velt::inspect::UserNotice& n, std::string path) {
+    if (!n.explicitText) return pass();
+    const bool wrong = Utf8Only ? n.explicitTextType != "UTF8String" : n.explicitTextType == "IA5String";
+    return wrong ? failure("explicitText as " + std::string(n.explicitTextType), path + ".explicitText")
+                 : pass();
+  });
+}
+
 Finding caIssuersLocation(const Subject& s, const Extension& e, const velt::inspect::InformationAccess& aia) {
   bool caIssuers = false;
   for (const auto& d : aia.descriptions) {
@@ -299,7 +311,48 @@ Finding subtreeOfKind(const Subject& s, const Extension& e, const NameConstraint
 
 bool hasExtensions(const Subject& s) { return !s.cert.extensions.empty(); }
 
+// The key usage bits RFC 5280 (4.2.1.12) gives as consistent with each
+// purpose. Read as written: every purpose of the list names a usage the key
+// usage allows, one of its bits at least; a purpose not in the list, and
+// anyExtendedKeyUsage, ask nothing. Judged in end-entity certificates only:
+// a CA's extended key usage speaks of what it issues, not of its own key.
+struct PurposeUsage {
+  std::string_view purpose;
+  uint32_t bits;
+};
+constexpr PurposeUsage kPurposeUsages[] = {
+    {"1.3.6.1.5.5.7.3.1", ku::kDigitalSignature | ku::kKeyEncipherment | ku::kKeyAgreement},
+    {"1.3.6.1.5.5.7.3.2", ku::kDigitalSignature | ku::kKeyAgreement},
+    {"1.3.6.1.5.5.7.3.3", ku::kDigitalSignature},
+    {"1.3.6.1.5.5.7.3.4", ku::kDigitalSignature | ku::kNonRepudiation | ku::kKeyEncipherment | ku::kKeyAgreement},
+    {"1.3.6.1.5.5.7.3.8", ku::kDigitalSignature | ku::kNonRepudiation},
+    {"1.3.6.1.5.5.7.3.9", ku::kDigitalSignature | ku::kNonRepudiation},
+};
+
+bool endEntityWithBothUsages(const Subject& s) {
+  return !s.ca && s.find(oid::kKeyUsage) && s.find(oid::kExtKeyUsage);
+}
+
+Finding usagesConsistent(const Subject& s) {
+  const Extension& k = *s.find(oid::kKeyUsage);
+  const Extension& x = *s.find(oid::kExtKeyUsage);
+  const auto* usage = std::get_if<KeyUsage>(&k.value);
+  if (!usage) return unreadable(s, k);
+  const auto* purposes = std::get_if<ExtendedKeyUsage>(&x.value);
+  if (!purposes) return unreadable(s, x);
+  for (size_t i = 0; i < purposes->purposes.size(); ++i)
+    for (const PurposeUsage& p : kPurposeUsages)
+      if (purposes->purposes[i].oid == p.purpose && !(usage->bits & p.bits))
+        return failure("the key usage allows none of the usages of " + std::string(p.purpose),
+                       s.path(x, ".extnValue[" + std::to_string(i) + "]"));
+  return pass();
+}
+
 const Lint kLints[] = {
+    {{"e_key_usage_and_extended_key_usage_inconsistent", Family::kRfc, "RFC5280",
+      "RFC 5280, Section 4.2.1.12.", "2008-05-01", "",
+      "In an end-entity certificate, each extended key usage purpose has a key usage bit consistent with it."},
+     endEntityWithBothUsages, usagesConsistent},
     {{"e_ext_cannot_be_empty_sequence", Family::kRfc, "RFC5280", "All of RFC 5280", "1999-01-01", "",
       "An extension whose value is a list (SIZE (1..MAX)) holds one element at least."},
      hasExtensions, noEmptySequence},
@@ -388,6 +441,14 @@ const Lint kLints[] = {
     {{"w_ext_cert_policy_contains_noticeref", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.4",
       "2008-05-01", "", "A user notice should not use noticeRef."},
      present<oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, noticeReference>},
+    {{"e_ext_cert_policy_explicit_text_ia5_string", Family::kRfc, "RFC5280", "RFC 6818: 3",
+      "2013-01-01", "", "A user notice's explicitText is not an IA5String."},
+     present<oid::kCertificatePolicies>,
+     onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextType<false>>},
+    {{"w_ext_cert_policy_explicit_text_not_utf8", Family::kRfc, "RFC5280", "RFC 6818: 3",
+      "2013-01-01", "", "A user notice's explicitText should be a UTF8String."},
+     present<oid::kCertificatePolicies>,
+     onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextType<true>>},
     {{"e_ext_cert_policy_explicit_text_too_long", Family::kRfc, "RFC5280", "RFC 6818: 3", "2013-01-01",
       "", "A user notice's explicitText has 200 characters at most."},
      present<oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, explicitTextLength>},

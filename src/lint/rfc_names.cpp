@@ -184,6 +184,19 @@ Finding uriRelative(const Subject& s) {
   });
 }
 
+// A URI has a scheme and, after its colon, a scheme-specific part: read
+// as written, one character at least.
+template <const std::string_view& Oid>
+Finding uriFormat(const Subject& s) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+    if (n.kind != GeneralName::Kind::kUniformResourceIdentifier) return pass();
+    const size_t colon = n.text.find(':');
+    if (!hasUriScheme(n.text) || colon + 1 >= n.text.size())
+      return failure("\"" + n.text + "\" lacks a scheme or a scheme-specific part", path + ".uniformResourceIdentifier");
+    return pass();
+  });
+}
+
 template <const std::string_view& Oid>
 Finding uriHostQualified(const Subject& s) {
   return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
@@ -350,6 +363,12 @@ const Lint kLints[] = {
     {{"e_ext_ian_uri_relative", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.7", "2008-05-01", "",
       "An issuer alternative URI is absolute: it has a scheme."},
      present<oid::kIssuerAltName>, uriRelative<oid::kIssuerAltName>},
+    {{"e_ext_san_uri_format_invalid", Family::kRfc, "RFC5280", "RFC5280: 4.2.1.6", "2008-05-01", "",
+      "A subject alternative URI has a scheme and a scheme-specific part."},
+     present<oid::kSubjectAltName>, uriFormat<oid::kSubjectAltName>},
+    {{"e_ext_ian_uri_format_invalid", Family::kRfc, "RFC5280", "RFC5280: 4.2.1.6", "2008-05-01", "",
+      "An issuer alternative URI has a scheme and a scheme-specific part."},
+     present<oid::kIssuerAltName>, uriFormat<oid::kIssuerAltName>},
     {{"e_ext_san_uri_host_not_fqdn_or_ip", Family::kRfc, "RFC5280", "RFC 5280: 4.2.1.7", "2008-05-01",
       "", "A subject alternative URI with an authority names a fully qualified domain or an IP address."},
      present<oid::kSubjectAltName>, uriHostQualified<oid::kSubjectAltName>},

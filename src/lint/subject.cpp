@@ -62,6 +62,18 @@ std::string Subject::path(const Extension& extension, std::string_view suffix) c
   return out;
 }
 
+int64_t Subject::extensionOffset(std::string_view path) const {
+  constexpr std::string_view kPrefix = "tbsCertificate.extensions[";
+  if (path.substr(0, kPrefix.size()) != kPrefix) return -1;
+  size_t i = 0;
+  size_t p = kPrefix.size();
+  const size_t start = p;
+  while (p < path.size() && path[p] >= '0' && path[p] <= '9' && p - start < 18)
+    i = i * 10 + static_cast<size_t>(path[p++] - '0');
+  if (p == start || p >= path.size() || path[p] != ']' || i >= cert.extensions.size()) return -1;
+  return cert.extensions[i].offset;
+}
+
 Finding unreadable(const Subject& subject, const Extension& extension) {
   Finding f;
   f.result = Result::kFatal;

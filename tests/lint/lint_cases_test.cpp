@@ -3,6 +3,7 @@
 // changed per row, with the answer the requirement gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -52,6 +53,12 @@ Bytes ski(const char* id = "01 02 03 04") { return ext("2.5.29.14", false, octet
 Bytes aki(const char* id = "0a 0b 0c 0d") { return ext("2.5.29.35", false, seq({tlv(0x80, hex(id))})); }
 Bytes policies(const char* policy = "2.23.140.1.2.1", bool critical = false) {
   return ext("2.5.29.32", critical, seq({seq({oid(policy)})}));
+}
+// A policy with a user notice whose explicitText is of the string type tag.
+Bytes noticePolicies(uint8_t tag, const Bytes& text) {
+  return ext("2.5.29.32", false,
+             seq({seq({oid("2.23.140.1.2.1"),
+                       seq({seq({oid("1.3.6.1.5.5.7.2.2"), seq({tlv(tag, text)})})})})}));
 }
 Bytes aia(bool critical = false) {
   return ext("1.3.6.1.5.5.7.1.1", critical,
@@ -804,6 +811,276 @@ const std::vector<Case>& cases() {
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("anything.ck")})); }); }, Result::kError},
       {"exception to a wildcard rule", "e_dnsname_contains_bare_iana_suffix",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("www.ck")})); }); }, Result::kPass},
+      // The validity times as written.
+      {"UTCTime without seconds", "e_utc_time_does_not_include_seconds",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("2501010000Z"), utcTime("251231235959Z")}); }); },
+       Result::kError},
+      {"UTCTime with seconds", "e_utc_time_does_not_include_seconds", [] { return subscriber().build(); }, Result::kPass},
+      {"UTCTime with an offset", "e_utc_time_not_in_zulu",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("250101000000Z"), utcTime("251231235959-0500")}); }); },
+       Result::kError},
+      {"UTCTime without seconds, in Zulu", "e_utc_time_not_in_zulu",
+       [] { return with(subscriber(), [](Draft& d) { d.parts.validity = seq({utcTime("2501010000Z"), utcTime("251231235959Z")}); }); },
+       Result::kPass},
+      {"GeneralizedTime with an offset", "e_generalized_time_not_in_zulu",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("20500101000000+0100")});
+         });
+       },
+       Result::kError},
+      {"GeneralizedTime in Zulu", "e_generalized_time_not_in_zulu",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("20500101000000Z")});
+         });
+       },
+       Result::kPass},
+      {"no GeneralizedTime", "e_generalized_time_not_in_zulu", [] { return subscriber().build(); }, Result::kNA},
+      // The inspection refuses a GeneralizedTime without seconds: what it
+      // reads always has them.
+      {"GeneralizedTime with seconds", "e_generalized_time_does_not_include_seconds",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("20500101000000.5Z")});
+         });
+       },
+       Result::kPass},
+      {"no UTCTime", "e_utc_time_does_not_include_seconds",
+       [] {
+         return with(root(), [](Draft& d) {
+           d.parts.validity = seq({generalizedTime("20500101000000Z"), generalizedTime("20600101000000Z")});
+         });
+       },
+       Result::kNA},
+      // explicitText's string type.
+      {"IA5String explicitText", "e_ext_cert_policy_explicit_text_ia5_string",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x16, bytes("Notice"))); }); }, Result::kError},
+      {"VisibleString explicitText", "e_ext_cert_policy_explicit_text_ia5_string",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x1A, bytes("Notice"))); }); }, Result::kPass},
+      {"IA5String explicitText, not UTF-8", "w_ext_cert_policy_explicit_text_not_utf8",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x16, bytes("Notice"))); }); }, Result::kWarn},
+      {"BMPString explicitText", "w_ext_cert_policy_explicit_text_not_utf8",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x1E, hex("00 4E"))); }); }, Result::kWarn},
+      {"UTF8String explicitText", "w_ext_cert_policy_explicit_text_not_utf8",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x0C, bytes("Notice"))); }); }, Result::kPass},
+      {"UTF8String explicitText, not IA5", "e_ext_cert_policy_explicit_text_ia5_string",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", noticePolicies(0x0C, bytes("Notice"))); }); }, Result::kPass},
+      // The key usage BIT STRING's octets.
+      {"unused bits short of the trailing zeros", "e_incorrect_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 02 00 A0")); }); }, Result::kError},
+      {"unused bits equal to the trailing zeros", "e_incorrect_ku_encoding", [] { return subscriber().build(); }, Result::kPass},
+      {"a trailing zero octet is the other lint's", "e_incorrect_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 03 00 A0 00")); }); }, Result::kPass},
+      {"trailing zero octet", "e_superfluous_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 03 00 A0 00")); }); }, Result::kError},
+      {"decipherOnly in the second octet", "e_superfluous_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 03 07 80 80")); }); }, Result::kPass},
+      {"no key usage", "e_superfluous_ku_encoding",
+       [] { return with(subscriber(), [](Draft& d) { d.drop("2.5.29.15"); }); }, Result::kNA},
+      // cA read from the key usage: keyCertSign makes a CA certificate.
+      {"keyCertSign with cA false", "e_ca_is_ca",
+       [] { return with(root(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(false)); }); }, Result::kError},
+      {"keyCertSign without basicConstraints", "e_ca_is_ca",
+       [] { return with(root(), [](Draft& d) { d.drop("2.5.29.19"); }); }, Result::kError},
+      {"root", "e_ca_is_ca", [] { return root().build(); }, Result::kPass},
+      {"no keyCertSign", "e_ca_is_ca", [] { return subscriber().build(); }, Result::kNA},
+      {"cA true without keyCertSign", "e_sub_cert_not_is_ca",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(true)); }); }, Result::kError},
+      {"subscriber with cA false", "e_sub_cert_not_is_ca",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(false)); }); }, Result::kPass},
+      {"keyCertSign", "e_sub_cert_not_is_ca", [] { return root().build(); }, Result::kNA},
+      // A subordinate CA's purposes: anyExtendedKeyUsage alone constrains nothing.
+      {"subordinate CA for any purpose", "n_sub_ca_eku_not_technically_constrained",
+       [] { return with(subordinate(), [](Draft& d) { d.set("2.5.29.37", eku({"2.5.29.37.0"})); }); }, Result::kNotice},
+      {"subordinate CA for serverAuth", "n_sub_ca_eku_not_technically_constrained",
+       [] { return subordinate().build(); }, Result::kPass},
+      // Individual-validated subjects.
+      {"individual-validated with an organisation, 2022", "e_cab_iv_requires_personal_name",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("220101000000Z"), utcTime("221231235959Z")});
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kPass},
+      {"individual-validated with a country alone, 2022", "e_cab_iv_requires_personal_name",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("220101000000Z"), utcTime("221231235959Z")});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kError},
+      {"individual-validated, 2025", "e_cab_iv_requires_personal_name",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.32", policies("2.23.140.1.2.3")); }); }, Result::kNE},
+      {"individual-validated with an organisation", "e_cab_iv_requires_personal_name_strict",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kError},
+      {"individual-validated with given name and surname", "e_cab_iv_requires_personal_name_strict",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.42", "Ada"}, {"2.5.4.4", "Lovelace"}});
+           d.set("2.5.29.32", policies("2.23.140.1.2.3"));
+         });
+       },
+       Result::kPass},
+      {"domain-validated", "e_cab_iv_requires_personal_name_strict", [] { return subscriber().build(); }, Result::kNA},
+      // The same attribute and value twice in the subject.
+      {"organisation twice", "e_duplicate_subject_attribs",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}, {"2.5.4.10", "Example"}});
+         });
+       },
+       Result::kError},
+      {"two organisations", "e_duplicate_subject_attribs",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subject = simpleName({{"2.5.4.6", "US"}, {"2.5.4.10", "Example"}, {"2.5.4.10", "Other"}});
+         });
+       },
+       Result::kPass},
+      // Access locations.
+      {"one OCSP location twice", "e_aia_unique_access_locations",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("1.3.6.1.5.5.7.1.1",
+                 ext("1.3.6.1.5.5.7.1.1", false,
+                     seq({seq({oid("1.3.6.1.5.5.7.48.1"), uri("http://ocsp.example.com")}),
+                          seq({oid("1.3.6.1.5.5.7.48.2"), uri("http://ocsp.example.com")}),
+                          seq({oid("1.3.6.1.5.5.7.48.1"), uri("http://ocsp.example.com")})})));
+         });
+       },
+       Result::kError},
+      {"one location for two methods", "e_aia_unique_access_locations",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("1.3.6.1.5.5.7.1.1",
+                 ext("1.3.6.1.5.5.7.1.1", false,
+                     seq({seq({oid("1.3.6.1.5.5.7.48.1"), uri("http://ocsp.example.com")}),
+                          seq({oid("1.3.6.1.5.5.7.48.2"), uri("http://ocsp.example.com")})})));
+         });
+       },
+       Result::kPass},
+      // Revocation pointers of a subscriber certificate.
+      {"no CRL point, an OCSP responder", "e_missing_crl_distrib_point",
+       [] { return with(subscriber(), [](Draft& d) { d.drop("2.5.29.31"); }); }, Result::kPass},
+      {"no CRL point, no OCSP responder", "e_missing_crl_distrib_point",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.drop("2.5.29.31").set("1.3.6.1.5.5.7.1.1",
+                                   ext("1.3.6.1.5.5.7.1.1", false,
+                                       seq({seq({oid("1.3.6.1.5.5.7.48.2"), uri("http://ca.example.com/ca.crt")})})));
+         });
+       },
+       Result::kError},
+      {"short-lived, no revocation pointer", "e_missing_crl_distrib_point",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("250101000000Z"), utcTime("250110235959Z")});
+           d.drop("2.5.29.31").drop("1.3.6.1.5.5.7.1.1");
+         });
+       },
+       Result::kPass},
+      {"eleven days, no revocation pointer", "e_missing_crl_distrib_point",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("250101000000Z"), utcTime("250111235959Z")});
+           d.drop("2.5.29.31").drop("1.3.6.1.5.5.7.1.1");
+         });
+       },
+       Result::kError},
+      // URIs with a scheme and what follows it.
+      {"URI of a scheme alone", "e_ext_san_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("example.com"), uri("https:")})); }); }, Result::kError},
+      {"URI without a scheme", "e_ext_san_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("example.com"), uri("//example.com")})); }); }, Result::kError},
+      {"full URI", "e_ext_san_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.17", san({dns("example.com"), uri("https://example.com/")})); }); }, Result::kPass},
+      {"issuer URI of a scheme alone", "e_ext_ian_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:")}))); }); }, Result::kError},
+      {"issuer URN", "e_ext_ian_uri_format_invalid",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.18", ext("2.5.29.18", false, seq({uri("urn:example:a")}))); }); }, Result::kPass},
+      // A subordinate CA's forbidden purposes (certificates from 2021, the lint's time).
+      {"subordinate CA for TLS and e-mail", "e_ca_invalid_eku",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("210101000000Z"), utcTime("311231235959Z")});
+           d.set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1", "1.3.6.1.5.5.7.3.4"}));
+         });
+       },
+       Result::kError},
+      {"subordinate CA for TLS and precertificates", "e_ca_invalid_eku",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("210101000000Z"), utcTime("311231235959Z")});
+           d.set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.1", "1.3.6.1.4.1.11129.2.4.4"}));
+         });
+       },
+       Result::kError},
+      {"subordinate CA for TLS", "e_ca_invalid_eku",
+       [] {
+         return with(subordinate(), [](Draft& d) {
+           d.parts.validity = seq({utcTime("210101000000Z"), utcTime("311231235959Z")});
+         });
+       },
+       Result::kPass},
+      {"root", "e_ca_invalid_eku", [] { return root().build(); }, Result::kNA},
+      // Key usage and extended key usage together.
+      {"clientAuth with keyEncipherment alone", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("03 02 05 20")); }); }, Result::kError},
+      {"serverAuth and clientAuth with digitalSignature", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] { return subscriber().build(); }, Result::kPass},
+      {"codeSigning with keyAgreement", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.15", keyUsage("03 02 03 08")).set("2.5.29.37", eku({"1.3.6.1.5.5.7.3.3"}));
+         });
+       },
+       Result::kError},
+      {"an unlisted purpose", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.15", keyUsage("03 02 03 08")).set("2.5.29.37", eku({"1.2.3.4"}));
+         });
+       },
+       Result::kPass},
+      {"a CA's purposes", "e_key_usage_and_extended_key_usage_inconsistent",
+       [] { return subordinate().build(); }, Result::kNA},
+      // The key's AlgorithmIdentifier, octet for octet.
+      {"RSA key with NULL parameters", "e_algorithm_identifier_improper_encoding",
+       [] { return subscriber().build(); }, Result::kPass},
+      {"RSA key without parameters", "e_algorithm_identifier_improper_encoding",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo =
+               seq({algorithm("1.2.840.113549.1.1.1"), tlv(0x03, cat({{0x00}, rsa2048PublicKey()}))});
+         });
+       },
+       Result::kError},
+      {"P-256 key", "e_algorithm_identifier_improper_encoding",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({algorithm("1.2.840.10045.2.1", oid("1.2.840.10045.3.1.7")),
+                                               tlv(0x03, cat({{0x00, 0x04}, Bytes(64, 0x11)}))});
+         });
+       },
+       Result::kPass},
+      {"P-256 key with a long-form length", "e_algorithm_identifier_improper_encoding",
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.parts.subjectPublicKeyInfo = seq({hex("30 81 13 06 07 2a 86 48 ce 3d 02 01 06 08 2a 86 48 ce 3d 03 01 07"),
+                                               tlv(0x03, cat({{0x00, 0x04}, Bytes(64, 0x11)}))});
+         });
+       },
+       Result::kError},
       // A value that did not decode: the lint that reads it cannot answer.
       {"key usage that does not decode", "e_ext_key_usage_without_bits",
        [] { return with(subscriber(), [](Draft& d) { d.set("2.5.29.15", keyUsage("04 02 05 A0")); }); }, Result::kFatal},
@@ -820,6 +1097,36 @@ TEST(LintCases, Table) {
       EXPECT_FALSE(f.details.empty());
     }
   }
+}
+
+// e_generalized_time_does_not_include_seconds has no failing row: a
+// GeneralizedTime without seconds does not decode, so no model holds one.
+TEST(LintCases, GeneralizedTimeWithoutSecondsIsRefused) {
+  const Bytes der = with(root(), [](Draft& d) {
+    d.parts.validity = seq({utcTime("200101000000Z"), generalizedTime("205001010000Z")});
+  });
+  EXPECT_THROW(velt::inspect::inspect(der.data(), der.size()), velt::inspect::DecodeError);
+}
+
+// A finding inside an extension carries the extension's offset in the input.
+TEST(LintCases, ExtensionFindingsCarryTheExtensionsOffset) {
+  const Bytes keyUsageExtension = keyUsage("03 03 00 A0 00");
+  const Bytes der = with(subscriber(), [&](Draft& d) { d.set("2.5.29.15", keyUsageExtension); });
+  const auto at = std::search(der.begin(), der.end(), keyUsageExtension.begin(), keyUsageExtension.end());
+  ASSERT_NE(at, der.end());
+  const velt::lint::Finding f = run(der, "e_superfluous_ku_encoding");
+  EXPECT_EQ(f.path, "tbsCertificate.extensions[0].extnValue");
+  EXPECT_EQ(f.offset, at - der.begin());
+  // Those that place no offset themselves get it too.
+  const velt::lint::Finding critical =
+      run(with(root(), [](Draft& d) { d.set("2.5.29.19", basicConstraints(true, -1, false)); }),
+          "e_basic_constraints_not_critical");
+  EXPECT_EQ(critical.path, "tbsCertificate.extensions[0].critical");
+  EXPECT_GT(critical.offset, 0);
+  // A finding outside the extensions keeps none.
+  const velt::lint::Finding serial =
+      run(with(subscriber(), [](Draft& d) { d.parts.serialNumber = integer("00"); }), "e_serial_number_not_positive");
+  EXPECT_EQ(serial.offset, -1);
 }
 
 // Issuer equal to subject is not enough: the caller's signature check decides.

@@ -185,6 +185,48 @@ TEST(ExtensionInspectorTest, BasicConstraintsAndKeyUsage) {
   });
 }
 
+// What the model keeps beyond the contract: the key usage's octets as
+// encoded, and explicitText's string type.
+TEST(ExtensionInspectorTest, EncodedFormsOutsideTheContract) {
+  for (const char* octets : {"03 02 05 A0", "03 03 07 00 80", "03 03 00 A0 00", "03 01 00"}) {
+    SCOPED_TRACE(octets);
+    Extension e;
+    e.oid = "2.5.29.15";
+    e.der = der::hex(octets);
+    inspectExtensionValue(e);
+    const auto* usage = std::get_if<KeyUsage>(&e.value);
+    ASSERT_NE(usage, nullptr);
+    EXPECT_EQ(usage->octets, Bytes(e.der.begin() + 2, e.der.end()));
+  }
+  const struct {
+    uint8_t tag;
+    const char* type;
+  } kTypes[] = {{0x0C, "UTF8String"}, {0x16, "IA5String"}, {0x1A, "VisibleString"}, {0x1E, "BMPString"}};
+  for (const auto& t : kTypes) {
+    SCOPED_TRACE(t.type);
+    Extension e;
+    e.oid = "2.5.29.32";
+    const Bytes text = t.tag == 0x1E ? der::hex("00 41") : der::bytes("A");
+    e.der = der::seq({der::seq({der::oid("1.2.3"),
+                                der::seq({der::seq({der::oid("1.3.6.1.5.5.7.2.2"),
+                                                    der::seq({der::tlv(t.tag, text)})})})})});
+    inspectExtensionValue(e);
+    const auto* policies = std::get_if<CertificatePolicies>(&e.value);
+    ASSERT_NE(policies, nullptr);
+    const auto& notice = policies->policies.at(0).qualifiers.at(0).userNotice;
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->explicitTextType, t.type);
+    EXPECT_EQ(notice->explicitText, "A");
+  }
+  // No explicitText, no type.
+  Extension e;
+  e.oid = "2.5.29.32";
+  e.der = der::seq({der::seq({der::oid("1.2.3"),
+                              der::seq({der::seq({der::oid("1.3.6.1.5.5.7.2.2"), der::seq({})})})})});
+  inspectExtensionValue(e);
+  EXPECT_EQ(std::get<CertificatePolicies>(e.value).policies[0].qualifiers[0].userNotice->explicitTextType, "");
+}
+
 TEST(ExtensionInspectorTest, DistributionPoints) {
   const Bytes fullName = der::tlv(0xA0, der::tlv(0xA0, ext::uri("http://example.com/ca.crl")));
   const Bytes relative =

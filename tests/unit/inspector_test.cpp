@@ -144,7 +144,30 @@ TEST(InspectCertificate, BuiltPartsUniqueIdsInnerAlgorithmAndDuplicates) {
   EXPECT_EQ(c.extensions[2].oid, "2.5.29.15");
   EXPECT_EQ(timeText(c.notBefore), "2025-01-01T12:00:00.5Z");
   EXPECT_EQ(timeText(c.notAfter), "2049-12-31T23:59:59Z");
+  EXPECT_EQ(c.notBefore.text, "20250101120000.5Z");
+  EXPECT_EQ(c.notAfter.text, "491231235959Z");
   EXPECT_EQ(c.subjectPublicKeyInfo.bits, 1024);
+  // Each extension's element where it stands in the input.
+  for (const Extension& e : c.extensions) {
+    ASSERT_GE(e.offset, 0);
+    ASSERT_LT(static_cast<size_t>(e.offset), c.der.size());
+    EXPECT_EQ(c.der[static_cast<size_t>(e.offset)], 0x30);
+  }
+  EXPECT_EQ(Bytes(c.der.begin() + c.extensions[0].offset,
+                  c.der.begin() + c.extensions[0].offset + static_cast<long>(keyUsage.size())),
+            keyUsage);
+  EXPECT_EQ(c.extensions[2].offset - c.extensions[0].offset,
+            static_cast<int64_t>(keyUsage.size() + der::extension("1.2.3.4", {}, der::hex("05 00")).size()));
+}
+
+TEST(InspectCertificate, TimesKeepTheirTextAsEncoded) {
+  der::CertificateParts p;
+  p.validity = der::seq({der::utcTime("2501010000Z"), der::utcTime("251231235959+0100")});
+  const Certificate c = inspected(p.build());
+  EXPECT_EQ(c.notBefore.text, "2501010000Z");
+  EXPECT_EQ(c.notAfter.text, "251231235959+0100");
+  EXPECT_FALSE(c.notBefore.generalized);
+  EXPECT_EQ(timeText(c.notAfter), "2025-12-31T22:59:59Z");
 }
 
 TEST(InspectCertificate, RsassaPssParametersWithTheirDefaults) {

@@ -35,7 +35,8 @@ VELT_LINT_API const char* familyName(Family family);
 // One lint's answer on one certificate: details in words (for a pass
 // usually empty), and where a component is at fault its component path (as
 // the inspection writes paths) and its byte offset in the certificate, -1
-// when unknown.
+// when unknown; a component inside an extension has the offset of the
+// Extension element when no nearer one is known.
 struct Finding {
   Result result = Result::kPass;
   std::string details;

@@ -174,6 +174,10 @@ struct Time {
   int64_t unixSeconds = 0;
   std::string fraction;
   bool generalized = false;  // GeneralizedTime rather than UTCTime
+  // The characters as encoded ("250101000000Z", "2501010000+0100"): the
+  // form a reading of the instant alone cannot tell (seconds left out, an
+  // offset in place of "Z"). Not in the contract.
+  std::string text;
 };
 
 // RSAPublicKey (RFC 8017) of an RSA or RSASSA-PSS key: the modulus's
@@ -340,6 +344,10 @@ struct BasicConstraints {
 struct KeyUsage {
   uint32_t bits = 0;  // bit i of the BIT STRING is 1 << i
   std::vector<std::string> names;
+  // The BIT STRING's contents as encoded: the unused-bits octet, then the
+  // octets of the bits (DER leaves no trailing zero bit, hence no trailing
+  // zero octet). Not in the contract.
+  Bytes octets;
 };
 
 // Each member kept on the heap when present (Rare): a list of a million
@@ -371,6 +379,10 @@ struct UserNotice {
   std::optional<std::string> organization;
   std::vector<int64_t> noticeNumbers;
   std::optional<std::string> explicitText;
+  // explicitText's string type as Attribute::type names it ("UTF8String",
+  // "IA5String", "VisibleString", "BMPString"); "" when absent. Not in the
+  // contract.
+  std::string_view explicitTextType;
 };
 
 struct PolicyQualifier {
@@ -596,6 +608,12 @@ struct Extension {
   std::string oid;
   std::string name;
   bool critical = false;
+  // The Extension element's byte offset in the input, as Deviation::offset
+  // counts it; -1 when unknown. Not in the contract. (32 bits: the input of
+  // an inspection is at most 2^31 - 1 octets; kept beside critical, in the
+  // room its alignment leaves, as a certificate may carry a hundred
+  // thousand extensions.)
+  int32_t offset = -1;
   Bytes der;  // the extnValue's contents
   ExtensionValue value;
   // A known extension whose value did not decode or holds what the model
