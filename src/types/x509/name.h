@@ -143,19 +143,29 @@ struct ComponentTable<Name> {
   static constexpr auto kRows = std::make_tuple(Row<&Name::rdnSequence>{"rdnSequence"});
 };
 
+// The value of an attribute whose type the factory gives no DirectoryString
+// for, after the type key: read to the end of the pair's contents, as the
+// tree decodes it (types/x509/attribute_value_layout.cpp). A UTF8String and
+// a SubjectPublicKeyInfo are walked in place; the other structures of the
+// certificate request's controls and infos are refused with kOpenType, for
+// the tree to decide. Nothing of the value is recorded: no NameRecord slot
+// shows an attribute of such a type.
+bool walkOtherAttributeValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
+                             int32_t depth);
+
 // An attribute's value is walked in place where the factory gives a
 // DirectoryString for its type (or its emailAddress variant, the same six
-// alternatives); any other type's value is left to the tree.
+// alternatives), and recorded; any other type's value is walked apart.
 template <>
 struct OpenTypeLayout<AttributeTypeAndValue> {
   template <typename Rec>
   VELT_CURSOR_INLINE static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest,
-                                           const WalkElement& key, Rec& rec, int32_t /*depth*/) {
+                                           const WalkElement& key, Rec& rec, int32_t depth) {
     const uint8_t* type = key.contents.data;
     const int32_t n = key.contents.size;
     const bool directoryString = key.note == 0 ? attributeTakesDirectoryString(type, n)
                                                : attributeTakesDirectoryString(type, n, key.note);
-    if (!directoryString) return walk.refuse(WalkRefusal::kOpenType);
+    if (!directoryString) return walkOtherAttributeValue(walk, rest, key, depth);
     WalkElement value;
     if (!layout::readElement(walk, rest, &value)) return false;
     if (!DirectoryString::takesIdentifier(value.identifier) || !rest.empty())
