@@ -215,7 +215,7 @@ class ShortestTypeStream {
     if (!attributes_.next(a)) return false;
     int32_t arcs = 0;
     if (a->typeSize <= 0 || Asn1ObjectId::isCanonicalOctets(a->type, a->typeSize) ||
-        Asn1ObjectId::checkOctets(a->type, a->typeSize, &arcs) != 0)
+        Asn1ObjectId::checkOctets(a->type, a->typeSize, &arcs, kRecordProfile) != 0)
       return true;
     const ObjectIdKey* keys = nameSlotKeys();
     for (size_t i = 0; i < kSlotTypes; ++i) {
@@ -537,7 +537,7 @@ int32_t integerValue(OctetSpan contents) {
 int32_t registryIdOfAny(OctetSpan id) {
   int32_t arcs = 0;
   if (Asn1ObjectId::isCanonicalOctets(id.data, id.size) ||
-      Asn1ObjectId::checkOctets(id.data, id.size, &arcs) != 0)
+      Asn1ObjectId::checkOctets(id.data, id.size, &arcs, kRecordProfile) != 0)
     return Asn1ObjectId::registryIdOfCanonical(id.data, id.size);
   ScratchBuffer<char, 256> text(Asn1ObjectId::textCapacityFor(arcs));
   Asn1ObjectId::formatOctets(id.data, id.size, arcs, text.data());
