@@ -141,9 +141,10 @@ int slotTypeOf(const uint8_t* octets, int32_t n) {
 // road. A DirectoryString value (the type of nearly every attribute a
 // NameRecord shows) comes as its identifier octet and content octets, which
 // both roads hold alike, and is rendered from them. A value of another type
-// comes as the decoded value, rendered by its own type: only the tree can
-// hold one (the scan vouches only for names of DirectoryString values), and
-// its text (a structure's, say) is known only to its type.
+// comes as the decoded value, rendered by its own type: only the tree gives
+// one (the scan reads such values in place but notes none: no slot shows a
+// type whose value is no DirectoryString), and its text (a structure's,
+// say) is known only to its type.
 struct NameAttribute {
   // The type's content octets, valid, as the scan notes them (compared by
   // their text where they are not in the shortest form); or (tree only) the

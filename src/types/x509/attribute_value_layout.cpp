@@ -9,11 +9,12 @@
 
 namespace velt {
 
-bool walkOtherAttributeValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
-                             int32_t depth) {
+bool walkOtherAttributeValue(LayoutWalk& walk, OctetSpan contents, OctetSpan type,
+                             int32_t typeNote, int32_t depth) {
+  Asn1Cursor rest(contents.data, contents.size);
   // The value sits two levels below the pair (see walkTypeAndValue).
   const int32_t valueDepth = depth + 2;
-  switch (attributeValueKind(key.contents.data, key.contents.size, key.note)) {
+  switch (attributeValueKind(type.data, type.size, typeNote)) {
     case AttributeValueKind::kUtf8String: {
       // A universal primitive string: its tag number in any identifier
       // form, contents unchecked, as the tree's header check takes it.

@@ -144,13 +144,15 @@ struct ComponentTable<Name> {
 };
 
 // The value of an attribute whose type the factory gives no DirectoryString
-// for, after the type key: read to the end of the pair's contents, as the
-// tree decodes it (types/x509/attribute_value_layout.cpp). A UTF8String and
+// for: rest, the pair's contents after the type key (the type's contents and
+// note, see walkTypeAndValue), read to their end as the tree decodes them
+// (types/x509/attribute_value_layout.cpp). All by value, so that the
+// caller's key and cursor stay in registers on the common road. A UTF8String and
 // a SubjectPublicKeyInfo are walked in place; the other structures of the
 // certificate request's controls and infos are refused with kOpenType, for
 // the tree to decide. Nothing of the value is recorded: no NameRecord slot
 // shows an attribute of such a type.
-bool walkOtherAttributeValue(LayoutWalk& walk, Asn1Cursor& rest, const WalkElement& key,
+bool walkOtherAttributeValue(LayoutWalk& walk, OctetSpan rest, OctetSpan type, int32_t typeNote,
                              int32_t depth);
 
 // An attribute's value is walked in place where the factory gives a
@@ -165,7 +167,9 @@ struct OpenTypeLayout<AttributeTypeAndValue> {
     const int32_t n = key.contents.size;
     const bool directoryString = key.note == 0 ? attributeTakesDirectoryString(type, n)
                                                : attributeTakesDirectoryString(type, n, key.note);
-    if (!directoryString) return walkOtherAttributeValue(walk, rest, key, depth);
+    if (!directoryString)
+      return walkOtherAttributeValue(walk, OctetSpan{rest.data(), static_cast<int32_t>(rest.size())},
+                                     key.contents, key.note, depth);
     WalkElement value;
     if (!layout::readElement(walk, rest, &value)) return false;
     if (!DirectoryString::takesIdentifier(value.identifier) || !rest.empty())
