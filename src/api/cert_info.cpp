@@ -141,9 +141,10 @@ int slotTypeOf(const uint8_t* octets, int32_t n) {
 // road. A DirectoryString value (the type of nearly every attribute a
 // NameRecord shows) comes as its identifier octet and content octets, which
 // both roads hold alike, and is rendered from them. A value of another type
-// comes as the decoded value, rendered by its own type: only the tree can
-// hold one (the scan vouches only for names of DirectoryString values), and
-// its text (a structure's, say) is known only to its type.
+// comes as the decoded value, rendered by its own type: only the tree gives
+// one (the scan reads such values in place but notes none: no slot shows a
+// type whose value is no DirectoryString), and its text (a structure's,
+// say) is known only to its type.
 struct NameAttribute {
   // The type's content octets, valid, as the scan notes them (compared by
   // their text where they are not in the shortest form); or (tree only) the
@@ -215,7 +216,7 @@ class ShortestTypeStream {
     if (!attributes_.next(a)) return false;
     int32_t arcs = 0;
     if (a->typeSize <= 0 || Asn1ObjectId::isCanonicalOctets(a->type, a->typeSize) ||
-        Asn1ObjectId::checkOctets(a->type, a->typeSize, &arcs) != 0)
+        Asn1ObjectId::checkOctets(a->type, a->typeSize, &arcs, kRecordProfile) != 0)
       return true;
     const ObjectIdKey* keys = nameSlotKeys();
     for (size_t i = 0; i < kSlotTypes; ++i) {
@@ -537,7 +538,7 @@ int32_t integerValue(OctetSpan contents) {
 int32_t registryIdOfAny(OctetSpan id) {
   int32_t arcs = 0;
   if (Asn1ObjectId::isCanonicalOctets(id.data, id.size) ||
-      Asn1ObjectId::checkOctets(id.data, id.size, &arcs) != 0)
+      Asn1ObjectId::checkOctets(id.data, id.size, &arcs, kRecordProfile) != 0)
     return Asn1ObjectId::registryIdOfCanonical(id.data, id.size);
   ScratchBuffer<char, 256> text(Asn1ObjectId::textCapacityFor(arcs));
   Asn1ObjectId::formatOctets(id.data, id.size, arcs, text.data());

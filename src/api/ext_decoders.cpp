@@ -106,7 +106,7 @@ void answerBasicConstraints(CertExtHandle* handle) {
   const velt::ExtensionRecord* e = handle->findExtension(velt::kIdBasicConstraints);
   if (e) {
     ConstraintsRecorder recorder;
-    if (velt::walkLayout<velt::BasicConstraints>(e->valueSpan(), recorder)) {
+    if (velt::walkLayout<velt::BasicConstraints>(e->valueSpan(), recorder, velt::kRecordProfile)) {
       answer.record = recorder.record;
       answer.status = 0;
     } else {

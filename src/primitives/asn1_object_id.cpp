@@ -143,7 +143,8 @@ Asn1ObjectId::Asn1ObjectId() {
   setContentLength(1);
 }
 
-int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount) {
+int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount,
+                                  DecodeOptions options) {
   if (n <= 0) return kMalformed;
   // The last octet ends a subidentifier in every profile. The record
   // profile's first-octet bound refuses a lone continued first octet
@@ -153,18 +154,19 @@ int32_t Asn1ObjectId::checkOctets(const uint8_t* p, int32_t n, int32_t* arcCount
   // The full profile (runtime/decode_profile.h) takes a first subidentifier
   // of any value and arcs of any size; the texts of this class then show the
   // arcs only as far as 32 bits go, and the inspection writes its own.
-  if (p[0] / 40 > 2 && !fullProfileActive()) return kBadObjectId;
+  const bool full = options.fullProfile();
+  if (p[0] / 40 > 2 && !full) return kBadObjectId;
   if (allSingleOctetArcs(p + 1, n - 1)) {
     *arcCount = n + 1;
     return 0;
   }
-  if (n - 1 <= 8 && !fullProfileActive())
+  if (n - 1 <= 8 && !full)
     return countShortArcs(p + 1, n - 1, arcCount) ? 0 : kBadObjectId;
   int32_t count = 2;
   int octets = 0;
   for (int32_t i = 1; i < n; ++i) {
     ++octets;
-    if (octets > 4 && !fullProfileActive()) return kBadObjectId;
+    if (octets > 4 && !full) return kBadObjectId;
     if (!(p[i] & 0x80)) {
       ++count;
       octets = 0;
@@ -191,7 +193,8 @@ bool Asn1ObjectId::isValidCanonicalOctets(const uint8_t* p, int32_t n) {
 
 int32_t Asn1ObjectId::checkContents() {
   int32_t count = 0;
-  const int32_t status = checkOctets(readCursor_, tag_.length, &count);
+  // The tree reads the profile of its scope.
+  const int32_t status = checkOctets(readCursor_, tag_.length, &count, scopedDecodeOptions());
   if (status == 0) arcCount_ = count;
   return status;
 }

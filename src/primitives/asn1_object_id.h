@@ -8,6 +8,7 @@
 #include <string>
 
 #include "primitives/asn1_primitive.h"
+#include "runtime/decode_profile.h"
 
 namespace velt {
 
@@ -64,9 +65,10 @@ class Asn1ObjectId : public Asn1Primitive {
 
   // The same operations on content octets held elsewhere (a certificate's
   // encoding read in place). checkOctets is checkContents, giving the arc
-  // count; formatOctets needs textCapacityFor(arcCount) characters;
+  // count, by the options' profile; formatOctets needs textCapacityFor(arcCount) characters;
   // registryIdOfCanonical is registryId for octets that isCanonicalOctets.
-  [[nodiscard]] static int32_t checkOctets(const uint8_t* octets, int32_t n, int32_t* arcCount);
+  [[nodiscard]] static int32_t checkOctets(const uint8_t* octets, int32_t n, int32_t* arcCount,
+                                           DecodeOptions options);
   static char* formatOctets(const uint8_t* octets, int32_t n, int32_t arcCount, char* buffer);
   static bool isCanonicalOctets(const uint8_t* octets, int32_t n);
   // checkOctets gives 0 and isCanonicalOctets true, in one pass.
@@ -74,8 +76,9 @@ class Asn1ObjectId : public Asn1Primitive {
   static int32_t registryIdOfCanonical(const uint8_t* octets, int32_t n);
   // The content rule for the in-place walk: checkOctets accepts them; the
   // arc count is the note.
-  static bool contentsAccepted(const uint8_t* octets, int32_t n, int32_t* arcCount) {
-    return checkOctets(octets, n, arcCount) == 0;
+  static bool contentsAccepted(const uint8_t* octets, int32_t n, int32_t* arcCount,
+                               DecodeOptions options) {
+    return checkOctets(octets, n, arcCount, options) == 0;
   }
 
  private:

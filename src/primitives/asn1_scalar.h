@@ -2,6 +2,7 @@
 #pragma once
 
 #include "runtime/asn1_value.h"
+#include "runtime/decode_profile.h"
 
 namespace velt {
 
@@ -9,8 +10,9 @@ class Asn1Boolean : public Asn1Value {
  public:
   static constexpr uint8_t kIdentifier = 0x01;
   // The content rule, for the tree's decode and the in-place walk alike:
-  // exactly one octet.
-  static bool contentsAccepted(const uint8_t* /*octets*/, int32_t n, int32_t* /*note*/) {
+  // exactly one octet, in either profile.
+  static bool contentsAccepted(const uint8_t* /*octets*/, int32_t n, int32_t* /*note*/,
+                               DecodeOptions /*options*/ = {}) {
     return n == 1;
   }
   Asn1Boolean();
@@ -31,8 +33,9 @@ class Asn1Null : public Asn1Value {
  public:
   static constexpr uint8_t kIdentifier = 0x05;
   // The content rule, for the tree's decode and the in-place walk alike:
-  // no octets.
-  static bool contentsAccepted(const uint8_t* /*octets*/, int32_t n, int32_t* /*note*/) {
+  // no octets, in either profile.
+  static bool contentsAccepted(const uint8_t* /*octets*/, int32_t n, int32_t* /*note*/,
+                               DecodeOptions /*options*/ = {}) {
     return n == 0;
   }
   Asn1Null();

@@ -7,8 +7,9 @@
 // any size, DSA parameters, name attributes of any type and parameters of
 // any shape, each wildcard element keeping its class.
 //
-// The profile is a per-thread setting, changed only through a scope; the
-// places that differ read it where they decide.
+// The layout walk (runtime/layout_walk.h) and the identifier's content rule
+// take the profile as an argument, in DecodeOptions. The tree still reads a
+// per-thread setting, changed only through a scope, where it decides.
 #pragma once
 
 #include "runtime/fast_tls.h"
@@ -17,11 +18,23 @@ namespace velt {
 
 enum class DecodeProfile { kRecord, kFull };
 
+// The options a decoding is given.
+struct DecodeOptions {
+  DecodeProfile profile = DecodeProfile::kRecord;
+
+  constexpr bool fullProfile() const { return profile == DecodeProfile::kFull; }
+};
+
+// The exported functions' options.
+constexpr DecodeOptions kRecordProfile{DecodeProfile::kRecord};
+
 namespace detail {
 extern thread_local DecodeProfile tDecodeProfile VELT_FAST_TLS;
 }  // namespace detail
 
 inline bool fullProfileActive() { return detail::tDecodeProfile == DecodeProfile::kFull; }
+// The options of this thread's scope, for the tree's reads of them.
+inline DecodeOptions scopedDecodeOptions() { return DecodeOptions{detail::tDecodeProfile}; }
 
 // Sets the profile of this thread for the scope's lifetime and puts the
 // former one back after.

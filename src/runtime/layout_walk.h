@@ -8,7 +8,7 @@
 // What each type contributes, written once next to the type:
 //   - a leaf (a primitive) its identifier octet, T::kIdentifier, and its
 //     content rule where the tree has one, T::contentsAccepted(octets, n,
-//     &note) (a BOOLEAN of one octet, NULL empty, an OBJECT IDENTIFIER the
+//     &note, options) (a BOOLEAN of one octet, NULL empty, an OBJECT IDENTIFIER the
 //     tree accepts, its arc count the note);
 //   - a SEQUENCE its ComponentTable; SEQUENCE OF / SET OF their element
 //     type (ListOf::ElementType) and identifier;
@@ -46,6 +46,7 @@
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_tag.h"
 #include "runtime/component_list.h"
+#include "runtime/decode_profile.h"
 #include "runtime/octet_span.h"
 #include "runtime/type_and_value.h"
 #include "runtime/walk_refusal.h"
@@ -64,11 +65,14 @@ struct WalkElement {
   int32_t size() const { return headerSize + contents.size; }
 };
 
-// The state of one walk: why it refused, once it has, and whether it met an
-// open type's identifier not in the shortest form (which readers of the
-// recorded identifiers then look up by text, as the tree's values do).
+// The state of one walk: the options it reads with (the profile of the
+// identifiers' content rule), why it refused, once it has, and whether it
+// met an open type's identifier not in the shortest form (which readers of
+// the recorded identifiers then look up by text, as the tree's values do).
 class LayoutWalk {
  public:
+  explicit LayoutWalk(DecodeOptions options) : options_(options) {}
+  DecodeOptions options() const { return options_; }
   WalkRefusal refusal() const { return refusal_; }
   // Notes the reason and gives false, for `return walk.refuse(...)`.
   bool refuse(WalkRefusal refusal) {
@@ -79,6 +83,7 @@ class LayoutWalk {
   void noteLongIdentifier() { metLongIdentifier_ = true; }
 
  private:
+  DecodeOptions options_;
   WalkRefusal refusal_ = WalkRefusal::kNone;
   bool metLongIdentifier_ = false;
 };
@@ -370,7 +375,8 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
   if (!Asn1ObjectId::isValidCanonicalOctets(key.contents.data, key.contents.size)) {
     // Apart from the common road, so that the key stays in registers there.
     int32_t arcs = 0;
-    if (!Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs))
+    if (!Asn1ObjectId::contentsAccepted(key.contents.data, key.contents.size, &arcs,
+                                        walk.options()))
       return walk.refuse(WalkRefusal::kMalformed);
     key.note = arcs;
     walk.noteLongIdentifier();
@@ -399,7 +405,7 @@ inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth
       return false;
     return cursor.empty() || walk.refuse(WalkRefusal::kMalformed);
   } else if constexpr (HasContentRule<T>::value) {
-    return T::contentsAccepted(e.contents.data, e.contents.size, &e.note) ||
+    return T::contentsAccepted(e.contents.data, e.contents.size, &e.note, walk.options()) ||
            walk.refuse(WalkRefusal::kMalformed);
   } else {
     (void)walk;
@@ -429,8 +435,9 @@ inline bool walkElement(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth de
 // octets in every recorded component. False when it does not, with the
 // reason in refusal when given; the caller then decodes the tree.
 template <typename T, typename Rec>
-[[nodiscard]] inline bool walkLayout(OctetSpan octets, Rec& rec, WalkRefusal* refusal = nullptr) {
-  LayoutWalk walk;
+[[nodiscard]] inline bool walkLayout(OctetSpan octets, Rec& rec, DecodeOptions options,
+                                     WalkRefusal* refusal = nullptr) {
+  LayoutWalk walk(options);
   Asn1Cursor cursor(octets.data, octets.size);
   const bool vouched =
       walkElement<T>(walk, cursor, rec) && (cursor.empty() || walk.refuse(WalkRefusal::kMalformed));

@@ -364,18 +364,17 @@ TEST_F(CertInfoTest, NameValueTexts) {
   }
 }
 
-// An attribute of a certificate request's type (regToken, which takes no
-// slot): a name that holds one goes to the tree, and fills its record as
-// it would without.
-Bytes regTokenRdn() {
-  return der::set(
-      {der::seq({der::oid("1.3.6.1.5.5.7.5.1.1"), der::tlv(der::kUtf8, der::bytes("t"))})});
+// An attribute of a certificate request's structures (pkiPublicationInfo,
+// which takes no slot): a name that holds one goes to the tree, and fills
+// its record as it would without.
+Bytes requestStructureRdn() {
+  return der::set({der::seq({der::oid("1.3.6.1.5.5.7.5.1.3"), der::hex("30 03 02 01 00")})});
 }
 
 // A name with an attribute type written longer than needed (55 04 80 05 is
 // 2.5.4.5) fills its record exactly as the same name in the shortest form:
 // read in place, where the type is looked up by its text, and through the
-// tree (a regToken attribute beside it); a type in the longer form still
+// tree (a pkiPublicationInfo attribute beside it); a type in the longer form still
 // finds its slot.
 TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
   const Bytes longSerialType = der::tlv(0x06, der::hex("55 04 80 05"));
@@ -415,10 +414,10 @@ TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
         der::seq({der::set({serial}), der::set({longCommonName}), der::set({country})});
     der::CertificateParts tree = longSerialType;
     tree.subject = der::seq(
-        {der::set({longSerial}), der::set({commonName}), der::set({country}), regTokenRdn()});
+        {der::set({longSerial}), der::set({commonName}), der::set({country}), requestStructureRdn()});
     der::CertificateParts treeType = longType;
     treeType.subject = der::seq(
-        {der::set({serial}), der::set({longCommonName}), der::set({country}), regTokenRdn()});
+        {der::set({serial}), der::set({longCommonName}), der::set({country}), requestStructureRdn()});
     auto expected = newRecord(0xAB);
     ASSERT_EQ(getInfo(inPlace.build(), expected.get()), VELT_OK);
     for (const der::CertificateParts* parts : {&longSerialType, &longType, &tree, &treeType}) {
@@ -432,7 +431,7 @@ TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
 // Algorithm identifiers written longer than needed (the last arc of
 // sha1WithRSAEncryption and of rsaEncryption in two octets) give the
 // registry's texts and kinds of the shortest form, read in place as through
-// the tree (a regToken attribute in the subject).
+// the tree (a pkiPublicationInfo attribute in the subject).
 TEST_F(CertInfoTest, AlgorithmIdentifiersLongerThanNeeded) {
   const Bytes longSha1WithRsa = der::tlv(0x06, der::hex("2A 86 48 86 F7 0D 01 01 80 05"));
   const Bytes longRsa = der::tlv(0x06, der::hex("2A 86 48 86 F7 0D 01 01 80 01"));
@@ -446,7 +445,7 @@ TEST_F(CertInfoTest, AlgorithmIdentifiersLongerThanNeeded) {
                                                der::tlv(der::kPrintable, der::bytes("CN"))})}),
                            der::set({der::seq({der::oid("2.5.4.3"),
                                                der::tlv(der::kUtf8, der::bytes("leaf.example"))})}),
-                           regTokenRdn()});
+                           requestStructureRdn()});
   auto expected = expectedDefaultRecord();
   for (const der::CertificateParts* road : {&parts, &tree}) {
     SCOPED_TRACE(road == &parts ? "in place" : "tree");

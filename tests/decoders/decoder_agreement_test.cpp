@@ -26,12 +26,12 @@ int32_t size32(const Bytes& b) { return static_cast<int32_t>(b.size()); }
 
 // The two roads to a handle: the default certificate, which the scan
 // vouches for, and the same with a subject attribute of a certificate
-// request's type (regToken, a UTF8String), whose value the scan leaves to
-// the tree.
+// request's structures (pkiPublicationInfo), whose value the scan leaves
+// to the tree.
 enum class Road { kScan, kTree };
 
 const Bytes kSubjectForTheTree =
-    der::seq({der::set({der::seq({der::oid("1.3.6.1.5.5.7.5.1.1"), der::hex("0C 01 61")})})});
+    der::seq({der::set({der::seq({der::oid("1.3.6.1.5.5.7.5.1.3"), der::hex("30 03 02 01 00")})})});
 
 Bytes certificateWith(const Bytes& extension, Road road) {
   der::CertificateParts parts;

@@ -52,11 +52,11 @@ std::vector<Bytes> certificates() {
            seq({tlv(0x06, longId), octetString(Bytes(40, 0x61))}),
            extension(kSubjectKeyId, false, octetString(Bytes(20, 0x14)))}));
   // The summary reads RSA-PSS parameters in place; an issuer attribute of a
-  // certificate request's type (regToken, a UTF8String) sends the whole
+  // certificate request's structures (pkiPublicationInfo) sends the whole
   // certificate to the tree, which then decodes the parameters itself.
   const Bytes issuer = p.issuer;
   p.issuer = name({attribute(kCountryName, printable("CN")),
-                   attribute("1.3.6.1.5.5.7.5.1.1", utf8("token"))});
+                   attribute("1.3.6.1.5.5.7.5.1.3", hex("30 03 02 01 00"))});
   out.push_back(p.build());
   p.issuer = issuer;
   p.signature = CertParts().signature;

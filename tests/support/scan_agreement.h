@@ -87,15 +87,14 @@ class Comparison {
     octets(field, scanned.contents, *selected);
   }
 
-  // One attribute of a scanned name against the tree's: type, the
-  // DirectoryString alternative, its contents and the text it renders.
+  // One attribute of a scanned name against the tree's: type, and for a
+  // DirectoryString the alternative, its contents and the text it renders.
   void attribute(const std::string& where, OctetSpan type, uint8_t identifier, OctetSpan value,
                  const AttributeTypeAndValue& tree) {
     octets(where + " type", type, tree.type());
-    if (!dynamic_cast<const DirectoryString*>(tree.valueHolder()->inner())) {
-      fail(where, "the tree's value is not a DirectoryString");
-      return;
-    }
+    // A value of another type (a UTF8String, a key info) the scan reads
+    // and does not note: no record shows it.
+    if (!dynamic_cast<const DirectoryString*>(tree.valueHolder()->inner())) return;
     Asn1Value* chosen = tree.value();
     const Asn1Primitive* string = dynamic_cast<const Asn1Primitive*>(chosen);
     if (!string) {

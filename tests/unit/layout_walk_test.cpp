@@ -70,7 +70,8 @@ TEST(LayoutWalkTest, BasicConstraintsFromItsOctets) {
     BasicConstraintsRecorder recorder;
     WalkRefusal refusal = WalkRefusal::kNone;
     const bool vouched = walkLayout<BasicConstraints>(
-        OctetSpan{octets.data(), static_cast<int32_t>(octets.size())}, recorder, &refusal);
+        OctetSpan{octets.data(), static_cast<int32_t>(octets.size())}, recorder, kRecordProfile,
+        &refusal);
     EXPECT_EQ(vouched, row.refusal == WalkRefusal::kNone);
     EXPECT_EQ(std::string(walkRefusalText(refusal)), walkRefusalText(row.refusal));
     if (!vouched) continue;
@@ -85,6 +86,42 @@ TEST(LayoutWalkTest, BasicConstraintsFromItsOctets) {
       const Asn1Integer& limit = tree.pathLenConstraint;
       EXPECT_EQ(test::toHex(recorder.pathLen),
                 test::toHex(limit.contents(), static_cast<size_t>(limit.contentLength())));
+    }
+  }
+}
+
+// The walk reads identifiers by the options it is given, not by the
+// thread's scope: an extension identifier with an arc of five octets (or a
+// first octet of 120) is refused by the record profile and taken, with its
+// arc count noted, by the full one, in either scope.
+TEST(LayoutWalkTest, IdentifierRuleFollowsTheWalksOptions) {
+  struct IdRecorder : RecordsNothing {
+    using RecordsNothing::at;
+    void at(MemberTag<&Extension::extnID>, const WalkElement& e) { arcs = e.note; }
+    int32_t arcs = 0;
+  };
+  const struct {
+    const char* hex;
+    bool record;
+    int32_t fullArcs;
+  } rows[] = {
+      {"30 07 06 03 55 1D 0F 04 00", true, 4},
+      {"30 0E 06 0A 2B 06 01 04 01 81 80 80 80 01 04 00", false, 7},
+      {"30 06 06 02 78 01 04 00", false, 3},
+      {"30 0A 06 06 2B 06 01 04 01 81 04 00", false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.hex);
+    const std::vector<uint8_t> octets = test::fromHex(row.hex);
+    const OctetSpan span{octets.data(), static_cast<int32_t>(octets.size())};
+    for (const DecodeProfile scoped : {DecodeProfile::kRecord, DecodeProfile::kFull}) {
+      DecodeProfileScope scope(scoped);
+      IdRecorder record;
+      EXPECT_EQ(walkLayout<Extension>(span, record, kRecordProfile), row.record);
+      IdRecorder full;
+      EXPECT_EQ(walkLayout<Extension>(span, full, DecodeOptions{DecodeProfile::kFull}),
+                row.fullArcs != 0);
+      EXPECT_EQ(full.arcs, row.fullArcs);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "primitives/asn1_object_id.h"
+#include "runtime/decode_profile.h"
 #include "runtime/asn1_errors.h"
 #include "support/asn1_hex.h"
 #include "support/hex.h"
@@ -77,6 +78,41 @@ TEST(ObjectIdTest, Check) {
   }
 }
 
+// The identifier's content rule reads the profile it is given, whatever the
+// thread's scope says: the record profile refuses a first octet of 120 or
+// more and arcs of five octets, the full profile takes them.
+TEST(ObjectIdTest, ContentRuleTakesTheProfileAsAnArgument) {
+  const DecodeOptions kFull{DecodeProfile::kFull};
+  const struct {
+    const char* hex;
+    int32_t recordStatus;
+    int32_t fullArcs;  // 0: the full profile refuses them too
+  } rows[] = {
+      {"2A 03", 0, 3},
+      {"78 01", kBadObjectId, 3},
+      {"2B 06 01 04 01 81 80 80 80 01", kBadObjectId, 7},
+      {"2B 06 01 04 01 81 80 80 80 80 01", kBadObjectId, 7},
+      {"2B 06 01 04 01 81", kBadObjectId, 0},
+      {"", kMalformed, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.hex);
+    const std::vector<uint8_t> o = fromHex(row.hex);
+    const auto n = static_cast<int32_t>(o.size());
+    for (const DecodeProfile scoped : {DecodeProfile::kRecord, DecodeProfile::kFull}) {
+      DecodeProfileScope scope(scoped);
+      int32_t arcs = 0;
+      EXPECT_EQ(Asn1ObjectId::checkOctets(o.data(), n, &arcs, kRecordProfile), row.recordStatus);
+      arcs = 0;
+      const bool full = Asn1ObjectId::contentsAccepted(o.data(), n, &arcs, kFull);
+      EXPECT_EQ(full, row.fullArcs != 0);
+      if (full) {
+        EXPECT_EQ(arcs, row.fullArcs);
+      }
+    }
+  }
+}
+
 // The one-pass check of identifiers read in place is checkOctets giving 0
 // together with the shortest form: over every run of up to six octets
 // after the first drawn from the octets that matter (0x80 starting a
@@ -85,7 +121,8 @@ TEST(ObjectIdTest, Check) {
 TEST(ObjectIdTest, ValidCanonicalOctetsIsCheckAndShortestForm) {
   auto expected = [](const std::vector<uint8_t>& o) {
     int32_t arcs = 0;
-    return Asn1ObjectId::checkOctets(o.data(), static_cast<int32_t>(o.size()), &arcs) == 0 &&
+    return Asn1ObjectId::checkOctets(o.data(), static_cast<int32_t>(o.size()), &arcs,
+                                     kRecordProfile) == 0 &&
            Asn1ObjectId::isCanonicalOctets(o.data(), static_cast<int32_t>(o.size()));
   };
   const uint8_t kinds[] = {0x00, 0x01, 0x7F, 0x80, 0x81, 0xFF};
@@ -113,7 +150,8 @@ TEST(ObjectIdTest, ValidCanonicalOctetsIsCheckAndShortestForm) {
         }
       }
       const bool good = !tooLong && run == 0;
-      EXPECT_EQ(Asn1ObjectId::checkOctets(o.data(), static_cast<int32_t>(o.size()), &arcs),
+      EXPECT_EQ(Asn1ObjectId::checkOctets(o.data(), static_cast<int32_t>(o.size()), &arcs,
+                                          kRecordProfile),
                 good ? 0 : kBadObjectId);
       if (good) {
         EXPECT_EQ(arcs, 2 + ends);

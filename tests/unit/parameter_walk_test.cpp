@@ -40,7 +40,7 @@ WalkRefusal walked(const Bytes& der) {
   RecordsNothing nothing;
   WalkRefusal refusal = WalkRefusal::kNone;
   (void)walkLayout<AlgorithmIdentifier>(OctetSpan{der.data(), static_cast<int32_t>(der.size())},
-                                        nothing, &refusal);
+                                        nothing, kRecordProfile, &refusal);
   return refusal;
 }
 

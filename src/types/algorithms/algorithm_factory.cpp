@@ -171,11 +171,11 @@ ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n, int32_t
 }
 
 WalkRefusal walkStructuredParameters(OctetSpan parameters, OctetSpan algorithm, int32_t arcCount,
-                                     int32_t depth) {
+                                     int32_t depth, DecodeOptions options) {
   const int i = findEntry(algorithm.data, algorithm.size, arcCount);
   const Walker walker = i < 0 ? nullptr : kFactoryTable[i].walk;
   if (!walker) return WalkRefusal::kMalformed;  // not a kStructured entry
-  LayoutWalk walk;
+  LayoutWalk walk(options);
   Asn1Cursor rest(parameters.data, parameters.size);
   if (walker(walk, rest, depth) && (rest.empty() || walk.refuse(WalkRefusal::kMalformed)))
     return WalkRefusal::kNone;

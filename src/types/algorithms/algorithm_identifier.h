@@ -55,11 +55,13 @@ ParameterShape algorithmParameterShape(const uint8_t* octets, int32_t n, int32_t
 // content octets and arcCount, as for algorithmParameterShape), which are
 // exactly the octets
 // parameters, by the component table of the factory's type for it, as the
-// tree decodes them depth levels below the root: kNone, or why the walk
-// refuses them. Nothing of the caller's walk goes out to it, so that the
-// common algorithms' walk keeps its state in registers.
+// tree decodes them depth levels below the root, with the caller's walk's
+// options: kNone, or why the walk refuses them. Nothing else of the
+// caller's walk goes out to it, so that the common algorithms' walk keeps
+// its state in registers.
 [[nodiscard]] WalkRefusal walkStructuredParameters(OctetSpan parameters, OctetSpan algorithm,
-                                                   int32_t arcCount, int32_t depth);
+                                                   int32_t arcCount, int32_t depth,
+                                                   DecodeOptions options);
 
 // The algorithm ("w_type") and its optional parameters ("w_parameters").
 class AlgorithmIdentifier : public TypeAndValue {
@@ -118,7 +120,7 @@ struct OpenTypeLayout<AlgorithmIdentifier> {
       case ParameterShape::kStructured: {
         const WalkRefusal refusal =
             walkStructuredParameters(OctetSpan{rest.data(), static_cast<int32_t>(rest.size())},
-                                     key.contents, key.note, depth + 2);
+                                     key.contents, key.note, depth + 2, walk.options());
         return refusal == WalkRefusal::kNone || walk.refuse(refusal);
       }
       case ParameterShape::kRefused:

@@ -139,6 +139,22 @@ bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n, int32_t arc
   return true;
 }
 
+AttributeValueKind attributeValueKind(const uint8_t* octets, int32_t n, int32_t arcCount) {
+  const std::vector<ObjectIdKey>& keys = attributeKeys();
+  int i = -1;
+  if (arcCount == 0) {
+    i = ObjectIdKey::findFirstCanonical(keys.data(), keys.size(), octets, n);
+  } else {
+    for (size_t k = 0; k < keys.size() && i < 0; ++k)
+      if (keys[k].matchesOctets(octets, n, arcCount)) i = static_cast<int>(k);
+  }
+  if (i < 0 || takesDirectoryString(kAttributeRows[i])) return AttributeValueKind::kDirectoryString;
+  const Maker maker = kAttributeRows[i].make;
+  if (maker == make<Asn1UTF8String>) return AttributeValueKind::kUtf8String;
+  if (maker == make<SubjectPublicKeyInfo>) return AttributeValueKind::kPublicKeyInfo;
+  return AttributeValueKind::kStructure;
+}
+
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {
   const std::string_view type(dashedType);
   for (const AttributeRow& row : kAttributeRows)

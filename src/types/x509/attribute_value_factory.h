@@ -36,4 +36,12 @@ inline bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
 // identifier.
 bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n, int32_t arcCount);
 
+// What the factory gives for an identifier's content octets (valid; of
+// arcCount arcs when not in the shortest form, 0 when they are), as the
+// in-place read of a name tells the values apart: a DirectoryString (or its
+// emailAddress variant), a UTF8String, a SubjectPublicKeyInfo, or another
+// structure of the certificate request's controls and infos.
+enum class AttributeValueKind : uint8_t { kDirectoryString, kUtf8String, kPublicKeyInfo, kStructure };
+AttributeValueKind attributeValueKind(const uint8_t* octets, int32_t n, int32_t arcCount);
+
 }  // namespace velt

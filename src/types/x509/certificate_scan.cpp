@@ -178,7 +178,7 @@ bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan)
   scan->hasExtensions = false;
   scan->extensionCount = 0;
   scan->notedExtensions.complete = true;
-  LayoutWalk walk;
+  LayoutWalk walk(kRecordProfile);
   Asn1Cursor cursor(data, length);
   CertificateRecorder recorder(scan);
   // Octets after the certificate are ignored, as decoding ignores them.
@@ -192,7 +192,7 @@ ScannedAttributes::ScannedAttributes(OctetSpan rdnSequence)
     : rdnCursor_(rdnSequence.data), rdnEnd_(rdnSequence.data + rdnSequence.size) {}
 
 bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpan* value) {
-  LayoutWalk walk;
+  LayoutWalk walk(kRecordProfile);
   while (cursor_ == end_) {
     if (rdnCursor_ == rdnEnd_) return false;
     Asn1Cursor rdns(rdnCursor_, rdnEnd_ - rdnCursor_);
@@ -216,7 +216,7 @@ bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpa
 bool ScannedExtensions::next(ExtensionRecord* extension) {
   if (cursor_ == end_) return false;
   Asn1Cursor list(cursor_, end_ - cursor_);
-  LayoutWalk walk;
+  LayoutWalk walk(kRecordProfile);
   ExtensionRecorder recorder(extension);
   if (!walkElement<Extension>(walk, list, recorder)) return false;
   cursor_ = list.data();

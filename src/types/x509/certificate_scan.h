@@ -29,8 +29,10 @@ struct ScannedTime {
 
 // One attribute of a scanned name: its type's identifier contents (valid,
 // as they stand), its value's identifier octet (one of the six
-// DirectoryString alternatives) and contents. Plain, so that a scan's lists
-// cost nothing until filled.
+// DirectoryString alternatives) and contents. The value is noted only for a
+// type the factory gives a DirectoryString for (every type a NameRecord
+// shows); for another type (a request's regToken, say) it is left unset.
+// Plain, so that a scan's lists cost nothing until filled.
 struct ScannedAttribute {
   const uint8_t* type;
   int32_t typeSize;
@@ -110,7 +112,8 @@ class ScannedAttributes {
   explicit ScannedAttributes(OctetSpan rdnSequence);
   // The next attribute: its type's identifier contents (valid, as they
   // stand), its value's identifier octet (one of the six DirectoryString
-  // alternatives) and contents. False after the last one.
+  // alternatives) and contents; for a type of another value, 0 and no
+  // contents. False after the last one.
   bool next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpan* value);
 
  private:

@@ -143,19 +143,33 @@ struct ComponentTable<Name> {
   static constexpr auto kRows = std::make_tuple(Row<&Name::rdnSequence>{"rdnSequence"});
 };
 
+// The value of an attribute whose type the factory gives no DirectoryString
+// for: rest, the pair's contents after the type key (the type's contents and
+// note, see walkTypeAndValue), read to their end as the tree decodes them
+// (types/x509/attribute_value_layout.cpp). All by value, so that the
+// caller's key and cursor stay in registers on the common road. A UTF8String and
+// a SubjectPublicKeyInfo are walked in place; the other structures of the
+// certificate request's controls and infos are refused with kOpenType, for
+// the tree to decide. Nothing of the value is recorded: no NameRecord slot
+// shows an attribute of such a type.
+bool walkOtherAttributeValue(LayoutWalk& walk, OctetSpan rest, OctetSpan type, int32_t typeNote,
+                             int32_t depth);
+
 // An attribute's value is walked in place where the factory gives a
 // DirectoryString for its type (or its emailAddress variant, the same six
-// alternatives); any other type's value is left to the tree.
+// alternatives), and recorded; any other type's value is walked apart.
 template <>
 struct OpenTypeLayout<AttributeTypeAndValue> {
   template <typename Rec>
   VELT_CURSOR_INLINE static bool walkValue(LayoutWalk& walk, Asn1Cursor& rest,
-                                           const WalkElement& key, Rec& rec, int32_t /*depth*/) {
+                                           const WalkElement& key, Rec& rec, int32_t depth) {
     const uint8_t* type = key.contents.data;
     const int32_t n = key.contents.size;
     const bool directoryString = key.note == 0 ? attributeTakesDirectoryString(type, n)
                                                : attributeTakesDirectoryString(type, n, key.note);
-    if (!directoryString) return walk.refuse(WalkRefusal::kOpenType);
+    if (!directoryString)
+      return walkOtherAttributeValue(walk, OctetSpan{rest.data(), static_cast<int32_t>(rest.size())},
+                                     key.contents, key.note, depth);
     WalkElement value;
     if (!layout::readElement(walk, rest, &value)) return false;
     if (!DirectoryString::takesIdentifier(value.identifier) || !rest.empty())
