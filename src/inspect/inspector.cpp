@@ -290,6 +290,19 @@ OctetRange tbsRange(const Bytes& certificate) {
   return {static_cast<uint32_t>(outer.headerSize), static_cast<uint32_t>(inner.elementSize())};
 }
 
+// The first element inside the element at range, within input; none when
+// the range is unknown or its contents do not begin with a whole element.
+OctetRange firstElementOf(const uint8_t* input, const OctetRange& range) {
+  if (range.size == 0) return {};
+  ParsedHeader outer;
+  ParsedHeader inner;
+  const uint8_t* element = input + range.offset;
+  if (!Asn1Cursor(element, range.size).peekElement(&outer) || outer.lengthOctet == 0x80) return {};
+  if (!Asn1Cursor(element + outer.headerSize, outer.length).peekElement(&inner)) return {};
+  return {range.offset + static_cast<uint32_t>(outer.headerSize),
+          static_cast<uint32_t>(inner.elementSize())};
+}
+
 // Whether two algorithm identifiers stood as the same identifier and the
 // same parameter octets in the input (the parameters are what their holder
 // holds, whose octets the scope notes).
@@ -378,6 +391,7 @@ int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, siz
   key.publicKey = bitStringOctets(tbs.subjectPublicKeyInfo.subjectPublicKey);
   keyOf(tbs.subjectPublicKeyInfo.algorithm, tbs.subjectPublicKeyInfo.subjectPublicKey, key);
   key.der = spkiRange(input, length, tbs.subject);
+  key.algorithmDer = firstElementOf(input, key.der);
   out.issuerUniqueId.reset();
   out.subjectUniqueId.reset();
   if (tbs.issuerUniqueID.isPresent()) out.issuerUniqueId = bitStringOctets(tbs.issuerUniqueID);

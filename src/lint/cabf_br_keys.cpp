@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "lint/lint_unit.h"
-#include "runtime/asn1_cursor.h"
 
 namespace velt::lint {
 namespace {
@@ -188,21 +187,15 @@ Finding spkiAlgorithmEncoding(const Subject& s) {
       "\x30\x13\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x08\x2a\x86\x48\xce\x3d\x03\x01\x07"sv,
       "\x30\x10\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x05\x2b\x81\x04\x00\x22"sv,
       "\x30\x10\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x05\x2b\x81\x04\x00\x23"sv};
-  const velt::inspect::OctetRange range = s.cert.subjectPublicKeyInfo.der;
+  const velt::inspect::OctetRange range = s.cert.subjectPublicKeyInfo.algorithmDer;
   if (range.size == 0 || range.offset + range.size > s.cert.der.size())
     return notApplicable("the key's element is unknown");
-  const uint8_t* key = s.cert.der.data() + range.offset;
-  ParsedHeader outer;
-  ParsedHeader algorithm;
-  if (!Asn1Cursor(key, range.size).peekElement(&outer) ||
-      !Asn1Cursor(key + outer.headerSize, outer.length).peekElement(&algorithm))
-    return notApplicable("the key's element is unknown");
-  const std::string_view encoded(reinterpret_cast<const char*>(key + outer.headerSize),
-                                 static_cast<size_t>(algorithm.elementSize()));
+  const std::string_view encoded(reinterpret_cast<const char*>(s.cert.der.data() + range.offset),
+                                 range.size);
   for (std::string_view e : kEncodings)
     if (encoded == e) return pass();
   return failure("the key's AlgorithmIdentifier is encoded as none of the listed sequences",
-                 "tbsCertificate.subjectPublicKeyInfo.algorithm", static_cast<int64_t>(range.offset + outer.headerSize));
+                 "tbsCertificate.subjectPublicKeyInfo.algorithm", static_cast<int64_t>(range.offset));
 }
 
 constexpr const char* kBr = "CABFBaselineRequirements";

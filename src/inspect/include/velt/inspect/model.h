@@ -215,6 +215,9 @@ struct PublicKeyInfo {
   // The SubjectPublicKeyInfo element as it stood, within Certificate::der
   // (size 0 when unknown): what a key pin digests.
   OctetRange der;
+  // Its AlgorithmIdentifier element as it stood, within Certificate::der
+  // (size 0 when unknown). Not in the contract.
+  OctetRange algorithmDer;
   // The key size: the RSA modulus's bits, a known named curve's field size,
   // the fixed size of an Edwards or Montgomery key, the bits of DSA's p;
   // none when unknown.
