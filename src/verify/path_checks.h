@@ -1,0 +1,31 @@
+// The checks of one candidate path, its signatures aside: validity, basic
+// constraints and path length, key usage, extensions, depth, extended key
+// usage, the leaf's key usage and the server identity.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velt/verify.h"
+
+namespace velt::verify {
+
+// The first fault found, with the index in path (0 the leaf) of the
+// certificate at fault in Reason::certificate's place (the caller fills in
+// the digest), or none.
+struct Fault {
+  size_t index = 0;
+  std::string code;
+  std::string message;
+  std::string path;
+};
+
+std::optional<Fault> checkPath(const std::vector<const Certificate*>& path,
+                               const Options& options, int64_t now);
+
+// The certificate's issuer and subject names are the same (RFC 5280's
+// self-issued).
+bool selfIssued(const Certificate& certificate);
+
+}  // namespace velt::verify
