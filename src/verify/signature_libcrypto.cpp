@@ -146,4 +146,9 @@ std::string checkSignature(const Certificate& subject, const Certificate& issuer
   return ok == 1 ? "" : "bad-signature";
 }
 
+bool selfSigned(const Certificate& certificate) {
+  return sameName(certificate.issuer, certificate.subject) &&
+         checkSignature(certificate, certificate).empty();
+}
+
 }  // namespace velt::verify

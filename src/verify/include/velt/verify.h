@@ -101,6 +101,10 @@ std::optional<uint32_t> keyUsageBit(const std::string& name);
 // by their octets.
 bool sameName(const velt::inspect::Name& a, const velt::inspect::Name& b);
 
+// Self-issued (RFC 5280's issuer and subject names the same) and signed
+// with its own key.
+bool selfSigned(const Certificate& certificate);
+
 // RFC 6125 / RFC 9525 server identity against the subjectAltName: a DNS
 // reference against dNSName entries, an IP address (IPv4 dotted or IPv6
 // text) against iPAddress entries only.
