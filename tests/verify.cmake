@@ -15,3 +15,14 @@ if(VELT_OPENSSL_PROGRAM)
   target_compile_definitions(velt_verify_tests PRIVATE VELT_OPENSSL_PROGRAM="${VELT_OPENSSL_PROGRAM}")
 endif()
 gtest_discover_tests(velt_verify_tests DISCOVERY_MODE PRE_TEST)
+
+if(TARGET velt_tool)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME velt_verify_cli
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/verify/test_verify_cli.py
+        $<TARGET_FILE:velt_tool>)
+    set_tests_properties(velt_verify_cli PROPERTIES
+      ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 120)
+  endif()
+endif()
