@@ -21,7 +21,7 @@ if(TARGET velt_tool)
   if(Python3_Interpreter_FOUND)
     add_test(NAME velt_verify_cli
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/verify/test_verify_cli.py
-        $<TARGET_FILE:velt_tool>)
+        $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/schema/certificate.schema.json)
     set_tests_properties(velt_verify_cli PROPERTIES
       ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 120)
   endif()

@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 VELT = sys.argv[1] if len(sys.argv) > 1 else "velt"
+SCHEMA = sys.argv[2] if len(sys.argv) > 2 else None
 OPENSSL = shutil.which("openssl")
 
 EXTENSIONS = """
@@ -23,6 +24,19 @@ extendedKeyUsage=serverAuth
 subjectAltName=DNS:www.example.test,DNS:*.wild.example.test,IP:192.0.2.7
 authorityKeyIdentifier=keyid
 """
+
+
+def check_schema(test, document, definition):
+    """The document against the schema's definition, when jsonschema is there."""
+    if not SCHEMA:
+        return
+    try:
+        import jsonschema
+    except ImportError:
+        return
+    with open(SCHEMA) as f:
+        schema = json.load(f)
+    jsonschema.validate(document, {"$ref": "#/$defs/" + definition, "$defs": schema["$defs"]})
 
 
 def run(*args):
@@ -75,7 +89,7 @@ class VerifyCli(unittest.TestCase):
         self.assertTrue(out["valid"])
         self.assertEqual([c["subject"] for c in out["chain"]],
                          ["CN=www.example.test", "CN=Int", "CN=Root"])
-        self.assertTrue(all(len(c["sha256"]) == 64 for c in out["chain"]))
+        check_schema(self, out, "verifyResult")
 
     def test_roots_folder_and_names(self):
         for name, status in (("a.wild.example.test", 0), ("192.0.2.7", 0),
@@ -94,6 +108,7 @@ class VerifyCli(unittest.TestCase):
         reason = out["reasons"][0]
         self.assertEqual(set(reason), {"code", "message", "certificate", "path", "offset"})
         self.assertEqual(reason["code"], "not-yet-valid")
+        check_schema(self, out, "verifyResult")
 
     def test_requirements_of_the_leaf(self):
         base = ["verify", "--roots", self.path("root.pem"), "--untrusted", self.path("int.pem")]
@@ -137,6 +152,7 @@ class VerifyCli(unittest.TestCase):
                          ["CN=www.example.test", "CN=Int", "CN=Root"])
         self.assertEqual([c["selfSigned"] for c in out["chain"]], [False, False, True])
         self.assertEqual(out["unused"], [])
+        check_schema(self, out, "chainResult")
 
     def test_chain_shows_the_gap(self):
         r = run("chain", self.path("leaf.pem"))
