@@ -62,6 +62,13 @@ bool sameRdn(const Name& an, const std::vector<Attribute>& a, const Name& bn,
 
 }  // namespace
 
+bool nameWithin(const Name& name, const Name& base) {
+  if (base.rdns.size() > name.rdns.size()) return false;
+  for (size_t i = 0; i < base.rdns.size(); ++i)
+    if (!sameRdn(name, name.rdns[i], base, base.rdns[i])) return false;
+  return true;
+}
+
 bool sameName(const Name& a, const Name& b) {
   if (a.der == b.der) return true;
   if (a.rdns.size() != b.rdns.size()) return false;

@@ -8,8 +8,7 @@
 // inhibitAnyPolicy leave the outcome as it is. The countdown is kept
 // exactly, and a path whose countdown reaches 0 is refused as
 // unsupported: the tree itself is not built.
-// Name constraints are not processed: a path through an issuer that has
-// them is refused as unsupported.
+// Name constraints: name_constraints.cpp, for the forms it names.
 #include <set>
 #include <string>
 #include <variant>
@@ -23,6 +22,7 @@ using velt::inspect::BasicConstraints;
 using velt::inspect::ExtendedKeyUsage;
 using velt::inspect::Extension;
 using velt::inspect::KeyUsage;
+using velt::inspect::NameConstraints;
 using velt::inspect::PolicyConstraints;
 
 constexpr const char* kBasicConstraints = "2.5.29.19";
@@ -164,10 +164,21 @@ std::optional<Fault> checkPath(const std::vector<const Certificate*>& path,
     if (!purpose.empty() && eku && !allows(*eku, purpose))
       return Fault{i, "issuer-eku-mismatch", "an issuer whose extKeyUsage does not allow " + purpose,
                    "tbsCertificate.extensions.extKeyUsage"};
-    if (has(c, kNameConstraints))
-      return Fault{i, "unsupported-name-constraints",
-                   "name constraints are not processed; the path is not accepted unchecked",
-                   "tbsCertificate.extensions.nameConstraints"};
+    if (has(c, kNameConstraints)) {
+      const auto* nc = valueOf<NameConstraints>(c, kNameConstraints);
+      if (!nc)
+        return Fault{i, "unsupported-name-constraints", "name constraints that do not decode",
+                     "tbsCertificate.extensions.nameConstraints"};
+      // 6.1.3 (b), (c): every certificate below, self-issued intermediates
+      // aside.
+      for (size_t below = 0; below < i; ++below) {
+        if (below != 0 && selfIssued(*path[below])) continue;
+        if (auto fault = nameConstraintFault(*path[below], *nc))
+          return Fault{below, fault->first, fault->second,
+                       below == 0 ? "tbsCertificate.extensions.subjectAltName"
+                                  : "tbsCertificate.subject"};
+      }
+    }
     if (i != anchor && !selfIssued(c)) ++intermediatesBelow;
   }
   if (path.size() >= 2 && explicitPolicyRequired(path))

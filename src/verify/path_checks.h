@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ struct Fault {
 
 std::optional<Fault> checkPath(const std::vector<const Certificate*>& path,
                                const Options& options, int64_t now);
+
+// RFC 5280 4.2.1.10's directoryName subtree: base's RDNs begin name's.
+bool nameWithin(const velt::inspect::Name& name, const velt::inspect::Name& base);
+
+// The names of certificate (its subject, the subject's emailAddress
+// attributes, its subjectAltName) against one issuer's nameConstraints:
+// none when they are within, else the fault's code and message.
+std::optional<std::pair<std::string, std::string>> nameConstraintFault(
+    const Certificate& certificate, const velt::inspect::NameConstraints& constraints);
 
 // The certificate's issuer and subject names are the same (RFC 5280's
 // self-issued).

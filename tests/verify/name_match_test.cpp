@@ -4,6 +4,7 @@
 #include <string>
 
 #include "test_chains.h"
+#include "verify/path_checks.h"
 #include "velt/verify.h"
 
 namespace velt::test::chains {
@@ -95,6 +96,86 @@ TEST(UsageNames, EkuAndKeyUsageNames) {
   EXPECT_EQ(velt::verify::keyUsageBit("digitalSignature").value_or(0), 1u);
   EXPECT_EQ(velt::verify::keyUsageBit("decipherOnly").value_or(0), 1u << 8);
   EXPECT_FALSE(velt::verify::keyUsageBit("keySign"));
+}
+
+}  // namespace
+}  // namespace velt::test::chains
+
+namespace velt::test::chains {
+namespace {
+
+// nameConstraintFault against one certificate's names.
+std::string faultOf(const Bytes& subject, const Bytes& sanExtension, const Bytes& constraints) {
+  der::CertificateParts parts;
+  parts.subject = subject;
+  parts.extensions = der::extensions({sanExtension});
+  const auto c = inspected(parts.build());
+  der::CertificateParts issuer;
+  issuer.extensions = der::extensions({constraints});
+  const auto nc = std::get<velt::inspect::NameConstraints>(inspected(issuer.build()).extensions[0].value);
+  const auto fault = velt::verify::nameConstraintFault(c, nc);
+  return fault ? fault->first : "";
+}
+
+TEST(NameConstraints, FormsAndTheirMatchingRules) {
+  const Bytes subject = cn("x");
+  auto email = [](const std::string& a) {
+    return der::extension("2.5.29.17", {}, der::seq({der::tlv(0x81, der::bytes(a))}));
+  };
+  auto emailNc = [](const std::string& b, bool excluded = false) {
+    const Bytes n = der::tlv(0x81, der::bytes(b));
+    return excluded ? ext::nameConstraints({}, {n}) : ext::nameConstraints({n});
+  };
+  struct Row {
+    const char* name;
+    Bytes san;
+    Bytes constraints;
+    const char* code;
+  };
+  const Row rows[] = {
+      {"dns equal", ext::san({"Example.com"}), ext::nameConstraints({ext::dnsName("example.COM")}), ""},
+      {"dns below", ext::san({"a.b.example.com"}), ext::nameConstraints({ext::dnsName("example.com")}), ""},
+      {"dns label boundary", ext::san({"badexample.com"}), ext::nameConstraints({ext::dnsName("example.com")}),
+       "name-constraints-violated"},
+      {"dns leading dot takes only below", ext::san({"example.com"}),
+       ext::nameConstraints({ext::dnsName(".example.com")}), "name-constraints-violated"},
+      {"dns leading dot below", ext::san({"a.example.com"}), ext::nameConstraints({ext::dnsName(".example.com")}),
+       ""},
+      {"dns any of several", ext::san({"a.example.org"}),
+       ext::nameConstraints({ext::dnsName("example.com"), ext::dnsName("example.org")}), ""},
+      {"dns every name checked", ext::san({"a.example.com", "b.example.net"}),
+       ext::nameConstraints({ext::dnsName("example.com")}), "name-constraints-violated"},
+      {"ip in v4 prefix", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({ext::ipName("0A 00 00 00 FF 00 00 00")}), ""},
+      {"ip outside v4 prefix", ext::san({}, {der::hex("0B 01 02 03")}),
+       ext::nameConstraints({ext::ipName("0A 00 00 00 FF 00 00 00")}), "name-constraints-violated"},
+      {"ip v4 against a v6 subtree only", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({ext::ipName("20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                         "FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00 00")}),
+       "name-constraints-violated"},
+      {"ip excluded", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({}, {ext::ipName("0A 01 00 00 FF FF 00 00")}), "name-constraints-violated"},
+      {"email mailbox", email("Me@Example.com"), emailNc("Me@example.com"), ""},
+      {"email mailbox other local part", email("you@example.com"), emailNc("me@example.com"),
+       "name-constraints-violated"},
+      {"email host", email("me@example.com"), emailNc("EXAMPLE.com"), ""},
+      {"email host not below", email("me@a.example.com"), emailNc("example.com"), "name-constraints-violated"},
+      {"email domain below", email("me@a.example.com"), emailNc(".example.com"), ""},
+      {"email excluded", email("me@example.com"), emailNc("example.com", true), "name-constraints-violated"},
+      {"uri form not processed",
+       der::extension("2.5.29.17", {}, der::seq({der::tlv(0x86, der::bytes("https://example.com/"))})),
+       ext::nameConstraints({der::tlv(0x86, der::bytes("example.com"))}), "unsupported-name-constraints"},
+      {"dns constraint leaves ip alone", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({ext::dnsName("example.com")}), ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(faultOf(subject, row.san, row.constraints), row.code);
+  }
+  // The subject's emailAddress attribute is an rfc822Name too.
+  const Bytes withEmail = der::name({der::rdn({der::attr("1.2.840.113549.1.9.1", der::kIa5, "me@other.com")})});
+  EXPECT_EQ(faultOf(withEmail, ext::san({"a.example.com"}), emailNc("example.com")),
+            "name-constraints-violated");
 }
 
 }  // namespace

@@ -176,11 +176,58 @@ const Row kRows[] = {
     {"leaf is a CA", [](Pki& p) { p.leaf.extensions.push_back(ext::basicConstraints(true)); },
      "leaf-is-ca", false},
     {"leaf's issuer unknown", [](Pki& p) { p.leaf.issuer = cn("Nobody"); }, "no-issuer", true},
-    {"intermediate with name constraints",
+    {"permitted DNS subtree holds every name",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::nameConstraints({ext::dnsName("example")})); },
+     "", true},
+    {"permitted DNS subtree misses the wildcard",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({ext::dnsName("leaf.example")}));
+     },
+     "name-constraints-violated", true},
+    {"excluded DNS subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({}, {ext::dnsName("wild.example")}));
+     },
+     "name-constraints-violated", true},
+    {"excluded name a wildcard stands for",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(
+           ext::nameConstraints({}, {ext::dnsName("a.wild.example")}));
+     },
+     "name-constraints-violated", false},
+    {"DNS subtree on the root",
+     [](Pki& p) { p.root.extensions.push_back(ext::nameConstraints({}, {ext::dnsName("leaf.example")})); },
+     "name-constraints-violated", false},
+    {"permitted IP subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({ext::ipName("C0 00 02 00 FF FF FF 00")}));
+     },
+     "", true},
+    {"IP outside the permitted subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({ext::ipName("C6 33 64 00 FF FF FF 00")}));
+     },
+     "name-constraints-violated", true},
+    {"permitted directory subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(
+           ext::nameConstraints({ext::directoryName(cn("leaf.example"))}));
+     },
+     "", true},
+    {"subject outside the directory subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints(
+           {ext::directoryName(der::name({der::rdn({der::attr("2.5.4.10", der::kUtf8, "Other")})}))}));
+     },
+     "name-constraints-violated", true},
+    {"email subtree with no email names",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::nameConstraints({der::tlv(0x81, der::bytes("example"))})); },
+     "", true},
+    {"subtree with a minimum",
      [](Pki& p) {
        p.intermediate.extensions.push_back(der::extension(
            "2.5.29.30", der::boolean(true),
-           der::seq({der::tlv(0xA0, der::seq({der::tlv(0x82, der::bytes("leaf.example"))}))})));
+           der::seq({der::tlv(0xA0, der::seq({ext::dnsName("example"), der::tlv(0x80, der::hex("01"))}))})));
      },
      "unsupported-name-constraints", false},
     {"explicit policy required",

@@ -128,6 +128,21 @@ inline Bytes ski(const Bytes& id) { return extension("2.5.29.14", {}, octets(id)
 inline Bytes aki(const Bytes& id) {
   return extension("2.5.29.35", {}, seq({tlv(0x80, id)}));
 }
+// nameConstraints from GeneralName elements (der::tlv(0x82, ...) and so
+// on), each a subtree of its own with the default minimum.
+inline Bytes nameConstraints(std::initializer_list<Bytes> permitted,
+                             std::initializer_list<Bytes> excluded = {}) {
+  auto subtrees = [](uint8_t tag, std::initializer_list<Bytes> names) {
+    Bytes list;
+    for (const Bytes& n : names) append(list, seq({n}));
+    return names.size() ? tlv(tag, list) : Bytes{};
+  };
+  return extension("2.5.29.30", boolean(true),
+                   seq({subtrees(0xA0, permitted), subtrees(0xA1, excluded)}));
+}
+inline Bytes dnsName(const std::string& d) { return tlv(0x82, bytes(d)); }
+inline Bytes ipName(const std::string& hexOctets) { return tlv(0x87, hex(hexOctets)); }
+inline Bytes directoryName(const Bytes& name) { return tlv(0xA4, name); }
 }  // namespace ext
 
 // One certificate to make: its names, validity, extensions and keys.

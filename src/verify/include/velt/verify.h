@@ -10,9 +10,10 @@
 // the leaf's extended key usage against the purpose and the required ones,
 // the purpose through the chain (an issuer's EKU, when present, must allow
 // it), the leaf's required key usages, and the server identity (RFC 6125 /
-// RFC 9525). Name constraints, the policy tree and revocation are not
-// processed: a path through an issuer with name constraints, or whose
-// policy constraints make an explicit policy required, is refused rather
+// RFC 9525), name constraints on dNSName, iPAddress, rfc822Name and
+// directoryName (constraints on other forms refused when the form is
+// present). The policy tree and revocation are not processed: a path whose
+// policy constraints make an explicit policy required is refused rather
 // than passed unchecked.
 #pragma once
 
@@ -67,7 +68,8 @@ struct Options {
 // signature-algorithm-mismatch, bad-public-key, expired, not-yet-valid,
 // not-a-ca, path-length-exceeded, missing-key-cert-sign, leaf-is-ca,
 // unknown-critical-extension, malformed-extension, duplicate-extension,
-// unsupported-name-constraints, unsupported-explicit-policy, eku-mismatch,
+// unsupported-name-constraints, name-constraints-violated,
+// unsupported-explicit-policy, eku-mismatch,
 // issuer-eku-mismatch, key-usage-mismatch, name-mismatch.
 struct Reason {
   std::string code;
