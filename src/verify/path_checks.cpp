@@ -3,11 +3,7 @@
 // certificates, be within its validity, and allow the purpose when it
 // limits its extended key usage.
 //
-// Policies: the policy tree matters only once explicit_policy reaches 0
-// (6.1.3 (f), 6.1.5 (g)); until then any policies, mappings and
-// inhibitAnyPolicy leave the outcome as it is. The countdown is kept
-// exactly, and a path whose countdown reaches 0 is refused as
-// unsupported: the tree itself is not built.
+// Policies: policy_tree.cpp.
 // Name constraints: name_constraints.cpp, for the forms it names.
 #include <set>
 #include <string>
@@ -23,7 +19,6 @@ using velt::inspect::ExtendedKeyUsage;
 using velt::inspect::Extension;
 using velt::inspect::KeyUsage;
 using velt::inspect::NameConstraints;
-using velt::inspect::PolicyConstraints;
 
 constexpr const char* kBasicConstraints = "2.5.29.19";
 constexpr const char* kKeyUsage = "2.5.29.15";
@@ -34,8 +29,7 @@ constexpr const char* kPolicyConstraints = "2.5.29.36";
 constexpr const char* kAnyExtendedKeyUsage = "2.5.29.37.0";
 constexpr uint32_t kKeyCertSign = 1u << 5;
 
-// The extensions whose criticality this layer honours: those it checks,
-// and the policy ones whose effect the countdown above accounts for.
+// The extensions whose criticality this layer honours: those it checks.
 constexpr const char* kUnderstood[] = {
     kBasicConstraints, kKeyUsage,   kExtKeyUsage,  kSubjectAltName, kNameConstraints,
     kPolicyConstraints, "2.5.29.32" /* certificatePolicies */, "2.5.29.33" /* policyMappings */,
@@ -93,27 +87,6 @@ std::string purposeOid(Purpose p) {
 bool allows(const ExtendedKeyUsage& eku, const std::string& oid) {
   for (const auto& p : eku.purposes)
     if (p.oid == oid || p.oid == kAnyExtendedKeyUsage) return true;
-  return false;
-}
-
-// 6.1.3 to 6.1.5's explicit_policy for the path without its anchor: true
-// when it reaches 0, that is when the policy tree would decide.
-bool explicitPolicyRequired(const std::vector<const Certificate*>& path) {
-  const size_t n = path.size() - 1;  // certificates below the anchor
-  int64_t explicitPolicy = static_cast<int64_t>(n) + 1;
-  for (size_t step = 1; step <= n; ++step) {
-    const Certificate& c = *path[n - step];  // step n is the leaf
-    const auto* pc = valueOf<PolicyConstraints>(c, kPolicyConstraints);
-    if (step < n) {
-      if (!selfIssued(c) && explicitPolicy > 0) --explicitPolicy;
-      if (pc && pc->requireExplicitPolicy && *pc->requireExplicitPolicy < explicitPolicy)
-        explicitPolicy = *pc->requireExplicitPolicy;
-    } else {
-      if (explicitPolicy > 0) --explicitPolicy;
-      if (pc && pc->requireExplicitPolicy && *pc->requireExplicitPolicy == 0) explicitPolicy = 0;
-    }
-    if (explicitPolicy <= 0) return true;
-  }
   return false;
 }
 
@@ -181,10 +154,7 @@ std::optional<Fault> checkPath(const std::vector<const Certificate*>& path,
     }
     if (i != anchor && !selfIssued(c)) ++intermediatesBelow;
   }
-  if (path.size() >= 2 && explicitPolicyRequired(path))
-    return Fault{0, "unsupported-explicit-policy",
-                 "policy constraints require an explicit policy, and policy trees are not built",
-                 "tbsCertificate.extensions.certificatePolicies"};
+  if (auto fault = checkPolicies(path)) return fault;
 
   const Certificate& leaf = *path[0];
   const auto* eku = valueOf<ExtendedKeyUsage>(leaf, kExtKeyUsage);

@@ -25,6 +25,10 @@ struct Fault {
 std::optional<Fault> checkPath(const std::vector<const Certificate*>& path,
                                const Options& options, int64_t now);
 
+// RFC 5280 6.1.3 (d) to (f), 6.1.4 (a), (b), (h) to (j), 6.1.5 for the
+// path (its anchor last, not processed, as the RFC has it).
+std::optional<Fault> checkPolicies(const std::vector<const Certificate*>& path);
+
 // RFC 5280 4.2.1.10's directoryName subtree: base's RDNs begin name's.
 bool nameWithin(const velt::inspect::Name& name, const velt::inspect::Name& base);
 

@@ -95,13 +95,17 @@ bool opensslAccepts(const Pki& p) {
   const std::string leaf = write("velt_leaf.pem", build(p.leaf));
   std::string command = std::string(VELT_OPENSSL_PROGRAM) + " verify -x509_strict -CAfile " +
                         root + " -untrusted " + intermediate + " -attime " +
-                        std::to_string(kAt) + " -purpose sslserver";
+                        std::to_string(kAt) + " -purpose sslserver -policy_check";
   if (p.options.name) command += " -verify_hostname " + *p.options.name;
   command += " " + leaf + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 #endif
 
+// openssl verify -policy_check refuses the rows where the path's own
+// certificates meet an explicit policy, since it finds no policy at the
+// root; RFC 5280 6.1 leaves the anchor out of the policy tree, and so does
+// velt: those rows are not put to it.
 struct Row {
   const char* name;
   std::function<void(Pki&)> fault;
@@ -230,18 +234,73 @@ const Row kRows[] = {
            der::seq({der::tlv(0xA0, der::seq({ext::dnsName("example"), der::tlv(0x80, der::hex("01"))}))})));
      },
      "unsupported-name-constraints", false},
-    {"explicit policy required",
-     [](Pki& p) {
-       p.intermediate.extensions.push_back(der::extension(
-           "2.5.29.36", der::boolean(true), der::seq({der::tlv(0x80, der::hex("00"))})));
-     },
-     "unsupported-explicit-policy", false},
+    {"explicit policy required, none asserted",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::policyConstraints(0)); },
+     "explicit-policy-unsatisfied", true},
     {"explicit policy required beyond the path",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::policyConstraints(5)); }, "", true},
+    {"explicit policy met",
      [](Pki& p) {
-       p.intermediate.extensions.push_back(der::extension(
-           "2.5.29.36", der::boolean(true), der::seq({der::tlv(0x80, der::hex("05"))})));
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+     },
+     "", false},
+    {"explicit policy, the leaf's another",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "explicit-policy-unsatisfied", true},
+    {"explicit policy through anyPolicy",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"2.5.29.32.0"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "", false},
+    {"anyPolicy inhibited below",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::inhibitAnyPolicy(0));
+       p.intermediate.extensions.push_back(ext::policies({"2.5.29.32.0"}));
+       p.leaf.extensions.push_back(ext::policies({"2.5.29.32.0"}));
+     },
+     "explicit-policy-unsatisfied", true},
+    {"explicit policy through a mapping",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.intermediate.extensions.push_back(
+           ext::policyMappings("1.3.6.1.4.1.55555.7.1", "1.3.6.1.4.1.55555.7.2"));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "", false},
+    {"mapping inhibited only below the certificate that inhibits it",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0, 0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.intermediate.extensions.push_back(
+           ext::policyMappings("1.3.6.1.4.1.55555.7.1", "1.3.6.1.4.1.55555.7.2"));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "", false},
+    {"mapping to anyPolicy",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.intermediate.extensions.push_back(ext::policyMappings("1.3.6.1.4.1.55555.7.1", "2.5.29.32.0"));
+     },
+     "bad-policy-mapping", true},
+    {"policies without explicit policy change nothing",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
      },
      "", true},
+    {"explicit policy required by the leaf itself",
+     [](Pki& p) { p.leaf.extensions.push_back(ext::policyConstraints(0)); },
+     "explicit-policy-unsatisfied", true},
 };
 
 TEST(PathFaults, EachRowGivesItsReason) {

@@ -140,6 +140,24 @@ inline Bytes nameConstraints(std::initializer_list<Bytes> permitted,
   return extension("2.5.29.30", boolean(true),
                    seq({subtrees(0xA0, permitted), subtrees(0xA1, excluded)}));
 }
+inline Bytes policies(std::initializer_list<const char*> oids) {
+  Bytes list;
+  for (const char* o : oids) append(list, seq({oid(o)}));
+  return extension("2.5.29.32", {}, tlv(0x30, list));
+}
+// requireExplicitPolicy and inhibitPolicyMapping, -1 for absent.
+inline Bytes policyConstraints(int require, int inhibitMapping = -1) {
+  Bytes inner;
+  if (require >= 0) append(inner, tlv(0x80, Bytes{static_cast<uint8_t>(require)}));
+  if (inhibitMapping >= 0) append(inner, tlv(0x81, Bytes{static_cast<uint8_t>(inhibitMapping)}));
+  return extension("2.5.29.36", boolean(true), tlv(0x30, inner));
+}
+inline Bytes policyMappings(const char* issuerDomain, const char* subjectDomain) {
+  return extension("2.5.29.33", boolean(true), seq({seq({oid(issuerDomain), oid(subjectDomain)})}));
+}
+inline Bytes inhibitAnyPolicy(uint8_t skip) {
+  return extension("2.5.29.54", boolean(true), integer(Bytes{skip}));
+}
 inline Bytes dnsName(const std::string& d) { return tlv(0x82, bytes(d)); }
 inline Bytes ipName(const std::string& hexOctets) { return tlv(0x87, hex(hexOctets)); }
 inline Bytes directoryName(const Bytes& name) { return tlv(0xA4, name); }

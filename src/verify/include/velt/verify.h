@@ -12,9 +12,9 @@
 // it), the leaf's required key usages, and the server identity (RFC 6125 /
 // RFC 9525), name constraints on dNSName, iPAddress, rfc822Name and
 // directoryName (constraints on other forms refused when the form is
-// present). The policy tree and revocation are not processed: a path whose
-// policy constraints make an explicit policy required is refused rather
-// than passed unchecked.
+// present), and certificate policies (RFC 5280's policy tree with the
+// initial policy set anyPolicy and nothing inhibited at the start).
+// Revocation is not checked.
 #pragma once
 
 #include <cstddef>
@@ -69,7 +69,7 @@ struct Options {
 // not-a-ca, path-length-exceeded, missing-key-cert-sign, leaf-is-ca,
 // unknown-critical-extension, malformed-extension, duplicate-extension,
 // unsupported-name-constraints, name-constraints-violated,
-// unsupported-explicit-policy, eku-mismatch,
+// explicit-policy-unsatisfied, bad-policy-mapping, eku-mismatch,
 // issuer-eku-mismatch, key-usage-mismatch, name-mismatch.
 struct Reason {
   std::string code;
