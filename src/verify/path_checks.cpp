@@ -37,8 +37,11 @@ constexpr const char* kUnderstood[] = {
     "2.5.29.35" /* authorityKeyIdentifier */};
 
 // Extensions whose value must decode for the checks to be sound.
-constexpr const char* kMustDecode[] = {kBasicConstraints, kKeyUsage, kExtKeyUsage,
-                                       kSubjectAltName, kNameConstraints, kPolicyConstraints};
+constexpr const char* kMustDecode[] = {
+    kBasicConstraints, kKeyUsage,          kExtKeyUsage,
+    kSubjectAltName,   kNameConstraints,   kPolicyConstraints,
+    "2.5.29.32" /* certificatePolicies */, "2.5.29.33" /* policyMappings */,
+    "2.5.29.54" /* inhibitAnyPolicy */};
 
 bool listed(const std::string& oid, const char* const* begin, const char* const* end) {
   for (auto p = begin; p != end; ++p)

@@ -148,6 +148,12 @@ const Row kRows[] = {
     {"leaf duplicate extension",
      [](Pki& p) { p.leaf.extensions.push_back(ext::eku({kServerAuth})); }, "duplicate-extension",
      true},
+    {"intermediate policies that do not decode",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(
+           der::extension("2.5.29.32", der::boolean(true), der::hex("30 03 02 01 05")));
+     },
+     "malformed-extension", true},
     {"leaf for clients only", [](Pki& p) { p.leaf.extensions[1] = ext::eku({kClientAuth}); },
      "eku-mismatch", true},
     {"intermediate for clients only",
