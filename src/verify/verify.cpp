@@ -190,7 +190,7 @@ class Search {
       return;
     }
     result_.valid = true;
-    for (const Certificate* c : candidate) result_.chain.push_back(*c);
+    result_.chain = candidate;
   }
 
   const std::vector<const Certificate*>& intermediates_;

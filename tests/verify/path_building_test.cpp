@@ -58,11 +58,10 @@ TEST(PathBuilding, TriesEveryCandidateIssuer) {
   const Spec impostor = ca(cn("Root"), cn("Root"), wrongKey, wrongKey);
   const Spec root = ca(cn("Root"), cn("Root"), rootKey, rootKey);
   const Spec leaf = spec(cn("leaf"), cn("Root"), leafKey, rootKey);
-  const Bytes rootDer = build(root);  // ECDSA signs differently each time
-  const Result r = velt::verify::verify(inspected(build(leaf)), {},
-                                        {inspected(build(impostor)), inspected(rootDer)}, at());
+  const std::vector<Certificate> roots{inspected(build(impostor)), inspected(build(root))};
+  const Result r = velt::verify::verify(inspected(build(leaf)), {}, roots, at());
   ASSERT_TRUE(r.valid);
-  EXPECT_EQ(r.chain[1].der, rootDer);
+  EXPECT_EQ(r.chain[1], &roots[1]);
 }
 
 TEST(PathBuilding, KeyIdentifierOrdersButDoesNotDecide) {

@@ -346,13 +346,21 @@ TEST(PathFaults, ReasonNamesTheCertificateAtFault) {
   p.intermediate.notAfter = "250101000000Z";
   const Result r = run(p);
   ASSERT_EQ(r.reasons.size(), 1u);
-  const Bytes der = build(p.intermediate);
   EXPECT_EQ(r.reasons[0].certificate.size(), 64u);
   EXPECT_EQ(r.reasons[0].path, "tbsCertificate.validity.notAfter");
-  const Result valid = run(standardPki());
+}
+
+TEST(PathFaults, ChainPointsAtTheCertificatesGiven) {
+  const Pki p = standardPki();
+  const velt::inspect::Certificate leaf = inspected(build(p.leaf));
+  const std::vector<velt::inspect::Certificate> intermediates{inspected(build(p.intermediate))};
+  const std::vector<velt::inspect::Certificate> roots{inspected(build(p.root))};
+  const Result valid = velt::verify::verify(leaf, intermediates, roots, p.options);
   ASSERT_TRUE(valid.valid);
-  EXPECT_EQ(valid.chain[0].subject.rfc4514, "CN=leaf.example");
-  EXPECT_EQ(valid.chain[2].subject.rfc4514, "CN=Velt Test Root");
+  ASSERT_EQ(valid.chain.size(), 3u);
+  EXPECT_EQ(valid.chain[0], &leaf);
+  EXPECT_EQ(valid.chain[1], &intermediates[0]);
+  EXPECT_EQ(valid.chain[2], &roots[0]);
 }
 
 }  // namespace

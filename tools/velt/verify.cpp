@@ -66,9 +66,9 @@ void writeJson(const velt::verify::Result& result) {
   json.beginObject().key("valid").boolean(result.valid);
   if (result.valid) {
     json.key("chain").beginArray();
-    for (const Certificate& c : result.chain)
-      json.beginObject().key("sha256").string(sha256Hex(c)).key("subject").string(
-          c.subject.rfc4514).endObject();
+    for (const Certificate* c : result.chain)
+      json.beginObject().key("sha256").string(sha256Hex(*c)).key("subject").string(
+          c->subject.rfc4514).endObject();
     json.endArray();
   } else {
     json.key("reasons").beginArray();
@@ -88,8 +88,8 @@ void writeText(const velt::verify::Result& result) {
   if (result.valid) {
     std::printf("valid: a chain of %zu certificates\n", result.chain.size());
     for (size_t i = 0; i < result.chain.size(); ++i)
-      std::printf("  %zu %s\n    sha256 %s\n", i, result.chain[i].subject.rfc4514.c_str(),
-                  sha256Hex(result.chain[i]).c_str());
+      std::printf("  %zu %s\n    sha256 %s\n", i, result.chain[i]->subject.rfc4514.c_str(),
+                  sha256Hex(*result.chain[i]).c_str());
     return;
   }
   std::printf("not valid: %zu candidate path%s failed\n", result.reasons.size(),

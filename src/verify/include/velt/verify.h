@@ -81,8 +81,9 @@ struct Reason {
 
 struct Result {
   bool valid = false;
-  // Leaf first, anchor last, when valid.
-  std::vector<Certificate> chain;
+  // Leaf first, anchor last, when valid: the certificates verify() was
+  // given (no copies), valid while those are.
+  std::vector<const Certificate*> chain;
   // One per candidate path tried (or one for the search), when not valid.
   std::vector<Reason> reasons;
 };
