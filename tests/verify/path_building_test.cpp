@@ -166,3 +166,38 @@ TEST(PathBuilding, LeafThatIsItselfTrusted) {
 
 }  // namespace
 }  // namespace velt::test::chains
+
+namespace velt::test::chains {
+namespace {
+
+TEST(PathBuilding, PolicyTreeIsBounded) {
+  // An intermediate with 64 policies, each mapped to the same 64 others,
+  // and a leaf asserting those 64: the leaf's level would hold 64 * 64
+  // nodes.
+  const Key rootKey = makeKey(KeyType::kEcP256);
+  const Key caKey = makeKey(KeyType::kEcP256);
+  const Key leafKey = makeKey(KeyType::kEcP256);
+  auto policy = [](char family, int k) {
+    return std::string("1.3.6.1.4.1.55555.") + (family == 'P' ? "1." : "2.") + std::to_string(k);
+  };
+  Bytes issuerPolicies, leafPolicies, mappings;
+  for (int k = 0; k < 64; ++k) {
+    der::append(issuerPolicies, der::seq({der::oid(policy('P', k).c_str())}));
+    der::append(leafPolicies, der::seq({der::oid(policy('Q', k).c_str())}));
+    for (int j = 0; j < 64; ++j)
+      der::append(mappings, der::seq({der::oid(policy('P', k).c_str()), der::oid(policy('Q', j).c_str())}));
+  }
+  const Spec root = ca(cn("Root"), cn("Root"), rootKey, rootKey);
+  Spec issuing = ca(cn("Issuing"), cn("Root"), caKey, rootKey);
+  issuing.extensions.push_back(der::extension("2.5.29.32", {}, der::tlv(0x30, issuerPolicies)));
+  issuing.extensions.push_back(der::extension("2.5.29.33", {}, der::tlv(0x30, mappings)));
+  Spec leaf = spec(cn("leaf"), cn("Issuing"), leafKey, caKey);
+  leaf.extensions.push_back(der::extension("2.5.29.32", {}, der::tlv(0x30, leafPolicies)));
+  const Result r = velt::verify::verify(inspected(build(leaf)), {inspected(build(issuing))},
+                                        {inspected(build(root))}, at());
+  ASSERT_FALSE(r.valid);
+  EXPECT_EQ(r.reasons[0].code, "budget-exhausted");
+}
+
+}  // namespace
+}  // namespace velt::test::chains
