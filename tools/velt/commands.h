@@ -21,6 +21,9 @@ int runExt(const Options& options);
 int runDump(const Options& options);
 int runScan(const Options& options);
 int runLint(const Options& options);
+// Path validation and bundle ordering (not in the Windows build).
+int runVerify(const Options& options);
+int runChain(const Options& options);
 
 class ScanHook;
 // scan's walk with hook (nullptr: scan's own) told of each certificate.

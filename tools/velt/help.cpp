@@ -27,6 +27,9 @@ constexpr const char kToolHelp[] =
     "          and count what was parsed and rejected, and why\n"
     "  lint    judge every certificate in files and folders against RFC 5280,\n"
     "          the CA/Browser Forum Baseline Requirements and community checks\n"
+    "  verify  whether a certificate chains to a trusted root and is valid for\n"
+    "          a name, a time and a purpose\n"
+    "  chain   order a bundle from leaf to root and show its links and gaps\n"
     "\n"
     "With --json, info, ext, record and scan print one JSON object per\n"
     "certificate, one per line, and scan a summary object; the JSON Schema\n"
@@ -171,6 +174,56 @@ constexpr const char kLintHelp[] =
     "certificate was rejected or a result is fatal, 2 for usage errors and\n"
     "unreadable inputs.\n";
 
+constexpr const char kVerifyHelp[] =
+    "Usage: velt verify [--json] --roots FILE|FOLDER|system [--untrusted FILE]... [--name NAME] [--at TIME] [--purpose PURPOSE] [--eku EKU]... [--key-usage USAGE]... [--max-depth N] CERT\n"
+    "\n"
+    "Builds every candidate path from CERT (its first certificate) through the\n"
+    "untrusted certificates to a root, and validates each: signatures,\n"
+    "validity at TIME, basic constraints and path length, keyCertSign on\n"
+    "issuers, unknown critical extensions, extended key usage (the leaf's and\n"
+    "the issuers'), the leaf's key usage, name constraints (DNS, IP, email,\n"
+    "directory names), certificate policies (the policy tree from anyPolicy),\n"
+    "the name (subjectAltName only, RFC 6125 and RFC 9525). Revocation is not\n"
+    "checked.\n"
+    "\n"
+    "Options:\n"
+    "  --json             {\"valid\": true, \"chain\": [...]} or {\"valid\": false,\n"
+    "                     \"reasons\": [...]}, one reason per candidate path\n"
+    "  --roots WHERE      the trusted roots: a file of certificates, a folder of\n"
+    "                     such files, or system (the store libcrypto uses)\n"
+    "  --untrusted FILE   intermediates to build paths with (may repeat; CERT's\n"
+    "                     own further certificates are intermediates too)\n"
+    "  --name NAME        the DNS name or IP address the leaf must be valid for\n"
+    "  --at TIME          RFC 3339 time (2024-05-01T00:00:00Z; default now)\n"
+    "  --purpose PURPOSE  server (default), client or any\n"
+    "  --eku EKU          serverAuth, clientAuth, codeSigning, emailProtection,\n"
+    "                     timeStamping, OCSPSigning or a dotted identifier the\n"
+    "                     leaf must allow (may repeat)\n"
+    "  --key-usage USAGE  an RFC 5280 key usage (digitalSignature, ...) the leaf\n"
+    "                     must allow (may repeat)\n"
+    "  --max-depth N      intermediates allowed between CERT and the root\n"
+    "  -h, --help         show this help\n"
+    "\n"
+    "Exit status: 0 when a path validates, 1 when none does, 2 for usage\n"
+    "errors and unreadable inputs.\n";
+
+constexpr const char kChainHelp[] =
+    "Usage: velt chain [--json] FILE\n"
+    "\n"
+    "Orders the certificates of a bundle from the leaf (the one that issued\n"
+    "none of the others) to the root, each linked to its issuer by name, and\n"
+    "shows where the chain stops: at a self-signed certificate, or at a gap\n"
+    "(an issuer not in the bundle). Signatures are not checked; velt verify\n"
+    "does that.\n"
+    "\n"
+    "Options:\n"
+    "  --json             {\"complete\", \"chain\": [{\"sha256\", \"subject\",\n"
+    "                     \"issuer\", \"selfSigned\"}], \"unused\": [...]}\n"
+    "  -h, --help         show this help\n"
+    "\n"
+    "Exit status: 0 when the chain reaches a self-signed certificate, 1 when\n"
+    "it does not, 2 for usage errors and unreadable inputs.\n";
+
 }  // namespace
 
 std::string helpText(Command command, const std::string& schemaPath) {
@@ -182,6 +235,8 @@ std::string helpText(Command command, const std::string& schemaPath) {
     case Command::kDump: text = kDumpHelp; break;
     case Command::kScan: text = kScanHelp; break;
     case Command::kLint: text = kLintHelp; break;
+    case Command::kVerify: text = kVerifyHelp; break;
+    case Command::kChain: text = kChainHelp; break;
     case Command::kNone: break;
   }
   std::string help = text;

@@ -56,6 +56,16 @@ int main(int argc, char** argv) {
       case Command::kDump: return runDump(options);
       case Command::kScan: return runScan(options);
       case Command::kLint: return runLint(options);
+#ifdef VELT_TOOL_VERIFY
+      case Command::kVerify: return runVerify(options);
+      case Command::kChain: return runChain(options);
+#else
+      case Command::kVerify:
+      case Command::kChain:
+        printError("", std::string(commandName(options.command)) +
+                           " is not part of this build (it needs libcrypto)");
+        return kExitUsageOrIo;
+#endif
       case Command::kNone: break;
     }
   } catch (const std::bad_alloc&) {

@@ -13,6 +13,8 @@ Command commandFromName(const std::string& name) {
   if (name == "dump") return Command::kDump;
   if (name == "scan") return Command::kScan;
   if (name == "lint") return Command::kLint;
+  if (name == "verify") return Command::kVerify;
+  if (name == "chain") return Command::kChain;
   return Command::kNone;
 }
 
@@ -75,6 +77,41 @@ bool parseLintOption(int argc, char** argv, int& i, Options& options, std::strin
   return false;
 }
 
+// verify's options that take a value, as "--name VALUE" or "--name=VALUE";
+// their values are checked when the command runs.
+bool parseVerifyOption(int argc, char** argv, int& i, Options& options, std::string& error) {
+  const std::string arg = argv[i];
+  static const char* const kNames[] = {"--roots", "--untrusted", "--name",      "--at",
+                                       "--purpose", "--eku",     "--key-usage", "--max-depth",
+                                       "--crl"};
+  for (const char* name : kNames) {
+    const std::string n = name;
+    std::string value;
+    if (arg == n) {
+      if (i + 1 >= argc) {
+        error = "'" + n + "' needs a value";
+        return true;
+      }
+      value = argv[++i];
+    } else if (arg.rfind(n + "=", 0) == 0) {
+      value = arg.substr(n.size() + 1);
+    } else {
+      continue;
+    }
+    if (n == "--roots") options.roots = value;
+    else if (n == "--untrusted") options.untrusted.push_back(value);
+    else if (n == "--name") options.name = value;
+    else if (n == "--at") options.at = value;
+    else if (n == "--purpose") options.purpose = value;
+    else if (n == "--eku") options.ekus.push_back(value);
+    else if (n == "--key-usage") options.keyUsages.push_back(value);
+    else if (n == "--max-depth") options.maxDepth = value;
+    else error = "'--crl': revocation is not checked by this version";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* commandName(Command command) {
@@ -85,6 +122,8 @@ const char* commandName(Command command) {
     case Command::kDump: return "dump";
     case Command::kScan: return "scan";
     case Command::kLint: return "lint";
+    case Command::kVerify: return "verify";
+    case Command::kChain: return "chain";
     case Command::kNone: break;
   }
   return "";
@@ -134,6 +173,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.listLints = true;
     } else if (isLint && parseLintOption(argc, argv, i, options, error)) {
       if (!error.empty()) return false;
+    } else if (options.command == Command::kVerify &&
+               parseVerifyOption(argc, argv, i, options, error)) {
+      if (!error.empty()) return false;
     } else if (walks && (arg == "-j" || arg == "--jobs")) {
       if (i + 1 >= argc || !parseJobs(argv[i + 1], options.jobs)) {
         error = "'" + arg + "' needs a number of threads from 1 to 1024";
@@ -164,6 +206,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  const bool oneInput = options.command == Command::kVerify || options.command == Command::kChain;
+  if (!options.help && oneInput && options.inputs.size() > 1) {
+    error = "takes one file";
+    return false;
+  }
+  if (!options.help && options.command == Command::kVerify && options.roots.empty()) {
+    error = "needs --roots FILE, FOLDER or system";
+    return false;
   }
   if (!options.help && !options.listLints && options.inputs.empty()) {
     error = walks ? "needs at least one file or folder"

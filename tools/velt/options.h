@@ -6,7 +6,7 @@
 
 namespace velt_tool {
 
-enum class Command { kNone, kInfo, kRecord, kExt, kDump, kScan, kLint };
+enum class Command { kNone, kInfo, kRecord, kExt, kDump, kScan, kLint, kVerify, kChain };
 enum class ProgressMode { kAuto, kOn, kOff };
 
 struct Options {
@@ -26,6 +26,17 @@ struct Options {
   std::vector<std::string> lintSources;
   std::string failOn = "error";
   bool listLints = false;
+  // verify: the anchors (a file, a folder or "system"), the untrusted
+  // certificates, and the checks asked for, as given (verify.cpp reads
+  // them).
+  std::string roots;
+  std::vector<std::string> untrusted;
+  std::string name;
+  std::string at;
+  std::string purpose = "server";
+  std::vector<std::string> ekus;
+  std::vector<std::string> keyUsages;
+  std::string maxDepth;
   std::vector<std::string> inputs;
 };
 

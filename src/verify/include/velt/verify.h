@@ -1,0 +1,116 @@
+// Path validation over the inspection model: from a leaf through the
+// intermediates given to one of the roots given, in one profile (RFC 5280
+// section 6 with the web PKI's stricter rules), signatures checked through
+// libcrypto. Not part of the Windows DLL.
+//
+// What is checked, in each candidate path: signatures (RSA PKCS #1 v1.5,
+// RSASSA-PSS, ECDSA, Ed25519, Ed448; SHA-1 and MD5 refused), validity at the
+// time, basic constraints and path length (self-issued intermediates not
+// counted), keyCertSign on issuers, unknown critical extensions, the depth,
+// the leaf's extended key usage against the purpose and the required ones,
+// the purpose through the chain (an issuer's EKU, when present, must allow
+// it), the leaf's required key usages, and the server identity (RFC 6125 /
+// RFC 9525), name constraints on dNSName, iPAddress, rfc822Name and
+// directoryName (constraints on other forms refused when the form is
+// present), and certificate policies (RFC 5280's policy tree with the
+// initial policy set anyPolicy and nothing inhibited at the start).
+// Revocation is not checked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velt/inspect/model.h"
+
+namespace velt::verify {
+
+using velt::inspect::Certificate;
+
+enum class Purpose { kServer, kClient, kAny };
+
+// The budget against pathological inputs: candidate paths tried, and
+// signature checks made (each pair of certificates is checked once).
+constexpr size_t kDefaultMaxCandidates = 64;
+constexpr size_t kDefaultMaxSignatureChecks = 256;
+// The longest path built whatever the options say: leaf, intermediates,
+// anchor.
+constexpr size_t kMaxPathCertificates = 16;
+
+struct Options {
+  // A DNS name (A-labels for internationalised ones) or an IPv4 or IPv6
+  // address; none: no server identity check.
+  std::optional<std::string> name;
+  // The time of validation in Unix seconds; none: now.
+  std::optional<int64_t> at;
+  Purpose purpose = Purpose::kServer;
+  // Dotted identifiers the leaf's extendedKeyUsage must hold.
+  std::vector<std::string> requiredEkus;
+  // keyUsage bits (bit i of the BIT STRING as 1 << i) the leaf must have.
+  uint32_t requiredKeyUsage = 0;
+  // Intermediates allowed between the leaf and the anchor; none: no limit
+  // beyond kMaxPathCertificates.
+  std::optional<size_t> maxDepth;
+  size_t maxCandidates = kDefaultMaxCandidates;
+  size_t maxSignatureChecks = kDefaultMaxSignatureChecks;
+};
+
+// Why one candidate path (or the search itself) failed: code is one word
+// of the vocabulary below, certificate the SHA-256 (lower-case hex) of the
+// certificate at fault, path the component at fault
+// ("tbsCertificate.validity.notAfter", "extensions[2]"), offset the byte
+// offset of that component in the certificate, -1 when it is not known.
+//
+// Codes: no-issuer, cycle, budget-exhausted, max-depth-exceeded,
+// bad-signature, unsupported-signature-algorithm, weak-signature-algorithm,
+// signature-algorithm-mismatch, bad-public-key, expired, not-yet-valid,
+// not-a-ca, path-length-exceeded, missing-key-cert-sign, leaf-is-ca,
+// unknown-critical-extension, malformed-extension, duplicate-extension,
+// unsupported-name-constraints, name-constraints-violated,
+// explicit-policy-unsatisfied, bad-policy-mapping, eku-mismatch,
+// issuer-eku-mismatch, key-usage-mismatch, name-mismatch.
+struct Reason {
+  std::string code;
+  std::string message;
+  std::string certificate;
+  std::string path;
+  int64_t offset = -1;
+};
+
+struct Result {
+  bool valid = false;
+  // Leaf first, anchor last, when valid: the certificates verify() was
+  // given (no copies), valid while those are.
+  std::vector<const Certificate*> chain;
+  // One per candidate path tried (or one for the search), when not valid.
+  std::vector<Reason> reasons;
+};
+
+// Never throws but std::bad_alloc.
+Result verify(const Certificate& leaf, const std::vector<Certificate>& intermediates,
+              const std::vector<Certificate>& roots, const Options& options);
+
+// Names and identifiers the command line and the bindings accept: an EKU
+// name ("serverAuth", ...) or a dotted identifier to its dotted form; a
+// keyUsage name ("digitalSignature", ...) to its bit. None when unknown.
+std::optional<std::string> ekuOid(const std::string& nameOrOid);
+std::optional<uint32_t> keyUsageBit(const std::string& name);
+
+// RFC 5280 section 7.1: the Names' octets equal, or equal after the
+// RFC 4518 preparation of PrintableString and UTF8String values (ASCII
+// case folded, insignificant spaces removed); other string types compared
+// by their octets.
+bool sameName(const velt::inspect::Name& a, const velt::inspect::Name& b);
+
+// Self-issued (RFC 5280's issuer and subject names the same) and signed
+// with its own key.
+bool selfSigned(const Certificate& certificate);
+
+// RFC 6125 / RFC 9525 server identity against the subjectAltName: a DNS
+// reference against dNSName entries, an IP address (IPv4 dotted or IPv6
+// text) against iPAddress entries only.
+bool matchesServerName(const Certificate& certificate, const std::string& name);
+
+}  // namespace velt::verify

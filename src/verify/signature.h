@@ -1,0 +1,16 @@
+// A certificate's signature checked with its issuer's key, through
+// libcrypto.
+#pragma once
+
+#include <string>
+
+#include "velt/verify.h"
+
+namespace velt::verify {
+
+// "" when the signature verifies; else the reason's code
+// (bad-signature, unsupported-signature-algorithm,
+// weak-signature-algorithm, signature-algorithm-mismatch, bad-public-key).
+std::string checkSignature(const Certificate& subject, const Certificate& issuer);
+
+}  // namespace velt::verify

@@ -1,0 +1,182 @@
+// Name comparison for chaining and the server identity, as tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_chains.h"
+#include "verify/path_checks.h"
+#include "velt/verify.h"
+
+namespace velt::test::chains {
+namespace {
+
+velt::inspect::Name nameOf(const Bytes& name) {
+  der::CertificateParts parts;
+  parts.subject = name;
+  return inspected(parts.build()).subject;
+}
+
+Bytes one(uint8_t tag, const std::string& value) {
+  return der::name({der::rdn({der::attr("2.5.4.3", tag, value)})});
+}
+
+TEST(NameMatch, Rfc4518PreparationOfPrintableAndUtf8) {
+  struct Row {
+    const char* name;
+    Bytes a;
+    Bytes b;
+    bool same;
+  };
+  const Row rows[] = {
+      {"same octets", one(der::kUtf8, "Root"), one(der::kUtf8, "Root"), true},
+      {"case", one(der::kPrintable, "ROOT"), one(der::kUtf8, "root"), true},
+      {"inner spaces", one(der::kPrintable, "Velt   Root"), one(der::kPrintable, "Velt Root"), true},
+      {"outer spaces", one(der::kUtf8, "  Root "), one(der::kUtf8, "Root"), true},
+      {"a space removed", one(der::kUtf8, "VeltRoot"), one(der::kUtf8, "Velt Root"), false},
+      {"other text", one(der::kUtf8, "Root A"), one(der::kUtf8, "Root B"), false},
+      {"IA5 compared by octets", one(der::kIa5, "ROOT"), one(der::kIa5, "root"), false},
+      {"other attribute type",
+       der::name({der::rdn({der::attr("2.5.4.10", der::kUtf8, "Root")})}), one(der::kUtf8, "Root"),
+       false},
+      {"more RDNs",
+       der::name({der::rdn({der::attr("2.5.4.3", der::kUtf8, "Root")}),
+                  der::rdn({der::attr("2.5.4.10", der::kUtf8, "O")})}),
+       one(der::kUtf8, "Root"), false},
+      {"multi-valued RDN in another order",
+       der::name({der::rdn({der::attr("2.5.4.3", der::kUtf8, "R"), der::attr("2.5.4.10", der::kUtf8, "O")})}),
+       der::name({der::rdn({der::attr("2.5.4.10", der::kUtf8, "o"), der::attr("2.5.4.3", der::kUtf8, "r")})}),
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(velt::verify::sameName(nameOf(row.a), nameOf(row.b)), row.same);
+  }
+}
+
+TEST(ServerIdentity, DnsWildcardsAndAddresses) {
+  der::CertificateParts parts;
+  parts.extensions = der::extensions(
+      {ext::san({"Host.Example", "*.wild.example", "*.com", "f*.part.example", "xn--bcher-kva.example"},
+                {der::hex("C0 00 02 01"), der::hex("20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 01")})});
+  const velt::inspect::Certificate c = inspected(parts.build());
+  struct Row {
+    const char* reference;
+    bool matches;
+  };
+  const Row rows[] = {
+      {"host.example", true},       {"HOST.EXAMPLE", true},      {"host.example.", true},
+      {"a.wild.example", true},     {"wild.example", false},     {"a.b.wild.example", false},
+      {"example.com", false},       {"foo.part.example", false}, {"xn--bcher-kva.example", true},
+      {"192.0.2.1", true},          {"192.0.2.2", false},        {"2001:db8::1", true},
+      {"2001:0db8:0::1", true},     {"other.example", false},    {"", false},
+      {"bücher.example", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reference);
+    EXPECT_EQ(velt::verify::matchesServerName(c, row.reference), row.matches);
+  }
+  // An address written as a dNSName is no iPAddress.
+  der::CertificateParts dnsOnly;
+  dnsOnly.extensions = der::extensions({ext::san({"192.0.2.1"})});
+  EXPECT_FALSE(velt::verify::matchesServerName(inspected(dnsOnly.build()), "192.0.2.1"));
+  // The common name is never used.
+  der::CertificateParts cnOnly;
+  cnOnly.subject = one(der::kUtf8, "host.example");
+  cnOnly.extensions = {};
+  EXPECT_FALSE(velt::verify::matchesServerName(inspected(cnOnly.build()), "host.example"));
+}
+
+TEST(UsageNames, EkuAndKeyUsageNames) {
+  EXPECT_EQ(velt::verify::ekuOid("serverAuth").value_or(""), "1.3.6.1.5.5.7.3.1");
+  EXPECT_EQ(velt::verify::ekuOid("OCSPSigning").value_or(""), "1.3.6.1.5.5.7.3.9");
+  EXPECT_EQ(velt::verify::ekuOid("1.2.3.4").value_or(""), "1.2.3.4");
+  EXPECT_FALSE(velt::verify::ekuOid("serverauth"));
+  EXPECT_FALSE(velt::verify::ekuOid("1..2"));
+  EXPECT_FALSE(velt::verify::ekuOid("3.1"));
+  EXPECT_EQ(velt::verify::keyUsageBit("digitalSignature").value_or(0), 1u);
+  EXPECT_EQ(velt::verify::keyUsageBit("decipherOnly").value_or(0), 1u << 8);
+  EXPECT_FALSE(velt::verify::keyUsageBit("keySign"));
+}
+
+}  // namespace
+}  // namespace velt::test::chains
+
+namespace velt::test::chains {
+namespace {
+
+// nameConstraintFault against one certificate's names.
+std::string faultOf(const Bytes& subject, const Bytes& sanExtension, const Bytes& constraints) {
+  der::CertificateParts parts;
+  parts.subject = subject;
+  parts.extensions = der::extensions({sanExtension});
+  const auto c = inspected(parts.build());
+  der::CertificateParts issuer;
+  issuer.extensions = der::extensions({constraints});
+  const auto nc = std::get<velt::inspect::NameConstraints>(inspected(issuer.build()).extensions[0].value);
+  const auto fault = velt::verify::nameConstraintFault(c, nc);
+  return fault ? fault->first : "";
+}
+
+TEST(NameConstraints, FormsAndTheirMatchingRules) {
+  const Bytes subject = cn("x");
+  auto email = [](const std::string& a) {
+    return der::extension("2.5.29.17", {}, der::seq({der::tlv(0x81, der::bytes(a))}));
+  };
+  auto emailNc = [](const std::string& b, bool excluded = false) {
+    const Bytes n = der::tlv(0x81, der::bytes(b));
+    return excluded ? ext::nameConstraints({}, {n}) : ext::nameConstraints({n});
+  };
+  struct Row {
+    const char* name;
+    Bytes san;
+    Bytes constraints;
+    const char* code;
+  };
+  const Row rows[] = {
+      {"dns equal", ext::san({"Example.com"}), ext::nameConstraints({ext::dnsName("example.COM")}), ""},
+      {"dns below", ext::san({"a.b.example.com"}), ext::nameConstraints({ext::dnsName("example.com")}), ""},
+      {"dns label boundary", ext::san({"badexample.com"}), ext::nameConstraints({ext::dnsName("example.com")}),
+       "name-constraints-violated"},
+      {"dns leading dot takes only below", ext::san({"example.com"}),
+       ext::nameConstraints({ext::dnsName(".example.com")}), "name-constraints-violated"},
+      {"dns leading dot below", ext::san({"a.example.com"}), ext::nameConstraints({ext::dnsName(".example.com")}),
+       ""},
+      {"dns any of several", ext::san({"a.example.org"}),
+       ext::nameConstraints({ext::dnsName("example.com"), ext::dnsName("example.org")}), ""},
+      {"dns every name checked", ext::san({"a.example.com", "b.example.net"}),
+       ext::nameConstraints({ext::dnsName("example.com")}), "name-constraints-violated"},
+      {"ip in v4 prefix", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({ext::ipName("0A 00 00 00 FF 00 00 00")}), ""},
+      {"ip outside v4 prefix", ext::san({}, {der::hex("0B 01 02 03")}),
+       ext::nameConstraints({ext::ipName("0A 00 00 00 FF 00 00 00")}), "name-constraints-violated"},
+      {"ip v4 against a v6 subtree only", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({ext::ipName("20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                         "FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00 00")}),
+       "name-constraints-violated"},
+      {"ip excluded", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({}, {ext::ipName("0A 01 00 00 FF FF 00 00")}), "name-constraints-violated"},
+      {"email mailbox", email("Me@Example.com"), emailNc("Me@example.com"), ""},
+      {"email mailbox other local part", email("you@example.com"), emailNc("me@example.com"),
+       "name-constraints-violated"},
+      {"email host", email("me@example.com"), emailNc("EXAMPLE.com"), ""},
+      {"email host not below", email("me@a.example.com"), emailNc("example.com"), "name-constraints-violated"},
+      {"email domain below", email("me@a.example.com"), emailNc(".example.com"), ""},
+      {"email excluded", email("me@example.com"), emailNc("example.com", true), "name-constraints-violated"},
+      {"uri form not processed",
+       der::extension("2.5.29.17", {}, der::seq({der::tlv(0x86, der::bytes("https://example.com/"))})),
+       ext::nameConstraints({der::tlv(0x86, der::bytes("example.com"))}), "unsupported-name-constraints"},
+      {"dns constraint leaves ip alone", ext::san({}, {der::hex("0A 01 02 03")}),
+       ext::nameConstraints({ext::dnsName("example.com")}), ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(faultOf(subject, row.san, row.constraints), row.code);
+  }
+  // The subject's emailAddress attribute is an rfc822Name too.
+  const Bytes withEmail = der::name({der::rdn({der::attr("1.2.840.113549.1.9.1", der::kIa5, "me@other.com")})});
+  EXPECT_EQ(faultOf(withEmail, ext::san({"a.example.com"}), emailNc("example.com")),
+            "name-constraints-violated");
+}
+
+}  // namespace
+}  // namespace velt::test::chains

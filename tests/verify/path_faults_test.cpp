@@ -1,0 +1,367 @@
+// One chain (RSA root, P-256 intermediate and leaf) and one fault per row,
+// each expecting its reason's code; the rows where openssl verify's rules
+// agree are put to it as well.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_chains.h"
+#include "velt/verify.h"
+
+namespace velt::test::chains {
+namespace {
+
+using velt::verify::Options;
+using velt::verify::Result;
+
+constexpr int64_t kAt = 1748736000;  // 2025-06-01T00:00:00Z
+constexpr uint32_t kDigitalSignature = 1u << 0;
+constexpr uint32_t kKeyEncipherment = 1u << 2;
+constexpr uint32_t kKeyCertSign = 1u << 5;
+constexpr uint32_t kCrlSign = 1u << 6;
+constexpr const char* kServerAuth = "1.3.6.1.5.5.7.3.1";
+constexpr const char* kClientAuth = "1.3.6.1.5.5.7.3.2";
+
+struct Keys {
+  Key root = makeKey(KeyType::kRsa);
+  Key intermediate = makeKey(KeyType::kEcP256);
+  Key leaf = makeKey(KeyType::kEcP256);
+  Key other = makeKey(KeyType::kRsa);
+};
+const Keys& keys() {
+  static const Keys k;
+  return k;
+}
+
+struct Pki {
+  Spec root, intermediate, leaf;
+  Options options;
+};
+
+Pki standardPki() {
+  const Keys& k = keys();
+  Pki p;
+  p.root = spec(cn("Velt Test Root"), cn("Velt Test Root"), k.root, k.root);
+  p.root.extensions = {ext::basicConstraints(true), ext::keyUsage(kKeyCertSign | kCrlSign),
+                       ext::ski(der::hex("01 01"))};
+  p.intermediate = spec(cn("Velt Test Intermediate"), cn("Velt Test Root"), k.intermediate, k.root);
+  p.intermediate.extensions = {ext::basicConstraints(true, 0), ext::keyUsage(kKeyCertSign),
+                               ext::ski(der::hex("02 02")), ext::aki(der::hex("01 01"))};
+  p.leaf = spec(cn("leaf.example"), cn("Velt Test Intermediate"), k.leaf, k.intermediate);
+  p.leaf.extensions = {ext::keyUsage(kDigitalSignature), ext::eku({kServerAuth}),
+                       ext::san({"leaf.example", "*.wild.example"}, {der::hex("C0 00 02 01")}),
+                       ext::aki(der::hex("02 02"))};
+  p.options.at = kAt;
+  p.options.name = "leaf.example";
+  return p;
+}
+
+Result run(const Pki& p) {
+  return velt::verify::verify(inspected(build(p.leaf)), {inspected(build(p.intermediate))},
+                              {inspected(build(p.root))}, p.options);
+}
+
+std::string pem(const Bytes& der) {
+  std::unique_ptr<BIO, void (*)(BIO*)> b64(BIO_new(BIO_f_base64()), BIO_free_all);
+  BIO* mem = BIO_new(BIO_s_mem());
+  BIO_push(b64.get(), mem);
+  BIO_write(b64.get(), der.data(), static_cast<int>(der.size()));
+  (void)BIO_flush(b64.get());
+  char* data = nullptr;
+  const long n = BIO_get_mem_data(mem, &data);
+  return "-----BEGIN CERTIFICATE-----\n" + std::string(data, static_cast<size_t>(n)) +
+         "-----END CERTIFICATE-----\n";
+}
+
+#ifdef VELT_OPENSSL_PROGRAM
+// openssl verify's verdict on the same chain at the same time, for the
+// server purpose and the name.
+bool opensslAccepts(const Pki& p) {
+  const std::string dir = ::testing::TempDir();
+  auto write = [&dir](const std::string& file, const Bytes& der) {
+    const std::string path = dir + "/" + file;
+    FILE* f = std::fopen(path.c_str(), "w");
+    const std::string text = pem(der);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+  };
+  const std::string root = write("velt_root.pem", build(p.root));
+  const std::string intermediate = write("velt_intermediate.pem", build(p.intermediate));
+  const std::string leaf = write("velt_leaf.pem", build(p.leaf));
+  std::string command = std::string(VELT_OPENSSL_PROGRAM) + " verify -x509_strict -CAfile " +
+                        root + " -untrusted " + intermediate + " -attime " +
+                        std::to_string(kAt) + " -purpose sslserver -policy_check";
+  if (p.options.name) command += " -verify_hostname " + *p.options.name;
+  command += " " + leaf + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+#endif
+
+// openssl verify -policy_check refuses the rows where the path's own
+// certificates meet an explicit policy, since it finds no policy at the
+// root; RFC 5280 6.1 leaves the anchor out of the policy tree, and so does
+// velt: those rows are not put to it.
+struct Row {
+  const char* name;
+  std::function<void(Pki&)> fault;
+  const char* code;       // "" for a valid chain
+  bool opensslAgrees;     // openssl verify judges the row the same way
+};
+
+const Row kRows[] = {
+    {"valid", [](Pki&) {}, "", true},
+    {"leaf expired", [](Pki& p) { p.leaf.notAfter = "250101000000Z"; }, "expired", true},
+    {"intermediate not yet valid", [](Pki& p) { p.intermediate.notBefore = "260101000000Z"; },
+     "not-yet-valid", true},
+    {"root expired", [](Pki& p) { p.root.notAfter = "250101000000Z"; }, "expired", true},
+    {"leaf signature wrong", [](Pki& p) { p.leaf.corruptSignature = true; }, "bad-signature", true},
+    {"intermediate signed by another key", [](Pki& p) { p.intermediate.signer = &keys().other; },
+     "bad-signature", true},
+    {"intermediate cA false",
+     [](Pki& p) { p.intermediate.extensions[0] = ext::basicConstraints(false); }, "not-a-ca", true},
+    {"intermediate without basicConstraints",
+     [](Pki& p) { p.intermediate.extensions.erase(p.intermediate.extensions.begin()); },
+     "not-a-ca", true},
+    {"root pathLen 0 above an intermediate",
+     [](Pki& p) { p.root.extensions[0] = ext::basicConstraints(true, 0); },
+     "path-length-exceeded", true},
+    {"intermediate without keyCertSign",
+     [](Pki& p) { p.intermediate.extensions[1] = ext::keyUsage(kDigitalSignature); },
+     "missing-key-cert-sign", true},
+    {"leaf unknown critical extension",
+     [](Pki& p) {
+       p.leaf.extensions.push_back(der::extension("1.3.6.1.4.1.55555.1", der::boolean(true),
+                                                  der::null()));
+     },
+     "unknown-critical-extension", true},
+    {"intermediate unknown critical extension",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(
+           der::extension("1.3.6.1.4.1.55555.2", der::boolean(true), der::null()));
+     },
+     "unknown-critical-extension", true},
+    {"leaf duplicate extension",
+     [](Pki& p) { p.leaf.extensions.push_back(ext::eku({kServerAuth})); }, "duplicate-extension",
+     true},
+    {"intermediate policies that do not decode",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(
+           der::extension("2.5.29.32", der::boolean(true), der::hex("30 03 02 01 05")));
+     },
+     "malformed-extension", true},
+    {"leaf for clients only", [](Pki& p) { p.leaf.extensions[1] = ext::eku({kClientAuth}); },
+     "eku-mismatch", true},
+    {"intermediate for clients only",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::eku({kClientAuth})); },
+     "issuer-eku-mismatch", true},
+    {"leaf with anyExtendedKeyUsage", [](Pki& p) { p.leaf.extensions[1] = ext::eku({"2.5.29.37.0"}); },
+     "", false},
+    {"required codeSigning", [](Pki& p) { p.options.requiredEkus = {"1.3.6.1.5.5.7.3.3"}; },
+     "eku-mismatch", false},
+    {"required keyEncipherment", [](Pki& p) { p.options.requiredKeyUsage = kKeyEncipherment; },
+     "key-usage-mismatch", false},
+    {"required digitalSignature", [](Pki& p) { p.options.requiredKeyUsage = kDigitalSignature; },
+     "", true},
+    {"name not in the subjectAltName", [](Pki& p) { p.options.name = "other.example"; },
+     "name-mismatch", true},
+    {"common name only",
+     [](Pki& p) {
+       p.leaf.extensions.erase(p.leaf.extensions.begin() + 2);
+       p.options.name = "leaf.example";
+     },
+     "name-mismatch", false},
+    {"wildcard one label", [](Pki& p) { p.options.name = "a.wild.example"; }, "", true},
+    {"wildcard two labels", [](Pki& p) { p.options.name = "a.b.wild.example"; }, "name-mismatch",
+     true},
+    {"wildcard no label", [](Pki& p) { p.options.name = "wild.example"; }, "name-mismatch", true},
+    {"IP address in iPAddress", [](Pki& p) { p.options.name = "192.0.2.1"; }, "", false},
+    {"IP address not listed", [](Pki& p) { p.options.name = "192.0.2.2"; }, "name-mismatch", false},
+    {"depth 0 allowed", [](Pki& p) { p.options.maxDepth = 0; }, "max-depth-exceeded", false},
+    {"depth 1 allowed", [](Pki& p) { p.options.maxDepth = 1; }, "", true},
+    {"leaf is a CA", [](Pki& p) { p.leaf.extensions.push_back(ext::basicConstraints(true)); },
+     "leaf-is-ca", false},
+    {"leaf's issuer unknown", [](Pki& p) { p.leaf.issuer = cn("Nobody"); }, "no-issuer", true},
+    {"permitted DNS subtree holds every name",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::nameConstraints({ext::dnsName("example")})); },
+     "", true},
+    {"permitted DNS subtree misses the wildcard",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({ext::dnsName("leaf.example")}));
+     },
+     "name-constraints-violated", true},
+    {"excluded DNS subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({}, {ext::dnsName("wild.example")}));
+     },
+     "name-constraints-violated", true},
+    {"excluded name a wildcard stands for",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(
+           ext::nameConstraints({}, {ext::dnsName("a.wild.example")}));
+     },
+     "name-constraints-violated", false},
+    {"DNS subtree on the root",
+     [](Pki& p) { p.root.extensions.push_back(ext::nameConstraints({}, {ext::dnsName("leaf.example")})); },
+     "name-constraints-violated", false},
+    {"permitted IP subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({ext::ipName("C0 00 02 00 FF FF FF 00")}));
+     },
+     "", true},
+    {"IP outside the permitted subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints({ext::ipName("C6 33 64 00 FF FF FF 00")}));
+     },
+     "name-constraints-violated", true},
+    {"permitted directory subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(
+           ext::nameConstraints({ext::directoryName(cn("leaf.example"))}));
+     },
+     "", true},
+    {"subject outside the directory subtree",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::nameConstraints(
+           {ext::directoryName(der::name({der::rdn({der::attr("2.5.4.10", der::kUtf8, "Other")})}))}));
+     },
+     "name-constraints-violated", true},
+    {"email subtree with no email names",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::nameConstraints({der::tlv(0x81, der::bytes("example"))})); },
+     "", true},
+    {"subtree with a minimum",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(der::extension(
+           "2.5.29.30", der::boolean(true),
+           der::seq({der::tlv(0xA0, der::seq({ext::dnsName("example"), der::tlv(0x80, der::hex("01"))}))})));
+     },
+     "unsupported-name-constraints", false},
+    {"explicit policy required, none asserted",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::policyConstraints(0)); },
+     "explicit-policy-unsatisfied", true},
+    {"explicit policy required beyond the path",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::policyConstraints(5)); }, "", true},
+    {"explicit policy met",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+     },
+     "", false},
+    {"explicit policy, the leaf's another",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "explicit-policy-unsatisfied", true},
+    {"explicit policy through anyPolicy",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"2.5.29.32.0"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "", false},
+    {"anyPolicy inhibited below",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::inhibitAnyPolicy(0));
+       p.intermediate.extensions.push_back(ext::policies({"2.5.29.32.0"}));
+       p.leaf.extensions.push_back(ext::policies({"2.5.29.32.0"}));
+     },
+     "explicit-policy-unsatisfied", true},
+    {"explicit policy through a mapping",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.intermediate.extensions.push_back(
+           ext::policyMappings("1.3.6.1.4.1.55555.7.1", "1.3.6.1.4.1.55555.7.2"));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "", false},
+    {"mapping inhibited only below the certificate that inhibits it",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policyConstraints(0, 0));
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.intermediate.extensions.push_back(
+           ext::policyMappings("1.3.6.1.4.1.55555.7.1", "1.3.6.1.4.1.55555.7.2"));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "", false},
+    {"mapping to anyPolicy",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.intermediate.extensions.push_back(ext::policyMappings("1.3.6.1.4.1.55555.7.1", "2.5.29.32.0"));
+     },
+     "bad-policy-mapping", true},
+    {"policies without explicit policy change nothing",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.1"}));
+       p.leaf.extensions.push_back(ext::policies({"1.3.6.1.4.1.55555.7.2"}));
+     },
+     "", true},
+    {"explicit policy required by the leaf itself",
+     [](Pki& p) { p.leaf.extensions.push_back(ext::policyConstraints(0)); },
+     "explicit-policy-unsatisfied", true},
+};
+
+TEST(PathFaults, EachRowGivesItsReason) {
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    Pki p = standardPki();
+    row.fault(p);
+    const Result r = run(p);
+    if (*row.code == '\0') {
+      EXPECT_TRUE(r.valid) << (r.reasons.empty() ? "" : r.reasons[0].code + ": " +
+                                                            r.reasons[0].message);
+      EXPECT_EQ(r.chain.size(), 3u);
+      EXPECT_TRUE(r.reasons.empty());
+    } else {
+      EXPECT_FALSE(r.valid);
+      ASSERT_FALSE(r.reasons.empty());
+      EXPECT_EQ(r.reasons[0].code, row.code) << r.reasons[0].message;
+      EXPECT_EQ(r.reasons[0].certificate.size(), 64u);
+    }
+  }
+}
+
+#ifdef VELT_OPENSSL_PROGRAM
+TEST(PathFaults, OpensslAgreesWhereItsRulesAreTheSame) {
+  for (const Row& row : kRows) {
+    if (!row.opensslAgrees) continue;
+    SCOPED_TRACE(row.name);
+    Pki p = standardPki();
+    row.fault(p);
+    EXPECT_EQ(opensslAccepts(p), *row.code == '\0');
+  }
+}
+#endif
+
+TEST(PathFaults, ReasonNamesTheCertificateAtFault) {
+  Pki p = standardPki();
+  p.intermediate.notAfter = "250101000000Z";
+  const Result r = run(p);
+  ASSERT_EQ(r.reasons.size(), 1u);
+  EXPECT_EQ(r.reasons[0].certificate.size(), 64u);
+  EXPECT_EQ(r.reasons[0].path, "tbsCertificate.validity.notAfter");
+}
+
+TEST(PathFaults, ChainPointsAtTheCertificatesGiven) {
+  const Pki p = standardPki();
+  const velt::inspect::Certificate leaf = inspected(build(p.leaf));
+  const std::vector<velt::inspect::Certificate> intermediates{inspected(build(p.intermediate))};
+  const std::vector<velt::inspect::Certificate> roots{inspected(build(p.root))};
+  const Result valid = velt::verify::verify(leaf, intermediates, roots, p.options);
+  ASSERT_TRUE(valid.valid);
+  ASSERT_EQ(valid.chain.size(), 3u);
+  EXPECT_EQ(valid.chain[0], &leaf);
+  EXPECT_EQ(valid.chain[1], &intermediates[0]);
+  EXPECT_EQ(valid.chain[2], &roots[0]);
+}
+
+}  // namespace
+}  // namespace velt::test::chains
