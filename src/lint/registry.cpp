@@ -6,19 +6,10 @@
 #include <cstdint>
 
 #include "lint/lint_unit.h"
+#include "primitives/calendar.h"
 
 namespace velt::lint {
 namespace {
-
-// Days from 1970-01-01 to the civil date (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 // "YYYY-MM-DD" as seconds; "" and 0000-01-01 (no bound) as fallback.
 int64_t dateSeconds(std::string_view date, int64_t fallback) {

@@ -7,35 +7,11 @@
 namespace velt {
 namespace {
 
-// a / B rounded towards minus infinity, for a positive constant B: the
-// compiler turns the division by a constant into a multiplication.
-template <int64_t B>
-constexpr int64_t floorDiv(int64_t a) {
-  static_assert(B > 0, "a positive divisor");
-  // Dates after the year 0 have a dividend that is not negative, which an
-  // unsigned division (no sign to correct) takes.
-  if (a >= 0) return static_cast<int64_t>(static_cast<uint64_t>(a) / static_cast<uint64_t>(B));
-  const int64_t q = a / B;
-  return (a % B != 0 && a < 0) ? q - 1 : q;
-}
-
 // No zone is as much as two days from UTC: further than that from the turn
 // of a UTC year, the local year is the UTC year whatever the zone.
 constexpr int64_t kBeyondAnyOffset = 2 * 86400;
 
 }  // namespace
-
-// The well-known era computation: 400-year eras of 146097 days, years
-// counted from March so that the leap day falls at the end.
-int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
-  const int64_t y = year - (month <= 2 ? 1 : 0);
-  const int64_t era = floorDiv<400>(y);
-  const int64_t yoe = y - era * 400;                                 // [0, 399]
-  const int64_t mp = (month + 9) % 12;                               // March = 0
-  const int64_t doy = (153 * mp + 2) / 5 + day - 1;                  // [0, 365]
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;         // [0, 146096]
-  return era * 146097 + doe - 719468;
-}
 
 namespace {
 
@@ -51,7 +27,7 @@ bool isLeapYear(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)
 // The inverse of daysFromCivil.
 CivilDate civilFromDays(int64_t days) {
   const int64_t z = days + 719468;
-  const int64_t era = floorDiv<146097>(z);
+  const int64_t era = calendar_detail::floorDiv<146097>(z);
   // Within an era every quantity is small and not negative: computed in 32
   // unsigned bits, where a division by a constant is the cheapest.
   const auto doe = static_cast<uint32_t>(z - era * 146097);             // [0, 146096]
@@ -69,10 +45,10 @@ CivilDate civilFromDays(int64_t days) {
 
 }  // namespace
 
-int64_t yearOfInstant(int64_t t) { return civilFromDays(floorDiv<86400>(t)).year; }
+int64_t yearOfInstant(int64_t t) { return civilFromDays(calendar_detail::floorDiv<86400>(t)).year; }
 
 bool fieldsFromInstant(int64_t t, std::tm* out) {
-  const int64_t days = floorDiv<86400>(t);
+  const int64_t days = calendar_detail::floorDiv<86400>(t);
   const int64_t second = t - days * 86400;
   const CivilDate date = civilFromDays(days);
   const int64_t tmYear = date.year - 1900;
@@ -84,14 +60,14 @@ bool fieldsFromInstant(int64_t t, std::tm* out) {
   out->tm_mon = static_cast<int>(date.month - 1);
   out->tm_year = static_cast<int>(tmYear);
   // 1970-01-01 was a Thursday.
-  out->tm_wday = static_cast<int>(days + 4 - floorDiv<7>(days + 4) * 7);
+  out->tm_wday = static_cast<int>(days + 4 - calendar_detail::floorDiv<7>(days + 4) * 7);
   out->tm_yday = static_cast<int>(date.dayOfYear);
   out->tm_isdst = 0;
   return true;
 }
 
 bool dateFromInstant(int64_t t, int64_t* year, int32_t* month, int32_t* day) {
-  const CivilDate date = civilFromDays(floorDiv<86400>(t));
+  const CivilDate date = civilFromDays(calendar_detail::floorDiv<86400>(t));
   const int64_t tmYear = date.year - 1900;
   if (tmYear < INT32_MIN || tmYear > INT32_MAX) return false;
   *year = date.year;
@@ -106,8 +82,8 @@ int64_t instantFromFields(int64_t year, int64_t month, int64_t day, int64_t hour
   int64_t m = month;
   if (month < 1 || month > 12) {  // carried into the years around
     const int64_t monthIndex = month - 1;
-    y = year + floorDiv<12>(monthIndex);
-    m = monthIndex - floorDiv<12>(monthIndex) * 12 + 1;
+    y = year + calendar_detail::floorDiv<12>(monthIndex);
+    m = monthIndex - calendar_detail::floorDiv<12>(monthIndex) * 12 + 1;
   }
   const int64_t days = daysFromCivil(y, m, 1) + (day - 1);
   return days * 86400 + hour * 3600 + minute * 60 + second;

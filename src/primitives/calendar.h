@@ -22,8 +22,35 @@ int64_t currentInstant();
 [[nodiscard]] bool localDate(int64_t t, int64_t* year, int32_t* month, int32_t* day);
 
 // Portable arithmetic.
-// Days from 1970-01-01 to the given proleptic Gregorian date (month 1 to 12).
-int64_t daysFromCivil(int64_t year, int64_t month, int64_t day);
+namespace calendar_detail {
+// a / B rounded towards minus infinity, for a positive constant B: the
+// compiler turns the division by a constant into a multiplication.
+template <int64_t B>
+constexpr int64_t floorDiv(int64_t a) {
+  static_assert(B > 0, "a positive divisor");
+  // Dates after the year 0 have a dividend that is not negative, which an
+  // unsigned division (no sign to correct) takes.
+  if (a >= 0) return static_cast<int64_t>(static_cast<uint64_t>(a) / static_cast<uint64_t>(B));
+  const int64_t q = a / B;
+  return (a % B != 0 && a < 0) ? q - 1 : q;
+}
+}  // namespace calendar_detail
+
+// Days from 1970-01-01 to the given proleptic Gregorian date (month 1 to
+// 12). Inline, so that layers outside the core's library (the linter's
+// shared library, the tool) use it without linking the core.
+// The well-known era computation: 400-year eras of 146097 days, years
+// counted from March so that the leap day falls at the end.
+constexpr int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+  const int64_t y = year - (month <= 2 ? 1 : 0);
+  const int64_t era = calendar_detail::floorDiv<400>(y);
+  const int64_t yoe = y - era * 400;                                 // [0, 399]
+  const int64_t mp = (month + 9) % 12;                               // March = 0
+  const int64_t doy = (153 * mp + 2) / 5 + day - 1;                  // [0, 365]
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;         // [0, 146096]
+  return era * 146097 + doe - 719468;
+}
+
 // The UTC year of instant t.
 int64_t yearOfInstant(int64_t t);
 // The fields of t on the proleptic Gregorian calendar without leap seconds

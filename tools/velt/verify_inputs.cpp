@@ -9,6 +9,7 @@
 
 #include "velt/inspect.h"
 #include "velt/layers.h"
+#include "primitives/calendar.h"
 
 namespace velt_tool {
 namespace {
@@ -59,16 +60,6 @@ bool number(const std::string& s, size_t at, size_t n, int& out) {
     out = out * 10 + digit(s[i]);
   }
   return true;
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t daysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 }  // namespace
@@ -131,7 +122,7 @@ std::optional<int64_t> parseRfc3339(const std::string& s) {
   } else {
     return std::nullopt;
   }
-  return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
+  return velt::daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
          std::min(second, 59) - offset;
 }
 
