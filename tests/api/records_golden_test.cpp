@@ -164,9 +164,11 @@ void appendExtensions(std::string& text, CertExtHandle* handle, int32_t count) {
     }
     text += "\n";
   }
+  // The call before its output is read: the operands of one expression
+  // are evaluated in no set order.
   int32_t usage = -3;
-  text += "  keyUsage " + std::to_string(VELT_GetExtKeyUsage(handle, &usage)) + " " +
-          std::to_string(usage) + "\n";
+  const int32_t usageCode = VELT_GetExtKeyUsage(handle, &usage);
+  text += "  keyUsage " + std::to_string(usageCode) + " " + std::to_string(usage) + "\n";
   unsigned char raw[64] = {};
   int32_t rawLength = sizeof raw;
   text += "  rawKeyUsage " + std::to_string(VELT_GetRawKeyUsage(handle, raw, &rawLength)) + " ";

@@ -41,25 +41,36 @@ bool appendNames(const std::string& text, std::vector<std::string>& list) {
   }
 }
 
+enum class ValueForm { kOther, kMissing, kGiven };
+
+// Whether argv[i] is the option name, as "NAME VALUE" (i moved past the
+// value) or "NAME=VALUE", with value set; kMissing when the value is not
+// there.
+ValueForm valueOf(int argc, char** argv, int& i, const std::string& name, std::string& value) {
+  const std::string arg = argv[i];
+  if (arg == name) {
+    if (i + 1 >= argc) return ValueForm::kMissing;
+    value = argv[++i];
+    return ValueForm::kGiven;
+  }
+  if (arg.rfind(name + "=", 0) != 0) return ValueForm::kOther;
+  value = arg.substr(name.size() + 1);
+  return ValueForm::kGiven;
+}
+
 // lint's options that take a value, as "--name VALUE" or "--name=VALUE":
 // true when arg is one of them (i moved past its value), with error set
 // when its value is missing or wrong.
 bool parseLintOption(int argc, char** argv, int& i, Options& options, std::string& error) {
-  const std::string arg = argv[i];
   static const char* const kNames[] = {"--include", "--exclude", "--source", "--fail-on"};
   for (const char* name : kNames) {
     const std::string n = name;
     std::string value;
-    if (arg == n) {
-      if (i + 1 >= argc) {
-        error = "'" + n + "' needs a value";
-        return true;
-      }
-      value = argv[++i];
-    } else if (arg.rfind(n + "=", 0) == 0) {
-      value = arg.substr(n.size() + 1);
-    } else {
-      continue;
+    const ValueForm form = valueOf(argc, argv, i, n, value);
+    if (form == ValueForm::kOther) continue;
+    if (form == ValueForm::kMissing) {
+      error = "'" + n + "' needs a value";
+      return true;
     }
     if (n == "--fail-on") {
       if (value != "error" && value != "warn" && value != "notice")
@@ -80,23 +91,17 @@ bool parseLintOption(int argc, char** argv, int& i, Options& options, std::strin
 // verify's options that take a value, as "--name VALUE" or "--name=VALUE";
 // their values are checked when the command runs.
 bool parseVerifyOption(int argc, char** argv, int& i, Options& options, std::string& error) {
-  const std::string arg = argv[i];
   static const char* const kNames[] = {"--roots", "--untrusted", "--name",      "--at",
                                        "--purpose", "--eku",     "--key-usage", "--max-depth",
                                        "--crl"};
   for (const char* name : kNames) {
     const std::string n = name;
     std::string value;
-    if (arg == n) {
-      if (i + 1 >= argc) {
-        error = "'" + n + "' needs a value";
-        return true;
-      }
-      value = argv[++i];
-    } else if (arg.rfind(n + "=", 0) == 0) {
-      value = arg.substr(n.size() + 1);
-    } else {
-      continue;
+    const ValueForm form = valueOf(argc, argv, i, n, value);
+    if (form == ValueForm::kOther) continue;
+    if (form == ValueForm::kMissing) {
+      error = "'" + n + "' needs a value";
+      return true;
     }
     if (n == "--roots") options.roots = value;
     else if (n == "--untrusted") options.untrusted.push_back(value);
