@@ -116,6 +116,27 @@ class LintCliTest(unittest.TestCase):
             self.assertEqual(run(*usage)[0], 2, usage)
         self.assertEqual(run("no-such-file.pem")[0], 2)
 
+    def test_self_signed_keys_decided_alike_on_every_worker(self):
+        """Many self-signed RSASSA-PSS roots linted on sixteen workers: each is
+        a root, as one alone is (libcrypto's key decoding, which the check of
+        the certificate's own signature goes through, once failed now and
+        then when threads decoded at once)."""
+        with tempfile.TemporaryDirectory() as folder:
+            key = os.path.join(folder, "key.pem")
+            subprocess.run(["openssl", "genpkey", "-algorithm", "RSA-PSS", "-pkeyopt",
+                            "rsa_keygen_bits:2048", "-out", key], check=True, capture_output=True)
+            for i in range(64):
+                subprocess.run(["openssl", "req", "-x509", "-new", "-key", key, "-subj",
+                                "/CN=pss root %d" % i, "-days", "30", "-addext",
+                                "keyUsage=critical,keyCertSign,cRLSign",
+                                "-out", os.path.join(folder, "root%02d.pem" % i)],
+                               check=True, capture_output=True)
+            os.remove(key)
+            code, out, _ = run("--json", "-j", "16", "--include", "e_root_ca_key_usage_present", folder)
+            results = [json.loads(line)["lints"]["e_root_ca_key_usage_present"]["result"]
+                       for line in out.splitlines()]
+            self.assertEqual(results, ["pass"] * 64)
+
     def test_rejected_certificate(self):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "broken.der")
