@@ -8,47 +8,42 @@ include(CMakePackageConfigHelpers)
 set(VELT_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/velt)
 file(RELATIVE_PATH VELT_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 
+# One C++ interface: its headers (the velt/ folder under include_dir), its
+# libraries with their include path once installed, the shared one's debug
+# file when there is one, and its pkg-config file made from pc_name.pc.in.
+function(velt_install_interface include_dir debug_file pc_name)
+  install(DIRECTORY ${include_dir}/velt
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+  foreach(target IN LISTS ARGN)
+    target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  endforeach()
+  install(TARGETS ${ARGN} EXPORT veltTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(debug_file)
+    install(FILES ${debug_file} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc_name}.pc.in
+    ${PROJECT_BINARY_DIR}/${pc_name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
 # velt/inspect.h with the model and the export mark.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/inspect/include/velt
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 set(VELT_INSPECT_TARGETS velt_inspect_static)
 if(TARGET velt_inspect)
   list(APPEND VELT_INSPECT_TARGETS velt_inspect)
 endif()
-foreach(target IN LISTS VELT_INSPECT_TARGETS)
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-endforeach()
-install(TARGETS ${VELT_INSPECT_TARGETS} EXPORT veltTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-if(VELT_INSPECT_DEBUG_FILE)
-  install(FILES ${VELT_INSPECT_DEBUG_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
-endif()
-configure_file(${PROJECT_SOURCE_DIR}/cmake/velt-inspect.pc.in
-  ${PROJECT_BINARY_DIR}/velt-inspect.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/velt-inspect.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+velt_install_interface(${PROJECT_SOURCE_DIR}/src/inspect/include "${VELT_INSPECT_DEBUG_FILE}"
+  velt-inspect ${VELT_INSPECT_TARGETS})
 
 # velt/lint.h with its export mark, and the linter's libraries.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/lint/include/velt
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 set(VELT_LINT_TARGETS velt_lint_static)
 if(TARGET velt_lint_shared)
   list(APPEND VELT_LINT_TARGETS velt_lint_shared)
 endif()
-foreach(target IN LISTS VELT_LINT_TARGETS)
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-endforeach()
-install(TARGETS ${VELT_LINT_TARGETS} EXPORT veltTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-if(VELT_LINT_DEBUG_FILE)
-  install(FILES ${VELT_LINT_DEBUG_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
-endif()
-configure_file(${PROJECT_SOURCE_DIR}/cmake/velt-lint.pc.in
-  ${PROJECT_BINARY_DIR}/velt-lint.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/velt-lint.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+velt_install_interface(${PROJECT_SOURCE_DIR}/src/lint/include "${VELT_LINT_DEBUG_FILE}"
+  velt-lint ${VELT_LINT_TARGETS})
 
 if(TARGET velt)
   target_include_directories(velt INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
