@@ -86,23 +86,18 @@ py::dict lintDict(const model::Certificate& certificate, const py::handle& inclu
   py::dict out;
   for (size_t k = 0; k < findings.size(); ++k) {
     const velt::lint::Finding& f = findings[k];
-    PyObject* made = PyStructSequence_New(lintResultType);
-    if (!made) throw py::error_already_set();
-    py::object result = py::reinterpret_steal<py::object>(made);
-    PyStructSequence_SET_ITEM(made, 0, constantText(velt::lint::resultName(f.result)).release().ptr());
-    PyStructSequence_SET_ITEM(made, 1, optionalText(f.details).release().ptr());
-    PyStructSequence_SET_ITEM(made, 2, optionalText(f.path).release().ptr());
-    PyStructSequence_SET_ITEM(made, 3,
-                              (f.offset < 0 ? py::object(py::none()) : py::object(py::int_(f.offset))).release().ptr());
+    py::object result = newStruct(lintResultType);
+    set(result, 0, constantText(velt::lint::resultName(f.result)));
+    set(result, 1, optionalText(f.details));
+    set(result, 2, optionalText(f.path));
+    set(result, 3, f.offset < 0 ? py::object(py::none()) : py::object(py::int_(f.offset)));
     out[constantText(all[chosen[k]].name)] = std::move(result);
   }
   return out;
 }
 
 void defineLintFunctions(py::module_& m) {
-  lintResultType = PyStructSequence_NewType(&kLintResultDesc);
-  if (!lintResultType) throw py::error_already_set();
-  m.attr("LintResult") = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(lintResultType));
+  lintResultType = defineStructType(m, "LintResult", kLintResultDesc);
   m.def(
       "lints",
       [] {

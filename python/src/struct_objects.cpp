@@ -25,17 +25,6 @@ PyStructSequence_Desc kExtensionDesc = {
 
 PyTypeObject* extensionType = nullptr;
 
-// The new structure, its items set by the caller (each a new reference).
-py::object newStruct(PyTypeObject* type) {
-  PyObject* out = PyStructSequence_New(type);
-  if (!out) throw py::error_already_set();
-  return py::reinterpret_steal<py::object>(out);
-}
-
-void set(const py::object& s, Py_ssize_t index, py::object value) {
-  PyStructSequence_SET_ITEM(s.ptr(), index, value.release().ptr());
-}
-
 // The identifier's and name's texts of a named extension, made once for
 // each: the named ones are the registry's, so the texts kept are bounded.
 std::pair<py::object, py::object> extensionTexts(const model::Extension& extension) {
@@ -48,6 +37,23 @@ std::pair<py::object, py::object> extensionTexts(const model::Extension& extensi
 }
 
 }  // namespace
+
+py::object newStruct(PyTypeObject* type) {
+  PyObject* out = PyStructSequence_New(type);
+  if (!out) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(out);
+}
+
+void set(const py::object& s, Py_ssize_t index, py::object value) {
+  PyStructSequence_SET_ITEM(s.ptr(), index, value.release().ptr());
+}
+
+PyTypeObject* defineStructType(py::module_& m, const char* name, PyStructSequence_Desc& desc) {
+  PyTypeObject* type = PyStructSequence_NewType(&desc);
+  if (!type) throw py::error_already_set();
+  m.attr(name) = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(type));
+  return type;
+}
 
 py::object constantText(std::string_view text) {
   static auto* texts = new std::unordered_map<const char*, py::object>();
@@ -80,9 +86,7 @@ bool extensionObjectIs(py::handle extension, std::string_view key) {
 }
 
 void defineStructObjects(py::module_& m) {
-  extensionType = PyStructSequence_NewType(&kExtensionDesc);
-  if (!extensionType) throw py::error_already_set();
-  m.attr("Extension") = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(extensionType));
+  extensionType = defineStructType(m, "Extension", kExtensionDesc);
 }
 
 }  // namespace velt_python

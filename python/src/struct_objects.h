@@ -19,6 +19,13 @@ bool extensionObjectIs(pybind11::handle extension, std::string_view key);
 // one str for each, made once.
 pybind11::object constantText(std::string_view text);
 
+// A new struct sequence of type, its items set by the caller with set
+// (each a new reference).
+pybind11::object newStruct(PyTypeObject* type);
+void set(const pybind11::object& s, Py_ssize_t index, pybind11::object value);
+// A struct sequence type made from desc, and named name in module m.
+PyTypeObject* defineStructType(pybind11::module_& m, const char* name, PyStructSequence_Desc& desc);
+
 void defineStructObjects(pybind11::module_& m);
 
 }  // namespace velt_python
