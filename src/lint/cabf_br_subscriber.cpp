@@ -3,6 +3,7 @@
 // 6.1.6, 7.1.3), and of the DNS names a TLS server certificate names.
 #include "lint/dns_names.h"
 #include "lint/lint_unit.h"
+#include "primitives/calendar.h"
 
 namespace velt::lint {
 namespace {
@@ -77,32 +78,16 @@ Finding validityAtMost(const Subject& s) {
 template <int Months>
 Finding validityMonths(const Subject& s) {
   const int64_t nb = s.cert.notBefore.unixSeconds;
-  int64_t days = nb >= 0 ? nb / 86400 : (nb - 86399) / 86400;
+  const int64_t days = nb >= 0 ? nb / 86400 : (nb - 86399) / 86400;
   const int64_t secondOfDay = nb - days * 86400;
-  // Civil date of days (proleptic Gregorian).
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t doe = days - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  int64_t y = yoe + era * 400 + (m <= 2);
-  const int64_t total = y * 12 + (m - 1) + Months;
-  y = total / 12;
-  m = total % 12 + 1;
+  const velt::CivilDate start = velt::civilFromDays(days);
+  const int64_t total = start.year * 12 + (start.month - 1) + Months;
+  const int64_t y = total / 12;
+  const int64_t m = total % 12 + 1;
   static const int kLength[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  const int64_t length = m == 2 && leap ? 29 : kLength[m - 1];
-  if (d > length) d = length;
-  // Back to days from the civil date.
-  const int64_t yy = y - (m <= 2);
-  const int64_t era2 = (yy >= 0 ? yy : yy - 399) / 400;
-  const int64_t yoe2 = yy - era2 * 400;
-  const int64_t doy2 = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe2 = yoe2 * 365 + yoe2 / 4 - yoe2 / 100 + doy2;
-  const int64_t limit = (era2 * 146097 + doe2 - 719468) * 86400 + secondOfDay;
+  const int64_t length = m == 2 && velt::isLeapYear(y) ? 29 : kLength[m - 1];
+  const int64_t d = start.day > length ? length : start.day;
+  const int64_t limit = velt::daysFromCivil(y, m, d) * 86400 + secondOfDay;
   if (s.cert.notAfter.unixSeconds > limit)
     return failure("valid for more than " + std::to_string(Months) + " months", "tbsCertificate.validity");
   return pass();

@@ -13,38 +13,6 @@ constexpr int64_t kBeyondAnyOffset = 2 * 86400;
 
 }  // namespace
 
-namespace {
-
-struct CivilDate {
-  int64_t year;
-  int64_t month;      // 1 to 12
-  int64_t day;        // 1 to 31
-  int64_t dayOfYear;  // 0 to 365, from 1 January
-};
-
-bool isLeapYear(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
-
-// The inverse of daysFromCivil.
-CivilDate civilFromDays(int64_t days) {
-  const int64_t z = days + 719468;
-  const int64_t era = calendar_detail::floorDiv<146097>(z);
-  // Within an era every quantity is small and not negative: computed in 32
-  // unsigned bits, where a division by a constant is the cheapest.
-  const auto doe = static_cast<uint32_t>(z - era * 146097);             // [0, 146096]
-  const uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);         // [0, 365]
-  const uint32_t mp = (5 * doy + 2) / 153;                              // March = 0
-  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t month = mp < 10 ? mp + 3 : static_cast<int64_t>(mp) - 9;
-  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  // January and February end the year counted from March (306 days of
-  // March to December before them); March follows them.
-  const int64_t dayOfYear = mp >= 10 ? doy - 306 : doy + 59 + (isLeapYear(year) ? 1 : 0);
-  return CivilDate{year, month, day, dayOfYear};
-}
-
-}  // namespace
-
 int64_t yearOfInstant(int64_t t) { return civilFromDays(calendar_detail::floorDiv<86400>(t)).year; }
 
 bool fieldsFromInstant(int64_t t, std::tm* out) {
