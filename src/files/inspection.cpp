@@ -1,19 +1,54 @@
 #include "files/inspection.h"
 
+#include "inspect/certificate_json.h"
 #include "inspect/inspector.h"
+#include "inspect/request_inspector.h"
 
 namespace velt::files {
 
-void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints) {
+namespace {
+
+// The inspection of a request, with its key's pin and its signature's
+// verdict.
+int32_t inspectRequestItem(const CertificateItem& item, Inspection& out,
+                           FingerprintFunction fingerprints, RequestSignatureFunction signature) {
+  const int32_t status = velt::inspect::inspectCertificationRequest(item.der.data(), item.der.size(),
+                                                                    out.request, &out.error);
+  if (status != 0) return status;
+  const velt::inspect::Bytes& der = out.request.der;
+  if (fingerprints) {
+    out.fingerprints = fingerprints(der.data(), der.size());
+    const velt::inspect::OctetRange& spki = out.request.subjectPublicKeyInfo.der;
+    if (spki.size != 0 && spki.offset + uint64_t{spki.size} <= der.size())
+      out.fingerprints.spkiSha256 = fingerprints(der.data() + spki.offset, spki.size).sha256;
+  }
+  if (signature) out.signatureValid = signature(der.data(), der.size());
+  return 0;
+}
+
+}  // namespace
+
+void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints,
+                 RequestSignatureFunction signature) {
   out.parsed = false;
+  out.object = item.object;
   out.error = velt::inspect::DecodeError();
   out.fingerprints = velt::inspect::Fingerprints();
+  out.signatureValid.reset();
   if (item.status != 0) {
     out.stage = item.stage;
     out.error = *item.error;
     return;
   }
   out.stage = Stage::kLibrary;
+  if (item.object == PkiObject::kCertificateRequest) {
+    if (inspectRequestItem(item, out, fingerprints, signature) != 0) {
+      if (!item.fromPem) out.error.offset += static_cast<int64_t>(item.offset);
+      return;
+    }
+    out.parsed = true;
+    return;
+  }
   const int32_t status =
       velt::inspect::inspectCertificate(item.der.data(), item.der.size(), out.certificate, &out.error);
   if (status != 0) {
@@ -38,6 +73,12 @@ velt::inspect::Fingerprints fingerprintsOf(const velt::inspect::Certificate& cer
   if (spki.size != 0 && spki.offset + uint64_t{spki.size} <= der.size())
     out.spkiSha256 = fingerprints(der.data() + spki.offset, spki.size).sha256;
   return out;
+}
+
+const char* kindOf(const Inspection& inspection) {
+  if (inspection.object == PkiObject::kNone && inspection.parsed)
+    return velt::inspect::certificateKind(inspection.certificate);
+  return objectKind(inspection.object);
 }
 
 }  // namespace velt::files
