@@ -13,6 +13,7 @@
 
 #include "inspect/certificate_json.h"
 #include "inspect/json_writer.h"
+#include "inspect/request_json.h"
 #include "files/inspection.h"
 #include "model_objects.h"
 
@@ -37,9 +38,14 @@ inline std::shared_ptr<HeldCertificate> heldCertificateOf(Inspection& inspection
   return held;
 }
 
-// A parsed certificate's members (all but file, index and status),
-// fingerprints included, into the object json has open.
+// A parsed certificate's or request's members (all but file, index and
+// status), fingerprints included, into the object json has open.
 inline void writeDocumentMembers(velt::inspect::JsonWriter& json, const Inspection& inspection) {
+  if (inspection.object == velt::files::PkiObject::kCertificateRequest) {
+    velt::inspect::writeRequestMembers(json, inspection.request, &inspection.fingerprints,
+                                       inspection.signatureValid);
+    return;
+  }
   velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
 }
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "inspect/certificate_json.h"
 #include "inspect/value_text.h"
 #include "runtime/base64.h"
 
@@ -181,6 +182,7 @@ py::object dsaKeyDict(const model::PublicKeyInfo& key) {
 py::dict certificateDict(const HeldCertificate& held) {
   const model::Certificate& c = held.certificate;
   py::dict out;
+  out["kind"] = textOf(velt::inspect::certificateKind(c));
   out["version"] = py::int_(c.version);
   out["serialNumber"] = integerDict(c.serialNumber);
   out["signatureAlgorithm"] = algorithmDict(c.signatureAlgorithm);

@@ -31,6 +31,8 @@ void collect(const UninterpretedSet& set, const uint8_t* der, PkiObject object,
 
 }  // namespace
 
+const char* const kEmptyBundle = "with no certificate or CRL in it";
+
 const char* forEachBundleElement(const uint8_t* der, size_t length,
                                  const std::function<void(const BundleElement&)>& visit) {
   std::vector<BundleElement> elements;
@@ -45,7 +47,7 @@ const char* forEachBundleElement(const uint8_t* der, size_t length,
     collect(message.content.certificates, der, PkiObject::kNone, elements);
     collect(message.content.crls, der, PkiObject::kCrl, elements);
   }
-  if (elements.empty()) return "with no certificate or CRL in it";
+  if (elements.empty()) return kEmptyBundle;
   for (const BundleElement& element : elements) visit(element);
   return nullptr;
 }

@@ -22,10 +22,13 @@ struct BundleElement {
   bool x509 = true;
 };
 
+// What forEachBundleElement says of signed data that holds nothing.
+extern const char* const kEmptyBundle;
+
 // Calls visit on each element of the certificate set, then of the CRL set,
 // in order. nullptr when the message is signed data; else why it is not a
-// bundle ("that does not decode", "of another content type", "with no
-// certificate or CRL in it"), after visiting none.
+// bundle ("that does not decode as signed data", "of another content type
+// than signed data", kEmptyBundle), after visiting none.
 const char* forEachBundleElement(const uint8_t* der, size_t length,
                                  const std::function<void(const BundleElement&)>& visit);
 

@@ -228,8 +228,11 @@ class DerSplitter {
         [&](const BundleElement& element) { bundleEntry(item, count++ == 0, start, at, element); });
     if (!refusal) return;
     reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
-           std::string("this is ") + pkiObjectName(PkiObject::kCms) + " " + refusal, at);
+           refusal == kEmptyBundle ? std::string("this is a PKCS #7/CMS bundle ") + refusal
+                                   : notACertificate(PkiObject::kCms),
+           at);
     builder_.setDer(0, 0);
+    if (!fromPem_ && item.index == 0) builder_.result().other = PkiObject::kCms;
   }
 
   Builder& builder_;

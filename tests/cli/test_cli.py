@@ -619,6 +619,9 @@ class SchemaTest(TempDirTest):
             whole = by_origin[(doc["file"], doc["index"])]
             if doc["status"] == "parsed":
                 self.assertEqual(doc["extensions"], whole["extensions"], doc["file"])
+            elif whole["status"] == "parsed" and whole["kind"] not in ("certificate", "precertificate"):
+                # info reads the other objects; ext, certificates alone.
+                self.assertEqual(doc["error"]["reason"], "not-a-certificate", doc["file"])
             else:
                 self.assertEqual(doc, whole)
 
@@ -1196,19 +1199,27 @@ class InputTest(TempDirTest):
         key_pem = made("genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256")
         key = self.write("key.pem", key_pem)
         request_pem = made("req", "-new", "-key", key, "-subj", "/CN=request")
+        request_der = made("req", "-in", self.write("req.pem", request_pem), "-outform", "DER")
+        # (case, data, the object's name, whether info reads it)
         cases = [
-            ("PEM key", key_pem, "a private key"),
-            ("DER key", made("pkey", "-in", key, "-outform", "DER"), "a private key"),
-            ("PEM request", request_pem, "a certificate request"),
-            ("DER request", made("req", "-in", self.write("req.pem", request_pem),
-                                 "-outform", "DER"), "a certificate request"),
-            ("text", b"just some notes\n", None),
+            ("PEM key", key_pem, "a private key", False),
+            ("DER key", made("pkey", "-in", key, "-outform", "DER"), "a private key", False),
+            ("PEM request", request_pem, "a certificate request", True),
+            ("DER request", request_der, "a certificate request", True),
+            ("text", b"just some notes\n", None, False),
         ]
-        for label, data, name in cases:
+        for label, data, name, read_by_info in cases:
             with self.subTest(case=label):
                 rc, out, err = run_text(["info", "--json", self.write("object", data)])
-                self.assertEqual(rc, 1, err)
                 [doc] = json_lines(out)
+                if read_by_info:
+                    self.assertEqual(rc, 0, err)
+                    self.assertEqual((doc["status"], doc["kind"]), ("parsed", "csr"))
+                    self.assertIs(doc["signatureValid"], True)
+                    # The commands that judge certificates still refuse it.
+                    rc, out, err = run_text(["ext", "--json", self.write("object", data)])
+                    [doc] = json_lines(out)
+                self.assertEqual(rc, 1, err)
                 self.assertEqual(doc["status"], "rejected")
                 self.assertEqual(doc["error"]["code"], -10407)
                 self.assertEqual(doc["error"]["reason"], "not-a-certificate")
