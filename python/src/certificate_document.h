@@ -13,7 +13,6 @@
 
 #include "inspect/certificate_json.h"
 #include "inspect/json_writer.h"
-#include "inspect/request_json.h"
 #include "files/inspection.h"
 #include "model_objects.h"
 
@@ -33,6 +32,7 @@ void inspectDer(const uint8_t* der, size_t length, Inspection& out, bool digests
 inline std::shared_ptr<HeldCertificate> heldCertificateOf(Inspection& inspection) {
   auto held = std::make_shared<HeldCertificate>();
   held->certificate = std::move(inspection.certificate);
+  held->logEntry = inspection.logEntry;
   held->digested = !inspection.fingerprints.sha256.empty();
   if (held->digested) held->digests = std::move(inspection.fingerprints);
   return held;
@@ -41,12 +41,7 @@ inline std::shared_ptr<HeldCertificate> heldCertificateOf(Inspection& inspection
 // A parsed certificate's or request's members (all but file, index and
 // status), fingerprints included, into the object json has open.
 inline void writeDocumentMembers(velt::inspect::JsonWriter& json, const Inspection& inspection) {
-  if (inspection.object == velt::files::PkiObject::kCertificateRequest) {
-    velt::inspect::writeRequestMembers(json, inspection.request, &inspection.fingerprints,
-                                       inspection.signatureValid);
-    return;
-  }
-  velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
+  velt::files::writeParsedMembers(json, inspection);
 }
 
 }  // namespace velt_python

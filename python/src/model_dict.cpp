@@ -205,6 +205,13 @@ py::dict certificateDict(const HeldCertificate& held) {
   fingerprints["sha1"] = hexOf(held.fingerprints().sha1);
   fingerprints["sha256"] = hexOf(held.fingerprints().sha256);
   out["fingerprints"] = std::move(fingerprints);
+  if (held.logEntry) {
+    py::dict entry;
+    entry["index"] = py::int_(held.logEntry->index);
+    entry["timestamp"] = py::int_(held.logEntry->timestamp);
+    entry["type"] = textOf(held.logEntry->typeName());
+    out["logEntry"] = std::move(entry);
+  }
   return out;
 }
 

@@ -133,11 +133,9 @@ void beginEntry(velt::inspect::JsonWriter& json, const std::string& file, int in
 }
 
 void addRejection(Documents& out, const std::string& file, int index,
-                  const velt::inspect::DecodeError& error, const char* objectKind = nullptr) {
+                  const velt::inspect::DecodeError& error) {
   velt::inspect::JsonWriter json;
   beginEntry(json, file, index, "rejected");
-  // An object other than a certificate is named by its kind, as the tool names it.
-  if (objectKind && *objectKind) json.key("kind").string(objectKind);
   json.key("error");
   velt::inspect::writeDecodeError(json, error);
   json.endObject();
@@ -206,11 +204,12 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   else
     inspectItem(item, inspection);
   if (!inspection.parsed) {
-    if (documents)
-      addRejection(entries.documents, path, item.index, inspection.error,
-                   inspection.object != velt::files::PkiObject::kNone
-                       ? velt::files::kindOf(inspection)
-                       : nullptr);
+    if (!documents) return;
+    velt::inspect::JsonWriter json;
+    beginEntry(json, path, item.index, "rejected");
+    velt::files::writeRejectedMembers(json, inspection);
+    json.endObject();
+    entries.documents.push_back(json.text());
     return;
   }
   if (rows) entries.rows.push_back(summaryOf(inspection, item.index));

@@ -255,6 +255,33 @@ void rejectBlock(CertificateItem& item, int32_t status, const PemBlock& block, s
   lines.locate(block.hasEnd ? block.bodyStart + faultAt : block.begin, *item.error);
 }
 
+// The certificates of a log's get-entries response, each an entry with its
+// place in the log; an entry that holds none, and a response that does not
+// read, are entries that come rejected.
+void readLogEntries(Builder& builder, std::string_view text) {
+  FileCertificates& result = builder.result();
+  size_t faultAt = 0;
+  const std::string fault = forEachLogEntry(
+      text,
+      [&](const LogCertificate& found) {
+        CertificateItem& item = builder.add(true, found.offset);
+        item.logEntry = std::make_unique<LogEntry>(found.entry);
+        if (found.der.empty()) {
+          reject(item, kMalformed, Stage::kLibrary, "bad-value",
+                 "log entry " + std::to_string(found.entry.index) + ": " + found.fault, found.offset);
+          return;
+        }
+        const size_t base = result.octets.size();
+        result.octets.insert(result.octets.end(), found.der.begin(), found.der.end());
+        builder.setDer(base, found.der.size());
+      },
+      &faultAt);
+  if (fault.empty()) return;
+  reject(builder.add(false, faultAt), kMalformed, Stage::kLibrary, "not-a-certificate",
+         "no log's get-entries response: " + fault + " at offset " + std::to_string(faultAt),
+         faultAt);
+}
+
 // extractCertificates; a DER file's octets are moved out of owned, when
 // given (it is data itself), instead of copied.
 FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned,
@@ -317,9 +344,15 @@ FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>*
       break;
     }
     case ContentKind::kUnknown:
+      if (looksLikeLogEntries(text)) {
+        result.kind = ContentKind::kLogEntries;
+        readLogEntries(builder, text);
+        break;
+      }
       reject(builder.add(false, 0), kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
              "no certificate in it: neither PEM nor DER", 0);
       break;
+    case ContentKind::kLogEntries: break;
   }
   builder.finish();
   return result;
@@ -365,7 +398,8 @@ bool worthReading(const FileCertificates& found, const char** why) {
     case ContentKind::kDer:
       if (found.other != PkiObject::kNone) reason = pkiObjectWord(found.other);
       break;
-    case ContentKind::kPem: break;
+    case ContentKind::kPem:
+    case ContentKind::kLogEntries: break;
   }
   if (why) *why = reason;
   return reason == nullptr;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "files/code_meanings.h"
+#include "files/log_entries.h"
 #include "files/pem_blocks.h"
 #include "files/pki_objects.h"
 #include "velt/inspect/model.h"
@@ -33,6 +34,7 @@ enum class ContentKind {
   kPemWithoutCertificates,  // armour lines, but no certificate block
   kDer,                     // no armour; starts like a DER SEQUENCE
   kUnknown,                 // no armour and not a SEQUENCE either
+  kLogEntries,              // a log's get-entries response (files/log_entries.h)
 };
 
 // Octets held elsewhere: an entry's DER lies in its FileCertificates'
@@ -78,6 +80,9 @@ struct CertificateItem {
   size_t offset = 0;
   Octets der;  // empty for an entry that comes rejected
   std::unique_ptr<velt::inspect::DecodeError> error;  // when status != 0
+  // The entry of a log's response the certificate came from (its offsets
+  // then count in its own DER, as a PEM block's do); none otherwise.
+  std::unique_ptr<LogEntry> logEntry;
 };
 
 // A file's entries, with the storage their octets lie in: movable, not
@@ -102,7 +107,8 @@ struct FileCertificates {
 ContentKind classifyContent(const std::vector<uint8_t>& data);
 
 // Every entry of the file: each DER element of a DER file, each of every
-// certificate block of PEM. PEM without certificate blocks, content that is
+// certificate block of PEM, the certificate of each entry of a log's
+// get-entries response. PEM without certificate blocks, content that is
 // neither PEM nor DER, and another kind of object give one rejected entry
 // (reason "not-a-certificate"); empty content gives none.
 // A PKCS #7/CMS bundle of signed data (by its block's label or its DER's

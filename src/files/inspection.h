@@ -10,6 +10,7 @@
 
 #include "files/certificates.h"
 #include "files/code_meanings.h"
+#include "inspect/json_writer.h"
 #include "velt/inspect/model.h"
 #include "velt/inspect/request.h"
 
@@ -29,6 +30,7 @@ struct Inspection {
   velt::inspect::Certificate certificate;
   velt::inspect::Request request;
   std::optional<bool> signatureValid;  // a request's, when checked
+  std::optional<LogEntry> logEntry;    // the entry's (CertificateItem::logEntry)
   velt::inspect::Fingerprints fingerprints;
   // When not parsed: the code, its meaning, the component path and the
   // offset (in the file for an entry of a DER file, in the block's DER for
@@ -47,6 +49,14 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
 // The "kind" member of the entry's JSON: "certificate", "precertificate"
 // (a parsed certificate with the poison extension), "csr", ...
 const char* kindOf(const Inspection& inspection);
+
+// The members of an entry's JSON object after its status, for the tool and
+// the Python module alike. Parsed: the members of its kind's writer
+// (writeCertificateMembers, writeRequestMembers) and its logEntry.
+// Rejected: kind (for an object other than a certificate), logEntry and
+// error.
+void writeParsedMembers(velt::inspect::JsonWriter& json, const Inspection& inspection);
+void writeRejectedMembers(velt::inspect::JsonWriter& json, const Inspection& inspection);
 
 // The digests of a parsed certificate's octets and its key pin (SHA-256 of
 // its SubjectPublicKeyInfo), for a caller that takes them later.

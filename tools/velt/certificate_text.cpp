@@ -218,6 +218,9 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   out.line(0, label);
   const std::string kind = velt::files::kindOf(inspection);
   if (kind != "certificate") out.field(1, "kind", kind);
+  if (const auto& entry = inspection.logEntry)
+    out.field(1, "log entry", std::to_string(entry->index) + ", " + entry->typeName() + ", at " +
+                                  std::to_string(entry->timestamp) + " ms");
   out.field(1, "version", std::to_string(c.version));
   out.field(1, "serial number", integerText(c.serialNumber));
   appendAlgorithm(out, 1, "signature algorithm", c.signatureAlgorithm);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "inspect/certificate_json.h"
-#include "inspect/request_json.h"
 #include "velt/messages.h"
 
 namespace velt_tool {
@@ -32,20 +31,11 @@ void writeContract(JsonWriter& json, const std::string& file, int index,
                    const Inspection& inspection) {
   json.beginObject();
   writeJsonOrigin(json, file, index);
-  if (inspection.parsed && inspection.object == velt::files::PkiObject::kCertificateRequest) {
-    json.key("status").string("parsed");
-    velt::inspect::writeRequestMembers(json, inspection.request, &inspection.fingerprints,
-                                       inspection.signatureValid);
-  } else if (inspection.parsed) {
-    json.key("status").string("parsed");
-    velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
-  } else {
-    json.key("status").string("rejected");
-    const char* kind = velt::files::kindOf(inspection);
-    if (inspection.object != velt::files::PkiObject::kNone && *kind) json.key("kind").string(kind);
-    json.key("error");
-    velt::inspect::writeDecodeError(json, inspection.error);
-  }
+  json.key("status").string(inspection.parsed ? "parsed" : "rejected");
+  if (inspection.parsed)
+    velt::files::writeParsedMembers(json, inspection);
+  else
+    velt::files::writeRejectedMembers(json, inspection);
   json.endObject();
 }
 
