@@ -204,6 +204,7 @@ class DerSplitter {
     const size_t elementAt = (fromPem_ ? 0 : at) + element.offset;
     CertificateItem& entry =
         first ? item : builder_.add(fromPem_, fromPem_ ? blockOffset_ : elementAt);
+    entry.offset = fromPem_ ? blockOffset_ : elementAt;
     entry.object = element.object;
     builder_.setDer(start + element.offset, element.size);
     const bool read = element.x509 && (element.object == PkiObject::kNone ||
