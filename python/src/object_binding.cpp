@@ -125,8 +125,11 @@ py::tuple inspectObjects(const py::bytes& data) {
     }
     for (size_t i = 0; i < found.items.size(); ++i) {
       try {
+        // A certificate takes its digests when asked for; a request's
+        // document holds them.
         Inspection inspection;
-        inspectItem(found.items[i], inspection, false);
+        inspectItem(found.items[i], inspection,
+                    found.items[i].object == velt::files::PkiObject::kCertificateRequest);
         conclude(inspection, outcomes[i]);
       } catch (const std::bad_alloc&) {
         outOfMemory(outcomes[i]);
