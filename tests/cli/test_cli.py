@@ -509,7 +509,8 @@ def closed(schema):
 
 
 def test_certificate_files():
-    """Every certificate file the tests hold: the samples, tests/data, the
+    """Every certificate file the tests hold: the samples, tests/data (its
+    requests, bundles and log entries among them), the
     golden certificates, the packaging sample, and (under CTest) the corpus of
     scripts/make-test-corpus.sh and the system's CA store."""
     tests = os.path.join(REPO, "tests")
@@ -517,7 +518,8 @@ def test_certificate_files():
     for folder in [os.path.join(tests, "data"), os.path.join(tests, "golden"),
                    os.path.join(tests, "packaging")]:
         for root, _, names in sorted(os.walk(folder)):
-            files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".der", ".pem"))]
+            files += [os.path.join(root, n) for n in sorted(names)
+                      if n.endswith((".der", ".pem", ".p7b", "entries.json"))]
     corpus = os.environ.get("VELT_CORPUS_DIR")
     if corpus:
         made = sorted(n for n in os.listdir(corpus) if n.endswith(".der"))
