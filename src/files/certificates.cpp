@@ -278,6 +278,9 @@ void readLogEntries(Builder& builder, std::string_view text) {
       },
       &faultAt);
   if (fault.empty()) return;
+  // Other JSON, or text that starts like it, is no response: in a folder it
+  // is passed over as any file of no certificate shape is.
+  if (result.items.empty()) result.kind = ContentKind::kUnknown;
   reject(builder.add(false, faultAt), kMalformed, Stage::kLibrary, "not-a-certificate",
          "no log's get-entries response: " + fault + " at offset " + std::to_string(faultAt),
          faultAt);

@@ -187,6 +187,8 @@ TEST(ObjectEntries, ResponsesAndEntriesThatDoNotRead) {
     // that does not read.
     const FileCertificates found = extractCertificates(bytesOf(row.text), Reading::kObjects);
     EXPECT_EQ(found.items.size(), row.entries + (row.whole ? 0 : 1));
+    // Other JSON found in a folder is passed over.
+    EXPECT_EQ(worthReading(found, nullptr), row.entries != 0);
   }
 }
 
