@@ -49,10 +49,13 @@ void extensionRequestOf(velt::DirectoryAttribute& attribute, size_t index, const
                 codeMeaning(status));
     return;
   }
-  // The extensions' own encoding is walked with the request's tree; their
-  // values are decoded (and their encodings checked) from their octets.
-  WalkFindings none;
-  inspectExtensions(list, path + "[0]", none, log, out);
+  // The list is walked over its octets as a certificate's is (DER, one
+  // extension per type), and each value decoded and checked where it lies.
+  const std::string listPath = path + "[0]";
+  WalkFindings findings;
+  checkEncoding(list, EncodingOrigin{span.data, span.size, span.data - input, RootPath{listPath, -1, {}, {}, -1}},
+                log, &findings);
+  inspectExtensions(list, listPath, findings, log, out);
 }
 
 int32_t inspectDecoded(velt::CertificationRequest& request, const uint8_t* input, size_t length,

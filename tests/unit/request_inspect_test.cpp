@@ -171,3 +171,26 @@ TEST(RequestInspect, AttributesAndTheExtensionRequest) {
 
 }  // namespace
 }  // namespace velt::inspect
+
+namespace velt::inspect {
+namespace {
+
+// The extension request's list is checked as a certificate's extensions
+// are: a second extension of a type, and a length in long form, each once.
+TEST(RequestInspect, TheExtensionListsEncodingIsChecked) {
+  Bytes longForm = kSanExtension;
+  longForm.insert(longForm.begin() + 1, 0x81);  // 0x30 0x81 len ...
+  const Bytes der = request(
+      tlv(0xa0, {attribute(kExtensionRequest, {tlv(0x30, {kSanExtension, longForm})})}));
+  const Request r = inspectRequest(der.data(), der.size());
+  ASSERT_TRUE(r.extensions.has_value());
+  EXPECT_EQ(r.extensions->size(), 2u);
+  std::vector<std::string> codes;
+  for (const Deviation& d : r.deviations) codes.emplace_back(d.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{"ber-length", "duplicate-extension"}));
+  for (const Deviation& d : r.deviations)
+    EXPECT_EQ(d.path.rfind("certificationRequestInfo.attributes[0].values[0][1]", 0), 0u) << d.path;
+}
+
+}  // namespace
+}  // namespace velt::inspect
