@@ -11,7 +11,17 @@
 #include <string>
 
 #include "velt/inspect/model.h"
+#include "inspect/deviations.h"
+#include "inspect/encoding_check.h"
 #include "runtime/decode_diagnostics.h"
+
+namespace velt {
+class AlgorithmIdentifier;
+class Asn1BitString;
+class Extensions;
+class Name;
+class SubjectPublicKeyInfo;
+}  // namespace velt
 
 namespace velt::inspect {
 
@@ -34,5 +44,37 @@ const char* codeMeaning(int32_t code);
 // inside the element, which needs 514 octets" for truncated); the code's
 // meaning when it has no reason (or one the inspection does not give).
 std::string reasonMessage(const DecodeError& error);
+
+// The pieces of a certificate's reading that the other signed objects
+// (inspect/request_inspector.cpp) read the same way.
+
+// Where an algorithm identifier stands, for the deviations its parameters
+// give: the log and the identifier's component path.
+struct AlgorithmPlace {
+  DeviationLog& log;
+  const char* path;
+};
+
+// An AlgorithmIdentifier decoded from the input that begins at input.
+Algorithm inspectAlgorithm(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
+                           const uint8_t* input);
+// A SubjectPublicKeyInfo that follows the Name subject in the input (its
+// der is found from where the subject ends).
+void inspectPublicKey(SubjectPublicKeyInfo& info, const velt::Name& subject,
+                      const AlgorithmPlace& place, const uint8_t* input, size_t length,
+                      PublicKeyInfo& key);
+// Each extension of list with its value decoded; the values' deviations go
+// to log under pathHead[i].extnValue.
+void inspectExtensions(const Extensions& list, std::string_view pathHead,
+                       const WalkFindings& findings, DeviationLog& log,
+                       std::vector<Extension>& out);
+// A BIT STRING's octets after its unused-bits octet.
+Bytes bitStringContents(const Asn1BitString& bits);
+// The first component of the element der holds (a signed object's signed
+// part), within der; none when the headers give no extent.
+OctetRange firstComponentRange(const Bytes& der);
+// error (when not null) made afresh: code, path, offset, reason and message.
+void decodeErrorAt(DecodeError* error, int32_t code, std::string path, int64_t offset,
+                   DecodeReason reason = DecodeReason::kNone);
 
 }  // namespace velt::inspect
