@@ -20,7 +20,7 @@ namespace velt::test::chains {
 
 using der::Bytes;
 
-enum class KeyType { kRsa, kRsaPss, kEcP256, kEcP384, kEd25519, kEd448 };
+enum class KeyType { kRsa, kRsaPss, kEcP256, kEcP384, kEd25519, kEd448, kRsa1024 };
 
 struct PkeyFree {
   void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
@@ -41,6 +41,7 @@ inline Key makeKey(KeyType type) {
     case KeyType::kEcP384: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-384"); break;
     case KeyType::kEd25519: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"); break;
     case KeyType::kEd448: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED448"); break;
+    case KeyType::kRsa1024: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{1024}); break;
   }
   if (!k) throw std::runtime_error("key generation failed");
   Key key{type, std::shared_ptr<EVP_PKEY>(k, PkeyFree()), {}};
@@ -56,7 +57,8 @@ inline Bytes signatureAlgorithm(KeyType type) {
   using namespace der;
   const Bytes sha256 = algorithm("2.16.840.1.101.3.4.2.1", null());
   switch (type) {
-    case KeyType::kRsa: return algorithm("1.2.840.113549.1.1.11", null());
+    case KeyType::kRsa:
+    case KeyType::kRsa1024: return algorithm("1.2.840.113549.1.1.11", null());
     case KeyType::kRsaPss:
       return algorithm("1.2.840.113549.1.1.10",
                        seq({explicitTag(0, sha256),
@@ -112,21 +114,22 @@ inline Bytes keyUsage(uint32_t bits) {
     while (unused < 7 && !(octets.back() >> unused & 1)) ++unused;
   return extension("2.5.29.15", boolean(true), tlv(0x03, cat({{unused}, octets})));
 }
-inline Bytes eku(std::initializer_list<const char*> oids) {
+inline Bytes eku(std::initializer_list<const char*> oids, bool critical = false) {
   Bytes list;
   for (const char* o : oids) append(list, oid(o));
-  return extension("2.5.29.37", {}, tlv(0x30, list));
+  return extension("2.5.29.37", critical ? boolean(true) : Bytes{}, tlv(0x30, list));
 }
 // dNSName entries, and iPAddress entries as their octets.
-inline Bytes san(std::initializer_list<std::string> dns, std::initializer_list<Bytes> ips = {}) {
+inline Bytes san(std::initializer_list<std::string> dns, std::initializer_list<Bytes> ips = {},
+                 bool critical = false) {
   Bytes names;
   for (const std::string& d : dns) append(names, tlv(0x82, bytes(d)));
   for (const Bytes& ip : ips) append(names, tlv(0x87, ip));
-  return extension("2.5.29.17", {}, tlv(0x30, names));
+  return extension("2.5.29.17", critical ? boolean(true) : Bytes{}, tlv(0x30, names));
 }
 inline Bytes ski(const Bytes& id) { return extension("2.5.29.14", {}, octets(id)); }
-inline Bytes aki(const Bytes& id) {
-  return extension("2.5.29.35", {}, seq({tlv(0x80, id)}));
+inline Bytes aki(const Bytes& id, bool critical = false) {
+  return extension("2.5.29.35", critical ? boolean(true) : Bytes{}, seq({tlv(0x80, id)}));
 }
 // nameConstraints from GeneralName elements (der::tlv(0x82, ...) and so
 // on), each a subtree of its own with the default minimum.
@@ -169,10 +172,12 @@ struct Spec {
   Bytes issuer;
   const Key* key = nullptr;        // the subject's
   const Key* signer = nullptr;     // the issuer's
+  // UTCTime text, or GeneralizedTime text (15 characters).
   std::string notBefore = "240101000000Z";
   std::string notAfter = "300101000000Z";
   std::vector<Bytes> extensions;
   uint8_t serial = 1;
+  Bytes serialOctets;  // the INTEGER's contents in place of serial when not empty
   bool corruptSignature = false;
 };
 
@@ -187,12 +192,16 @@ inline Spec spec(Bytes subject, Bytes issuer, const Key& key, const Key& signer)
 
 inline Bytes build(const Spec& spec) {
   der::CertificateParts parts;
-  parts.serialNumber = der::integer(Bytes{spec.serial});
+  parts.serialNumber =
+      der::integer(spec.serialOctets.empty() ? Bytes{spec.serial} : spec.serialOctets);
   parts.signature = signatureAlgorithm(spec.signer->type);
   parts.outerAlgorithm = parts.signature;
   parts.issuer = spec.issuer;
   parts.subject = spec.subject;
-  parts.validity = der::seq({der::utcTime(spec.notBefore), der::utcTime(spec.notAfter)});
+  const auto time = [](const std::string& text) {
+    return text.size() == 15 ? der::generalizedTime(text) : der::utcTime(text);
+  };
+  parts.validity = der::seq({time(spec.notBefore), time(spec.notAfter)});
   parts.subjectPublicKeyInfo = spec.key->spki;
   Bytes list;
   for (const Bytes& e : spec.extensions) der::append(list, e);

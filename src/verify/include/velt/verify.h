@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,19 @@ struct Result {
 // Never throws but std::bad_alloc.
 Result verify(const Certificate& leaf, const std::vector<Certificate>& intermediates,
               const std::vector<Certificate>& roots, const Options& options);
+
+// The same over certificates held in shared ownership, for callers that
+// keep the chain beyond their lists (the Python module): the chain holds
+// the holders given (no copies), leaf first.
+using SharedCertificate = std::shared_ptr<const Certificate>;
+struct SharedResult {
+  bool valid = false;
+  std::vector<SharedCertificate> chain;
+  std::vector<Reason> reasons;
+};
+SharedResult verify(const SharedCertificate& leaf,
+                    const std::vector<SharedCertificate>& intermediates,
+                    const std::vector<SharedCertificate>& roots, const Options& options);
 
 // Names and identifiers the command line and the bindings accept: an EKU
 // name ("serverAuth", ...) or a dotted identifier to its dotted form; a
