@@ -10,6 +10,7 @@
 #include "model_objects.h"
 #include "record_binding.h"
 #include "scan.h"
+#include "verify_binding.h"
 
 PYBIND11_MODULE(_velt, m) {
   m.doc() = "velt's native module: the inspection layer, the scan, the exported functions.";
@@ -22,4 +23,5 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineJsonFunctions(m);
   velt_python::defineScan(m);
   velt_python::defineLintFunctions(m);
+  velt_python::defineVerifyFunctions(m);
 }

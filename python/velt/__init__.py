@@ -46,6 +46,7 @@ from ._record import (
 )
 from ._scan import scan
 from ._velt import lints
+from ._verify import Reason as VerificationReason, VerificationError, verify
 
 __all__ = [
     "Algorithm",
@@ -74,6 +75,9 @@ __all__ = [
     "RecordExtension",
     "RecordExtensions",
     "VeltError",
+    "VerificationError",
+    "VerificationReason",
+    "verify",
     "cert_info",
     "describe_code",
     "extensions",
