@@ -4,9 +4,12 @@
 // they are stricter), as browsers and pyca/cryptography's verifier apply
 // it. The anchor is held to the issuers' rules like any other issuer.
 // Where the profile leaves room, the choices are in README.md.
-#include <set>
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "path_checks.h"
 
@@ -88,11 +91,25 @@ bool listed(const std::string& oid, const char* const (&list)[N]) {
   return false;
 }
 
+// The index of the first extension whose identifier an earlier one has,
+// or the count: sorted once, so that a hundred thousand extensions cost
+// no more than their sort.
+size_t firstRepeated(const std::vector<Extension>& extensions) {
+  std::vector<std::pair<std::string_view, size_t>> order;
+  order.reserve(extensions.size());
+  for (size_t i = 0; i < extensions.size(); ++i) order.emplace_back(extensions[i].oid, i);
+  std::sort(order.begin(), order.end());
+  size_t first = extensions.size();
+  for (size_t k = 1; k < order.size(); ++k)
+    if (order[k].first == order[k - 1].first && order[k].second < first) first = order[k].second;
+  return first;
+}
+
 std::optional<Fault> extensionFault(size_t index, const Certificate& c) {
-  std::set<std::string> seen;
+  const size_t repeated = firstRepeated(c.extensions);
   for (size_t i = 0; i < c.extensions.size(); ++i) {
     const Extension& e = c.extensions[i];
-    if (!seen.insert(e.oid).second)
+    if (i == repeated)
       return faultAtExtension(index, c, i, "duplicate-extension",
                               "extension " + e.oid + " appears twice");
     if (e.error && listed(e.oid, kMustDecode))

@@ -45,6 +45,7 @@ constexpr FoldRange kFolds[] = {
 };
 
 char32_t fold(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;  // the common case, without the table
   for (const FoldRange& r : kFolds)
     if (c >= r.first && c <= r.last && (!r.pairs || (c - r.first) % 2 == 0))
       return static_cast<char32_t>(static_cast<int32_t>(c) + r.delta);
@@ -68,49 +69,54 @@ std::pair<char32_t, size_t> decode(const std::string& text, size_t i) {
   return {c, n};
 }
 
-void encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+// RFC 4518's preparation of a value, read one code point at a time
+// without a copy: insignificant spaces (leading, trailing, runs inside
+// taken as one) removed, letters case folded. An octet that begins no
+// well-formed sequence reads as itself, above every code point.
+class Prepared {
+ public:
+  explicit Prepared(const std::string& text) : text_(text) { skipSpaces(); }
 
-// RFC 4518: insignificant spaces (leading, trailing, runs inside) removed,
-// letters case folded.
-std::string prepare(const std::string& text) {
-  std::string out;
-  bool pendingSpace = false;
-  for (size_t i = 0; i < text.size();) {
-    const auto [c, n] = decode(text, i);
-    if (c == ' ') {
-      pendingSpace = !out.empty();
-      i += n;
-      continue;
+  // The next code point; false at the end.
+  bool next(char32_t& out) {
+    if (at_ == text_.size()) return false;
+    if (text_[at_] == ' ') {
+      skipSpaces();
+      if (at_ == text_.size()) return false;
+      out = ' ';
+      return true;
     }
-    if (pendingSpace) out += ' ';
-    pendingSpace = false;
-    if (c == 0xFFFFFFFF) out += text[i];
-    else encode(fold(c), out);
-    i += n;
+    const auto [c, n] = decode(text_, at_);
+    out = c == 0xFFFFFFFF ? 0x110000 + static_cast<unsigned char>(text_[at_]) : fold(c);
+    at_ += n;
+    return true;
   }
-  return out;
+
+ private:
+  void skipSpaces() {
+    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+  }
+
+  const std::string& text_;
+  size_t at_ = 0;
+};
+
+bool samePrepared(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  Prepared x(a), y(b);
+  for (;;) {
+    char32_t cx = 0, cy = 0;
+    const bool more = x.next(cx);
+    if (more != y.next(cy)) return false;
+    if (!more) return true;
+    if (cx != cy) return false;
+  }
 }
 
 bool sameAttribute(const Name& an, const Attribute& a, const Name& bn, const Attribute& b) {
   if (a.oid != b.oid) return false;
   if (prepared(a.type) && prepared(b.type) && a.value && b.value)
-    return prepare(*a.value) == prepare(*b.value);
+    return samePrepared(*a.value, *b.value);
   return an.octetsOf(a.der) == bn.octetsOf(b.der);
 }
 
@@ -119,6 +125,7 @@ bool sameAttribute(const Name& an, const Attribute& a, const Name& bn, const Att
 bool sameRdn(const Name& an, const std::vector<Attribute>& a, const Name& bn,
              const std::vector<Attribute>& b) {
   if (a.size() != b.size()) return false;
+  if (a.size() == 1) return sameAttribute(an, a[0], bn, b[0]);
   std::vector<bool> used(b.size(), false);
   for (const Attribute& x : a) {
     bool found = false;

@@ -7,6 +7,7 @@ chain's ownership and the errors."""
 import datetime
 import gc
 import hashlib
+import importlib
 import ipaddress
 import os
 import shutil
@@ -14,11 +15,17 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from typing import Any
 
 from cryptography import x509
 from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric import ec
-import cryptography.x509.verification as verification
+# pyca/cryptography's verifier came in its version 42; Debian's may be older.
+verification: Any
+try:
+    verification = importlib.import_module("cryptography.x509.verification")
+except ImportError:
+    verification = None
 from cryptography.x509.oid import ExtendedKeyUsageOID, NameOID
 
 import velt
@@ -182,6 +189,7 @@ class Verdicts(unittest.TestCase):
                 fault(pki)
                 self.assertEqual(velt_verdict(pki), code)
 
+    @unittest.skipIf(verification is None, "this pyca/cryptography has no verifier")
     def test_pyca_agrees_where_its_rules_are_the_same(self):
         for label, fault, code, agrees in ROWS:
             if not agrees:
