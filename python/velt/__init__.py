@@ -8,6 +8,9 @@
     for entry in velt.scan(["certs/"]):  # every certificate under a folder, on C++ threads
         print(entry["file"], entry["index"], entry["status"])
 
+    chain = velt.verify(leaf, intermediates, roots="system", name="www.example.com")
+    # the valid chain as Certificates, leaf first, or velt.VerificationError with .reasons
+
 The classes of a certificate's parts and of each decoded extension value
 are in velt.model; the identifiers, as constants, in velt.oid.
 velt.dask.read_certificates(paths) gives the scan as a dask.bag.Bag. The
