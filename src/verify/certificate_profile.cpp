@@ -74,7 +74,7 @@ constexpr ExtensionRule kIssuerRules[] = {
     {oids::kExtKeyUsage, Need::kMay, Criticality::kNonCritical, ""},
 };
 
-// The curves whose keys may sign (P-256, P-384, P-521).
+// The curves the Baseline Requirements allow (P-256, P-384, P-521).
 constexpr const char* kSigningCurves[] = {"1.2.840.10045.3.1.7", "1.3.132.0.34", "1.3.132.0.35"};
 constexpr int32_t kMinimumRsaBits = 2048;
 // 2050-01-01T00:00:00Z: RFC 5280 4.1.2.5's change from UTCTime to
@@ -151,6 +151,27 @@ std::optional<Fault> ruleFault(size_t index, size_t pathSize, const Certificate&
   return std::nullopt;
 }
 
+// The keys the Baseline Requirements allow, the leaf's as the issuers':
+// rsaEncryption of at least 2048 bits, a whole number of octets, or ECDSA
+// over a named curve of those allowed.
+std::optional<Fault> keyFault(size_t index, const Certificate& c) {
+  const auto& key = c.subjectPublicKeyInfo;
+  if (key.type == "RSA" || key.type == "RSA-PSS") {
+    const int32_t bits = key.bits.value_or(0);
+    if (bits < kMinimumRsaBits || bits % 8 != 0)
+      return faultAt(index, c, Component::kSubjectPublicKeyInfo, "weak-key",
+                     "an RSA key of " + std::to_string(bits) + " bits");
+  }
+  if (key.type == "RSA") return std::nullopt;
+  if (key.type == "EC") {
+    const auto* curve = std::get_if<NamedCurveParameters>(&key.algorithm.parameters);
+    if (curve && listed(curve->curve.oid, kSigningCurves)) return std::nullopt;
+  }
+  return faultAt(index, c, Component::kSubjectPublicKeyInfo, "unsupported-key",
+                 "a key of type " + key.type +
+                     (key.curve.empty() ? std::string() : " (" + key.curve + ")"));
+}
+
 // RFC 5280 4.1.2.5: UTCTime through 2049, GeneralizedTime from 2050.
 bool encodedAsItShould(const Time& t) {
   return t.generalized == (t.unixSeconds >= kGeneralizedTimeFrom);
@@ -177,25 +198,8 @@ std::optional<Fault> basicFault(size_t index, const Certificate& c) {
   if (!encodedAsItShould(c.notAfter))
     return faultAt(index, c, Component::kNotAfter, "bad-time-encoding",
                    "notAfter in the wrong time type for its year");
-  const auto& key = c.subjectPublicKeyInfo;
-  if ((key.type == "RSA" || key.type == "RSA-PSS") && key.bits.value_or(0) < kMinimumRsaBits)
-    return faultAt(index, c, Component::kSubjectPublicKeyInfo, "weak-key",
-                   "an RSA key of " + std::to_string(key.bits.value_or(0)) + " bits");
+  if (auto fault = keyFault(index, c)) return fault;
   return extensionFault(index, c);
-}
-
-// The key of an issuer verifies signatures: rsaEncryption or a named
-// curve of those allowed.
-std::optional<Fault> issuerKeyFault(size_t index, const Certificate& c) {
-  const auto& key = c.subjectPublicKeyInfo;
-  if (key.type == "RSA") return std::nullopt;
-  if (key.type == "EC") {
-    const auto* curve = std::get_if<NamedCurveParameters>(&key.algorithm.parameters);
-    if (curve && listed(curve->curve.oid, kSigningCurves)) return std::nullopt;
-  }
-  return faultAt(index, c, Component::kSubjectPublicKeyInfo, "unsupported-key",
-                 "an issuer's key of type " + key.type +
-                     (key.curve.empty() ? std::string() : " (" + key.curve + ")"));
 }
 
 bool allows(const ExtendedKeyUsage& eku, const std::string& oid) {
@@ -205,7 +209,6 @@ bool allows(const ExtendedKeyUsage& eku, const std::string& oid) {
 }
 
 std::optional<Fault> issuerFault(size_t index, const Certificate& c, const Options& options) {
-  if (auto fault = issuerKeyFault(index, c)) return fault;
   if (c.subject.rdns.empty())
     return faultAt(index, c, Component::kSubject, "empty-name", "an issuer with an empty subject");
   const int bcAt = extensionIndex(c, oids::kBasicConstraints);

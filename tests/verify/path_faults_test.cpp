@@ -32,7 +32,8 @@ struct Keys {
   Key intermediate = makeKey(KeyType::kEcP256);
   Key leaf = makeKey(KeyType::kEcP256);
   Key other = makeKey(KeyType::kRsa);
-  Key weak = makeKey(KeyType::kRsa1024);
+  Key weak = makeKey(KeyType::kRsa, 1024);
+  Key oddSize = makeKey(KeyType::kRsa, 2052);
   Key ed25519 = makeKey(KeyType::kEd25519);
 };
 const Keys& keys() {
@@ -389,6 +390,17 @@ const Row kRows[] = {
      "bad-time-encoding", false},
     {"GeneralizedTime from 2050", [](Pki& p) { p.root.notAfter = "20500101000000Z"; }, "", true},
     {"leaf RSA key of 1024 bits", [](Pki& p) { p.leaf.key = &keys().weak; }, "weak-key", false},
+    {"leaf RSA key of 2052 bits, no whole octets", [](Pki& p) { p.leaf.key = &keys().oddSize; },
+     "weak-key", false},
+    {"leaf with an Ed25519 key", [](Pki& p) { p.leaf.key = &keys().ed25519; }, "unsupported-key",
+     false},
+    {"root with an RSA key of 1024 bits",
+     [](Pki& p) {
+       p.root.key = &keys().weak;
+       p.root.signer = &keys().weak;
+       p.intermediate.signer = &keys().weak;
+     },
+     "weak-key", false},
     {"intermediate with an Ed25519 key",
      [](Pki& p) {
        p.intermediate.key = &keys().ed25519;

@@ -20,7 +20,7 @@ namespace velt::test::chains {
 
 using der::Bytes;
 
-enum class KeyType { kRsa, kRsaPss, kEcP256, kEcP384, kEd25519, kEd448, kRsa1024 };
+enum class KeyType { kRsa, kRsaPss, kEcP256, kEcP384, kEd25519, kEd448 };
 
 struct PkeyFree {
   void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
@@ -32,16 +32,16 @@ struct Key {
   Bytes spki;
 };
 
-inline Key makeKey(KeyType type) {
+// rsaBits: the modulus's size for the RSA types.
+inline Key makeKey(KeyType type, size_t rsaBits = 2048) {
   EVP_PKEY* k = nullptr;
   switch (type) {
     case KeyType::kRsa:
-    case KeyType::kRsaPss: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{2048}); break;
+    case KeyType::kRsaPss: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", rsaBits); break;
     case KeyType::kEcP256: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"); break;
     case KeyType::kEcP384: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-384"); break;
     case KeyType::kEd25519: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"); break;
     case KeyType::kEd448: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED448"); break;
-    case KeyType::kRsa1024: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{1024}); break;
   }
   if (!k) throw std::runtime_error("key generation failed");
   Key key{type, std::shared_ptr<EVP_PKEY>(k, PkeyFree()), {}};
@@ -57,8 +57,7 @@ inline Bytes signatureAlgorithm(KeyType type) {
   using namespace der;
   const Bytes sha256 = algorithm("2.16.840.1.101.3.4.2.1", null());
   switch (type) {
-    case KeyType::kRsa:
-    case KeyType::kRsa1024: return algorithm("1.2.840.113549.1.1.11", null());
+    case KeyType::kRsa: return algorithm("1.2.840.113549.1.1.11", null());
     case KeyType::kRsaPss:
       return algorithm("1.2.840.113549.1.1.10",
                        seq({explicitTag(0, sha256),
