@@ -172,9 +172,13 @@ std::optional<Fault> keyFault(size_t index, const Certificate& c) {
                      (key.curve.empty() ? std::string() : " (" + key.curve + ")"));
 }
 
-// RFC 5280 4.1.2.5: UTCTime through 2049, GeneralizedTime from 2050.
+// RFC 5280 4.1.2.5: UTCTime through 2049, GeneralizedTime from 2050,
+// each in Zulu time with its seconds and no fraction
+// ("YYMMDDHHMMSSZ", "YYYYMMDDHHMMSSZ").
 bool encodedAsItShould(const Time& t) {
-  return t.generalized == (t.unixSeconds >= kGeneralizedTimeFrom);
+  const size_t length = t.generalized ? 15 : 13;
+  return t.generalized == (t.unixSeconds >= kGeneralizedTimeFrom) && t.fraction.empty() &&
+         t.text.size() == length && t.text.back() == 'Z';
 }
 
 std::optional<Fault> basicFault(size_t index, const Certificate& c) {
