@@ -8,6 +8,7 @@
 // or maximum other than their defaults.
 #include <arpa/inet.h>
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,6 +25,10 @@ using velt::inspect::NameConstraints;
 using Kind = GeneralName::Kind;
 
 constexpr const char* kEmailAddress = "1.2.840.113549.1.9.1";
+// The most comparisons of names with subtrees one issuer's constraints may
+// ask for over one certificate: a million names against a million subtrees
+// would otherwise take hours.
+constexpr uint64_t kMaxNameChecks = uint64_t{1} << 20;
 
 // DNS names and the hosts of addresses and URIs compare without regard
 // to ASCII case: they are IA5 text, internationalised labels as A-labels.
@@ -213,6 +218,10 @@ std::optional<Fault> nameConstraintFault(size_t index, const Certificate& certif
   const std::vector<GeneralSubtree> none;
   const auto& permitted = constraints.permitted ? *constraints.permitted : none;
   const auto& excluded = constraints.excluded ? *constraints.excluded : none;
+  if (static_cast<uint64_t>(names.size()) * (permitted.size() + excluded.size()) > kMaxNameChecks)
+    return faultAt(index, certificate, Component::kCertificate, "budget-exhausted",
+                   "more than " + std::to_string(kMaxNameChecks) +
+                       " comparisons of names with name constraints");
   for (const auto* list : {&permitted, &excluded})
     for (const GeneralSubtree& s : *list)
       if (s.minimum != 0 || s.maximum)

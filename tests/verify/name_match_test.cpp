@@ -231,6 +231,17 @@ TEST(NameConstraints, FormsAndTheirMatchingRules) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(faultOf(subject, row.san, row.constraints), row.code);
   }
+  // A thousand and twenty-five names against as many subtrees pass the
+  // budget of comparisons: refused, not worked through.
+  Bytes names, subtrees;
+  for (int i = 0; i < 1025; ++i) {
+    der::append(names, ext::dnsName("h" + std::to_string(i) + ".example.com"));
+    der::append(subtrees, der::seq({ext::dnsName("d" + std::to_string(i) + ".example")}));
+  }
+  EXPECT_EQ(faultOf(subject, der::extension("2.5.29.17", {}, der::tlv(0x30, names)),
+                    der::extension("2.5.29.30", der::boolean(true),
+                                   der::seq({der::tlv(0xA0, subtrees)}))),
+            "budget-exhausted");
   // The subject's emailAddress attribute is an rfc822Name too.
   const Bytes withEmail = der::name({der::rdn({der::attr("1.2.840.113549.1.9.1", der::kIa5, "me@other.com")})});
   EXPECT_EQ(faultOf(withEmail, ext::san({"a.example.com"}), emailNc("example.com")),
