@@ -213,16 +213,22 @@ class Search {
   Result result_;
 };
 
-// Each certificate once, by its octets.
+// Each certificate once, by its octets, the first of equal ones kept in
+// its place: sorted once, so that a store of thousands costs its sort.
 template <typename List, typename Get>
 std::vector<const Certificate*> distinct(const List& list, Get get) {
+  std::vector<const Certificate*> all;
+  for (const auto& item : list) all.push_back(get(item));
+  std::vector<size_t> order(all.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&all](size_t a, size_t b) { return all[a]->der < all[b]->der; });
+  std::vector<bool> repeated(all.size(), false);
+  for (size_t k = 1; k < order.size(); ++k)
+    repeated[order[k]] = all[order[k]]->der == all[order[k - 1]]->der;
   std::vector<const Certificate*> out;
-  for (const auto& item : list) {
-    const Certificate* c = get(item);
-    bool seen = false;
-    for (const Certificate* o : out) seen = seen || o->der == c->der;
-    if (!seen) out.push_back(c);
-  }
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!repeated[i]) out.push_back(all[i]);
   return out;
 }
 
