@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "verify/path_checks.h"
+#include "verify/signature.h"
 #include "verify/test_chains.h"
 #include "velt/verify.h"
 
@@ -76,12 +78,25 @@ int main(int argc, char** argv) {
   double signatures = 1e18;
   double copies = 1e18;
   double shared = 1e18;
+  double checks = 1e18;
+  double verifierSignatures = 1e18;
+  const std::vector<const velt::inspect::Certificate*> path{&l, &i, &r};
   for (int sitting = 0; sitting < sittings; ++sitting) {
     whole = std::min(whole, nanosecondsPer(rounds, [&] {
       ok = velt::verify::verify(l, {i}, {r}, options).valid && ok;
     }));
     shared = std::min(shared, nanosecondsPer(rounds, [&] {
       ok = velt::verify::verify(sl, si, sr, options).valid && ok;
+    }));
+    // The path's checks alone, its signatures aside (path_checks.h).
+    checks = std::min(checks, nanosecondsPer(rounds, [&] {
+      ok = !velt::verify::checkPath(path, options, *options.at) && ok;
+    }));
+    // The verifier's own two signature checks (signature.h).
+    verifierSignatures = std::min(verifierSignatures, nanosecondsPer(rounds, [&] {
+      const auto rules = velt::verify::SignatureRules::kPath;
+      ok = velt::verify::checkSignature(l, i, rules).empty() &&
+           velt::verify::checkSignature(i, r, rules).empty() && ok;
     }));
     signatures = std::min(signatures, nanosecondsPer(rounds, [&] {
       ok = verifyOne(l, i) && verifyOne(i, r) && ok;
@@ -99,6 +114,8 @@ int main(int argc, char** argv) {
   std::printf("beyond the signatures: %.2f us\n", (whole - signatures) / 1000);
   std::printf("of which the lists' copies of the model: %.2f us\n", copies / 1000);
   std::printf("the shared form, three certificates: %.2f us\n", shared / 1000);
+  std::printf("the path's checks alone, signatures aside: %.2f us\n", checks / 1000);
+  std::printf("the verifier's two signature checks: %.2f us\n", verifierSignatures / 1000);
   std::printf("beyond the signatures: %.2f us\n", (shared - signatures) / 1000);
   return ok ? 0 : 1;
 }
