@@ -11,6 +11,7 @@
 #include "object_binding.h"
 #include "record_binding.h"
 #include "scan.h"
+#include "verify_binding.h"
 
 PYBIND11_MODULE(_velt, m) {
   m.doc() = "velt's native module: the inspection layer, the scan, the exported functions.";
@@ -24,4 +25,5 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineScan(m);
   velt_python::defineLintFunctions(m);
   velt_python::defineObjectClasses(m);
+  velt_python::defineVerifyFunctions(m);
 }
