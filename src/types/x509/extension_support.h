@@ -47,6 +47,8 @@ class NonNegativeInteger : public BoundedInteger {
 class UninterpretedValue : public Asn1OpenType {
  public:
   std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+  // Any one element, as the in-place walk takes it.
+  static bool takesIdentifier(uint8_t /*identifier*/) { return true; }
 };
 
 // SEQUENCE SIZE (1..MAX) OF Element: an empty list does not decode.

@@ -11,9 +11,9 @@ EDIPartyName::EDIPartyName() { declareTable(*this); }
 
 namespace {
 
-template <typename T>
+template <size_t kIndex>
 std::unique_ptr<Asn1Value> makeAlternative() {
-  return std::make_unique<T>();
+  return std::make_unique<std::tuple_element_t<kIndex, TaggedAlternatives<GeneralName>::Types>>();
 }
 
 struct GeneralNameAlternative {
@@ -24,17 +24,20 @@ struct GeneralNameAlternative {
 
 // In the order of the CHOICE: the index is the context tag number.
 const GeneralNameAlternative kGeneralNameAlternatives[] = {
-    {"otherName", makeAlternative<OtherName>, false},
-    {"rfc822Name", makeAlternative<Asn1IA5String>, true},
-    {"dNSName", makeAlternative<Asn1IA5String>, true},
-    {"x400Address", makeAlternative<ORAddress>, false},
-    {"directoryName", makeAlternative<Name>, false},
-    {"ediPartyName", makeAlternative<EDIPartyName>, false},
-    {"uniformResourceIdentifier", makeAlternative<Asn1IA5String>, true},
-    {"iPAddress", makeAlternative<Asn1OctetString>, true},
-    {"registeredID", makeAlternative<Asn1ObjectId>, true},
+    {"otherName", makeAlternative<0>, false},
+    {"rfc822Name", makeAlternative<1>, true},
+    {"dNSName", makeAlternative<2>, true},
+    {"x400Address", makeAlternative<3>, false},
+    {"directoryName", makeAlternative<4>, false},
+    {"ediPartyName", makeAlternative<5>, false},
+    {"uniformResourceIdentifier", makeAlternative<6>, true},
+    {"iPAddress", makeAlternative<7>, true},
+    {"registeredID", makeAlternative<8>, true},
 };
 constexpr int kGeneralNameAlternativeCount = 9;
+static_assert(std::tuple_size_v<TaggedAlternatives<GeneralName>::Types> ==
+                  kGeneralNameAlternativeCount,
+              "one row per alternative type");
 
 }  // namespace
 
