@@ -64,16 +64,16 @@ const char* GeneralName::render(ByteString& text, int indent) {
   return renderAlternative(text, indent, kGeneralNameAlternatives[chosen_].name);
 }
 
-int32_t GeneralName::decodeContents(Asn1Value* /*context*/) {
+int32_t GeneralName::decodeContents(DecodeContext& dc, Asn1Value* /*context*/) {
   // Every alternative is context-tagged with its index; the element's tag
   // picks the one that can take it.
   int32_t number = 0;
   uint8_t classAndForm = 0;
   if (!peekElementTag(&number, &classAndForm)) return kMalformed;
-  if ((classAndForm & 0xC0) != kClassContext) return refuse(DecodeReason::kUnexpectedTag);
+  if ((classAndForm & 0xC0) != kClassContext) return refuse(dc, DecodeReason::kUnexpectedTag);
   Asn1Value* alternative = choose(number);
-  if (!alternative) return refuse(DecodeReason::kUnexpectedTag);
-  return decodeAlternative(alternative);
+  if (!alternative) return refuse(dc, DecodeReason::kUnexpectedTag);
+  return decodeAlternative(dc, alternative);
 }
 
 bool GeneralName::rulesOutAlternatives(uint8_t identifier) const {

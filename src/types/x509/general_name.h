@@ -79,7 +79,7 @@ class GeneralName : public Asn1DeferredChoice {
   GeneralName() = default;
   ~GeneralName() override;
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   bool rulesOutAlternatives(uint8_t identifier) const override;
   const char* chosenName() const override;
 

@@ -28,7 +28,7 @@ class DirectoryString : public Asn1DeferredChoice {
   DirectoryString();
   ~DirectoryString() override;
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   bool rulesOutAlternatives(uint8_t identifier) const override;
   const char* chosenName() const override;
 
@@ -95,6 +95,7 @@ class EmailAddressString : public DirectoryString {
 class AttributeValue : public Asn1OpenType {
  public:
   std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+  std::unique_ptr<Asn1Value> newFullProfileValue(Asn1Value* context) override;
 };
 
 // AttributeTypeAndValue ::= SEQUENCE { type AttributeType, value AttributeValue }
