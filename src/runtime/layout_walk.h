@@ -475,11 +475,10 @@ VELT_CURSOR_INLINE bool walkTaggedAlternative(LayoutWalk& walk, const WalkElemen
 template <typename T, typename Depth, size_t... kIndex>
 inline bool walkTaggedAlternatives(LayoutWalk& walk, const WalkElement& e, Depth depth,
                                    std::index_sequence<kIndex...>) {
-  const size_t chosen = e.identifier & 0x1F;  // below the count: takes<T> checked it
-  bool walked = false;
-  ((chosen == kIndex && (walked = walkTaggedAlternative<T, kIndex>(walk, e, depth), true)) ||
-   ...);
-  return walked;
+  using Walker = bool (*)(LayoutWalk&, const WalkElement&, Depth);
+  static constexpr Walker kAlternatives[] = {&walkTaggedAlternative<T, kIndex, Depth>...};
+  // The tag number is below the count: takes<T> checked it.
+  return kAlternatives[e.identifier & 0x1F](walk, e, depth);
 }
 
 // The contents of an element already read and taken as a T.
