@@ -2,6 +2,7 @@
 // the model.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "velt/inspect/model.h"
 #include "inspect/deviations.h"
 #include "inspect/encoding_check.h"
+
+namespace velt {
+class Arena;
+}
 
 namespace velt::inspect {
 
@@ -29,7 +34,15 @@ struct ValueEncodingCheck {
 // octets included) keeps an empty value, and e.error says why: the code,
 // its meaning and where in the value. With a check, the decoded value's
 // encoding is checked too. Never throws but std::bad_alloc.
-void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr);
+//
+// A small value's tree is made in values when given (one arena for the
+// small values of a certificate, instead of a heap block per element),
+// until that arena holds kSmallValuesRoom; any other on the heap, where
+// the elements of a long list die one by one as they are read.
+constexpr size_t kSmallValue = 1024;
+constexpr size_t kSmallValuesRoom = 256 * 1024;
+void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr,
+                           Arena* values = nullptr);
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);

@@ -348,6 +348,8 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
   const Extensions* list = certificate.extensionList();
   if (!list) return;
   out.reserve(list->count());
+  // The small values' trees, made together and let go together.
+  Arena values;
   for (size_t i = 0; i < list->count(); ++i) {
     const velt::Extension* extension = list->at(i);
     Extension& model = out.emplace_back();
@@ -362,7 +364,7 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
     const ValueEncodingCheck check{
         log, offset, RootPath{"tbsCertificate.extensions", static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
-    inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
+    inspectExtensionValue(model, offset >= 0 ? &check : nullptr, &values);
     checkExtensionValue(model, check.path, offset, log);
   }
 }

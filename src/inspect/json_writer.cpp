@@ -234,13 +234,33 @@ JsonWriter& JsonWriter::string(std::string_view utf8) {
 JsonWriter& JsonWriter::hex(const uint8_t* octets, size_t n) {
   if (n > (SIZE_MAX - 2) / 2) throw std::length_error("JSON document too long");
   beginValue();
-  char* p = room(2 * n + 2);
-  *p++ = '"';
-  for (size_t i = 0; i < n; ++i, p += 2) std::memcpy(p, kHexPairs.pair[octets[i]], 2);
-  *p = '"';
-  used_ += 2 * n + 2;
+  if (sink_ && n > kPieceSize / 2) {
+    hexInPieces(octets, n);
+  } else {
+    char* p = room(2 * n + 2);
+    *p++ = '"';
+    for (size_t i = 0; i < n; ++i, p += 2) std::memcpy(p, kHexPairs.pair[octets[i]], 2);
+    *p = '"';
+    used_ += 2 * n + 2;
+  }
   endValue();
   return *this;
+}
+
+void JsonWriter::hexInPieces(const uint8_t* octets, size_t n) {
+  // With a sink a long value goes out a piece at a time too, so that the
+  // writer never holds more than about a piece.
+  put('"');
+  constexpr size_t kStep = kPieceSize / 2;
+  for (size_t done = 0; done < n;) {
+    const size_t k = n - done < kStep ? n - done : kStep;
+    char* p = room(2 * k);
+    for (size_t i = 0; i < k; ++i, p += 2) std::memcpy(p, kHexPairs.pair[octets[done + i]], 2);
+    used_ += 2 * k;
+    done += k;
+    if (used_ >= kPieceSize) flush();
+  }
+  put('"');
 }
 
 JsonWriter& JsonWriter::number(int64_t n) {
@@ -299,8 +319,10 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
     used_ += n + 2;
     return;
   }
-  const size_t plain = plainLength(s, n);
-  if (plain == n) {
+  // With a sink a long text goes out a piece at a time, as hex() does.
+  const bool pieces = sink_ && n > kPieceSize;
+  const size_t plain = pieces ? 0 : plainLength(s, n);
+  if (plain == n && !pieces) {
     char* p = room(n + 2);
     *p = '"';
     std::memcpy(p + 1, s, n);
@@ -314,10 +336,11 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
   // copied in one piece; an ill-formed UTF-8 octet becomes U+FFFD.
   size_t i = plain;
   while (i < n) {
+    if (pieces && used_ >= kPieceSize) flush();
     const auto c = static_cast<unsigned char>(s[i]);
     switch (kEscapes.of[c]) {
       case 0: {
-        const size_t run = plainLength(s + i, n - i);
+        const size_t run = plainLength(s + i, pieces && n - i > kPieceSize ? kPieceSize : n - i);
         put(s + i, run);
         i += run;
         break;

@@ -79,6 +79,7 @@ class JsonWriter {
   }
   void put(const char* s, size_t n);
   void appendEscaped(std::string_view utf8);
+  void hexInPieces(const uint8_t* octets, size_t n);
   // A value that has just ended: the next one at this depth is separated.
   void endValue() { separate_ = depth_ != 0; }
 
