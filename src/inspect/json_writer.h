@@ -7,11 +7,88 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace velt::inspect {
+
+// The word-at-a-time tests of the writer's texts, inline so that a member's
+// name, most often a literal, is checked and copied where it is written.
+namespace json_text {
+
+// A high bit in every octet of w (eight characters) that cannot stand in a
+// JSON string as it is: a control character, DEL, quote, backslash or an
+// octet above 0x7F. Where w has any such octet the result is not zero (it
+// may mark others beside it too).
+inline uint64_t specialOctets(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const auto zeroOctets = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  // DEL and up: an octet of 0x7F gains its high bit by the addition (a
+  // carry out of 0xFF may mark the octet above too, which is allowed).
+  return ((w | (w + kOnes)) & kHigh)          // DEL, 0x80 and up
+         | ((w - 0x20 * kOnes) & ~w & kHigh)  // below 0x20
+         | zeroOctets(w ^ (0x22 * kOnes))     // quote
+         | zeroOctets(w ^ (0x5C * kOnes));    // backslash
+}
+
+inline uint64_t load8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+inline uint64_t load4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+inline void store8(char* p, uint64_t w) { std::memcpy(p, &w, 8); }
+
+inline void store4(char* p, uint64_t w) {
+  const auto low = static_cast<uint32_t>(w);
+  std::memcpy(p, &low, 4);
+}
+
+// Writes s[0..n), 1 <= n <= 16, at p + 1 between quotes when it is plain;
+// whether it was (p has room for n + 2 characters either way). The text is
+// read as two words that overlap, checked and copied as they are read: a
+// member's name or a short value.
+inline bool quoteShortPlain(const char* s, size_t n, char* p) {
+  uint64_t special;
+  if (n >= 8) {
+    const uint64_t first = load8(s);
+    const uint64_t last = load8(s + n - 8);
+    special = specialOctets(first) | specialOctets(last);
+    store8(p + 1, first);
+    store8(p + 1 + n - 8, last);
+  } else if (n >= 4) {
+    const uint64_t first = load4(s);
+    const uint64_t last = load4(s + n - 4);
+    special = specialOctets(first | last << 32);
+    store4(p + 1, first);
+    store4(p + 1 + n - 4, last);
+  } else {
+    // One to three characters: the first, middle and last, the rest of the
+    // word a plain letter.
+    const auto a = static_cast<unsigned char>(s[0]);
+    const auto b = static_cast<unsigned char>(s[n / 2]);
+    const auto c = static_cast<unsigned char>(s[n - 1]);
+    special = specialOctets(0x6161616161000000u | a | uint64_t{b} << 8 | uint64_t{c} << 16);
+    p[1] = s[0];
+    p[1 + n / 2] = s[n / 2];
+    p[n] = s[n - 1];
+  }
+  if (special) return false;
+  p[0] = '"';
+  p[n + 1] = '"';
+  return true;
+}
+
+}  // namespace json_text
 
 class JsonWriter {
  public:
@@ -29,9 +106,35 @@ class JsonWriter {
   JsonWriter& beginArray();
   JsonWriter& endArray();
   // The name of the next member of the current object.
-  JsonWriter& key(std::string_view name);
+  JsonWriter& key(std::string_view name) {
+    beginValue();
+    const size_t n = name.size();
+    if (n >= 1 && n <= 16) {
+      char* p = room(n + 3);
+      if (json_text::quoteShortPlain(name.data(), n, p)) {
+        p[n + 2] = ':';
+        used_ += n + 3;
+        separate_ = false;
+        return *this;
+      }
+    }
+    return escapedKey(name);
+  }
 
-  JsonWriter& string(std::string_view utf8);
+  JsonWriter& string(std::string_view utf8) {
+    beginValue();
+    // A short plain text (most are) is checked and copied here.
+    const size_t n = utf8.size();
+    if (n >= 1 && n <= 16) {
+      char* p = room(n + 2);
+      if (json_text::quoteShortPlain(utf8.data(), n, p)) {
+        used_ += n + 2;
+        endValue();
+        return *this;
+      }
+    }
+    return longString(utf8);
+  }
   // A string of the octets' lower-case hex, without separators.
   JsonWriter& hex(const uint8_t* octets, size_t n);
   JsonWriter& number(int64_t n);
@@ -79,6 +182,8 @@ class JsonWriter {
   }
   void put(const char* s, size_t n);
   void appendEscaped(std::string_view utf8);
+  JsonWriter& escapedKey(std::string_view name);
+  JsonWriter& longString(std::string_view utf8);
   void hexInPieces(const uint8_t* octets, size_t n);
   // A value that has just ended: the next one at this depth is separated.
   void endValue() { separate_ = depth_ != 0; }
