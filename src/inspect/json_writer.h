@@ -157,6 +157,15 @@ class JsonWriter {
     used_ = 0;
     return document;
   }
+  // The same ended by a newline, as a line of the tool's outputs: still one
+  // copy of the text.
+  std::string takeLine() {
+    std::string line;
+    line.reserve(used_ + 1);
+    line.append(room_.get(), used_).push_back('\n');
+    used_ = 0;
+    return line;
+  }
   // Hands the rest to the sink (nothing without one).
   void flush();
 

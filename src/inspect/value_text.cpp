@@ -54,9 +54,24 @@ constexpr EscapeTable kEscapes;
 
 inline bool needsEscape(unsigned char c) { return kEscapes.escaped[c]; }
 
-// Writes value at p with the escapes of RFC 4514 (at most three characters
-// an octet), and gives the end; a value that needs none (most do not) is
-// copied as it stands.
+// The length of value with the escapes of RFC 4514: its own for a value
+// that needs none (most do not).
+size_t escapedSizeRfc4514(const std::string& value) {
+  const size_t n = value.size();
+  size_t size = n;
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x20 || c == 0x7F)
+      size += 2;
+    else if (needsEscape(c) || ((i == 0 && (c == ' ' || c == '#')) || (i + 1 == n && c == ' ')))
+      size += 1;
+  }
+  return size;
+}
+
+// Writes value at p with the escapes of RFC 4514 (escapedSizeRfc4514
+// characters), and gives the end; a value that needs none is copied as it
+// stands.
 char* writeEscapedRfc4514(char* p, const std::string& value) {
   const size_t n = value.size();
   bool plain = n == 0 || (value[0] != ' ' && value[0] != '#' && value[n - 1] != ' ');
@@ -386,17 +401,20 @@ void attributeValueOf(const Asn1Value& value, const uint8_t* within, Attribute& 
 
 std::string rfc4514Text(const Name& name) {
   const std::vector<RelativeDistinguishedName>& rdns = name.rdns;
-  // The most the text can take (an escape is three characters at most), so
-  // that it is written in place, the string cut to it after.
-  size_t room = 0;
-  for (const RelativeDistinguishedName& rdn : rdns)
-    for (const Attribute& attribute : rdn)
-      room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 2 +
-              (attribute.value ? 3 * attribute.value->size() : 1 + 2 * size_t{attribute.der.size});
+  // The text's length, each value's with its escapes, so that the text is
+  // written in place.
+  size_t room = rdns.empty() ? 0 : rdns.size() - 1;
+  for (const RelativeDistinguishedName& rdn : rdns) {
+    room += rdn.empty() ? 0 : rdn.size() - 1;
+    for (const Attribute& attribute : rdn) {
+      const size_t value = attribute.value ? escapedSizeRfc4514(*attribute.value)
+                                           : 1 + 2 * size_t{attribute.der.size};
+      room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 1 + value;
+    }
+  }
   std::string out(room, '\0');
   if (room == 0) return out;
-  char* const start = &out[0];
-  char* p = start;
+  char* p = &out[0];
   for (size_t r = rdns.size(); r-- > 0;) {
     if (r + 1 != rdns.size()) *p++ = ',';
     const RelativeDistinguishedName& rdn = rdns[r];
@@ -416,10 +434,7 @@ std::string rfc4514Text(const Name& name) {
       }
     }
   }
-  out.resize(static_cast<size_t>(p - start));
-  // A long name's text keeps no room it did not take (a string keeps its
-  // capacity when cut).
-  if (out.capacity() - out.size() > 4096) out.shrink_to_fit();
+  out.resize(static_cast<size_t>(p - out.data()));  // the room was the text's length
   return out;
 }
 

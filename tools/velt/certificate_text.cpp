@@ -156,7 +156,7 @@ std::string rejectedText(const std::string& label, const Inspection& inspection)
   out.field(1, "offset", std::to_string(e.offset));
   if (e.line && e.column)
     out.field(1, "line", std::to_string(*e.line) + ", column " + std::to_string(*e.column));
-  return out.text();
+  return out.take();
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   out.field(1, "fingerprints", "");
   out.field(2, "SHA-1", fieldHex(inspection.fingerprints.sha1));
   out.field(2, "SHA-256", fieldHex(inspection.fingerprints.sha256));
-  return out.text();
+  return out.take();
 }
 
 }  // namespace velt_tool
