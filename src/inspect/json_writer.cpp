@@ -95,8 +95,11 @@ inline size_t plainLength(const char* s, size_t n) {
 }  // namespace
 
 void JsonWriter::flush() {
-  if (!sink_ || used_ == 0) return;
-  sink_(std::string_view(room_.get(), used_));
+  if (!inPieces() || used_ == 0) return;
+  if (sink_)
+    sink_(std::string_view(room_.get(), used_));
+  else
+    target_->append(room_.get(), used_);
   used_ = 0;
 }
 
@@ -116,7 +119,7 @@ void JsonWriter::grow(size_t n) {
 }
 
 void JsonWriter::reserve(size_t n) {
-  if (sink_ && n > kPieceSize) n = kPieceSize;
+  if (inPieces() && n > kPieceSize) n = kPieceSize;
   if (capacity_ - used_ < n) grow(n);
 }
 
@@ -171,7 +174,7 @@ JsonWriter& JsonWriter::longString(std::string_view utf8) {
 JsonWriter& JsonWriter::hex(const uint8_t* octets, size_t n) {
   if (n > (SIZE_MAX - 2) / 2) throw std::length_error("JSON document too long");
   beginValue();
-  if (sink_ && n > kPieceSize / 2) {
+  if (inPieces() && n > kPieceSize / 2) {
     hexInPieces(octets, n);
   } else {
     char* p = room(2 * n + 2);
@@ -257,7 +260,7 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
     return;
   }
   // With a sink a long text goes out a piece at a time, as hex() does.
-  const bool pieces = sink_ && n > kPieceSize;
+  const bool pieces = inPieces() && n > kPieceSize;
   const size_t plain = pieces ? 0 : plainLength(s, n);
   if (plain == n && !pieces) {
     char* p = room(n + 2);

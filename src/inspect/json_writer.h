@@ -99,7 +99,10 @@ class JsonWriter {
   static constexpr size_t kPieceSize = size_t{1} << 16;
 
   JsonWriter() = default;
-  explicit JsonWriter(Sink sink) : sink_(sink) {}
+  explicit JsonWriter(Sink sink) : sink_(sink), pieces_(sink != nullptr) {}
+  // The pieces appended to target instead: a document made whole in the
+  // caller's string, which the writer's own room never holds whole too.
+  explicit JsonWriter(std::string& target) : target_(&target), pieces_(true) {}
 
   JsonWriter& beginObject();
   JsonWriter& endObject();
@@ -175,7 +178,7 @@ class JsonWriter {
   void beginValue() {
     // Between values is where a piece may end: what separates and nests
     // them is kept apart from the text.
-    if (sink_ && used_ >= kPieceSize) flush();
+    if (inPieces() && used_ >= kPieceSize) flush();
     if (separate_) put(',');
   }
   // Where the next n characters go; the caller writes them and adds n to
@@ -212,6 +215,10 @@ class JsonWriter {
   // Open objects and arrays: a value at the top ends with no comma after it.
   size_t depth_ = 0;
   Sink sink_ = nullptr;
+  std::string* target_ = nullptr;
+  // Whether the text goes out in pieces (a sink or a target).
+  bool pieces_ = false;
+  bool inPieces() const { return pieces_; }
 };
 
 }  // namespace velt::inspect

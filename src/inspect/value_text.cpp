@@ -150,7 +150,20 @@ namespace {
 // Whether every octet is below 0x80: then every string type but BMPString
 // and UniversalString reads as the octets themselves.
 bool isAscii(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
+  size_t i = 0;
+  // Eight octets at a time, the last word overlapping the one before.
+  if (n >= 8) {
+    uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      high |= w;
+    }
+    uint64_t last;
+    std::memcpy(&last, p + n - 8, 8);
+    return ((high | last) & 0x8080808080808080u) == 0;
+  }
+  for (; i < n; ++i)
     if (p[i] & 0x80) return false;
   return true;
 }
@@ -401,17 +414,27 @@ void attributeValueOf(const Asn1Value& value, const uint8_t* within, Attribute& 
 
 std::string rfc4514Text(const Name& name) {
   const std::vector<RelativeDistinguishedName>& rdns = name.rdns;
-  // The text's length, each value's with its escapes, so that the text is
-  // written in place.
-  size_t room = rdns.empty() ? 0 : rdns.size() - 1;
-  for (const RelativeDistinguishedName& rdn : rdns) {
-    room += rdn.empty() ? 0 : rdn.size() - 1;
-    for (const Attribute& attribute : rdn) {
-      const size_t value = attribute.value ? escapedSizeRfc4514(*attribute.value)
-                                           : 1 + 2 * size_t{attribute.der.size};
-      room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 1 + value;
+  // Room for the text, so that it is written in place: at most three
+  // characters an octet of a value (the escapes). A long name's room is
+  // its text's exact length instead, each value's with its escapes, so
+  // that no more is filled and kept than the text takes.
+  const auto roomFor = [&rdns](bool exact) {
+    size_t room = rdns.empty() ? 0 : rdns.size() - 1;
+    for (const RelativeDistinguishedName& rdn : rdns) {
+      room += rdn.empty() ? 0 : rdn.size() - 1;
+      for (const Attribute& attribute : rdn) {
+        const size_t value =
+            !attribute.value ? 1 + 2 * size_t{attribute.der.size}
+            : exact          ? escapedSizeRfc4514(*attribute.value)
+                             : 3 * attribute.value->size();
+        room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 1 + value;
+      }
     }
-  }
+    return room;
+  };
+  constexpr size_t kExactAbove = 4096;
+  size_t room = roomFor(false);
+  if (room > kExactAbove) room = roomFor(true);
   std::string out(room, '\0');
   if (room == 0) return out;
   char* p = &out[0];
@@ -434,7 +457,7 @@ std::string rfc4514Text(const Name& name) {
       }
     }
   }
-  out.resize(static_cast<size_t>(p - out.data()));  // the room was the text's length
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 

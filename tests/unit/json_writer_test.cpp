@@ -154,6 +154,12 @@ TEST(JsonWriter, LongValuesGoOutInPieces) {
   streamed.flush();
   EXPECT_EQ(gPieces, whole.text());
   EXPECT_LE(gLargestPiece, 2 * JsonWriter::kPieceSize);
+  // The same pieces appended to a string of the caller's.
+  std::string target = "[";
+  JsonWriter into(target);
+  write(into);
+  into.flush();
+  EXPECT_EQ(target, "[" + whole.text());
 }
 
 }  // namespace
