@@ -94,7 +94,8 @@ class JsonWriter {
  public:
   // Where a long document goes a piece at a time, so that it is never held
   // whole: the writer hands what it has written to the sink whenever that
-  // passes kPieceSize, and the rest on flush().
+  // passes kPieceSize (a value longer than that, hex or a text, in pieces
+  // too), and the rest on flush().
   using Sink = void (*)(std::string_view piece);
   static constexpr size_t kPieceSize = size_t{1} << 16;
 
@@ -149,7 +150,7 @@ class JsonWriter {
   // how long its document will be (with a sink, at most a piece's worth).
   void reserve(size_t n);
 
-  // The document, or with a sink the part not yet handed to it.
+  // The document, or with a sink or target the part not yet handed on.
   const std::string& text() const {
     text_.assign(room_.get(), used_);
     return text_;
@@ -169,7 +170,7 @@ class JsonWriter {
     used_ = 0;
     return line;
   }
-  // Hands the rest to the sink (nothing without one).
+  // Hands the rest to the sink or the target (nothing without one).
   void flush();
 
  private:
