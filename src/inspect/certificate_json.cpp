@@ -280,11 +280,7 @@ const char* certificateKind(const Certificate& certificate) {
 
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints* fingerprints) {
-  // The document is some four and a half characters an octet of the
-  // certificate (the hex of its keys, signatures and values, the names
-  // twice over, the members' names): its room is made once rather than
-  // doubled a dozen times.
-  json.reserve(5 * certificate.der.size() + 1024);
+  json.reserve(documentSizeOf(certificate));
   json.key("kind").string(certificateKind(certificate));
   json.key("version").number(int64_t{certificate.version});
   json.key("serialNumber");

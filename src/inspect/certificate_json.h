@@ -14,6 +14,14 @@ namespace velt::inspect {
 // differs), signatureValue, issuer, subject, validity, subjectPublicKeyInfo,
 // issuerUniqueID / subjectUniqueID (when present), extensions, deviations,
 // fingerprints (none, and the key's sha256Pin null, without them).
+// About how long the certificate's document is: some four and a half
+// characters an octet of the certificate (the hex of its keys, signatures
+// and values, the names twice over, the members' names), so that its room
+// is made once rather than doubled a dozen times.
+inline size_t documentSizeOf(const Certificate& certificate) {
+  return 5 * certificate.der.size() + 1024;
+}
+
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints* fingerprints);
 

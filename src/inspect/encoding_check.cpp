@@ -51,10 +51,20 @@ int32_t universalTypeOf(const Asn1Value& value) {
   return 0;
 }
 
-bool isPrintable(uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         std::strchr(" '()+,-./:=?", c) != nullptr;
-}
+// PrintableString's characters, one flag per octet.
+struct PrintableSet {
+  bool in[256] = {};
+  constexpr PrintableSet() {
+    for (int c = 'A'; c <= 'Z'; ++c) in[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) in[c] = true;
+    for (int c = '0'; c <= '9'; ++c) in[c] = true;
+    for (char c : {' ', '\'', '(', ')', '+', ',', '-', '.', '/', ':', '=', '?'})
+      in[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr PrintableSet kPrintable;
+
+bool isPrintable(uint8_t c) { return kPrintable.in[c]; }
 
 // The first octet of n at p that fails test, or -1.
 template <typename Test>
@@ -165,7 +175,12 @@ class Walk final : public DeviationNotes {
   // Visits value as decoded from the element at at; the place's size is
   // negative when the octets there are not what the tree took.
   ElementPlace visit(const Asn1Value& value, const uint8_t* at, const uint8_t* end);
-  void checkHeader(const ParsedHeader& header, const uint8_t* at);
+  // A one-octet identifier and a short length are DER's own forms: most
+  // headers are told apart from the others at once.
+  void checkHeader(const ParsedHeader& header, const uint8_t* at) {
+    if (header.identifierSize != 1 || header.lengthOctet >= 0x80) checkLongHeader(header, at);
+  }
+  void checkLongHeader(const ParsedHeader& header, const uint8_t* at);
   void visitComponents(const Asn1Sequence& sequence, const ClassFacts& facts,
                        const uint8_t* contents, int64_t length, const uint8_t* own);
   // type: the universal type the element is of (0 when unknown).
@@ -227,7 +242,7 @@ class Walk final : public DeviationNotes {
   size_t depth_ = 0;
 };
 
-void Walk::checkHeader(const ParsedHeader& header, const uint8_t* at) {
+void Walk::checkLongHeader(const ParsedHeader& header, const uint8_t* at) {
   if (header.lengthOctet == 0x80) {
     note(deviation::kIndefiniteLength, at, "the indefinite length form, which DER does not have");
   } else {
@@ -334,7 +349,7 @@ void Walk::visitComponents(const Asn1Sequence& sequence, const ClassFacts& facts
         return "element [" + std::to_string(i) + "] sorts before element [" +
                std::to_string(i - 1) + "]: DER orders a SET OF by the elements' encodings";
       });
-    rules_.component(kind, sequence, i, *child, place, *this);
+    if (kind != Composite::kOther) rules_.component(kind, sequence, i, *child, place, *this);
     backTo(outer);
     previous = p;
     previousSize = place.size;
@@ -426,7 +441,7 @@ void Walk::checkLeaf(int32_t type, const ParsedHeader& header, const uint8_t* ow
     }
     case kTagUtf8String: {
       const std::string_view text(reinterpret_cast<const char*>(c), static_cast<size_t>(n));
-      if (sanitizeUtf8(text) != text) note(deviation::kStringCharset, own, "a UTF8String that is not well-formed UTF-8");
+      if (wellFormedUtf8Length(text) != text.size()) note(deviation::kStringCharset, own, "a UTF8String that is not well-formed UTF-8");
       break;
     }
     case kTagBmpString:

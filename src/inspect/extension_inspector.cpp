@@ -1056,7 +1056,7 @@ std::vector<std::string_view> knownExtensions() {
   return out;
 }
 
-void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check) {
+void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check, Arena* values) {
   e.value = std::monostate{};
   e.error.reset();
   const KnownExtension* known = findKnown(e.oid);
@@ -1066,9 +1066,13 @@ void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check) {
   DecodeProfileScope profile(DecodeProfile::kFull);
   // Octet fields inside the value are taken from e.der as it stands.
   ElementSpanScope spans(e.der.data(), e.der.size());
-  // The value's tree on the heap rather than in the certificate's arena:
-  // the elements of its long lists die one by one as they are read.
-  ArenaScope heap(nullptr);
+  // A large value's tree on the heap rather than in an arena: the elements
+  // of its long lists die one by one as they are read. The small values'
+  // arena is bounded, so that it holds no more than kSmallValuesRoom
+  // whatever the number of extensions.
+  const bool small = values && e.der.size() <= kSmallValue &&
+                     values->reservedBytes() < kSmallValuesRoom;
+  ArenaScope arena(small ? values : nullptr);
   ExtensionValue value;
   Failure failure;
   failure.check = check;

@@ -2,6 +2,7 @@
 // the model.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 namespace velt {
 class DirectoryAttribute;
+class Arena;
 }
 
 namespace velt::inspect {
@@ -33,7 +35,15 @@ struct ValueEncodingCheck {
 // octets included) keeps an empty value, and e.error says why: the code,
 // its meaning and where in the value. With a check, the decoded value's
 // encoding is checked too. Never throws but std::bad_alloc.
-void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr);
+//
+// A small value's tree is made in values when given (one arena for the
+// small values of a certificate, instead of a heap block per element),
+// until that arena holds kSmallValuesRoom; any other on the heap, where
+// the elements of a long list die one by one as they are read.
+constexpr size_t kSmallValue = 1024;
+constexpr size_t kSmallValuesRoom = 256 * 1024;
+void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr,
+                           Arena* values = nullptr);
 
 // One Attribute {type, values} as the model gives it, each value's der a
 // range of the octets that begin at within; false, with *missing the

@@ -33,12 +33,17 @@ Certificate inspect(const unsigned char* der, std::size_t length) {
 namespace {
 
 std::string parsedJson(const Certificate& certificate, const Fingerprints* fingerprints) {
-  JsonWriter json;
+  // The writer hands its pieces to the document as it goes: a large
+  // certificate's text is made once, never held twice.
+  std::string document;
+  document.reserve(documentSizeOf(certificate));
+  JsonWriter json(document);
   json.beginObject();
   json.key("status").string("parsed");
   writeCertificateMembers(json, certificate, fingerprints);
   json.endObject();
-  return json.take();
+  json.flush();
+  return document;
 }
 
 }  // namespace

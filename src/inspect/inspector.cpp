@@ -5,10 +5,12 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 
 #include "inspect/deviations.h"
 #include "inspect/encoding_check.h"
 #include "inspect/extension_inspector.h"
+#include "inspect/oid_text.h"
 #include "inspect/value_text.h"
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_object_id.h"
@@ -116,8 +118,12 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
                                  const AlgorithmPlace& place, const uint8_t* input) {
   Asn1Value* value = identifier.parameters().inner();
   if (!value || !identifier.parameters().isPresent()) return std::monostate{};
+  // The parameter classes are final in effect (no class derives from
+  // them): their type is compared rather than the hierarchy searched.
+  const std::type_info& type = typeid(*value);
   if (algorithm == kRsassaPss) {
-    if (auto* pss = dynamic_cast<RsassaPssParams*>(value)) {
+    if (type == typeid(RsassaPssParams)) {
+      auto* pss = static_cast<RsassaPssParams*>(value);
       PssParameters out;
       out.hashAlgorithm = named(pss->hashAlgorithm().algorithm());
       AlgorithmIdentifier& mask = pss->maskGenAlgorithm();
@@ -143,7 +149,8 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
       return RawParameters{inputOctetsOf(*value)};
     }
   }
-  if (auto* dss = dynamic_cast<DssParms*>(value)) {
+  if (type == typeid(DssParms)) {
+    auto* dss = static_cast<DssParms*>(value);
     DsaParameters out;
     out.p = integerOf(dss->p);
     out.q = integerOf(dss->q);
@@ -167,8 +174,9 @@ AlgorithmParameters parametersOf(const std::string& algorithm, AlgorithmIdentifi
 Algorithm algorithmOf(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
                       const uint8_t* input) {
   Algorithm out;
-  out.oid = identifier.algorithm().dottedText();
-  out.name = nameOrEmpty(out.oid);
+  OidText text = oidTextOf(identifier.algorithm());
+  out.oid = std::move(text.dotted);
+  out.name = nameOf(text);
   out.parameters = parametersOf(out.oid, identifier, place, input);
   return out;
 }
@@ -340,11 +348,14 @@ void extensionsOf(const Extensions* list, std::string_view pathHead, const WalkF
                   DeviationLog& log, std::vector<Extension>& out) {
   if (!list) return;
   out.reserve(list->count());
+  // The small values' trees, made together and let go together.
+  Arena values;
   for (size_t i = 0; i < list->count(); ++i) {
     const velt::Extension* extension = list->at(i);
     Extension& model = out.emplace_back();
-    model.oid = extension->extnID.dottedText();
-    model.name = nameOrEmpty(model.oid);
+    OidText text = oidTextOf(extension->extnID);
+    model.oid = std::move(text.dotted);
+    model.name = nameOf(text);
     model.critical = extension->isCritical();
     if (i < findings.extensionOffsets.size()) model.offset = findings.extensionOffsets[i];
     const uint8_t* contents = extension->extnValue.contents();
@@ -354,7 +365,7 @@ void extensionsOf(const Extensions* list, std::string_view pathHead, const WalkF
     const ValueEncodingCheck check{
         log, offset, RootPath{pathHead, static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
-    inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
+    inspectExtensionValue(model, offset >= 0 ? &check : nullptr, &values);
     checkExtensionValue(model, check.path, offset, log);
   }
 }

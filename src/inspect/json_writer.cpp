@@ -48,74 +48,23 @@ struct HexPairs {
 constexpr HexPairs kHexPairs;
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
-// A high bit in every octet of w (eight characters) that cannot stand in a
-// JSON string as it is: a control character, DEL, quote, backslash or an
-// octet above 0x7F. Where w has any such octet the result is not zero (it
-// may mark others beside it too).
-inline uint64_t specialOctets(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHigh = 0x8080808080808080u;
-  const auto zeroOctets = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-  // DEL and up: an octet of 0x7F gains its high bit by the addition (a
-  // carry out of 0xFF may mark the octet above too, which is allowed).
-  return ((w | (w + kOnes)) & kHigh)          // DEL, 0x80 and up
-         | ((w - 0x20 * kOnes) & ~w & kHigh)  // below 0x20
-         | zeroOctets(w ^ (0x22 * kOnes))     // quote
-         | zeroOctets(w ^ (0x5C * kOnes));    // backslash
-}
+using json_text::load4;
+using json_text::load8;
+using json_text::quoteShortPlain;
+using json_text::specialOctets;
 
-inline uint64_t load8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-inline uint64_t load4(const char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
-inline void store8(char* p, uint64_t w) { std::memcpy(p, &w, 8); }
-
-inline void store4(char* p, uint64_t w) {
-  const auto low = static_cast<uint32_t>(w);
-  std::memcpy(p, &low, 4);
-}
-
-// Writes s[0..n), 1 <= n <= 16, at p + 1 between quotes when it is plain;
-// whether it was (p has room for n + 2 characters either way). The text is
-// read as two words that overlap, checked and copied as they are read: a
-// member's name or a short value.
-inline bool quoteShortPlain(const char* s, size_t n, char* p) {
-  uint64_t special;
-  if (n >= 8) {
-    const uint64_t first = load8(s);
-    const uint64_t last = load8(s + n - 8);
-    special = specialOctets(first) | specialOctets(last);
-    store8(p + 1, first);
-    store8(p + 1 + n - 8, last);
-  } else if (n >= 4) {
-    const uint64_t first = load4(s);
-    const uint64_t last = load4(s + n - 4);
-    special = specialOctets(first | last << 32);
-    store4(p + 1, first);
-    store4(p + 1 + n - 4, last);
-  } else {
-    // One to three characters: the first, middle and last, the rest of the
-    // word a plain letter.
-    const auto a = static_cast<unsigned char>(s[0]);
-    const auto b = static_cast<unsigned char>(s[n / 2]);
-    const auto c = static_cast<unsigned char>(s[n - 1]);
-    special = specialOctets(0x6161616161000000u | a | uint64_t{b} << 8 | uint64_t{c} << 16);
-    p[1] = s[0];
-    p[1 + n / 2] = s[n / 2];
-    p[n] = s[n - 1];
+// The lower-case hex of n octets at p, four octets to a step.
+inline void writeHexPairs(const uint8_t* octets, size_t n, char* p) {
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4, p += 8) {
+    char eight[8];
+    std::memcpy(eight, kHexPairs.pair[octets[i]], 2);
+    std::memcpy(eight + 2, kHexPairs.pair[octets[i + 1]], 2);
+    std::memcpy(eight + 4, kHexPairs.pair[octets[i + 2]], 2);
+    std::memcpy(eight + 6, kHexPairs.pair[octets[i + 3]], 2);
+    std::memcpy(p, eight, 8);
   }
-  if (special) return false;
-  p[0] = '"';
-  p[n + 1] = '"';
-  return true;
+  for (; i < n; ++i, p += 2) std::memcpy(p, kHexPairs.pair[octets[i]], 2);
 }
 
 size_t plainLengthByOctet(const char* s, size_t i, size_t n) {
@@ -146,8 +95,11 @@ inline size_t plainLength(const char* s, size_t n) {
 }  // namespace
 
 void JsonWriter::flush() {
-  if (!sink_ || used_ == 0) return;
-  sink_(std::string_view(room_.get(), used_));
+  if (!inPieces() || used_ == 0) return;
+  if (sink_)
+    sink_(std::string_view(room_.get(), used_));
+  else
+    target_->append(room_.get(), used_);
   used_ = 0;
 }
 
@@ -167,7 +119,7 @@ void JsonWriter::grow(size_t n) {
 }
 
 void JsonWriter::reserve(size_t n) {
-  if (sink_ && n > kPieceSize) n = kPieceSize;
+  if (inPieces() && n > kPieceSize) n = kPieceSize;
   if (capacity_ - used_ < n) grow(n);
 }
 
@@ -206,26 +158,14 @@ JsonWriter& JsonWriter::endArray() {
   return *this;
 }
 
-JsonWriter& JsonWriter::key(std::string_view name) {
-  beginValue();
-  const size_t n = name.size();
-  if (n >= 1 && n <= 16) {
-    char* p = room(n + 3);
-    if (quoteShortPlain(name.data(), n, p)) {
-      p[n + 2] = ':';
-      used_ += n + 3;
-      separate_ = false;
-      return *this;
-    }
-  }
+JsonWriter& JsonWriter::escapedKey(std::string_view name) {
   appendEscaped(name);
   put(':');
   separate_ = false;
   return *this;
 }
 
-JsonWriter& JsonWriter::string(std::string_view utf8) {
-  beginValue();
+JsonWriter& JsonWriter::longString(std::string_view utf8) {
   appendEscaped(utf8);
   endValue();
   return *this;
@@ -234,13 +174,33 @@ JsonWriter& JsonWriter::string(std::string_view utf8) {
 JsonWriter& JsonWriter::hex(const uint8_t* octets, size_t n) {
   if (n > (SIZE_MAX - 2) / 2) throw std::length_error("JSON document too long");
   beginValue();
-  char* p = room(2 * n + 2);
-  *p++ = '"';
-  for (size_t i = 0; i < n; ++i, p += 2) std::memcpy(p, kHexPairs.pair[octets[i]], 2);
-  *p = '"';
-  used_ += 2 * n + 2;
+  if (inPieces() && n > kPieceSize / 2) {
+    hexInPieces(octets, n);
+  } else {
+    char* p = room(2 * n + 2);
+    *p++ = '"';
+    writeHexPairs(octets, n, p);
+    p[2 * n] = '"';
+    used_ += 2 * n + 2;
+  }
   endValue();
   return *this;
+}
+
+void JsonWriter::hexInPieces(const uint8_t* octets, size_t n) {
+  // With a sink a long value goes out a piece at a time too, so that the
+  // writer never holds more than about a piece.
+  put('"');
+  constexpr size_t kStep = kPieceSize / 2;
+  for (size_t done = 0; done < n;) {
+    const size_t k = n - done < kStep ? n - done : kStep;
+    char* p = room(2 * k);
+    writeHexPairs(octets + done, k, p);
+    used_ += 2 * k;
+    done += k;
+    if (used_ >= kPieceSize) flush();
+  }
+  put('"');
 }
 
 JsonWriter& JsonWriter::number(int64_t n) {
@@ -299,8 +259,10 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
     used_ += n + 2;
     return;
   }
-  const size_t plain = plainLength(s, n);
-  if (plain == n) {
+  // With a sink a long text goes out a piece at a time, as hex() does.
+  const bool pieces = inPieces() && n > kPieceSize;
+  const size_t plain = pieces ? 0 : plainLength(s, n);
+  if (plain == n && !pieces) {
     char* p = room(n + 2);
     *p = '"';
     std::memcpy(p + 1, s, n);
@@ -314,10 +276,11 @@ void JsonWriter::appendEscaped(std::string_view utf8) {
   // copied in one piece; an ill-formed UTF-8 octet becomes U+FFFD.
   size_t i = plain;
   while (i < n) {
+    if (pieces && used_ >= kPieceSize) flush();
     const auto c = static_cast<unsigned char>(s[i]);
     switch (kEscapes.of[c]) {
       case 0: {
-        const size_t run = plainLength(s + i, n - i);
+        const size_t run = plainLength(s + i, pieces && n - i > kPieceSize ? kPieceSize : n - i);
         put(s + i, run);
         i += run;
         break;

@@ -1,5 +1,7 @@
 #include "inspect/utf8.h"
 
+#include <cstring>
+
 namespace velt::inspect {
 namespace {
 
@@ -34,19 +36,34 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
   return need + 1;
 }
 
-std::string sanitizeUtf8(std::string_view text) {
-  // Most texts are well-formed: the well-formed start is copied in one
-  // piece, and only from the first ill-formed octet on is the text rebuilt.
+size_t wellFormedUtf8Length(std::string_view text) {
+  const size_t n = text.size();
   size_t i = 0;
-  while (i < text.size()) {
+  while (i < n) {
+    // ASCII, which most texts are, eight octets at a time.
+    if (n - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      if (!(w & 0x8080808080808080u)) {
+        i += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
     }
-    const size_t n = utf8SequenceLength(text, i);
-    if (n == 0) break;
-    i += n;
+    const size_t k = utf8SequenceLength(text, i);
+    if (k == 0) break;
+    i += k;
   }
+  return i;
+}
+
+std::string sanitizeUtf8(std::string_view text) {
+  // Most texts are well-formed: the well-formed start is copied in one
+  // piece, and only from the first ill-formed octet on is the text rebuilt.
+  size_t i = wellFormedUtf8Length(text);
   if (i == text.size()) return std::string(text);
   std::string result;
   result.reserve(text.size() + 2);

@@ -14,6 +14,10 @@ namespace velt::inspect {
 // Overlong forms, surrogates and values above U+10FFFF are ill-formed.
 size_t utf8SequenceLength(std::string_view s, size_t i);
 
+// The length of the well-formed UTF-8 start of text (text.size() when all
+// of it is), found without a copy.
+size_t wellFormedUtf8Length(std::string_view text);
+
 // Replaces every ill-formed UTF-8 sequence by U+FFFD, one per octet that
 // starts no well-formed sequence (already valid text comes back unchanged).
 std::string sanitizeUtf8(std::string_view text);

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
 #include "primitives/decimal_text.h"
+#include "inspect/oid_text.h"
 #include "inspect/utf8.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_object_id.h"
@@ -40,39 +42,57 @@ constexpr EscapeTable kEscapes;
 
 inline bool needsEscape(unsigned char c) { return kEscapes.escaped[c]; }
 
-// Appends value to out with the escapes of RFC 4514; a value that needs
-// none (most do not) is appended as it stands.
-void appendEscapedRfc4514(std::string& out, const std::string& value) {
+// The length of value with the escapes of RFC 4514: its own for a value
+// that needs none (most do not).
+size_t escapedSizeRfc4514(const std::string& value) {
+  const size_t n = value.size();
+  size_t size = n;
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x20 || c == 0x7F)
+      size += 2;
+    else if (needsEscape(c) || ((i == 0 && (c == ' ' || c == '#')) || (i + 1 == n && c == ' ')))
+      size += 1;
+  }
+  return size;
+}
+
+// Writes value at p with the escapes of RFC 4514 (escapedSizeRfc4514
+// characters), and gives the end; a value that needs none is copied as it
+// stands.
+char* writeEscapedRfc4514(char* p, const std::string& value) {
   const size_t n = value.size();
   bool plain = n == 0 || (value[0] != ' ' && value[0] != '#' && value[n - 1] != ' ');
   for (size_t i = 0; plain && i < n; ++i) plain = !needsEscape(static_cast<unsigned char>(value[i]));
   if (plain) {
-    out += value;
-    return;
+    std::memcpy(p, value.data(), n);
+    return p + n;
   }
   for (size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(value[i]);
     const bool leading = i == 0 && (c == ' ' || c == '#');
     const bool trailing = i + 1 == n && c == ' ';
     if (c < 0x20 || c == 0x7F) {
-      out += '\\';
-      out += kHexDigits[c >> 4];
-      out += kHexDigits[c & 0x0F];
+      *p++ = '\\';
+      *p++ = kHexDigits[c >> 4];
+      *p++ = kHexDigits[c & 0x0F];
     } else if (needsEscape(c) || leading || trailing) {
-      out += '\\';
-      out += static_cast<char>(c);
+      *p++ = '\\';
+      *p++ = static_cast<char>(c);
     } else {
-      out += static_cast<char>(c);
+      *p++ = static_cast<char>(c);
     }
   }
+  return p;
 }
 
-// Appends the lower-case hex of n octets.
-void appendHex(std::string& out, const uint8_t* octets, size_t n) {
+// Writes the lower-case hex of n octets at p, and gives the end.
+char* writeHex(char* p, const uint8_t* octets, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    out += kHexDigits[octets[i] >> 4];
-    out += kHexDigits[octets[i] & 0x0F];
+    *p++ = kHexDigits[octets[i] >> 4];
+    *p++ = kHexDigits[octets[i] & 0x0F];
   }
+  return p;
 }
 
 }  // namespace
@@ -89,9 +109,10 @@ std::string hexText(const uint8_t* octets, size_t n) {
 std::string hexText(const Bytes& octets) { return hexText(octets.data(), octets.size()); }
 
 NamedOid namedOid(const Asn1ObjectId& oid) {
+  OidText text = oidTextOf(oid);
   NamedOid out;
-  out.oid = oid.dottedText();
-  if (const char* name = oidName(out.oid)) out.name = name;
+  out.oid = std::move(text.dotted);
+  out.name = nameOf(text);
   return out;
 }
 
@@ -117,7 +138,20 @@ namespace {
 // Whether every octet is below 0x80: then every string type but BMPString
 // and UniversalString reads as the octets themselves.
 bool isAscii(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
+  size_t i = 0;
+  // Eight octets at a time, the last word overlapping the one before.
+  if (n >= 8) {
+    uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      high |= w;
+    }
+    uint64_t last;
+    std::memcpy(&last, p + n - 8, 8);
+    return ((high | last) & 0x8080808080808080u) == 0;
+  }
+  for (; i < n; ++i)
     if (p[i] & 0x80) return false;
   return true;
 }
@@ -237,13 +271,19 @@ bool timeOf(const uint8_t* text, size_t n, bool generalized, Time& out) {
 bool timeOf(const Asn1Time& value, Time& out) {
   // The class says the form: an implicitly tagged time ([0] GeneralizedTime)
   // carries its context tag in place of the universal one.
-  const bool generalized = dynamic_cast<const Asn1GeneralizedTime*>(&value) != nullptr;
+  // (No class derives from the two time classes: the type says it.)
+  const bool generalized = typeid(value) == typeid(Asn1GeneralizedTime);
   return timeOf(value.contents(), static_cast<size_t>(value.contentLength()), generalized, out);
 }
 
 bool timeOf(const velt::Time& value, Time& out) {
-  const auto* chosen = dynamic_cast<const Asn1Time*>(value.inner());
-  return chosen && timeOf(*chosen, out);
+  const Asn1Value* inner = value.inner();
+  if (!inner) return false;
+  // The chosen alternative is one of the two time classes, which no class
+  // derives from.
+  const std::type_info& type = typeid(*inner);
+  if (type != typeid(Asn1UtcTime) && type != typeid(Asn1GeneralizedTime)) return false;
+  return timeOf(static_cast<const Asn1Time&>(*inner), out);
 }
 
 size_t writeTimeText(int64_t t, std::string_view fraction, char* out) {
@@ -362,32 +402,50 @@ void attributeValueOf(const Asn1Value& value, const uint8_t* within, Attribute& 
 
 std::string rfc4514Text(const Name& name) {
   const std::vector<RelativeDistinguishedName>& rdns = name.rdns;
-  std::string out;
-  size_t room = 0;
-  for (const RelativeDistinguishedName& rdn : rdns)
-    for (const Attribute& attribute : rdn)
-      room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 2 +
-              (attribute.value ? attribute.value->size() : 1 + 2 * size_t{attribute.der.size});
-  out.reserve(room);
+  // Room for the text, so that it is written in place: at most three
+  // characters an octet of a value (the escapes). A long name's room is
+  // its text's exact length instead, each value's with its escapes, so
+  // that no more is filled and kept than the text takes.
+  const auto roomFor = [&rdns](bool exact) {
+    size_t room = rdns.empty() ? 0 : rdns.size() - 1;
+    for (const RelativeDistinguishedName& rdn : rdns) {
+      room += rdn.empty() ? 0 : rdn.size() - 1;
+      for (const Attribute& attribute : rdn) {
+        const size_t value =
+            !attribute.value ? 1 + 2 * size_t{attribute.der.size}
+            : exact          ? escapedSizeRfc4514(*attribute.value)
+                             : 3 * attribute.value->size();
+        room += (attribute.name.empty() ? attribute.oid.size() : attribute.name.size()) + 1 + value;
+      }
+    }
+    return room;
+  };
+  constexpr size_t kExactAbove = 4096;
+  size_t room = roomFor(false);
+  if (room > kExactAbove) room = roomFor(true);
+  std::string out(room, '\0');
+  if (room == 0) return out;
+  char* p = &out[0];
   for (size_t r = rdns.size(); r-- > 0;) {
-    if (r + 1 != rdns.size()) out += ',';
+    if (r + 1 != rdns.size()) *p++ = ',';
     const RelativeDistinguishedName& rdn = rdns[r];
     for (size_t a = 0; a < rdn.size(); ++a) {
       const Attribute& attribute = rdn[a];
-      if (a) out += '+';
-      if (attribute.name.empty())
-        out += attribute.oid;
-      else
-        out += attribute.name;
-      out += '=';
+      if (a) *p++ = '+';
+      const std::string_view type =
+          attribute.name.empty() ? std::string_view(attribute.oid) : attribute.name;
+      std::memcpy(p, type.data(), type.size());
+      p += type.size();
+      *p++ = '=';
       if (attribute.value) {
-        appendEscapedRfc4514(out, *attribute.value);
+        p = writeEscapedRfc4514(p, *attribute.value);
       } else {
-        out += '#';
-        appendHex(out, name.der.data() + attribute.der.offset, attribute.der.size);
+        *p++ = '#';
+        p = writeHex(p, name.der.data() + attribute.der.offset, attribute.der.size);
       }
     }
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 
@@ -406,8 +464,10 @@ void nameOf(const velt::Name& name, Name& out) {
       for (size_t a = 0; a < rdn->count(); ++a) {
         const AttributeTypeAndValue* atv = rdn->at(a);
         Attribute& attribute = model.emplace_back();
-        attribute.oid = atv->type().dottedText();
-        if (const char* shortName = attributeShortName(attribute.oid)) attribute.name = shortName;
+        OidText type = oidTextOf(atv->type());
+        attribute.oid = std::move(type.dotted);
+        if (type.entry && type.entry->kind == OidKind::kAttributeType && type.entry->shortName)
+          attribute.name = type.entry->shortName;
         if (const Asn1Value* value = atv->valueHolder())
           attributeValueOf(*value, whole.data, attribute);
       }

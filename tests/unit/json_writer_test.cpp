@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace velt::inspect {
@@ -122,6 +123,43 @@ TEST(JsonWriter, PiecesJoinToTheWholeDocument) {
   streamed.flush();
   EXPECT_EQ(gPieces, whole.text());
   EXPECT_GT(gPieceCount, 1u);
+}
+
+size_t gLargestPiece = 0;
+void measurePiece(std::string_view piece) {
+  gPieces.append(piece);
+  if (piece.size() > gLargestPiece) gLargestPiece = piece.size();
+}
+
+// A value longer than a piece (a large number's hex, a long text with
+// escapes and UTF-8 in it) goes to the sink in pieces too: the writer never
+// holds it whole, and the pieces still join to the document written whole.
+TEST(JsonWriter, LongValuesGoOutInPieces) {
+  const std::vector<uint8_t> octets(4 * JsonWriter::kPieceSize, 0xA5);
+  std::string text;
+  while (text.size() < 3 * JsonWriter::kPieceSize) text += "plain text, \"quoted\", caf\xC3\xA9 \x01 \xFF ";
+  const auto write = [&](JsonWriter& json) {
+    json.beginObject();
+    json.key("hex").hex(octets.data(), octets.size());
+    json.key("text").string(text);
+    json.key("short").hex(octets.data(), 3);
+    json.endObject();
+  };
+  JsonWriter whole;
+  write(whole);
+  gPieces.clear();
+  gLargestPiece = 0;
+  JsonWriter streamed(measurePiece);
+  write(streamed);
+  streamed.flush();
+  EXPECT_EQ(gPieces, whole.text());
+  EXPECT_LE(gLargestPiece, 2 * JsonWriter::kPieceSize);
+  // The same pieces appended to a string of the caller's.
+  std::string target = "[";
+  JsonWriter into(target);
+  write(into);
+  into.flush();
+  EXPECT_EQ(target, "[" + whole.text());
 }
 
 }  // namespace

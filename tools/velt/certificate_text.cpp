@@ -159,7 +159,7 @@ std::string rejectedText(const std::string& label, const Inspection& inspection)
   out.field(1, "offset", std::to_string(e.offset));
   if (e.line && e.column)
     out.field(1, "line", std::to_string(*e.line) + ", column " + std::to_string(*e.column));
-  return out.text();
+  return out.take();
 }
 
 // A request's attributes: each value's text and type, a value of no string
@@ -204,7 +204,7 @@ std::string requestText(const std::string& label, const Inspection& inspection) 
             inspection.signatureValid ? (*inspection.signatureValid ? "yes" : "no")
                                       : "(not checked)");
   appendFingerprints(out, inspection.fingerprints);
-  return out.text();
+  return out.take();
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   out.field(1, "signature", "");
   out.hexLines(2, c.signatureValue);
   appendFingerprints(out, inspection.fingerprints);
-  return out.text();
+  return out.take();
 }
 
 }  // namespace velt_tool

@@ -21,7 +21,7 @@ std::string extText(const CertificateContext& context, const model::Certificate&
   out.line(0, context.label() + ": " +
                   (n == 0 ? "no extensions" : std::to_string(n) + (n == 1 ? " extension" : " extensions")));
   for (size_t i = 0; i < n; ++i) appendExtension(out, 1, i, c.extensions[i]);
-  return out.text();
+  return out.take();
 }
 
 // The contract's Extension object. The core writes it only as a member of

@@ -48,7 +48,7 @@ void writeOutPiece(std::string_view piece) {
 std::string contractJson(const std::string& file, int index, const Inspection& inspection) {
   JsonWriter json;
   writeContract(json, file, index, inspection);
-  return json.text() + "\n";
+  return json.takeLine();
 }
 
 void writeContractJson(const std::string& file, int index, const Inspection& inspection) {

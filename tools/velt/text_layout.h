@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "velt/inspect/model.h"
@@ -25,6 +26,9 @@ class TextLayout {
   void hexLines(int depth, const velt::inspect::Bytes& octets);
 
   const std::string& text() const { return out_; }
+  // The text, moved out: a long certificate's text is not copied to be
+  // given back.
+  std::string take() { return std::move(out_); }
 
  private:
   std::string out_;
