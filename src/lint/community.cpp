@@ -1,6 +1,7 @@
 // The community's lints: checks found useful on certificates in the field
 // beyond what a requirement says in so many words: DNS names' shapes,
-// names' whitespace and encodings, RSA keys that did not decode.
+// names' whitespace and encodings, RSA keys that did not decode or whose
+// primes lie close.
 #include <algorithm>
 
 #include "lint/lint_unit.h"
@@ -182,7 +183,29 @@ Finding whitespace(const Subject& s) {
   });
 }
 
+// The steps of Fermat's method tried from the modulus's square root: keys
+// whose primes share their upper half or so fall within them.
+constexpr int kFermatRounds = 100;
+
+bool rsaKey(const Subject& s) { return s.cert.subjectPublicKeyInfo.rsa.has_value(); }
+
+// RSA primes too close together: Fermat's method finds them in a few steps.
+Finding fermatFactorable(const Subject& s) {
+  if (!s.signatures) return notApplicable("no arithmetic check was given");
+  switch (s.signatures->fermatFactors(s.cert.subjectPublicKeyInfo.rsa->modulus, kFermatRounds)) {
+    case KeyAnswer::kYes:
+      return failure("Fermat's method factors the modulus within " + std::to_string(kFermatRounds) + " steps",
+                     "tbsCertificate.subjectPublicKeyInfo.subjectPublicKey");
+    case KeyAnswer::kNo: return pass();
+    case KeyAnswer::kUnknown: break;
+  }
+  return notApplicable("the arithmetic check could not tell (a modulus out of its range)");
+}
+
 const Lint kLints[] = {
+    {{"e_rsa_fermat_factorization", Family::kCommunity, "Community", "Pierre de Fermat", "0000-01-01", "",
+      "An RSA modulus's primes are not so close that Fermat's method factors it."},
+     rsaKey, fermatFactorable},
     {{"e_san_bare_wildcard", Family::kCommunity, "Community", "awslabs certlint", "0000-01-01", "",
       "A subject alternative dNSName is not a wildcard alone: \"*\" has labels to its right."},
      present<oid::kSubjectAltName>, dnsNames<oid::kSubjectAltName, bareWildcard, kBareWildcard>},

@@ -65,6 +65,9 @@ constexpr std::string_view kGivenName = "2.5.4.42";
 constexpr std::string_view kDomainValidated = "2.23.140.1.2.1";
 constexpr std::string_view kOrganizationValidated = "2.23.140.1.2.2";
 constexpr std::string_view kIndividualValidated = "2.23.140.1.2.3";
+constexpr std::string_view kExtendedValidation = "2.23.140.1.1";
+inline constexpr std::string_view kReservedPolicies[] = {kExtendedValidation, kDomainValidated,
+                                                         kOrganizationValidated, kIndividualValidated};
 constexpr std::string_view kOcspNoCheck = "1.3.6.1.5.5.7.48.1.5";
 }  // namespace oid
 
@@ -87,13 +90,19 @@ class Subject {
   Subject(const Certificate& certificate, const SignatureCheck* signatures);
 
   const Certificate& cert;
+  const SignatureCheck* const signatures;  // nullptr when the caller gave none
   bool ca = false;           // basicConstraints with cA true
-  bool selfSigned = false;   // issuer equals subject, and its own key verifies it
-  bool root = false;         // a self-signed CA
-  bool subCa = false;        // a CA that is not self-signed
-  bool subscriber = false;   // neither a CA nor self-signed
   bool tlsServer = false;    // serverAuth, anyExtendedKeyUsage, or no extKeyUsage
   int64_t notBefore = 0;
+
+  // Issuer equals subject, and its own key verifies it. Decided when first
+  // asked: a signature is verified only for a certificate whose issuer is
+  // its subject, and only when a lint chosen asks (most lints' questions
+  // end at ca first).
+  bool selfSigned() const;
+  bool root() const { return ca && selfSigned(); }         // a self-signed CA
+  bool subCa() const { return ca && !selfSigned(); }       // a CA that is not self-signed
+  bool subscriber() const { return !ca && !selfSigned(); } // neither a CA nor self-signed
 
   // The first extension of the type, nullptr when none.
   const Extension* find(std::string_view oid) const;
@@ -117,6 +126,9 @@ class Subject {
  private:
   // (identifier, index) of each extension, by identifier, first ones first.
   std::vector<std::pair<std::string_view, size_t>> byOid_;
+  // selfSigned() once decided: 0 not yet, 1 no, 2 yes. The Subject lives
+  // for one certificate's run on one thread.
+  mutable uint8_t selfSigned_ = 0;
 };
 
 struct Lint {
@@ -196,5 +208,8 @@ LintTable communityLints();
 // Empty when the build had no public suffix list.
 LintTable domainLints();
 LintTable cabfBrSubscriberLints();
+LintTable cabfBrOnionLints();
+// Empty when the build had no Unicode character database.
+LintTable rfcNormalizationLints();
 
 }  // namespace velt::lint

@@ -13,8 +13,8 @@ using velt::inspect::SubjectKeyIdentifier;
 
 }  // namespace
 
-Subject::Subject(const Certificate& certificate, const SignatureCheck* signatures)
-    : cert(certificate), notBefore(certificate.notBefore.unixSeconds) {
+Subject::Subject(const Certificate& certificate, const SignatureCheck* signatureCheck)
+    : cert(certificate), signatures(signatureCheck), notBefore(certificate.notBefore.unixSeconds) {
   byOid_.reserve(cert.extensions.size());
   for (size_t i = 0; i < cert.extensions.size(); ++i)
     byOid_.emplace_back(cert.extensions[i].oid, i);
@@ -24,21 +24,6 @@ Subject::Subject(const Certificate& certificate, const SignatureCheck* signature
   const auto* constraints = value<BasicConstraints>(oid::kBasicConstraints);
   ca = constraints && constraints->cA;
 
-  if (cert.issuer.der == cert.subject.der) {
-    if (signatures) {
-      selfSigned = signatures->verifiesWithOwnKey(cert);
-    } else {
-      // Without a signature check: the key identifiers, when both are
-      // given, must name the same key.
-      const auto* aki = value<AuthorityKeyIdentifier>(oid::kAuthorityKeyIdentifier);
-      const auto* ski = value<SubjectKeyIdentifier>(oid::kSubjectKeyIdentifier);
-      selfSigned = !aki || !aki->keyIdentifier || !ski || *aki->keyIdentifier == ski->keyIdentifier;
-    }
-  }
-  root = ca && selfSigned;
-  subCa = ca && !selfSigned;
-  subscriber = !ca && !selfSigned;
-
   const Extension* eku = find(oid::kExtKeyUsage);
   if (!eku) {
     tlsServer = true;
@@ -47,6 +32,25 @@ Subject::Subject(const Certificate& certificate, const SignatureCheck* signature
       if (purpose.oid == oid::kServerAuth || purpose.oid == oid::kAnyExtendedKeyUsage)
         tlsServer = true;
   }
+}
+
+bool Subject::selfSigned() const {
+  if (selfSigned_ == 0) {
+    bool yes = false;
+    if (cert.issuer.der == cert.subject.der) {
+      if (signatures) {
+        yes = signatures->verifiesWithOwnKey(cert);
+      } else {
+        // Without a signature check: the key identifiers, when both are
+        // given, must name the same key.
+        const auto* aki = value<AuthorityKeyIdentifier>(oid::kAuthorityKeyIdentifier);
+        const auto* ski = value<SubjectKeyIdentifier>(oid::kSubjectKeyIdentifier);
+        yes = !aki || !aki->keyIdentifier || !ski || *aki->keyIdentifier == ski->keyIdentifier;
+      }
+    }
+    selfSigned_ = yes ? 2 : 1;
+  }
+  return selfSigned_ == 2;
 }
 
 const Extension* Subject::find(std::string_view oid) const {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <mutex>
 
+#include "signatures/key_arithmetic.h"
 #include "signatures/own_key.h"
 
 namespace velt::signatures {
@@ -30,6 +31,14 @@ class LibcryptoSignatures : public velt::lint::SignatureCheck {
     // A certificate libcrypto refuses leaves its reasons queued on this thread.
     ERR_clear_error();
     return verdict == 1;
+  }
+
+  velt::lint::KeyAnswer fermatFactors(const std::vector<uint8_t>& modulus, int rounds) const override {
+    return velt::signatures::fermatFactors(modulus, rounds);
+  }
+  velt::lint::KeyAnswer dsaKeyInSubgroup(const velt::inspect::DsaParameters& domain,
+                                         const velt::inspect::Integer& y) const override {
+    return velt::signatures::dsaKeyInSubgroup(domain, y);
   }
 
  private:
