@@ -189,6 +189,8 @@ constexpr char kEccAgreement[] = "keyAgreement is set";
 // The primes below 752 in groups whose products stay below 2^55, so that
 // one pass over the modulus per group (remainder times 256 plus an octet)
 // stays within 64 bits.
+// The primes below 752 in groups whose products stay below 2^48, so that
+// a residue shifted by 16 bits fits 64.
 struct PrimeGroup {
   uint64_t product = 1;
   std::vector<uint32_t> primes;
@@ -201,7 +203,7 @@ const std::vector<PrimeGroup>& smallPrimeGroups() {
       bool prime = true;
       for (uint32_t d = 2; d * d <= n && prime; ++d) prime = n % d != 0;
       if (!prime) continue;
-      if (groups.back().product * n >= (uint64_t{1} << 55)) groups.emplace_back();
+      if (groups.back().product * n >= (uint64_t{1} << 48)) groups.emplace_back();
       groups.back().product *= n;
       groups.back().primes.push_back(n);
     }
@@ -210,15 +212,26 @@ const std::vector<PrimeGroup>& smallPrimeGroups() {
   return kGroups;
 }
 
+// The modulus's residue modulo each group's product, read 16 bits at a
+// time, every group at each step: the divisions of one step do not wait
+// on each other, those of one group would.
 Finding noSmallFactors(const Subject& s) {
   const auto& modulus = s.cert.subjectPublicKeyInfo.rsa->modulus;
   if (modulus.empty()) return pass();
-  for (const PrimeGroup& group : smallPrimeGroups()) {
-    uint64_t rest = 0;
-    for (uint8_t octet : modulus) rest = (rest * 256 + octet) % group.product;
-    for (uint32_t p : group.primes)
-      if (rest % p == 0) return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
+  const std::vector<PrimeGroup>& groups = smallPrimeGroups();
+  std::vector<uint64_t> rests(groups.size(), 0);
+  size_t i = 0;
+  if (modulus.size() % 2) {
+    for (uint64_t& r : rests) r = modulus[0];
+    i = 1;
   }
+  for (; i < modulus.size(); i += 2) {
+    const uint64_t chunk = static_cast<uint64_t>(modulus[i]) << 8 | modulus[i + 1];
+    for (size_t g = 0; g < groups.size(); ++g) rests[g] = (rests[g] << 16 | chunk) % groups[g].product;
+  }
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (uint32_t p : groups[g].primes)
+      if (rests[g] % p == 0) return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
   return pass();
 }
 bool rsaDecoded(const Subject& s) { return s.cert.subjectPublicKeyInfo.rsa.has_value(); }

@@ -113,14 +113,7 @@ Finding duplicateAttributes(const Subject& s) {
 // first finding that is not a pass.
 template <typename Visit>
 Finding eachSubjectAttribute(const Subject& s, Visit visit) {
-  const auto& rdns = s.cert.subject.rdns;
-  for (size_t i = 0; i < rdns.size(); ++i)
-    for (size_t j = 0; j < rdns[i].size(); ++j) {
-      Finding f = visit(rdns[i][j], "tbsCertificate.subject.rdnSequence[" + std::to_string(i) + "][" +
-                                        std::to_string(j) + "].value");
-      if (f.result != Result::kPass) return f;
-    }
-  return pass();
+  return eachAttribute(s.cert.subject, "subject", "", visit);
 }
 
 // 7.1.4.2 (2.0): the attributes the profile names, in the order they are
@@ -133,7 +126,7 @@ constexpr std::string_view kSubjectOrder[] = {
 Finding subjectOrder(const Subject& s) {
   size_t highest = 0;
   std::string_view highestType;
-  return eachSubjectAttribute(s, [&](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [&](const Attribute& a, const AttributePath& path) {
     for (size_t rank = 0; rank < std::size(kSubjectOrder); ++rank) {
       if (a.oid != kSubjectOrder[rank]) continue;
       if (rank < highest) return failure(a.oid + " after " + std::string(highestType), path);
@@ -172,7 +165,7 @@ constexpr AttributeEncoding kEncodings[] = {
 };
 
 Finding subjectEncodings(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     for (const AttributeEncoding& e : kEncodings) {
       if (a.oid != e.type) continue;
       const bool allowed = (e.printable && a.type == "PrintableString") || (e.utf8 && a.type == "UTF8String") ||
@@ -184,7 +177,7 @@ Finding subjectEncodings(const Subject& s) {
 }
 
 Finding domainValidatedAttributes(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     return a.oid == oid::kCountryName || a.oid == oid::kCommonName
                ? pass()
                : failure("attribute " + a.oid + " in a domain-validated subject", path);
@@ -192,7 +185,7 @@ Finding domainValidatedAttributes(const Subject& s) {
 }
 
 Finding noninformational(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     if (!a.value || a.value->empty()) return pass();
     return a.value->find_first_not_of(" .-") == std::string::npos
                ? failure("\"" + *a.value + "\" says only that the value is absent", path)
@@ -201,7 +194,7 @@ Finding noninformational(const Subject& s) {
 }
 
 Finding stateControls(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kState || !a.value) return pass();
     for (char c : *a.value) {
       const unsigned char u = static_cast<unsigned char>(c);
@@ -244,7 +237,7 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 template <bool Exact>
 Finding commonNameFromSan(const Subject& s) {
   const auto* san = s.value<AltNames>(oid::kSubjectAltName);
-  return eachSubjectAttribute(s, [san](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [san](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kCommonName || !a.value) return pass();
     if (san)
       for (const GeneralName& n : san->names)
@@ -381,7 +374,7 @@ Finding shortValidity(const Subject& s) {
 }
 
 Finding subjectReservedAddresses(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     bool reserved = false;
     if (a.oid == oid::kCommonName && a.value && parseIpAddress(*a.value, reserved) && reserved)
       return failure(*a.value + " is a reserved address", path);
@@ -392,7 +385,7 @@ Finding subjectReservedAddresses(const Subject& s) {
 bool subjectHasCountry(const Subject& s) { return subjectHas(s, oid::kCountryName); }
 
 Finding countryIso(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kCountryName) return pass();
     return a.value && isCountryCode(*a.value)
                ? pass()

@@ -104,14 +104,7 @@ const Name& nameOf(const Subject& s, const char* field) {
 // the first finding that is not a pass.
 template <typename Visit>
 Finding eachAttribute(const Subject& s, const char* field, Visit visit) {
-  const auto& rdns = nameOf(s, field).rdns;
-  for (size_t i = 0; i < rdns.size(); ++i)
-    for (size_t j = 0; j < rdns[i].size(); ++j) {
-      Finding f = visit(rdns[i][j], "tbsCertificate." + std::string(field) + ".rdnSequence[" +
-                                        std::to_string(i) + "][" + std::to_string(j) + "].value");
-      if (f.result != Result::kPass) return f;
-    }
-  return pass();
+  return velt::lint::eachAttribute(nameOf(s, field), field, "", visit);
 }
 
 bool letterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -129,7 +122,7 @@ bool hasCharacterReference(const std::string& text) {
 }
 
 Finding htmlEntities(const Subject& s) {
-  return eachAttribute(s, kSubjectField, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, kSubjectField, [](const Attribute& a, const AttributePath& path) {
     return a.value && hasCharacterReference(*a.value) ? failure("an HTML character reference", path) : pass();
   });
 }
@@ -137,7 +130,7 @@ Finding htmlEntities(const Subject& s) {
 bool subjectHasCountry(const Subject& s) { return hasAttribute(s.cert.subject, oid::kCountryName); }
 
 Finding countryUppercase(const Subject& s) {
-  return eachAttribute(s, kSubjectField, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, kSubjectField, [](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kCountryName || !a.value) return pass();
     for (char c : *a.value)
       if (c < 'A' || c > 'Z') return failure("\"" + *a.value + "\" is not in capital letters", path);
@@ -156,7 +149,7 @@ bool looksDoublyEncoded(const std::string& t) {
 }
 
 Finding latin1Mixup(const Subject& s) {
-  return eachAttribute(s, kSubjectField, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, kSubjectField, [](const Attribute& a, const AttributePath& path) {
     return a.value && looksDoublyEncoded(*a.value) ? failure("UTF-8 read as Latin-1 and encoded again", path)
                                                   : pass();
   });
@@ -176,7 +169,7 @@ bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c
 
 template <const char* Field, bool Leading>
 Finding whitespace(const Subject& s) {
-  return eachAttribute(s, Field, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, Field, [](const Attribute& a, const AttributePath& path) {
     if (!a.value || a.value->empty()) return pass();
     const char c = Leading ? a.value->front() : a.value->back();
     return space(c) ? failure(Leading ? "begins with whitespace" : "ends with whitespace", path) : pass();

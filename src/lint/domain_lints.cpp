@@ -17,41 +17,17 @@ using velt::inspect::AltNames;
 using velt::inspect::GeneralName;
 using velt::inspect::InformationAccess;
 
-// The name in lower case without a trailing dot, and its labels.
-struct DomainName {
-  explicit DomainName(std::string_view text) : text(text) {
-    if (!this->text.empty() && this->text.back() == '.') this->text.pop_back();
-    for (char& c : this->text)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    size_t start = 0;
-    for (;;) {
-      const size_t dot = this->text.find('.', start);
-      labels.push_back(std::string_view(this->text).substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-      if (dot == std::string::npos) break;
-      start = dot + 1;
-    }
-    suffix = publicSuffixLabels(this->text);
-  }
-  // The label just left of the public suffix, "" when there is none.
-  std::string_view registrable() const {
-    return suffix && suffix < labels.size() ? labels[labels.size() - suffix - 1] : std::string_view();
-  }
-
-  std::string text;
-  std::vector<std::string_view> labels;
-  size_t suffix = 0;  // labels of the public suffix
-};
-
 // Fails at the first dNSName of the extension Oid for which Bad gives why.
 template <const std::string_view& Oid, const char* (*Bad)(const DomainName&)>
 Finding eachDomain(const Subject& s) {
   const Extension& e = *s.find(Oid);
   const auto* names = std::get_if<AltNames>(&e.value);
   if (!names) return unreadable(s, e);
-  for (size_t i = 0; i < names->names.size(); ++i) {
+  const auto& domains = s.domainNames(e);
+  for (size_t i = 0; i < names->names.size() && i < domains.size(); ++i) {
     const GeneralName& n = names->names[i];
-    if (n.kind != GeneralName::Kind::kDnsName || n.text.empty()) continue;
-    if (const char* why = Bad(DomainName(n.text)))
+    if (!domains[i]) continue;
+    if (const char* why = Bad(*domains[i]))
       return failure("\"" + n.text + "\": " + why, s.path(e, ".extnValue[" + std::to_string(i) + "].dNSName"));
   }
   return pass();

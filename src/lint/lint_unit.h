@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,10 +85,15 @@ constexpr uint32_t kEncipherOnly = 1u << 7;
 constexpr uint32_t kDecipherOnly = 1u << 8;
 }  // namespace ku
 
+struct DomainName;
+
 // The certificate and its facts.
 class Subject {
  public:
   Subject(const Certificate& certificate, const SignatureCheck* signatures);
+  ~Subject();
+  Subject(const Subject&) = delete;
+  Subject& operator=(const Subject&) = delete;
 
   const Certificate& cert;
   const SignatureCheck* const signatures;  // nullptr when the caller gave none
@@ -119,13 +125,31 @@ class Subject {
   }
   // "tbsCertificate.extensions[i]" and the suffix.
   std::string path(const Extension& extension, std::string_view suffix = "") const;
+  // The names of an alternative names extension whose value decoded, each
+  // dNSName split by the public suffix list (nullptr for a name of another
+  // kind or an empty one), made when a lint first asks: a dozen lints read
+  // them.
+  const std::vector<std::unique_ptr<const DomainName>>& domainNames(const Extension& names) const;
   // For a path within an extension ("tbsCertificate.extensions[i]..."),
   // that extension's offset in the input; -1 for any other path.
   int64_t extensionOffset(std::string_view path) const;
 
  private:
-  // (identifier, index) of each extension, by identifier, first ones first.
+  // N of "2.5.29.N" below kCertificateExtensionSlots, -1 for any other
+  // identifier: nearly every extension a certificate carries and a lint
+  // looks up is one of these, found by its number.
+  static constexpr int kCertificateExtensionSlots = 64;
+  static int certificateExtensionNumber(std::string_view oid);
+
+  // (identifier, index) of each extension, by identifier's length and then
+  // its text, first ones first.
   std::vector<std::pair<std::string_view, size_t>> byOid_;
+  // domainNames() made, by extension (each list on the heap, so that a
+  // list handed out stays where it is).
+  using DomainNames = std::vector<std::unique_ptr<const DomainName>>;
+  mutable std::vector<std::pair<const Extension*, std::unique_ptr<DomainNames>>> domainNames_;
+  // The index of the first extension "2.5.29.N", -1 when none.
+  int32_t firstOfNumber_[kCertificateExtensionSlots];
   // selfSigned() once decided: 0 not yet, 1 no, 2 yes. The Subject lives
   // for one certificate's run on one thread.
   mutable uint8_t selfSigned_ = 0;
@@ -179,6 +203,31 @@ Finding extensionPresence(const Subject& s) {
 
 // The extension the lint reads did not decode: what it checks cannot be read.
 Finding unreadable(const Subject& subject, const Extension& extension);
+
+// Where an attribute of the subject or the issuer stands
+// ("tbsCertificate.subject.rdnSequence[i][j].value"), made text only when a
+// finding names it: the lints visit every attribute of every certificate.
+struct AttributePath {
+  std::string_view field;  // "subject", "issuer"
+  size_t rdn;
+  size_t index;
+  operator std::string() const;  // NOLINT: a finding's path
+};
+
+// Calls visit(attribute, path) on each attribute of the name (field: which
+// one), or each of the type when type is not empty, stopping at the first
+// finding that is not a pass.
+template <typename Visit>
+Finding eachAttribute(const velt::inspect::Name& name, std::string_view field, std::string_view type, Visit visit) {
+  for (size_t i = 0; i < name.rdns.size(); ++i)
+    for (size_t j = 0; j < name.rdns[i].size(); ++j) {
+      const velt::inspect::Attribute& a = name.rdns[i][j];
+      if (!type.empty() && a.oid != type) continue;
+      Finding f = visit(a, AttributePath{field, i, j});
+      if (f.result != Result::kPass) return f;
+    }
+  return pass();
+}
 
 // Whether the name holds an attribute of the type.
 bool hasAttribute(const velt::inspect::Name& name, std::string_view type);

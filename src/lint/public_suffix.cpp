@@ -89,4 +89,17 @@ size_t publicSuffixLabels(std::string_view name) {
   return 0;
 }
 
+DomainName::DomainName(std::string_view name) : text(name) {
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (size_t start = 0;;) {
+    const size_t dot = text.find('.', start);
+    labels.push_back(std::string_view(text).substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  suffix = publicSuffixLabels(text);
+}
+
 }  // namespace velt::lint

@@ -1,9 +1,35 @@
 // The facts of a certificate that lints' applicability rests on, found once.
 #include <algorithm>
+#include <cstdint>
 
 #include "lint/lint_unit.h"
+#include "lint/public_suffix.h"
 
 namespace velt::lint {
+namespace {
+
+// Identifiers ordered by length first: most of a lookup's comparisons end
+// there, without comparing characters (the lints look up hundreds of
+// identifiers in every certificate).
+bool shorterOrBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+}  // namespace
+
+int Subject::certificateExtensionNumber(std::string_view oid) {
+  constexpr std::string_view kArc = "2.5.29.";
+  const size_t digits = oid.size() - kArc.size();
+  if (oid.size() <= kArc.size() || digits > 2 || oid.compare(0, kArc.size(), kArc) != 0) return -1;
+  if (digits == 2 && oid[kArc.size()] == '0') return -1;
+  int n = 0;
+  for (char c : oid.substr(kArc.size())) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n < kCertificateExtensionSlots ? n : -1;
+}
+
 namespace {
 
 using velt::inspect::AuthorityKeyIdentifier;
@@ -16,10 +42,14 @@ using velt::inspect::SubjectKeyIdentifier;
 Subject::Subject(const Certificate& certificate, const SignatureCheck* signatureCheck)
     : cert(certificate), signatures(signatureCheck), notBefore(certificate.notBefore.unixSeconds) {
   byOid_.reserve(cert.extensions.size());
-  for (size_t i = 0; i < cert.extensions.size(); ++i)
+  for (int32_t& slot : firstOfNumber_) slot = -1;
+  for (size_t i = 0; i < cert.extensions.size(); ++i) {
     byOid_.emplace_back(cert.extensions[i].oid, i);
+    const int n = certificateExtensionNumber(cert.extensions[i].oid);
+    if (n >= 0 && firstOfNumber_[n] < 0 && i <= static_cast<size_t>(INT32_MAX)) firstOfNumber_[n] = static_cast<int32_t>(i);
+  }
   std::stable_sort(byOid_.begin(), byOid_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+                   [](const auto& a, const auto& b) { return shorterOrBefore(a.first, b.first); });
 
   const auto* constraints = value<BasicConstraints>(oid::kBasicConstraints);
   ca = constraints && constraints->cA;
@@ -32,6 +62,23 @@ Subject::Subject(const Certificate& certificate, const SignatureCheck* signature
       if (purpose.oid == oid::kServerAuth || purpose.oid == oid::kAnyExtendedKeyUsage)
         tlsServer = true;
   }
+}
+
+Subject::~Subject() = default;
+
+const std::vector<std::unique_ptr<const DomainName>>& Subject::domainNames(const Extension& names) const {
+  for (const auto& [extension, domains] : domainNames_)
+    if (extension == &names) return *domains;
+  auto domains = std::make_unique<DomainNames>();
+  if (const auto* alt = std::get_if<velt::inspect::AltNames>(&names.value)) {
+    domains->reserve(alt->names.size());
+    for (const auto& n : alt->names)
+      domains->push_back(n.kind == velt::inspect::GeneralName::Kind::kDnsName && !n.text.empty()
+                             ? std::make_unique<const DomainName>(n.text)
+                             : nullptr);
+  }
+  domainNames_.emplace_back(&names, std::move(domains));
+  return *domainNames_.back().second;
 }
 
 bool Subject::selfSigned() const {
@@ -54,8 +101,10 @@ bool Subject::selfSigned() const {
 }
 
 const Extension* Subject::find(std::string_view oid) const {
+  const int n = certificateExtensionNumber(oid);
+  if (n >= 0) return firstOfNumber_[n] < 0 ? nullptr : &cert.extensions[static_cast<size_t>(firstOfNumber_[n])];
   const auto it = std::lower_bound(byOid_.begin(), byOid_.end(), oid,
-                                   [](const auto& entry, std::string_view o) { return entry.first < o; });
+                                   [](const auto& entry, std::string_view o) { return shorterOrBefore(entry.first, o); });
   if (it == byOid_.end() || it->first != oid) return nullptr;
   return &cert.extensions[it->second];
 }
@@ -85,6 +134,13 @@ Finding unreadable(const Subject& subject, const Extension& extension) {
               " extension's value did not decode" + (extension.error ? ": " + *extension.error : "");
   f.path = subject.path(extension, ".extnValue");
   return f;
+}
+
+AttributePath::operator std::string() const {
+  std::string out = "tbsCertificate.";
+  out += field;
+  out += ".rdnSequence[" + std::to_string(rdn) + "][" + std::to_string(index) + "].value";
+  return out;
 }
 
 bool hasAttribute(const velt::inspect::Name& name, std::string_view type) {

@@ -4,8 +4,11 @@
 #include <openssl/err.h>
 
 #include <climits>
+#include <cstdint>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace velt::signatures {
 namespace {
@@ -37,13 +40,27 @@ Bn fromHex(const std::string& hex) {
 }
 
 // The integer square root: the largest r with r * r <= n, by Newton's
-// iteration down from a power of two above it.
+// iteration down from a number above it: the root of n's upper bits
+// (exact in a double) rounded up and shifted back, some 25 bits right, so
+// that a 2048-bit modulus takes 6 steps rather than 11. (Rooting the upper
+// half first costs more: the divisions' fixed costs outweigh their size.)
 bool isqrt(const BIGNUM* n, BIGNUM* r, BN_CTX* ctx) {
   if (BN_is_zero(n)) return BN_zero(r), true;
   Bn x = fresh(), y = fresh();
-  if (!x || !y || !BN_set_bit(x.get(), (BN_num_bits(n) + 1) / 2)) return false;
+  if (!x || !y) return false;
+  // The upper bits within a word (of 32 bits where BN_ULONG has no more).
+  constexpr int kTopBits = sizeof(BN_ULONG) >= 8 ? 52 : 30;
+  const int bits = BN_num_bits(n);
+  int shift = bits > kTopBits ? bits - kTopBits : 0;
+  shift += shift & 1;
+  if (!BN_rshift(x.get(), n, shift)) return false;
+  const BN_ULONG top = BN_get_word(x.get());
+  if (top == static_cast<BN_ULONG>(-1)) return false;
+  // (floor(sqrt(top)) + 2)^2 > top + 1, so the start squared exceeds n.
+  const auto start = static_cast<BN_ULONG>(std::sqrt(static_cast<double>(top))) + 2;
+  if (!BN_set_word(x.get(), start) || !BN_lshift(x.get(), x.get(), shift / 2)) return false;
   for (;;) {
-    // y = (x + n / x) / 2
+    // y = (x + n / x) / 2, until it stops falling.
     if (!BN_div(y.get(), nullptr, n, x.get(), ctx) || !BN_add(y.get(), y.get(), x.get()) ||
         !BN_rshift1(y.get(), y.get()))
       return false;
@@ -53,23 +70,24 @@ bool isqrt(const BIGNUM* n, BIGNUM* r, BN_CTX* ctx) {
   return BN_copy(r, x.get()) != nullptr;
 }
 
-// A square's residues modulo 64, 63, 65 and 11 are few: most numbers are
-// seen to be no square from their residue modulo the product, which each
-// step keeps by word arithmetic; the root is taken only for those that pass.
-constexpr BN_ULONG kModuli[] = {64, 63, 65, 11};
-constexpr BN_ULONG kResidueModulus = 64 * 63 * 65 * 11;
+// A square's residues modulo 64, 63, 65, 11, 17, 19, 23, 29 and 31 are
+// few: nearly every number is seen to be no square from them, which each
+// step keeps by adding and subtracting words; the root is taken only for
+// the one in thirty thousand that pass.
+constexpr uint32_t kModuli[] = {64, 63, 65, 11, 17, 19, 23, 29, 31};
+constexpr size_t kModulusCount = sizeof kModuli / sizeof kModuli[0];
 
-bool maybeSquare(BN_ULONG residue) {
+bool maybeSquare(const uint32_t residues[kModulusCount]) {
   struct Squares {
-    bool of[4][65] = {};
+    bool of[kModulusCount][65] = {};
     Squares() {
-      for (size_t m = 0; m < 4; ++m)
-        for (BN_ULONG k = 0; k < kModuli[m]; ++k) of[m][(k * k) % kModuli[m]] = true;
+      for (size_t m = 0; m < kModulusCount; ++m)
+        for (uint32_t k = 0; k < kModuli[m]; ++k) of[m][(k * k) % kModuli[m]] = true;
     }
   };
   static const Squares kSquares;
-  for (size_t m = 0; m < 4; ++m)
-    if (!kSquares.of[m][residue % kModuli[m]]) return false;
+  for (size_t m = 0; m < kModulusCount; ++m)
+    if (!kSquares.of[m][residues[m]]) return false;
   return true;
 }
 
@@ -86,11 +104,20 @@ KeyAnswer fermat(const std::vector<uint8_t>& modulus, int rounds) {
   if (!isqrt(n.get(), a.get(), ctx.get()) || !BN_sqr(b2.get(), a.get(), ctx.get())) return KeyAnswer::kUnknown;
   if (BN_cmp(b2.get(), n.get()) < 0 && !BN_add_word(a.get(), 1)) return KeyAnswer::kUnknown;
   if (!BN_sqr(b2.get(), a.get(), ctx.get()) || !BN_sub(b2.get(), b2.get(), n.get())) return KeyAnswer::kUnknown;
-  BN_ULONG aResidue = BN_mod_word(a.get(), kResidueModulus);
-  BN_ULONG bResidue = BN_mod_word(b2.get(), kResidueModulus);
-  if (aResidue == static_cast<BN_ULONG>(-1) || bResidue == static_cast<BN_ULONG>(-1)) return KeyAnswer::kUnknown;
+  // The residues from two words: the moduli's products in two groups,
+  // each within 32 bits.
+  uint32_t aResidues[kModulusCount], bResidues[kModulusCount];
+  constexpr BN_ULONG kProducts[] = {64ul * 63 * 65 * 11, 17ul * 19 * 23 * 29 * 31};
+  for (size_t g = 0; g < 2; ++g) {
+    const BN_ULONG ra = BN_mod_word(a.get(), kProducts[g]), rb = BN_mod_word(b2.get(), kProducts[g]);
+    if (ra == static_cast<BN_ULONG>(-1) || rb == static_cast<BN_ULONG>(-1)) return KeyAnswer::kUnknown;
+    for (size_t m = g == 0 ? 0 : 4; m < (g == 0 ? 4 : kModulusCount); ++m) {
+      aResidues[m] = static_cast<uint32_t>(ra % kModuli[m]);
+      bResidues[m] = static_cast<uint32_t>(rb % kModuli[m]);
+    }
+  }
   for (int i = 0; i < rounds; ++i) {
-    if (maybeSquare(bResidue)) {
+    if (maybeSquare(bResidues)) {
       // a + i, and (a + i)^2 - n.
       if (!BN_copy(scratch.get(), a.get()) || !BN_add_word(scratch.get(), static_cast<BN_ULONG>(i)) ||
           !BN_sqr(b2.get(), scratch.get(), ctx.get()) || !BN_sub(b2.get(), b2.get(), n.get()) ||
@@ -104,8 +131,14 @@ KeyAnswer fermat(const std::vector<uint8_t>& modulus, int rounds) {
         if (!BN_is_one(scratch.get())) return KeyAnswer::kYes;
       }
     }
-    bResidue = (bResidue + 2 * aResidue + 1) % kResidueModulus;
-    aResidue = (aResidue + 1) % kResidueModulus;
+    // b2 += 2a + 1, a += 1, each residue below its modulus m: the sum is
+    // below 3m.
+    for (size_t m = 0; m < kModulusCount; ++m) {
+      uint32_t b = bResidues[m] + 2 * aResidues[m] + 1;
+      while (b >= kModuli[m]) b -= kModuli[m];
+      bResidues[m] = b;
+      aResidues[m] = aResidues[m] + 1 == kModuli[m] ? 0 : aResidues[m] + 1;
+    }
   }
   return KeyAnswer::kNo;
 }

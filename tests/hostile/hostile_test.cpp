@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hostile/hostile_der.h"
+#include "hostile/lint_every_input.h"
 #include "support/hex.h"
 #include "velt.h"
 
@@ -121,6 +122,7 @@ void walkExtensions(CertExtHandle* handle, int32_t count) {
 // Both calls on one input, twice each. Returns the GetCertInfo code.
 int32_t runBoth(const uint8_t* data, int32_t length, int32_t expectInfo, int32_t expectInit,
                 const InfoCheck& infoCheck = nullptr, const HandleCheck& handleCheck = nullptr) {
+  if (length > 0) lintEveryLint(data, static_cast<size_t>(length));
   auto first = patternRecord();
   const int32_t info = VELT_GetCertInfo(data, length, first.get());
   EXPECT_EQ(info, expectInfo);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hostile/extension_shapes.h"
+#include "hostile/lint_every_input.h"
 #include "inspect/certificate_json.h"
 #include "inspect/inspector.h"
 #include "inspect/json_writer.h"
@@ -40,6 +41,7 @@ model::Certificate inspected(const Bytes& der) {
   json.endObject();
   json.flush();
   EXPECT_GT(gStreamed, der.size() / 4);
+  lintEveryLint(der.data(), der.size());
   return out;
 }
 
@@ -304,6 +306,7 @@ TEST(TimeFields, AtTheirExtremes) {
                     tlv(0x18, bytes("20250101000000Z"))});
   model::Certificate out;
   const Bytes der = p.build();
+  lintEveryLint(der.data(), der.size());
   if (model::inspectCertificate(der.data(), der.size(), out, nullptr) == 0) {
     EXPECT_EQ(out.notBefore.fraction.size(), longFraction.size());
   }
