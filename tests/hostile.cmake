@@ -53,35 +53,16 @@ if(TARGET velt)
       TIMEOUT ${VELT_INSPECT_HOSTILE_TIMEOUT})
   endif()
 
-  # The same two programs built again to lint every input they make
-  # (hostile/lint_every_input.h): every lint answers on each certificate
-  # the inspection reads, under the sanitizers when the build has them.
+  # Both programs also lint every input they make where the build has the
+  # linter and its signature check (hostile/lint_every_input.h): every lint
+  # answers on each certificate the inspection reads, under the sanitizers
+  # when the build has them.
   if(TARGET velt_lint AND TARGET velt_signatures)
-    add_executable(velt_hostile_lint_tests ${VELT_HOSTILE_DIR}/hostile_test.cpp
-      ${VELT_HOSTILE_DIR}/lint_every_input.cpp)
-    add_executable(velt_inspect_hostile_lint_tests ${VELT_HOSTILE_DIR}/inspect_hostile_test.cpp
-      ${VELT_HOSTILE_DIR}/lint_every_input.cpp)
-    target_link_libraries(velt_hostile_lint_tests PRIVATE velt velt_lint velt_signatures GTest::gtest
-      GTest::gtest_main Threads::Threads)
-    target_link_libraries(velt_inspect_hostile_lint_tests PRIVATE velt_core velt_lint velt_signatures
-      GTest::gtest GTest::gtest_main Threads::Threads)
-    foreach(t velt_hostile_lint_tests velt_inspect_hostile_lint_tests)
-      target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/fuzz)
+    foreach(t velt_hostile_tests velt_inspect_hostile_tests)
+      target_sources(${t} PRIVATE ${VELT_HOSTILE_DIR}/lint_every_input.cpp)
+      target_link_libraries(${t} PRIVATE velt_lint velt_signatures)
       target_compile_definitions(${t} PRIVATE VELT_HOSTILE_LINT=1)
-      velt_set_warnings(${t})
     endforeach()
-    if(CMAKE_CROSSCOMPILING)
-      add_test(NAME velt_hostile_lint_tests COMMAND velt_hostile_lint_tests)
-      add_test(NAME velt_inspect_hostile_lint_tests COMMAND velt_inspect_hostile_lint_tests)
-      set_tests_properties(velt_hostile_lint_tests velt_inspect_hostile_lint_tests PROPERTIES
-        LABELS "hostile;lint")
-    else()
-      gtest_discover_tests(velt_hostile_lint_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX lint_hostile.
-        PROPERTIES ENVIRONMENT TZ=UTC LABELS "hostile;lint" TIMEOUT ${VELT_INSPECT_HOSTILE_TIMEOUT})
-      gtest_discover_tests(velt_inspect_hostile_lint_tests DISCOVERY_MODE PRE_TEST
-        TEST_PREFIX lint_inspect_hostile. PROPERTIES ENVIRONMENT TZ=UTC LABELS "hostile;lint"
-        TIMEOUT ${VELT_INSPECT_HOSTILE_TIMEOUT})
-    endif()
   endif()
 
   # The fuzzers' structure-aware mutator, which needs no fuzzing engine.

@@ -21,9 +21,9 @@ size_t bareIndex(Result r) {
 // A finding's words as a JSON string: most are printable ASCII that needs
 // no escape, quoted as they stand; any other goes through the writer.
 void appendQuoted(const std::string& text, std::string& out) {
-  bool plain = true;
-  for (char c : text) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  if (plain) {
+  size_t i = 0;
+  while (i < text.size() && text[i] >= 0x20 && text[i] < 0x7F && text[i] != '"' && text[i] != '\\') ++i;
+  if (i == text.size()) {
     out += '"';
     out += text;
     out += '"';

@@ -4,7 +4,8 @@
 // written (a record filled with a pattern comes back unchanged); on success
 // the record must be well formed, and a second call must give the same code
 // and the same record. Every truncation and every single-octet change of a
-// real certificate must give a deterministic code without a crash.
+// real certificate must give a deterministic code without a crash. Every
+// input is linted as well (hostile/lint_every_input.h).
 #include <gtest/gtest.h>
 
 #include <cstddef>

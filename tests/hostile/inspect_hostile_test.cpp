@@ -4,7 +4,8 @@
 // every list an extension holds, every time field at its extremes. Each
 // case runs under the generous time-out of its CTest test
 // (tests/hostile.cmake): a conversion that costs the square of its input
-// runs for minutes at a megabyte.
+// runs for minutes at a megabyte. Every input is linted as well
+// (hostile/lint_every_input.h), under the same time-out.
 #include <gtest/gtest.h>
 
 #include <algorithm>

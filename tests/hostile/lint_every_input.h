@@ -1,8 +1,8 @@
-// The hostile programs, built a second time with VELT_HOSTILE_LINT, hand
-// every input they make to the linter as well (lint_every_input.cpp): each
+// The hostile programs hand every input they make to the linter as well
+// where the build has it (VELT_HOSTILE_LINT, lint_every_input.cpp): each
 // that the inspection reads is linted by every lint, with the signature
-// check and its arithmetic, and each lint must answer. Built plainly, the
-// hook does nothing.
+// check and its arithmetic, and each lint must answer. Without the linter
+// the hook does nothing.
 #pragma once
 
 #include <cstddef>
