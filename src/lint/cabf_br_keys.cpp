@@ -1,6 +1,7 @@
 // Baseline Requirements lints of keys and signatures (6.1.5, 6.1.6, 7.1.3,
 // and the subscriber key usage of 7.1.2.7.11): the key types and curves
-// allowed, the sizes older certificates were held to, DSA's domain, SHA-1's
+// allowed, the sizes older certificates were held to, DSA's domain and
+// public key (its subgroup by the signature check's arithmetic), SHA-1's
 // end.
 #include <cstdint>
 #include <string>

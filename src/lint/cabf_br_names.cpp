@@ -1,6 +1,9 @@
 // Baseline Requirements lints of a subscriber's subject (7.1.4.2.2, and
 // 7.1.2.7 of the 2.0 profiles): which attributes appear, by the validation
-// its policy asserts, and the common name drawn from the alternative names.
+// its policy asserts, and the common name drawn from the alternative names;
+// of every subject's attribute order and string types (7.1.4.2 of 2.0);
+// and of the reverse-zone names among the alternative names (3.2.2.6,
+// 7.1.4.2.1).
 #include <algorithm>
 #include <cctype>
 #include <iterator>

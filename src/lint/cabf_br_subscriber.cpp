@@ -1,6 +1,7 @@
 // Baseline Requirements lints of subscriber certificates (7.1.2.3,
 // 7.1.2.7, 7.1.4.2), of every certificate's key and signature (6.1.5,
-// 6.1.6, 7.1.3), and of the DNS names a TLS server certificate names.
+// 6.1.6, 7.1.3), of the DNS names a TLS server certificate names, and of
+// notBefore against the signing (7.1.2.7).
 #include <algorithm>
 #include <cstdint>
 

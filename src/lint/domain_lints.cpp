@@ -23,11 +23,11 @@ Finding eachDomain(const Subject& s) {
   const Extension& e = *s.find(Oid);
   const auto* names = std::get_if<AltNames>(&e.value);
   if (!names) return unreadable(s, e);
-  const auto& domains = s.domainNames(e);
-  for (size_t i = 0; i < names->names.size() && i < domains.size(); ++i) {
+  const std::vector<uint32_t>& suffixes = s.publicSuffixLabels(e);
+  for (size_t i = 0; i < names->names.size() && i < suffixes.size(); ++i) {
     const GeneralName& n = names->names[i];
-    if (!domains[i]) continue;
-    if (const char* why = Bad(*domains[i]))
+    if (n.kind != GeneralName::Kind::kDnsName || n.text.empty()) continue;
+    if (const char* why = Bad(DomainName(n.text, suffixes[i])))
       return failure("\"" + n.text + "\": " + why, s.path(e, ".extnValue[" + std::to_string(i) + "].dNSName"));
   }
   return pass();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,13 +86,10 @@ constexpr uint32_t kEncipherOnly = 1u << 7;
 constexpr uint32_t kDecipherOnly = 1u << 8;
 }  // namespace ku
 
-struct DomainName;
-
 // The certificate and its facts.
 class Subject {
  public:
   Subject(const Certificate& certificate, const SignatureCheck* signatures);
-  ~Subject();
   Subject(const Subject&) = delete;
   Subject& operator=(const Subject&) = delete;
 
@@ -125,11 +123,11 @@ class Subject {
   }
   // "tbsCertificate.extensions[i]" and the suffix.
   std::string path(const Extension& extension, std::string_view suffix = "") const;
-  // The names of an alternative names extension whose value decoded, each
-  // dNSName split by the public suffix list (nullptr for a name of another
-  // kind or an empty one), made when a lint first asks: a dozen lints read
-  // them.
-  const std::vector<std::unique_ptr<const DomainName>>& domainNames(const Extension& names) const;
+  // For each name of an alternative names extension whose value decoded,
+  // the labels of its public suffix when it is a dNSName (DomainName's),
+  // found when a lint first asks: a dozen lints read them, and the list's
+  // lookups are what splitting a name costs.
+  const std::vector<uint32_t>& publicSuffixLabels(const Extension& names) const;
   // For a path within an extension ("tbsCertificate.extensions[i]..."),
   // that extension's offset in the input; -1 for any other path.
   int64_t extensionOffset(std::string_view path) const;
@@ -144,10 +142,9 @@ class Subject {
   // (identifier, index) of each extension, by identifier's length and then
   // its text, first ones first.
   std::vector<std::pair<std::string_view, size_t>> byOid_;
-  // domainNames() made, by extension (each list on the heap, so that a
-  // list handed out stays where it is).
-  using DomainNames = std::vector<std::unique_ptr<const DomainName>>;
-  mutable std::vector<std::pair<const Extension*, std::unique_ptr<DomainNames>>> domainNames_;
+  // publicSuffixLabels() found, by extension (each list on the heap, so
+  // that a list handed out stays where it is).
+  mutable std::vector<std::pair<const Extension*, std::unique_ptr<std::vector<uint32_t>>>> suffixLabels_;
   // The index of the first extension "2.5.29.N", -1 when none.
   int32_t firstOfNumber_[kCertificateExtensionSlots];
   // selfSigned() once decided: 0 not yet, 1 no, 2 yes. The Subject lives

@@ -89,7 +89,9 @@ size_t publicSuffixLabels(std::string_view name) {
   return 0;
 }
 
-DomainName::DomainName(std::string_view name) : text(name) {
+DomainName::DomainName(std::string_view name) : DomainName(name, SIZE_MAX) {}
+
+DomainName::DomainName(std::string_view name, size_t suffixLabels) : text(name) {
   if (!text.empty() && text.back() == '.') text.pop_back();
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -99,7 +101,7 @@ DomainName::DomainName(std::string_view name) : text(name) {
     if (dot == std::string::npos) break;
     start = dot + 1;
   }
-  suffix = publicSuffixLabels(text);
+  suffix = suffixLabels == SIZE_MAX ? publicSuffixLabels(text) : suffixLabels;
 }
 
 }  // namespace velt::lint

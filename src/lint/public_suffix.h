@@ -20,9 +20,10 @@ size_t publicSuffixLabels(std::string_view name);
 
 // A DNS name in lower case without a trailing dot, its labels (views of
 // text: a DomainName is not copied), and how many of them at the right
-// form its public suffix.
+// form its public suffix: found by the list, or given when known.
 struct DomainName {
   explicit DomainName(std::string_view name);
+  DomainName(std::string_view name, size_t suffixLabels);
   DomainName(const DomainName&) = delete;
   DomainName& operator=(const DomainName&) = delete;
 

@@ -64,21 +64,19 @@ Subject::Subject(const Certificate& certificate, const SignatureCheck* signature
   }
 }
 
-Subject::~Subject() = default;
-
-const std::vector<std::unique_ptr<const DomainName>>& Subject::domainNames(const Extension& names) const {
-  for (const auto& [extension, domains] : domainNames_)
-    if (extension == &names) return *domains;
-  auto domains = std::make_unique<DomainNames>();
+const std::vector<uint32_t>& Subject::publicSuffixLabels(const Extension& names) const {
+  for (const auto& [extension, labels] : suffixLabels_)
+    if (extension == &names) return *labels;
+  auto labels = std::make_unique<std::vector<uint32_t>>();
   if (const auto* alt = std::get_if<velt::inspect::AltNames>(&names.value)) {
-    domains->reserve(alt->names.size());
-    for (const auto& n : alt->names)
-      domains->push_back(n.kind == velt::inspect::GeneralName::Kind::kDnsName && !n.text.empty()
-                             ? std::make_unique<const DomainName>(n.text)
-                             : nullptr);
+    labels->reserve(alt->names.size());
+    for (const auto& n : alt->names) {
+      const bool dns = n.kind == velt::inspect::GeneralName::Kind::kDnsName && !n.text.empty();
+      labels->push_back(dns ? static_cast<uint32_t>(std::min<size_t>(DomainName(n.text).suffix, UINT32_MAX)) : 0);
+    }
   }
-  domainNames_.emplace_back(&names, std::move(domains));
-  return *domainNames_.back().second;
+  suffixLabels_.emplace_back(&names, std::move(labels));
+  return *suffixLabels_.back().second;
 }
 
 bool Subject::selfSigned() const {
