@@ -25,7 +25,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   libssl-dev openssl libmbedtls-dev
   locales tzdata
-  publicsuffix
+  publicsuffix unicode-data
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
   emscripten chromium chromium-driver python3-selenium

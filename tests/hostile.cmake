@@ -53,6 +53,18 @@ if(TARGET velt)
       TIMEOUT ${VELT_INSPECT_HOSTILE_TIMEOUT})
   endif()
 
+  # Both programs also lint every input they make where the build has the
+  # linter and its signature check (hostile/lint_every_input.h): every lint
+  # answers on each certificate the inspection reads, under the sanitizers
+  # when the build has them.
+  if(TARGET velt_lint AND TARGET velt_signatures)
+    foreach(t velt_hostile_tests velt_inspect_hostile_tests)
+      target_sources(${t} PRIVATE ${VELT_HOSTILE_DIR}/lint_every_input.cpp)
+      target_link_libraries(${t} PRIVATE velt_lint velt_signatures)
+      target_compile_definitions(${t} PRIVATE VELT_HOSTILE_LINT=1)
+    endforeach()
+  endif()
+
   # The fuzzers' structure-aware mutator, which needs no fuzzing engine.
   add_executable(velt_der_mutator_tests ${VELT_HOSTILE_DIR}/der_mutator_test.cpp
     ${CMAKE_SOURCE_DIR}/fuzz/der_mutator.cpp)

@@ -8,6 +8,12 @@ add_executable(velt_lint_tests ${VELT_LINT_TEST_SOURCES})
 target_link_libraries(velt_lint_tests PRIVATE velt_lint GTest::gtest GTest::gtest_main Threads::Threads)
 target_include_directories(velt_lint_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 velt_set_warnings(velt_lint_tests)
+# The key arithmetic's lints are run through the libcrypto check too where
+# the build has it (the Windows build's signature check has none).
+if(TARGET velt_signatures AND NOT WIN32)
+  target_link_libraries(velt_lint_tests PRIVATE velt_signatures)
+  target_compile_definitions(velt_lint_tests PRIVATE VELT_HAVE_SIGNATURES=1)
+endif()
 # The catalogue the lint names come from lies beside the repository when
 # it is there; the comparison is skipped otherwise.
 set(VELT_LINT_CATALOGUE ${CMAKE_SOURCE_DIR}/../shared/lint-catalogue.tsv CACHE FILEPATH

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace velt::lint {
 namespace {
@@ -125,31 +126,59 @@ Block v6(std::initializer_list<uint16_t> groups, int bits) {
   return block;
 }
 
-}  // namespace
-
-bool parseIpAddress(std::string_view text, bool& reserved) {
-  // The registries' blocks (IPv4 addresses in the first four octets).
-  static const Block kIpv4[] = {
+// The registries' blocks (IPv4 addresses in the first four octets).
+const std::vector<Block>& reservedBlocks(bool ipv4) {
+  static const std::vector<Block> kIpv4 = {
       v4(0, 0, 0, 0, 8),       v4(10, 0, 0, 0, 8),     v4(100, 64, 0, 0, 10),  v4(127, 0, 0, 0, 8),
       v4(169, 254, 0, 0, 16),  v4(172, 16, 0, 0, 12),  v4(192, 0, 0, 0, 24),   v4(192, 0, 2, 0, 24),
       v4(192, 31, 196, 0, 24), v4(192, 52, 193, 0, 24), v4(192, 88, 99, 0, 24), v4(192, 168, 0, 0, 16),
       v4(192, 175, 48, 0, 24), v4(198, 18, 0, 0, 15),  v4(198, 51, 100, 0, 24), v4(203, 0, 113, 0, 24),
       v4(240, 0, 0, 0, 4),     v4(255, 255, 255, 255, 32)};
-  static const Block kIpv6[] = {
+  static const std::vector<Block> kIpv6 = {
       v6({0, 0, 0, 0, 0, 0, 0, 1}, 128), v6({0, 0, 0, 0, 0, 0, 0, 0}, 128), v6({0, 0, 0, 0, 0, 0xffff}, 96),
       v6({0x64, 0xff9b}, 96),            v6({0x64, 0xff9b, 1}, 48),        v6({0x100}, 64),
       v6({0x2001}, 23),                  v6({0x2001, 0xdb8}, 32),          v6({0x2002}, 16),
       v6({0x2620, 0x4f, 0x8000}, 48),    v6({0xfc00}, 7),                  v6({0xfe80}, 10)};
-  Address a{};
+  return ipv4 ? kIpv4 : kIpv6;
+}
+
+// An IPv4 address (in the first four octets) or an IPv6 one.
+bool parseAddress(std::string_view text, Address& out, bool& ipv4) {
   uint8_t four[4];
-  reserved = false;
-  if (parseIpv4(text, four)) {
-    std::copy(four, four + 4, a.begin());
-    for (const Block& b : kIpv4) reserved = reserved || inBlock(a, b);
+  out.fill(0);
+  ipv4 = parseIpv4(text, four);
+  if (ipv4) {
+    std::copy(four, four + 4, out.begin());
     return true;
   }
-  if (!parseIpv6(text, a)) return false;
-  for (const Block& b : kIpv6) reserved = reserved || inBlock(a, b);
+  return parseIpv6(text, out);
+}
+
+}  // namespace
+
+bool parseIpAddress(std::string_view text, bool& reserved) {
+  Address a{};
+  bool four = false;
+  if (!parseAddress(text, a, four)) return false;
+  reserved = false;
+  for (const Block& b : reservedBlocks(four)) reserved = reserved || inBlock(a, b);
+  return true;
+}
+
+bool parseIpNetwork(std::string_view text, bool& meetsReserved) {
+  const size_t slash = text.find('/');
+  if (slash == std::string_view::npos || slash + 1 >= text.size() || text.size() - slash > 4) return false;
+  int bits = 0;
+  for (char c : text.substr(slash + 1)) {
+    if (c < '0' || c > '9') return false;
+    bits = bits * 10 + (c - '0');
+  }
+  Address a{};
+  bool four = false;
+  if (!parseAddress(text.substr(0, slash), a, four) || bits > (four ? 32 : 128)) return false;
+  // Two prefixes share an address when they agree on the shorter one's bits.
+  meetsReserved = false;
+  for (const Block& b : reservedBlocks(four)) meetsReserved = meetsReserved || inBlock(a, {b.prefix, std::min(bits, b.bits)});
   return true;
 }
 

@@ -12,6 +12,11 @@ namespace velt::lint {
 // block of the IPv4 or IPv6 Special-Purpose Address Registry.
 bool parseIpAddress(std::string_view text, bool& reserved);
 
+// Whether text is a network as "address/prefix" (a name constraint's
+// iPAddress as the model writes it); meetsReserved tells whether it shares
+// an address with a block of those registries.
+bool parseIpNetwork(std::string_view text, bool& meetsReserved);
+
 // Whether code is an ISO 3166-1 alpha-2 code assigned to a country, or XX
 // (which the Baseline Requirements allow when no country applies).
 bool isCountryCode(std::string_view code);

@@ -1,6 +1,6 @@
 // Baseline Requirements lints of CA certificates: roots (7.1.2.1),
 // subordinate CAs (7.1.2.2) and what every CA certificate carries
-// (7.1.2.10: naming and key usage).
+// (7.1.2.10: naming, key usage and name constraints).
 #include "lint/addresses.h"
 #include "lint/lint_unit.h"
 
@@ -13,10 +13,10 @@ using velt::inspect::KeyUsage;
 constexpr std::string_view kOrganization = "2.5.4.10";
 
 bool isCa(const Subject& s) { return s.ca; }
-bool isRoot(const Subject& s) { return s.root; }
-bool isSubCa(const Subject& s) { return s.subCa; }
+bool isRoot(const Subject& s) { return s.root(); }
+bool isSubCa(const Subject& s) { return s.subCa(); }
 bool caWithKeyUsage(const Subject& s) { return s.ca && s.find(oid::kKeyUsage); }
-bool rootWithKeyUsage(const Subject& s) { return s.root && s.find(oid::kKeyUsage); }
+bool rootWithKeyUsage(const Subject& s) { return s.root() && s.find(oid::kKeyUsage); }
 
 // The subject holds an attribute of Type.
 template <const std::string_view& Type>
@@ -73,11 +73,9 @@ Finding reservedPolicies(const Subject& s) {
   const Extension& e = *s.find(oid::kCertificatePolicies);
   const auto* cp = std::get_if<velt::inspect::CertificatePolicies>(&e.value);
   if (!cp) return unreadable(s, e);
-  static constexpr std::string_view kReserved[] = {"2.23.140.1.1", "2.23.140.1.2.1", "2.23.140.1.2.2",
-                                                   "2.23.140.1.2.3"};
   size_t n = 0;
   for (const auto& p : cp->policies)
-    for (std::string_view r : kReserved) n += p.oid == r;
+    for (std::string_view r : oid::kReservedPolicies) n += p.oid == r;
   if (n > 1) return failure(std::to_string(n) + " reserved policy identifiers", s.path(e, ".extnValue"));
   return pass();
 }
@@ -97,7 +95,27 @@ Finding countryCodes(const Subject& s) {
   return pass();
 }
 
+// 7.1.2.10.8 (7.1.5 before): a CA's permitted iPAddress subtrees lie
+// outside the registries' reserved blocks.
+Finding permittedAddressesPublic(const Subject& s) {
+  const Extension& e = *s.find(oid::kNameConstraints);
+  const auto* nc = std::get_if<velt::inspect::NameConstraints>(&e.value);
+  if (!nc) return unreadable(s, e);
+  if (!nc->permitted) return pass();
+  for (size_t i = 0; i < nc->permitted->size(); ++i) {
+    const auto& base = (*nc->permitted)[i].base;
+    bool meets = false;
+    if (base.kind == velt::inspect::GeneralName::Kind::kIpAddress && parseIpNetwork(base.text, meets) && meets)
+      return failure(base.text + " meets a reserved network",
+                     s.path(e, ".extnValue.permittedSubtrees[" + std::to_string(i) + "].base.iPAddress"));
+  }
+  return pass();
+}
+
 const Lint kLints[] = {
+    {{"e_ext_nc_intersects_reserved_ip", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.5 / 7.1.4.2.1",
+      "2012-07-01", "", "No permitted iPAddress subtree of a CA's name constraints meets a reserved network."},
+     withExtension<isCa, oid::kNameConstraints>, permittedAddressesPublic},
     {{"e_ca_is_ca", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.1.2.1.4, 7.1.2.10.4",
       "2012-07-01", "", "A certificate whose key usage has keyCertSign has basicConstraints with cA true."},
      certifyingKey, caFieldTrue},

@@ -1,7 +1,7 @@
 // Baseline Requirements lints of extensions: the subscriber profile's
 // extended key usage, basic constraints and key identifier (7.1.2.7.6,
 // 7.1.2.7.10), authority information access (7.1.2.7.7, 7.1.2.10.3), CRL
-// distribution points (7.1.2.11.2), policies (7.1.2.7.9) and OCSP
+// distribution points (7.1.2.11.2), policies (7.1.2.7.9, 7.1.2.10.5) and OCSP
 // responders (4.9.9, 7.1.2.8).
 #include <algorithm>
 #include <tuple>
@@ -18,8 +18,8 @@ using velt::inspect::ExtendedKeyUsage;
 using velt::inspect::GeneralName;
 using velt::inspect::InformationAccess;
 
-bool isSubscriber(const Subject& s) { return s.subscriber; }
-bool isSubCa(const Subject& s) { return s.subCa; }
+bool isSubscriber(const Subject& s) { return s.subscriber(); }
+bool isSubCa(const Subject& s) { return s.subCa(); }
 bool isCa(const Subject& s) { return s.ca; }
 bool always(const Subject&) { return true; }
 
@@ -208,6 +208,24 @@ Finding cpsUris(const Subject& s, const Extension& e, const CertificatePolicies&
   return pass();
 }
 
+// 7.1.2.10.5: a subordinate CA's policies take one of two forms. Without
+// restriction (an affiliate's CA): anyPolicy and no other policy. Restricted:
+// no anyPolicy, and one of the reserved identifiers of 7.1.6.1 among them.
+// Either way a qualifier is a CPS pointer or nothing.
+Finding caPolicies(const Subject& s, const Extension& e, const CertificatePolicies& cp) {
+  bool any = false, reserved = false;
+  for (const auto& p : cp.policies) {
+    any = any || p.oid == oid::kAnyPolicy;
+    for (std::string_view r : oid::kReservedPolicies) reserved = reserved || p.oid == r;
+  }
+  if (any && cp.policies.size() > 1)
+    return failure("anyPolicy beside other policies", s.path(e, ".extnValue"));
+  if (!any && !reserved)
+    return failure("no anyPolicy and no reserved policy identifier of the Baseline Requirements",
+                   s.path(e, ".extnValue"));
+  return onlyCpsQualifiers(s, e, cp);
+}
+
 Finding policiesNotEmpty(const Subject& s, const Extension& e, const CertificatePolicies& cp) {
   if (cp.policies.empty()) return failure("no policy", s.path(e, ".extnValue"));
   return pass();
@@ -248,6 +266,11 @@ const Lint kLints[] = {
     {{"e_invalid_cps_uri", Family::kCabfBr, kBr, "CABF BR 7.1.2 (several subsections thereof)", "2023-09-15",
       "", "A CPS pointer is an HTTP or HTTPS URL."},
      withExtension<always, oid::kCertificatePolicies>, onValue<CertificatePolicies, oid::kCertificatePolicies, cpsUris>},
+    {{"e_invalid_ca_certificate_policies", Family::kCabfBr, kBr, "CABF BRs §7.1.2.10.5", "2023-09-15", "",
+      "A subordinate CA's policies are anyPolicy alone, or include a reserved identifier and not anyPolicy; "
+      "their qualifiers are CPS pointers."},
+     withExtension<isSubCa, oid::kCertificatePolicies>,
+     onValue<CertificatePolicies, oid::kCertificatePolicies, caPolicies>},
     {{"e_sub_cert_cert_policy_empty", Family::kCabfBr, kBr, "BRs: 7.1.2.3", "2012-07-01", "",
       "A subscriber's certificate policies name one policy at least."},
      withExtension<isSubscriber, oid::kCertificatePolicies>,

@@ -1,8 +1,10 @@
 // Baseline Requirements lints of keys and signatures (6.1.5, 6.1.6, 7.1.3,
 // and the subscriber key usage of 7.1.2.7.11): the key types and curves
-// allowed, the sizes older certificates were held to, DSA's domain, SHA-1's
+// allowed, the sizes older certificates were held to, DSA's domain and
+// public key (its subgroup by the signature check's arithmetic), SHA-1's
 // end.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,9 +49,9 @@ template <bool (*Kind)(const Subject&)>
 bool oldRsa(const Subject& s) {
   return Kind(s) && s.cert.subjectPublicKeyInfo.rsa && s.cert.notAfter.unixSeconds < kYear2011;
 }
-bool isRoot(const Subject& s) { return s.root; }
-bool isSubCa(const Subject& s) { return s.subCa; }
-bool isSubscriber(const Subject& s) { return s.subscriber; }
+bool isRoot(const Subject& s) { return s.root(); }
+bool isSubCa(const Subject& s) { return s.subCa(); }
+bool isSubscriber(const Subject& s) { return s.subscriber(); }
 
 template <int32_t Bits>
 Finding modulusAtLeast(const Subject& s) {
@@ -89,6 +91,63 @@ Finding dsaAtLeast2048(const Subject& s) {
   return pass();
 }
 
+// An INTEGER's content octets in hex as a magnitude: leading zeros left
+// out, "" for zero.
+std::string magnitudeOf(const std::string& hex) {
+  const size_t first = hex.find_first_not_of('0');
+  return first == std::string::npos ? "" : hex.substr(first);
+}
+
+int compareMagnitudes(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+}
+
+// A magnitude less one; "" stays "".
+std::string lessOne(std::string m) {
+  size_t i = m.size();
+  while (i > 0) {
+    char& c = m[--i];
+    if (c != '0') {
+      c = c == 'a' ? '9' : static_cast<char>(c - 1);
+      break;
+    }
+    c = 'f';
+  }
+  return magnitudeOf(m);
+}
+
+// 6.1.6 (FIPS 186-4, NIST SP 800-89 5.3.1): the public key y has its one
+// representation in the field, 2 <= y <= p - 2.
+Finding dsaKeyRepresentation(const Subject& s) {
+  const DsaParameters* d = dsaDomain(s);
+  const auto& key = s.cert.subjectPublicKeyInfo.dsa;
+  if (!d || !key) return notApplicable("no domain parameters, or no key");
+  const std::string& y = key->y.hex;
+  const std::string path = std::string(kKeyPath) + ".subjectPublicKey";
+  if (!y.empty() && y[0] >= '8') return failure("y is negative", path);
+  const std::string m = magnitudeOf(y);
+  if (compareMagnitudes(m, "2") < 0) return failure("y is below 2", path);
+  if (!d->p.hex.empty() && d->p.hex[0] >= '8') return failure("p is negative", std::string(kKeyPath) + ".algorithm");
+  if (compareMagnitudes(m, lessOne(lessOne(magnitudeOf(d->p.hex)))) > 0) return failure("y is above p - 2", path);
+  return pass();
+}
+
+// 6.1.6: and y has the order q in the group, y^q mod p = 1; by the
+// caller's arithmetic.
+Finding dsaKeyOrder(const Subject& s) {
+  const DsaParameters* d = dsaDomain(s);
+  const auto& key = s.cert.subjectPublicKeyInfo.dsa;
+  if (!d || !key) return notApplicable("no domain parameters, or no key");
+  if (!s.signatures) return notApplicable("no arithmetic check was given");
+  switch (s.signatures->dsaKeyInSubgroup(*d, key->y)) {
+    case KeyAnswer::kYes: return pass();
+    case KeyAnswer::kNo: return failure("y^q mod p is not 1", std::string(kKeyPath) + ".subjectPublicKey");
+    case KeyAnswer::kUnknown: break;
+  }
+  return notApplicable("the arithmetic check could not tell (a number out of its range)");
+}
+
 Finding dsaSizes(const Subject& s) {
   const DsaParameters* d = dsaDomain(s);
   if (!d) return notApplicable("no domain parameters");
@@ -102,7 +161,7 @@ Finding dsaSizes(const Subject& s) {
 bool sha1Subscriber(const Subject& s) {
   static constexpr std::string_view kSha1[] = {"1.2.840.113549.1.1.5", "1.2.840.10045.4.1",
                                                "1.2.840.10040.4.3", "1.3.14.3.2.29"};
-  if (!s.subscriber) return false;
+  if (!s.subscriber()) return false;
   for (std::string_view o : kSha1)
     if (s.cert.signatureAlgorithm.oid == o) return true;
   return false;
@@ -114,7 +173,7 @@ Finding sha1Expiry(const Subject& s) {
   return pass();
 }
 
-bool ecSubscriberWithKeyUsage(const Subject& s) { return s.subscriber && ecKey(s) && s.find(oid::kKeyUsage); }
+bool ecSubscriberWithKeyUsage(const Subject& s) { return s.subscriber() && ecKey(s) && s.find(oid::kKeyUsage); }
 
 template <uint32_t Forbidden, const char* Why>
 Finding eccKeyUsage(const Subject& s) {
@@ -131,6 +190,8 @@ constexpr char kEccAgreement[] = "keyAgreement is set";
 // The primes below 752 in groups whose products stay below 2^55, so that
 // one pass over the modulus per group (remainder times 256 plus an octet)
 // stays within 64 bits.
+// The primes below 752 in groups whose products stay below 2^48, so that
+// a residue shifted by 16 bits fits 64.
 struct PrimeGroup {
   uint64_t product = 1;
   std::vector<uint32_t> primes;
@@ -143,7 +204,7 @@ const std::vector<PrimeGroup>& smallPrimeGroups() {
       bool prime = true;
       for (uint32_t d = 2; d * d <= n && prime; ++d) prime = n % d != 0;
       if (!prime) continue;
-      if (groups.back().product * n >= (uint64_t{1} << 55)) groups.emplace_back();
+      if (groups.back().product * n >= (uint64_t{1} << 48)) groups.emplace_back();
       groups.back().product *= n;
       groups.back().primes.push_back(n);
     }
@@ -152,15 +213,26 @@ const std::vector<PrimeGroup>& smallPrimeGroups() {
   return kGroups;
 }
 
+// The modulus's residue modulo each group's product, read 16 bits at a
+// time, every group at each step: the divisions of one step do not wait
+// on each other, those of one group would.
 Finding noSmallFactors(const Subject& s) {
   const auto& modulus = s.cert.subjectPublicKeyInfo.rsa->modulus;
   if (modulus.empty()) return pass();
-  for (const PrimeGroup& group : smallPrimeGroups()) {
-    uint64_t rest = 0;
-    for (uint8_t octet : modulus) rest = (rest * 256 + octet) % group.product;
-    for (uint32_t p : group.primes)
-      if (rest % p == 0) return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
+  const std::vector<PrimeGroup>& groups = smallPrimeGroups();
+  std::vector<uint64_t> rests(groups.size(), 0);
+  size_t i = 0;
+  if (modulus.size() % 2) {
+    for (uint64_t& r : rests) r = modulus[0];
+    i = 1;
   }
+  for (; i < modulus.size(); i += 2) {
+    const uint64_t chunk = static_cast<uint64_t>(modulus[i]) << 8 | modulus[i + 1];
+    for (size_t g = 0; g < groups.size(); ++g) rests[g] = (rests[g] << 16 | chunk) % groups[g].product;
+  }
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (uint32_t p : groups[g].primes)
+      if (rests[g] % p == 0) return failure("the RSA modulus is divisible by " + std::to_string(p), kKeyPath);
   return pass();
 }
 bool rsaDecoded(const Subject& s) { return s.cert.subjectPublicKeyInfo.rsa.has_value(); }
@@ -235,6 +307,12 @@ const Lint kLints[] = {
     {{"e_dsa_improper_modulus_or_divisor_size", Family::kCabfBr, kBr, "BRs v1.7.0: 6.1.5", "0000-01-01", "",
       "A DSA key's p and q have 2048 and 224, 2048 and 256, or 3072 and 256 bits."},
      dsaKey, dsaSizes},
+    {{"e_dsa_unique_correct_representation", Family::kCabfBr, kBr, "BRs v1.7.0: 6.1.6", "2012-07-01",
+      "2020-08-20", "A DSA public key y lies between 2 and p - 2."},
+     dsaKey, dsaKeyRepresentation},
+    {{"e_dsa_correct_order_in_subgroup", Family::kCabfBr, kBr, "BRs v1.7.0: 6.1.6", "2012-07-01", "2020-08-20",
+      "A DSA public key y has the order q: y^q mod p is 1."},
+     dsaKey, dsaKeyOrder},
     {{"w_sub_cert_sha1_expiration_too_long", Family::kCabfBr, kBr, "BRs: 7.1.3", "2015-01-16", "",
       "A subscriber certificate signed with SHA-1 should expire before 2017."},
      sha1Subscriber, sha1Expiry},

@@ -1,7 +1,14 @@
 // Baseline Requirements lints of a subscriber's subject (7.1.4.2.2, and
 // 7.1.2.7 of the 2.0 profiles): which attributes appear, by the validation
-// its policy asserts, and the common name drawn from the alternative names.
+// its policy asserts, and the common name drawn from the alternative names;
+// of every subject's attribute order and string types (7.1.4.2 of 2.0);
+// and of the reverse-zone names among the alternative names (3.2.2.6,
+// 7.1.4.2.1).
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "lint/addresses.h"
 #include "lint/dns_names.h"
@@ -15,7 +22,7 @@ using velt::inspect::Attribute;
 using velt::inspect::CertificatePolicies;
 using velt::inspect::GeneralName;
 
-bool isSubscriber(const Subject& s) { return s.subscriber; }
+bool isSubscriber(const Subject& s) { return s.subscriber(); }
 bool isCa(const Subject& s) { return s.ca; }
 
 bool subjectHas(const Subject& s, std::string_view type) { return hasAttribute(s.cert.subject, type); }
@@ -35,16 +42,16 @@ bool namesIdentity(const Subject& s) {
 
 template <const std::string_view& Policy>
 bool subscriberAsserting(const Subject& s) {
-  return s.subscriber && assertsPolicy(s, Policy);
+  return s.subscriber() && assertsPolicy(s, Policy);
 }
-bool subscriberWithIdentity(const Subject& s) { return s.subscriber && namesIdentity(s); }
-bool subscriberWithoutIdentity(const Subject& s) { return s.subscriber && !namesIdentity(s); }
+bool subscriberWithIdentity(const Subject& s) { return s.subscriber() && namesIdentity(s); }
+bool subscriberWithoutIdentity(const Subject& s) { return s.subscriber() && !namesIdentity(s); }
 template <const std::string_view& Type>
 bool subscriberWith(const Subject& s) {
-  return s.subscriber && subjectHas(s, Type);
+  return s.subscriber() && subjectHas(s, Type);
 }
 bool subscriberWithPersonalName(const Subject& s) {
-  return s.subscriber && (subjectHas(s, oid::kGivenName) || subjectHas(s, oid::kSurname));
+  return s.subscriber() && (subjectHas(s, oid::kGivenName) || subjectHas(s, oid::kSurname));
 }
 bool identityWithoutState(const Subject& s) { return subscriberWithIdentity(s) && !subjectHas(s, oid::kState); }
 bool identityWithoutLocality(const Subject& s) {
@@ -109,18 +116,71 @@ Finding duplicateAttributes(const Subject& s) {
 // first finding that is not a pass.
 template <typename Visit>
 Finding eachSubjectAttribute(const Subject& s, Visit visit) {
-  const auto& rdns = s.cert.subject.rdns;
-  for (size_t i = 0; i < rdns.size(); ++i)
-    for (size_t j = 0; j < rdns[i].size(); ++j) {
-      Finding f = visit(rdns[i][j], "tbsCertificate.subject.rdnSequence[" + std::to_string(i) + "][" +
-                                        std::to_string(j) + "].value");
-      if (f.result != Result::kPass) return f;
+  return eachAttribute(s.cert.subject, "subject", "", visit);
+}
+
+// 7.1.4.2 (2.0): the attributes the profile names, in the order they are
+// to be encoded; others may stand anywhere.
+constexpr std::string_view kDomainComponent = "0.9.2342.19200300.100.1.25";
+constexpr std::string_view kSubjectOrder[] = {
+    kDomainComponent, oid::kCountryName,  oid::kState,   oid::kLocality, oid::kPostalCode,         oid::kStreet,
+    oid::kOrganization, oid::kSurname, oid::kGivenName, oid::kOrganizationalUnit, oid::kCommonName};
+
+Finding subjectOrder(const Subject& s) {
+  size_t highest = 0;
+  std::string_view highestType;
+  return eachSubjectAttribute(s, [&](const Attribute& a, const AttributePath& path) {
+    for (size_t rank = 0; rank < std::size(kSubjectOrder); ++rank) {
+      if (a.oid != kSubjectOrder[rank]) continue;
+      if (rank < highest) return failure(a.oid + " after " + std::string(highestType), path);
+      highest = rank;
+      highestType = kSubjectOrder[rank];
     }
-  return pass();
+    return pass();
+  });
+}
+
+// 7.1.4.2 (2.0), Tables 77 and 78: each attribute's string types.
+struct AttributeEncoding {
+  std::string_view type;
+  bool printable;  // PrintableString allowed
+  bool utf8;       // UTF8String allowed
+  bool ia5;        // IA5String allowed
+};
+constexpr AttributeEncoding kEncodings[] = {
+    {kDomainComponent, false, false, true},
+    {oid::kCountryName, true, false, false},
+    {oid::kState, true, true, false},
+    {oid::kLocality, true, true, false},
+    {oid::kPostalCode, true, true, false},
+    {oid::kStreet, true, true, false},
+    {oid::kOrganization, true, true, false},
+    {oid::kSurname, true, true, false},
+    {oid::kGivenName, true, true, false},
+    {oid::kOrganizationalUnit, true, true, false},
+    {oid::kCommonName, true, true, false},
+    {"2.5.4.15", true, true, false},                    // businessCategory
+    {"1.3.6.1.4.1.311.60.2.1.1", true, true, false},    // jurisdictionLocality
+    {"1.3.6.1.4.1.311.60.2.1.2", true, true, false},    // jurisdictionStateOrProvince
+    {"1.3.6.1.4.1.311.60.2.1.3", true, false, false},   // jurisdictionCountry
+    {oid::kSerialNumberAttribute, true, false, false},
+    {"2.5.4.97", true, true, false},                    // organizationIdentifier
+};
+
+Finding subjectEncodings(const Subject& s) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
+    for (const AttributeEncoding& e : kEncodings) {
+      if (a.oid != e.type) continue;
+      const bool allowed = (e.printable && a.type == "PrintableString") || (e.utf8 && a.type == "UTF8String") ||
+                           (e.ia5 && a.type == "IA5String");
+      if (!allowed) return failure(a.oid + " as " + std::string(a.type), path);
+    }
+    return pass();
+  });
 }
 
 Finding domainValidatedAttributes(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     return a.oid == oid::kCountryName || a.oid == oid::kCommonName
                ? pass()
                : failure("attribute " + a.oid + " in a domain-validated subject", path);
@@ -128,7 +188,7 @@ Finding domainValidatedAttributes(const Subject& s) {
 }
 
 Finding noninformational(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     if (!a.value || a.value->empty()) return pass();
     return a.value->find_first_not_of(" .-") == std::string::npos
                ? failure("\"" + *a.value + "\" says only that the value is absent", path)
@@ -137,7 +197,7 @@ Finding noninformational(const Subject& s) {
 }
 
 Finding stateControls(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kState || !a.value) return pass();
     for (char c : *a.value) {
       const unsigned char u = static_cast<unsigned char>(c);
@@ -180,7 +240,7 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 template <bool Exact>
 Finding commonNameFromSan(const Subject& s) {
   const auto* san = s.value<AltNames>(oid::kSubjectAltName);
-  return eachSubjectAttribute(s, [san](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [san](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kCommonName || !a.value) return pass();
     if (san)
       for (const GeneralName& n : san->names)
@@ -190,7 +250,7 @@ Finding commonNameFromSan(const Subject& s) {
     return failure("the commonName \"" + *a.value + "\" is not among the subject alternative names", path);
   });
 }
-bool subscriberWithCommonName(const Subject& s) { return s.subscriber && commonNames(s) > 0; }
+bool subscriberWithCommonName(const Subject& s) { return s.subscriber() && commonNames(s) > 0; }
 
 // Each alternative dNSName passes test.
 template <bool (*Test)(std::string_view), const char* Why>
@@ -233,6 +293,69 @@ bool validWhenReplaced(std::string_view name) {
   if (rest.rfind("*.", 0) == 0) rest.remove_prefix(2);
   return isFqdn(rest);
 }
+// The address a reverse-zone name gives ("4.3.2.1.in-addr.arpa" is
+// 1.2.3.4, ip6.arpa names give 32 nibbles, lowest first), in text; false
+// for a name under neither zone. wellFormed tells whether it has the
+// zone's number of labels, each a decimal octet without leading zeros or a
+// hex digit (RFC 1035 3.5, RFC 3596 2.5).
+bool reverseZoneAddress(std::string_view name, bool& wellFormed, std::string& address) {
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  constexpr std::string_view kV4 = ".in-addr.arpa", kV6 = ".ip6.arpa";
+  auto endsWith = [&](std::string_view zone) {
+    return name.size() >= zone.size() && equalIgnoringCase(name.substr(name.size() - zone.size()), zone);
+  };
+  const bool v4 = endsWith(kV4);
+  if (!v4 && !endsWith(kV6) && !equalIgnoringCase(name, kV4.substr(1)) && !equalIgnoringCase(name, kV6.substr(1)))
+    return false;
+  wellFormed = false;
+  const size_t zone = (v4 ? kV4 : kV6).size();
+  if (name.size() <= zone) return true;
+  std::vector<std::string_view> labels;
+  const std::string_view rest = name.substr(0, name.size() - zone);
+  for (size_t start = 0;;) {
+    const size_t dot = rest.find('.', start);
+    labels.push_back(rest.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos || labels.size() > 32) break;
+    start = dot + 1;
+  }
+  if (labels.size() != (v4 ? 4u : 32u)) return true;
+  address.clear();
+  for (size_t i = labels.size(); i-- > 0;) {
+    const std::string_view l = labels[i];
+    if (v4) {
+      if (l.empty() || l.size() > 3 || (l.size() > 1 && l[0] == '0')) return true;
+      int v = 0;
+      for (char c : l) {
+        if (c < '0' || c > '9') return true;
+        v = v * 10 + (c - '0');
+      }
+      if (v > 255) return true;
+      address += std::string(l) + (i ? "." : "");
+    } else {
+      if (l.size() != 1 || !std::isxdigit(static_cast<unsigned char>(l[0]))) return true;
+      address += static_cast<char>(std::tolower(static_cast<unsigned char>(l[0])));
+      if (i % 4 == 0 && i) address += ':';
+    }
+  }
+  wellFormed = true;
+  return true;
+}
+// 3.2.2.6: a name under a reverse zone names one address, completely.
+bool wellFormedReverseName(std::string_view name) {
+  bool wellFormed = true;
+  std::string address;
+  return !reverseZoneAddress(name, wellFormed, address) || wellFormed;
+}
+// 7.1.4.2.1: and no reserved one.
+bool notReservedReverseName(std::string_view name) {
+  bool wellFormed = false, reserved = false;
+  std::string address;
+  return !reverseZoneAddress(name, wellFormed, address) || !wellFormed || !parseIpAddress(address, reserved) ||
+         !reserved;
+}
+constexpr char kMalformedReverse[] =
+    "a reverse-zone name that does not give one whole address (4 decimal labels, or 32 hex digits)";
+constexpr char kReservedReverse[] = "a reverse-zone name of a reserved address";
 constexpr char kReservedLabel[] = "a reserved label (two characters and --) that is no xn-- label";
 constexpr char kInvalidWhenReplaced[] = "not a valid name even with its underscores read as hyphens";
 constexpr char kUnderscore[] = "an underscore";
@@ -254,7 +377,7 @@ Finding shortValidity(const Subject& s) {
 }
 
 Finding subjectReservedAddresses(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     bool reserved = false;
     if (a.oid == oid::kCommonName && a.value && parseIpAddress(*a.value, reserved) && reserved)
       return failure(*a.value + " is a reserved address", path);
@@ -265,7 +388,7 @@ Finding subjectReservedAddresses(const Subject& s) {
 bool subjectHasCountry(const Subject& s) { return subjectHas(s, oid::kCountryName); }
 
 Finding countryIso(const Subject& s) {
-  return eachSubjectAttribute(s, [](const Attribute& a, const std::string& path) {
+  return eachSubjectAttribute(s, [](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kCountryName) return pass();
     return a.value && isCountryCode(*a.value)
                ? pass()
@@ -392,6 +515,20 @@ const Lint kLints[] = {
     {{"e_underscore_not_permissible_in_dnsname", Family::kCabfBr, kBr, "BR 7.1.4.2.1", "2019-04-01", "",
       "No alternative dNSName holds an underscore."},
      hasSan, sanDnsNames<noUnderscore, kUnderscore>},
+    {{"e_subject_contains_reserved_arpa_ip", Family::kCabfBr, kBr, "BRs: 7.1.4.2.1", "2012-07-01", "",
+      "No alternative dNSName is the reverse-zone name of a reserved address."},
+     hasSan, sanDnsNames<notReservedReverseName, kReservedReverse>},
+    {{"w_subject_contains_malformed_arpa_ip", Family::kCabfBr, kBr, "BRs: 3.2.2.6", "2012-07-01", "",
+      "An alternative dNSName under in-addr.arpa or ip6.arpa gives one whole address."},
+     hasSan, sanDnsNames<wellFormedReverseName, kMalformedReverse>},
+    {{"e_invalid_subject_rdn_order", Family::kCabfBr, kBr, "BRs: 7.1.4.2", "2023-09-15", "",
+      "The subject's attributes the profile names stand in its order: domainComponent, countryName, "
+      "stateOrProvinceName, localityName, postalCode, streetAddress, organizationName, surname, givenName, "
+      "organizationalUnitName, commonName."},
+     nullptr, subjectOrder},
+    {{"e_subject_rdns_correct_encoding", Family::kCabfBr, kBr, "BRs 2.0.0: 7.1.4.2, Table 77 and Table 78",
+      "2023-09-15", "", "Each subject attribute the profile names has a string type it allows."},
+     nullptr, subjectEncodings},
     {{"e_arpa_domain_not_allowed", Family::kCabfBr, kBr, "CABF TLS BRs section 4.2.2", "2026-03-15", "",
       "No alternative dNSName lies under the .arpa domain."},
      hasSan, sanDnsNames<notArpa, kArpa>},

@@ -1,6 +1,10 @@
 // Baseline Requirements lints of subscriber certificates (7.1.2.3,
 // 7.1.2.7, 7.1.4.2), of every certificate's key and signature (6.1.5,
-// 6.1.6, 7.1.3), and of the DNS names a TLS server certificate names.
+// 6.1.6, 7.1.3), of the DNS names a TLS server certificate names, and of
+// notBefore against the signing (7.1.2.7).
+#include <algorithm>
+#include <cstdint>
+
 #include "lint/dns_names.h"
 #include "lint/lint_unit.h"
 #include "primitives/calendar.h"
@@ -15,10 +19,10 @@ using velt::inspect::KeyUsage;
 constexpr std::string_view kOrganization = "2.5.4.10";
 constexpr std::string_view kOrganizationalUnit = "2.5.4.11";
 
-bool isSubscriber(const Subject& s) { return s.subscriber; }
-bool subscriberOrSubCa(const Subject& s) { return s.subscriber || s.subCa; }
-bool subscriberWithKeyUsage(const Subject& s) { return s.subscriber && s.find(oid::kKeyUsage); }
-bool subscriberWithSan(const Subject& s) { return s.subscriber && s.find(oid::kSubjectAltName); }
+bool isSubscriber(const Subject& s) { return s.subscriber(); }
+bool subscriberOrSubCa(const Subject& s) { return s.subscriber() || s.subCa(); }
+bool subscriberWithKeyUsage(const Subject& s) { return s.subscriber() && s.find(oid::kKeyUsage); }
+bool subscriberWithSan(const Subject& s) { return s.subscriber() && s.find(oid::kSubjectAltName); }
 bool rsaKey(const Subject& s) { return s.cert.subjectPublicKeyInfo.rsa.has_value(); }
 
 template <uint32_t Bit, const char* Name>
@@ -90,6 +94,29 @@ Finding validityMonths(const Subject& s) {
   const int64_t limit = velt::daysFromCivil(y, m, d) * 86400 + secondOfDay;
   if (s.cert.notAfter.unixSeconds > limit)
     return failure("valid for more than " + std::to_string(Months) + " months", "tbsCertificate.validity");
+  return pass();
+}
+
+// 7.1.2.7: notBefore lies within 48 hours of the signing. The signing
+// time is not in the certificate; its embedded timestamps are issued for
+// the precertificate just before it is signed, so the earliest of them
+// stands for it.
+constexpr int64_t kBackdatingSeconds = 48 * 3600;
+
+bool hasTimestamps(const Subject& s) {
+  const auto* scts = s.value<velt::inspect::SignedCertificateTimestamps>(oid::kSctList);
+  return scts && !scts->timestamps.empty();
+}
+
+Finding notBackdated(const Subject& s) {
+  const auto& list = s.value<velt::inspect::SignedCertificateTimestamps>(oid::kSctList)->timestamps;
+  uint64_t earliest = UINT64_MAX;
+  for (const auto& t : list) earliest = std::min(earliest, t.timestampMilliseconds);
+  const auto signedAt = static_cast<int64_t>(std::min<uint64_t>(earliest / 1000, INT64_MAX));
+  if (signedAt - s.notBefore > kBackdatingSeconds)
+    return failure("notBefore lies " + std::to_string((signedAt - s.notBefore) / 3600) +
+                       " hours before the earliest embedded timestamp",
+                   "tbsCertificate.validity.notBefore");
   return pass();
 }
 
@@ -207,6 +234,9 @@ const Lint kLints[] = {
     {{"e_sub_cert_valid_time_longer_than_39_months", Family::kCabfBr, "CABFBaselineRequirements",
       "BRs: 6.3.2", "2016-07-02", "", "A subscriber certificate is valid for 39 months at most."},
      isSubscriber, validityMonths<39>},
+    {{"e_excessively backdated", Family::kCabfBr, "CABFBaselineRequirements", "TLS BRs §7.1.2.7", "2023-09-15",
+      "", "notBefore lies no more than 48 hours before the signing, as the embedded timestamps date it."},
+     hasTimestamps, notBackdated},
     {{"e_server_cert_valid_time_longer_than_200_days", Family::kCabfBr, "CABFBaselineRequirements",
       "https://github.com/cabforum/servercert/pull/553", "2026-03-15", "2027-03-15",
       "A subscriber certificate issued from March 2026 is valid for 200 days at most."},

@@ -1,6 +1,7 @@
 // The community's lints: checks found useful on certificates in the field
 // beyond what a requirement says in so many words: DNS names' shapes,
-// names' whitespace and encodings, RSA keys that did not decode.
+// names' whitespace and encodings, RSA keys that did not decode or whose
+// primes lie close.
 #include <algorithm>
 
 #include "lint/lint_unit.h"
@@ -103,14 +104,7 @@ const Name& nameOf(const Subject& s, const char* field) {
 // the first finding that is not a pass.
 template <typename Visit>
 Finding eachAttribute(const Subject& s, const char* field, Visit visit) {
-  const auto& rdns = nameOf(s, field).rdns;
-  for (size_t i = 0; i < rdns.size(); ++i)
-    for (size_t j = 0; j < rdns[i].size(); ++j) {
-      Finding f = visit(rdns[i][j], "tbsCertificate." + std::string(field) + ".rdnSequence[" +
-                                        std::to_string(i) + "][" + std::to_string(j) + "].value");
-      if (f.result != Result::kPass) return f;
-    }
-  return pass();
+  return velt::lint::eachAttribute(nameOf(s, field), field, "", visit);
 }
 
 bool letterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -128,7 +122,7 @@ bool hasCharacterReference(const std::string& text) {
 }
 
 Finding htmlEntities(const Subject& s) {
-  return eachAttribute(s, kSubjectField, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, kSubjectField, [](const Attribute& a, const AttributePath& path) {
     return a.value && hasCharacterReference(*a.value) ? failure("an HTML character reference", path) : pass();
   });
 }
@@ -136,7 +130,7 @@ Finding htmlEntities(const Subject& s) {
 bool subjectHasCountry(const Subject& s) { return hasAttribute(s.cert.subject, oid::kCountryName); }
 
 Finding countryUppercase(const Subject& s) {
-  return eachAttribute(s, kSubjectField, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, kSubjectField, [](const Attribute& a, const AttributePath& path) {
     if (a.oid != oid::kCountryName || !a.value) return pass();
     for (char c : *a.value)
       if (c < 'A' || c > 'Z') return failure("\"" + *a.value + "\" is not in capital letters", path);
@@ -155,7 +149,7 @@ bool looksDoublyEncoded(const std::string& t) {
 }
 
 Finding latin1Mixup(const Subject& s) {
-  return eachAttribute(s, kSubjectField, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, kSubjectField, [](const Attribute& a, const AttributePath& path) {
     return a.value && looksDoublyEncoded(*a.value) ? failure("UTF-8 read as Latin-1 and encoded again", path)
                                                   : pass();
   });
@@ -175,14 +169,36 @@ bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c
 
 template <const char* Field, bool Leading>
 Finding whitespace(const Subject& s) {
-  return eachAttribute(s, Field, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s, Field, [](const Attribute& a, const AttributePath& path) {
     if (!a.value || a.value->empty()) return pass();
     const char c = Leading ? a.value->front() : a.value->back();
     return space(c) ? failure(Leading ? "begins with whitespace" : "ends with whitespace", path) : pass();
   });
 }
 
+// The steps of Fermat's method tried from the modulus's square root: keys
+// whose primes share their upper half or so fall within them.
+constexpr int kFermatRounds = 100;
+
+bool rsaKey(const Subject& s) { return s.cert.subjectPublicKeyInfo.rsa.has_value(); }
+
+// RSA primes too close together: Fermat's method finds them in a few steps.
+Finding fermatFactorable(const Subject& s) {
+  if (!s.signatures) return notApplicable("no arithmetic check was given");
+  switch (s.signatures->fermatFactors(s.cert.subjectPublicKeyInfo.rsa->modulus, kFermatRounds)) {
+    case KeyAnswer::kYes:
+      return failure("Fermat's method factors the modulus within " + std::to_string(kFermatRounds) + " steps",
+                     "tbsCertificate.subjectPublicKeyInfo.subjectPublicKey");
+    case KeyAnswer::kNo: return pass();
+    case KeyAnswer::kUnknown: break;
+  }
+  return notApplicable("the arithmetic check could not tell (a modulus out of its range)");
+}
+
 const Lint kLints[] = {
+    {{"e_rsa_fermat_factorization", Family::kCommunity, "Community", "Pierre de Fermat", "0000-01-01", "",
+      "An RSA modulus's primes are not so close that Fermat's method factors it."},
+     rsaKey, fermatFactorable},
     {{"e_san_bare_wildcard", Family::kCommunity, "Community", "awslabs certlint", "0000-01-01", "",
       "A subject alternative dNSName is not a wildcard alone: \"*\" has labels to its right."},
      present<oid::kSubjectAltName>, dnsNames<oid::kSubjectAltName, bareWildcard, kBareWildcard>},

@@ -1,9 +1,12 @@
 // The lints that read the public suffix list, of every family: a DNS
 // name's top-level domain, its registrable label (the "SLD", just left of
-// its public suffix) and the labels left of that. Left out of the table
+// its public suffix) and the labels left of that, and the hosts a
+// subscriber's authority information access names. Left out of the table
 // when the build had no list.
 #include <string>
 
+#include "lint/addresses.h"
+#include "lint/dns_names.h"
 #include "lint/lint_unit.h"
 #include "lint/public_suffix.h"
 
@@ -12,31 +15,7 @@ namespace {
 
 using velt::inspect::AltNames;
 using velt::inspect::GeneralName;
-
-// The name in lower case without a trailing dot, and its labels.
-struct DomainName {
-  explicit DomainName(std::string_view text) : text(text) {
-    if (!this->text.empty() && this->text.back() == '.') this->text.pop_back();
-    for (char& c : this->text)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    size_t start = 0;
-    for (;;) {
-      const size_t dot = this->text.find('.', start);
-      labels.push_back(std::string_view(this->text).substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-      if (dot == std::string::npos) break;
-      start = dot + 1;
-    }
-    suffix = publicSuffixLabels(this->text);
-  }
-  // The label just left of the public suffix, "" when there is none.
-  std::string_view registrable() const {
-    return suffix && suffix < labels.size() ? labels[labels.size() - suffix - 1] : std::string_view();
-  }
-
-  std::string text;
-  std::vector<std::string_view> labels;
-  size_t suffix = 0;  // labels of the public suffix
-};
+using velt::inspect::InformationAccess;
 
 // Fails at the first dNSName of the extension Oid for which Bad gives why.
 template <const std::string_view& Oid, const char* (*Bad)(const DomainName&)>
@@ -44,10 +23,11 @@ Finding eachDomain(const Subject& s) {
   const Extension& e = *s.find(Oid);
   const auto* names = std::get_if<AltNames>(&e.value);
   if (!names) return unreadable(s, e);
-  for (size_t i = 0; i < names->names.size(); ++i) {
+  const std::vector<uint32_t>& suffixes = s.publicSuffixLabels(e);
+  for (size_t i = 0; i < names->names.size() && i < suffixes.size(); ++i) {
     const GeneralName& n = names->names[i];
     if (n.kind != GeneralName::Kind::kDnsName || n.text.empty()) continue;
-    if (const char* why = Bad(DomainName(n.text)))
+    if (const char* why = Bad(DomainName(n.text, suffixes[i])))
       return failure("\"" + n.text + "\": " + why, s.path(e, ".extnValue[" + std::to_string(i) + "].dNSName"));
   }
   return pass();
@@ -76,6 +56,35 @@ const char* wildcardOverSuffix(const DomainName& d) {
   return d.labels.size() >= 2 && d.labels[0] == "*" && d.suffix == d.labels.size() - 1
              ? "a wildcard just left of a public suffix"
              : nullptr;
+}
+
+// 7.1.2.10.3 (7.1.2.3 before): a subscriber's authority information
+// access points at the issuer over the public Internet, so no location's
+// host is an internal name (no top-level domain of the list) or a reserved
+// address.
+bool subscriberWithAia(const Subject& s) { return s.subscriber() && s.find(oid::kAuthorityInfoAccess); }
+
+Finding aiaHostsPublic(const Subject& s) {
+  const Extension& e = *s.find(oid::kAuthorityInfoAccess);
+  const auto* aia = std::get_if<InformationAccess>(&e.value);
+  if (!aia) return unreadable(s, e);
+  for (size_t i = 0; i < aia->descriptions.size(); ++i) {
+    const GeneralName& location = aia->descriptions[i].location;
+    std::string_view host;
+    if (location.kind != GeneralName::Kind::kUniformResourceIdentifier || !uriHost(location.text, host) ||
+        host.empty())
+      continue;
+    const std::string path = s.path(e, ".extnValue[" + std::to_string(i) + "].accessLocation");
+    if (isIpHost(host)) {
+      if (host.front() == '[' && host.size() >= 2) host = host.substr(1, host.size() - 2);
+      bool reserved = false;
+      if (parseIpAddress(host, reserved) && reserved)
+        return failure("\"" + location.text + "\": its host is a reserved address", path);
+      continue;
+    }
+    if (unknownTld(DomainName(host))) return failure("\"" + location.text + "\": its host is an internal name", path);
+  }
+  return pass();
 }
 
 bool hasSan(const Subject& s) { return s.find(oid::kSubjectAltName) != nullptr; }
@@ -116,6 +125,10 @@ const Lint kLints[] = {
       "The labels of a subject alternative dNSName left of its registrable label should hold no "
       "underscore."},
      hasSan, eachDomain<oid::kSubjectAltName, underscoreFurtherLeft>},
+    {{"w_sub_cert_aia_contains_internal_names", Family::kCabfBr, kBr, "BRs: 7.1.2.10.3", "2012-07-01", "",
+      "A subscriber's authority information access should name hosts of the public Internet, not internal "
+      "names or reserved addresses."},
+     subscriberWithAia, aiaHostsPublic},
     {{"n_dnsname_wildcard_left_of_public_suffix", Family::kCabfBr, kBr, "BRs: 3.2.2.6", "2012-07-01", "",
       "A wildcard dNSName just left of a public suffix (\"*.co.uk\") covers other registrants' names."},
      hasSan, eachDomain<oid::kSubjectAltName, wildcardOverSuffix>},

@@ -2,7 +2,8 @@
 // written for the tool and the Python module alike: {NAME: {"result": ...,
 // "details", "path", "offset" where given}} for each lint chosen. Each
 // lint's name and the text before its result are made once for a
-// selection; the findings' words go through the JSON writer. Built on the
+// selection, and so is its whole member for a pass, NA or NE with nothing
+// more to say; the findings' words go through the JSON writer. Built on the
 // core's writer, so not a part of the installed linter (velt_lint_json).
 #pragma once
 
@@ -25,6 +26,8 @@ class FindingsJson {
 
  private:
   std::vector<std::string> memberHeads_;  // ,"NAME":{"result":" (no comma before the first)
+  std::vector<std::string> bare_;  // each lint's whole member for pass, NA and NE with nothing more
+  size_t bareSize_ = 0;            // the members' length when every lint passes: room to reserve
 };
 
 }  // namespace velt::lint

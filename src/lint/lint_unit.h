@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +67,9 @@ constexpr std::string_view kGivenName = "2.5.4.42";
 constexpr std::string_view kDomainValidated = "2.23.140.1.2.1";
 constexpr std::string_view kOrganizationValidated = "2.23.140.1.2.2";
 constexpr std::string_view kIndividualValidated = "2.23.140.1.2.3";
+constexpr std::string_view kExtendedValidation = "2.23.140.1.1";
+inline constexpr std::string_view kReservedPolicies[] = {kExtendedValidation, kDomainValidated,
+                                                         kOrganizationValidated, kIndividualValidated};
 constexpr std::string_view kOcspNoCheck = "1.3.6.1.5.5.7.48.1.5";
 }  // namespace oid
 
@@ -85,15 +90,23 @@ constexpr uint32_t kDecipherOnly = 1u << 8;
 class Subject {
  public:
   Subject(const Certificate& certificate, const SignatureCheck* signatures);
+  Subject(const Subject&) = delete;
+  Subject& operator=(const Subject&) = delete;
 
   const Certificate& cert;
+  const SignatureCheck* const signatures;  // nullptr when the caller gave none
   bool ca = false;           // basicConstraints with cA true
-  bool selfSigned = false;   // issuer equals subject, and its own key verifies it
-  bool root = false;         // a self-signed CA
-  bool subCa = false;        // a CA that is not self-signed
-  bool subscriber = false;   // neither a CA nor self-signed
   bool tlsServer = false;    // serverAuth, anyExtendedKeyUsage, or no extKeyUsage
   int64_t notBefore = 0;
+
+  // Issuer equals subject, and its own key verifies it. Decided when first
+  // asked: a signature is verified only for a certificate whose issuer is
+  // its subject, and only when a lint chosen asks (most lints' questions
+  // end at ca first).
+  bool selfSigned() const;
+  bool root() const { return ca && selfSigned(); }         // a self-signed CA
+  bool subCa() const { return ca && !selfSigned(); }       // a CA that is not self-signed
+  bool subscriber() const { return !ca && !selfSigned(); } // neither a CA nor self-signed
 
   // The first extension of the type, nullptr when none.
   const Extension* find(std::string_view oid) const;
@@ -110,13 +123,33 @@ class Subject {
   }
   // "tbsCertificate.extensions[i]" and the suffix.
   std::string path(const Extension& extension, std::string_view suffix = "") const;
+  // For each name of an alternative names extension whose value decoded,
+  // the labels of its public suffix when it is a dNSName (DomainName's),
+  // found when a lint first asks: a dozen lints read them, and the list's
+  // lookups are what splitting a name costs.
+  const std::vector<uint32_t>& publicSuffixLabels(const Extension& names) const;
   // For a path within an extension ("tbsCertificate.extensions[i]..."),
   // that extension's offset in the input; -1 for any other path.
   int64_t extensionOffset(std::string_view path) const;
 
  private:
-  // (identifier, index) of each extension, by identifier, first ones first.
+  // N of "2.5.29.N" below kCertificateExtensionSlots, -1 for any other
+  // identifier: nearly every extension a certificate carries and a lint
+  // looks up is one of these, found by its number.
+  static constexpr int kCertificateExtensionSlots = 64;
+  static int certificateExtensionNumber(std::string_view oid);
+
+  // (identifier, index) of each extension, by identifier's length and then
+  // its text, first ones first.
   std::vector<std::pair<std::string_view, size_t>> byOid_;
+  // publicSuffixLabels() found, by extension (each list on the heap, so
+  // that a list handed out stays where it is).
+  mutable std::vector<std::pair<const Extension*, std::unique_ptr<std::vector<uint32_t>>>> suffixLabels_;
+  // The index of the first extension "2.5.29.N", -1 when none.
+  int32_t firstOfNumber_[kCertificateExtensionSlots];
+  // selfSigned() once decided: 0 not yet, 1 no, 2 yes. The Subject lives
+  // for one certificate's run on one thread.
+  mutable uint8_t selfSigned_ = 0;
 };
 
 struct Lint {
@@ -168,6 +201,31 @@ Finding extensionPresence(const Subject& s) {
 // The extension the lint reads did not decode: what it checks cannot be read.
 Finding unreadable(const Subject& subject, const Extension& extension);
 
+// Where an attribute of the subject or the issuer stands
+// ("tbsCertificate.subject.rdnSequence[i][j].value"), made text only when a
+// finding names it: the lints visit every attribute of every certificate.
+struct AttributePath {
+  std::string_view field;  // "subject", "issuer"
+  size_t rdn;
+  size_t index;
+  operator std::string() const;  // NOLINT: a finding's path
+};
+
+// Calls visit(attribute, path) on each attribute of the name (field: which
+// one), or each of the type when type is not empty, stopping at the first
+// finding that is not a pass.
+template <typename Visit>
+Finding eachAttribute(const velt::inspect::Name& name, std::string_view field, std::string_view type, Visit visit) {
+  for (size_t i = 0; i < name.rdns.size(); ++i)
+    for (size_t j = 0; j < name.rdns[i].size(); ++j) {
+      const velt::inspect::Attribute& a = name.rdns[i][j];
+      if (!type.empty() && a.oid != type) continue;
+      Finding f = visit(a, AttributePath{field, i, j});
+      if (f.result != Result::kPass) return f;
+    }
+  return pass();
+}
+
 // Whether the name holds an attribute of the type.
 bool hasAttribute(const velt::inspect::Name& name, std::string_view type);
 
@@ -196,5 +254,8 @@ LintTable communityLints();
 // Empty when the build had no public suffix list.
 LintTable domainLints();
 LintTable cabfBrSubscriberLints();
+LintTable cabfBrOnionLints();
+// Empty when the build had no Unicode character database.
+LintTable rfcNormalizationLints();
 
 }  // namespace velt::lint

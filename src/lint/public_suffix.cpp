@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lint/punycode.h"
+
 namespace velt::lint {
 namespace {
 
@@ -13,69 +15,6 @@ const char* const kRules[] = {
 #include "public_suffix_rules.inc"
 };
 #endif
-
-// The code points of a UTF-8 label; false for ill-formed UTF-8.
-bool codePointsOf(std::string_view text, std::vector<uint32_t>& out) {
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > text.size()) return false;
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return true;
-}
-
-// RFC 3492's encoding of a label holding non-ASCII code points, with the
-// ACE prefix: "xn--" and the basic code points, then the deltas.
-std::string punycode(const std::vector<uint32_t>& input) {
-  constexpr uint32_t kBase = 36, kTmin = 1, kTmax = 26, kSkew = 38, kDamp = 700;
-  auto digit = [](uint32_t d) { return static_cast<char>(d < 26 ? 'a' + d : '0' + (d - 26)); };
-  auto adapt = [&](uint32_t delta, uint32_t points, bool first) {
-    delta = first ? delta / kDamp : delta / 2;
-    delta += delta / points;
-    uint32_t k = 0;
-    while (delta > ((kBase - kTmin) * kTmax) / 2) {
-      delta /= kBase - kTmin;
-      k += kBase;
-    }
-    return k + (kBase - kTmin + 1) * delta / (delta + kSkew);
-  };
-  std::string out;
-  for (uint32_t cp : input)
-    if (cp < 0x80) out += static_cast<char>(cp);
-  const uint32_t basic = static_cast<uint32_t>(out.size());
-  uint32_t handled = basic;
-  if (basic > 0) out += '-';
-  uint32_t n = 0x80, delta = 0, bias = 72;
-  while (handled < input.size()) {
-    uint32_t m = UINT32_MAX;
-    for (uint32_t cp : input)
-      if (cp >= n && cp < m) m = cp;
-    delta += (m - n) * (handled + 1);
-    n = m;
-    for (uint32_t cp : input) {
-      if (cp < n) ++delta;
-      if (cp != n) continue;
-      uint32_t q = delta;
-      for (uint32_t k = kBase;; k += kBase) {
-        const uint32_t t = k <= bias ? kTmin : k >= bias + kTmax ? kTmax : k - bias;
-        if (q < t) break;
-        out += digit(t + (q - t) % (kBase - t));
-        q = (q - t) / (kBase - t);
-      }
-      out += digit(q);
-      bias = adapt(delta, handled + 1, handled == basic);
-      delta = 0;
-      ++handled;
-    }
-    ++delta;
-    ++n;
-  }
-  return "xn--" + out;
-}
 
 // A rule with each label in its ASCII form.
 std::string asciiRule(std::string_view rule) {
@@ -87,8 +26,8 @@ std::string asciiRule(std::string_view rule) {
     std::vector<uint32_t> points;
     bool ascii = true;
     for (char c : label) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii && codePointsOf(label, points))
-      out += punycode(points);
+    if (!ascii && utf8CodePoints(label, points))
+      out += punycodeEncode(points);
     else
       out += label;
     if (dot == std::string_view::npos) break;
@@ -148,6 +87,21 @@ size_t publicSuffixLabels(std::string_view name) {
     if (i + 1 < labels && t.wildcards.count(std::string(name.substr(starts[i + 1])))) return labels - i;
   }
   return 0;
+}
+
+DomainName::DomainName(std::string_view name) : DomainName(name, SIZE_MAX) {}
+
+DomainName::DomainName(std::string_view name, size_t suffixLabels) : text(name) {
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (size_t start = 0;;) {
+    const size_t dot = text.find('.', start);
+    labels.push_back(std::string_view(text).substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  suffix = suffixLabels == SIZE_MAX ? publicSuffixLabels(text) : suffixLabels;
 }
 
 }  // namespace velt::lint

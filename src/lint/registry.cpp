@@ -39,7 +39,8 @@ const Registry& registry() {
     for (const LintTable& table : {rfcCertificateLints(), rfcExtensionLints(), rfcKeyLints(),
                                    rfcNameLints(), rfcEncodingLints(), cabfBrCaLints(),
                                    cabfBrSubscriberLints(), cabfBrNameLints(), cabfBrExtensionLints(),
-                                   cabfBrKeyLints(), communityLints(), domainLints()})
+                                   cabfBrKeyLints(), communityLints(), domainLints(),
+                                   cabfBrOnionLints(), rfcNormalizationLints()})
       for (size_t i = 0; i < table.count; ++i)
         r.entries.push_back({&table.lints[i], dateSeconds(table.lints[i].info.effective, INT64_MIN),
                              dateSeconds(table.lints[i].info.ineffective, INT64_MAX)});

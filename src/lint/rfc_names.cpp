@@ -21,25 +21,6 @@ constexpr std::string_view kGivenName = "2.5.4.42";
 constexpr std::string_view kSurname = "2.5.4.4";
 constexpr std::string_view kStreet = "2.5.4.9";
 
-std::string attributePath(const char* name, size_t rdn, size_t index) {
-  return std::string("tbsCertificate.") + name + ".rdnSequence[" + std::to_string(rdn) + "][" +
-         std::to_string(index) + "].value";
-}
-
-// Calls visit(attribute, path) on each attribute of the type (every one
-// when type is empty), stopping at the first finding that is not a pass.
-template <typename Visit>
-Finding eachAttribute(const Name& name, const char* field, std::string_view type, Visit visit) {
-  for (size_t i = 0; i < name.rdns.size(); ++i)
-    for (size_t j = 0; j < name.rdns[i].size(); ++j) {
-      const Attribute& a = name.rdns[i][j];
-      if (!type.empty() && a.oid != type) continue;
-      Finding f = visit(a, attributePath(field, i, j));
-      if (f.result != Result::kPass) return f;
-    }
-  return pass();
-}
-
 template <const std::string_view& Type>
 bool subjectHas(const Subject& s) {
   return hasAttribute(s.cert.subject, Type);
@@ -52,7 +33,7 @@ bool issuerHas(const Subject& s) {
 // Each value of the subject's attributes of Type holds Max characters at most.
 template <const std::string_view& Type, size_t Max>
 Finding maxLength(const Subject& s) {
-  return eachAttribute(s.cert.subject, "subject", Type, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s.cert.subject, "subject", Type, [](const Attribute& a, const AttributePath& path) {
     if (!a.value) return pass();
     const size_t n = codePoints(*a.value);
     return n > Max ? failure(std::to_string(n) + " characters, more than " + std::to_string(Max), path)
@@ -62,7 +43,7 @@ Finding maxLength(const Subject& s) {
 
 template <const std::string_view& Type>
 Finding printableIn(const Name& name, const char* field) {
-  return eachAttribute(name, field, Type, [](const Attribute& a, const std::string& path) {
+  return eachAttribute(name, field, Type, [](const Attribute& a, const AttributePath& path) {
     return a.type != "PrintableString" ? failure("a " + std::string(a.type) + ", not a PrintableString", path)
                                        : pass();
   });
@@ -84,7 +65,7 @@ bool printableCharacter(char c) {
 }
 
 Finding printableAlphabet(const Subject& s) {
-  return eachAttribute(s.cert.subject, "subject", "", [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s.cert.subject, "subject", "", [](const Attribute& a, const AttributePath& path) {
     if (a.type != "PrintableString" || !a.value) return pass();
     for (char c : *a.value)
       if (!printableCharacter(c)) return failure("a character outside PrintableString's set", path);
@@ -122,13 +103,25 @@ Finding subjectIsName(const Subject&) {
 // Calls visit(name, path) on each name of the alternative names extension
 // Oid, stopping at the first finding that is not a pass; fatal when the
 // value did not decode.
+// The path is made text only when a finding names it.
+struct NamePath {
+  const Subject& s;
+  const Extension& e;
+  size_t i;
+  // The path of the name's alternative (kind: ".dNSName", ...).
+  std::string operator+(std::string_view kind) const {
+    return s.path(e, ".extnValue[" + std::to_string(i) + "]" + std::string(kind));
+  }
+  operator std::string() const { return *this + ""; }  // NOLINT: a finding's path
+};
+
 template <const std::string_view& Oid, typename Visit>
 Finding eachAltName(const Subject& s, Visit visit) {
   const Extension& e = *s.find(Oid);
   const auto* names = std::get_if<AltNames>(&e.value);
   if (!names) return unreadable(s, e);
   for (size_t i = 0; i < names->names.size(); ++i) {
-    Finding f = visit(names->names[i], s.path(e, ".extnValue[" + std::to_string(i) + "]"));
+    Finding f = visit(names->names[i], NamePath{s, e, i});
     if (f.result != Result::kPass) return f;
   }
   return pass();
@@ -144,7 +137,7 @@ Finding noEntries(const Subject& s) {
 
 template <const std::string_view& Oid>
 Finding emptyName(const Subject& s) {
-  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const NamePath& path) {
     switch (n.kind) {
       case GeneralName::Kind::kRfc822Name:
       case GeneralName::Kind::kDnsName:
@@ -160,7 +153,7 @@ Finding emptyName(const Subject& s) {
 
 template <const std::string_view& Oid>
 Finding spaceDnsName(const Subject& s) {
-  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const NamePath& path) {
     return n.kind == GeneralName::Kind::kDnsName && n.text == " "
                ? failure("a dNSName of one space", path + ".dNSName")
                : pass();
@@ -169,7 +162,7 @@ Finding spaceDnsName(const Subject& s) {
 
 template <const std::string_view& Oid, DnsProblem Problem>
 Finding dnsNameProblem(const Subject& s) {
-  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const NamePath& path) {
     if (n.kind != GeneralName::Kind::kDnsName || n.text.empty()) return pass();
     const std::string why = dnsProblem(n.text, Problem);
     return why.empty() ? pass() : failure("\"" + n.text + "\": " + why, path + ".dNSName");
@@ -178,7 +171,7 @@ Finding dnsNameProblem(const Subject& s) {
 
 template <const std::string_view& Oid>
 Finding uriRelative(const Subject& s) {
-  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const NamePath& path) {
     if (n.kind != GeneralName::Kind::kUniformResourceIdentifier) return pass();
     return hasUriScheme(n.text) ? pass() : failure("\"" + n.text + "\" has no scheme", path + ".uniformResourceIdentifier");
   });
@@ -188,7 +181,7 @@ Finding uriRelative(const Subject& s) {
 // as written, one character at least.
 template <const std::string_view& Oid>
 Finding uriFormat(const Subject& s) {
-  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const NamePath& path) {
     if (n.kind != GeneralName::Kind::kUniformResourceIdentifier) return pass();
     const size_t colon = n.text.find(':');
     if (!hasUriScheme(n.text) || colon + 1 >= n.text.size())
@@ -199,7 +192,7 @@ Finding uriFormat(const Subject& s) {
 
 template <const std::string_view& Oid>
 Finding uriHostQualified(const Subject& s) {
-  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const NamePath& path) {
     std::string_view host;
     if (n.kind != GeneralName::Kind::kUniformResourceIdentifier || !uriHost(n.text, host)) return pass();
     return isFqdn(host) || isIpHost(host)
@@ -211,7 +204,7 @@ Finding uriHostQualified(const Subject& s) {
 
 template <const std::string_view& Oid>
 Finding mailboxFormat(const Subject& s) {
-  return eachAltName<Oid>(s, [](const GeneralName& n, const std::string& path) {
+  return eachAltName<Oid>(s, [](const GeneralName& n, const NamePath& path) {
     if (n.kind != GeneralName::Kind::kRfc822Name || isMailbox(n.text)) return pass();
     return failure("\"" + n.text + "\" is not a mailbox (local-part@domain)", path + ".rfc822Name");
   });
@@ -238,7 +231,7 @@ Finding uriConstraintsQualified(const Subject& s) {
 }
 
 Finding printableCharacters(const Subject& s) {
-  return eachAttribute(s.cert.subject, "subject", "", [](const Attribute& a, const std::string& path) {
+  return eachAttribute(s.cert.subject, "subject", "", [](const Attribute& a, const AttributePath& path) {
     if (!a.value) return pass();
     const std::string& t = *a.value;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -253,7 +246,7 @@ Finding printableCharacters(const Subject& s) {
 
 Finding emailInSan(const Subject& s) {
   const auto* san = s.value<AltNames>(oid::kSubjectAltName);
-  return eachAttribute(s.cert.subject, "subject", oid::kEmailAddress, [san](const Attribute& a, const std::string& path) {
+  return eachAttribute(s.cert.subject, "subject", oid::kEmailAddress, [san](const Attribute& a, const AttributePath& path) {
     if (!a.value) return pass();
     if (san)
       for (const GeneralName& n : san->names)

@@ -4,7 +4,8 @@
 // written (a record filled with a pattern comes back unchanged); on success
 // the record must be well formed, and a second call must give the same code
 // and the same record. Every truncation and every single-octet change of a
-// real certificate must give a deterministic code without a crash.
+// real certificate must give a deterministic code without a crash. Every
+// input is linted as well (hostile/lint_every_input.h).
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "hostile/hostile_der.h"
+#include "hostile/lint_every_input.h"
 #include "support/hex.h"
 #include "velt.h"
 
@@ -121,6 +123,7 @@ void walkExtensions(CertExtHandle* handle, int32_t count) {
 // Both calls on one input, twice each. Returns the GetCertInfo code.
 int32_t runBoth(const uint8_t* data, int32_t length, int32_t expectInfo, int32_t expectInit,
                 const InfoCheck& infoCheck = nullptr, const HandleCheck& handleCheck = nullptr) {
+  if (length > 0) lintEveryLint(data, static_cast<size_t>(length));
   auto first = patternRecord();
   const int32_t info = VELT_GetCertInfo(data, length, first.get());
   EXPECT_EQ(info, expectInfo);

@@ -4,7 +4,8 @@
 // every list an extension holds, every time field at its extremes. Each
 // case runs under the generous time-out of its CTest test
 // (tests/hostile.cmake): a conversion that costs the square of its input
-// runs for minutes at a megabyte.
+// runs for minutes at a megabyte. Every input is linted as well
+// (hostile/lint_every_input.h), under the same time-out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "hostile/extension_shapes.h"
+#include "hostile/lint_every_input.h"
 #include "inspect/certificate_json.h"
 #include "inspect/inspector.h"
 #include "inspect/json_writer.h"
@@ -40,6 +42,7 @@ model::Certificate inspected(const Bytes& der) {
   json.endObject();
   json.flush();
   EXPECT_GT(gStreamed, der.size() / 4);
+  lintEveryLint(der.data(), der.size());
   return out;
 }
 
@@ -304,6 +307,7 @@ TEST(TimeFields, AtTheirExtremes) {
                     tlv(0x18, bytes("20250101000000Z"))});
   model::Certificate out;
   const Bytes der = p.build();
+  lintEveryLint(der.data(), der.size());
   if (model::inspectCertificate(der.data(), der.size(), out, nullptr) == 0) {
     EXPECT_EQ(out.notBefore.fraction.size(), longFraction.size());
   }

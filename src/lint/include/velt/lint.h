@@ -4,10 +4,11 @@
 // certificates, and the community's checks.
 //
 // The linter has no dependency of its own: whether a certificate's
-// signature verifies with its own key (what makes it self-signed) is a
-// question the caller answers through SignatureCheck; without one, a
-// certificate whose issuer equals its subject is self-signed when its
-// authority key identifier is absent or equals its subject key identifier.
+// signature verifies with its own key (what makes it self-signed), and the
+// arithmetic some key lints need, are questions the caller answers through
+// SignatureCheck; without one, a certificate whose issuer equals its
+// subject is self-signed when its authority key identifier is absent or
+// equals its subject key identifier, and the arithmetic's lints answer NA.
 #pragma once
 
 #include <cstdint>
@@ -58,13 +59,29 @@ struct LintInfo {
   std::string_view description;
 };
 
-// Answers whether a certificate's signature verifies with the public key
-// it carries. Asked only of certificates whose issuer and subject are the
-// same octets.
+// What the linter leaves to the caller's cryptographic library: whether a
+// certificate's signature verifies with the public key it carries (asked
+// only of certificates whose issuer and subject are the same octets, and
+// only when a lint chosen needs the answer), and arithmetic on public keys,
+// to which a check that cannot tell answers kUnknown (the default).
+enum class KeyAnswer : uint8_t { kYes, kNo, kUnknown };
+
 class VELT_LINT_API SignatureCheck {
  public:
   virtual ~SignatureCheck() = default;
   virtual bool verifiesWithOwnKey(const velt::inspect::Certificate& certificate) const = 0;
+  // Whether Fermat's method factors an RSA modulus (its magnitude,
+  // big-endian) within rounds steps up from its square root: whether its
+  // two primes lie that close together.
+  virtual KeyAnswer fermatFactors(const std::vector<uint8_t>& /*modulus*/, int /*rounds*/) const {
+    return KeyAnswer::kUnknown;
+  }
+  // Whether a DSA public key y lies in the subgroup of order q: y^q mod p
+  // is 1.
+  virtual KeyAnswer dsaKeyInSubgroup(const velt::inspect::DsaParameters& /*domain*/,
+                                     const velt::inspect::Integer& /*y*/) const {
+    return KeyAnswer::kUnknown;
+  }
 };
 
 // Every lint written, in name order.
