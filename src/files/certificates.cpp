@@ -174,6 +174,10 @@ class DerSplitter {
   void nameOther(CertificateItem& item, const uint8_t* der, size_t length, size_t at) {
     const PkiObject other = objectOfShape(der, length);
     if (other == PkiObject::kNone) return;
+    if (isReadKind(other)) {
+      item.object = other;
+      return;
+    }
     reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate", notACertificate(other), at);
     builder_.setDer(0, 0);  // no DER for a rejected entry
     if (!fromPem_ && item.index == 0) builder_.result().other = other;
@@ -191,6 +195,27 @@ void rejectBlock(CertificateItem& item, int32_t status, const PemBlock& block, s
   lines.locate(block.hasEnd ? block.bodyStart + faultAt : block.begin, *item.error);
 }
 
+// A block of another kind of object read as what it is (isReadKind): one
+// entry of its whole DER, of that kind. False for any other block.
+bool addObjectBlock(Builder& builder, std::string_view text, const PemBlock& block,
+                    std::vector<uint8_t>& der, LineCounter& lines) {
+  const PkiObject object = objectOfLabel(block.label);
+  if (!isReadKind(object)) return false;
+  size_t faultAt = 0;
+  const int32_t status = pemBodyToDer(text, block, der, &faultAt);
+  CertificateItem& item = builder.add(true, block.begin);
+  if (status != 0) {
+    rejectBlock(item, status, block, faultAt, lines);
+    return true;
+  }
+  std::vector<uint8_t>& octets = builder.result().octets;
+  const size_t base = octets.size();
+  octets.insert(octets.end(), der.begin(), der.end());
+  item.object = object;
+  builder.setDer(base, der.size());
+  return true;
+}
+
 // extractCertificates; a DER file's octets are moved out of owned, when
 // given (it is data itself), instead of copied.
 FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned) {
@@ -203,6 +228,10 @@ FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>*
   std::vector<uint8_t> der;
   // Only the certificate blocks are kept, each as its DER.
   forEachPemBlock(text, [&](const PemBlock& block) {
+    if (addObjectBlock(builder, text, block, der, lines)) {
+      certificates = true;
+      return;
+    }
     if (!isCertificateLabel(block.label)) {
       if (!otherBlocks) result.firstOtherLabel = std::string(block.label);
       otherBlocks = true;
@@ -265,7 +294,8 @@ ContentKind classifyContent(const std::vector<uint8_t>& data) {
   bool certificates = false;
   bool otherBlocks = false;
   forEachPemBlock(view(data), [&](const PemBlock& block) {
-    (isCertificateLabel(block.label) ? certificates : otherBlocks) = true;
+    const bool read = isCertificateLabel(block.label) || isReadKind(objectOfLabel(block.label));
+    (read ? certificates : otherBlocks) = true;
   });
   return classify(data, certificates, otherBlocks);
 }

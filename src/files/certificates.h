@@ -67,6 +67,9 @@ struct CertificateItem {
   // first octet of its DER.
   size_t offset = 0;
   Octets der;  // empty for an entry that comes rejected
+  // Another kind of object read as what it is (isReadKind); kNone for a
+  // certificate.
+  PkiObject object = PkiObject::kNone;
   std::unique_ptr<velt::inspect::DecodeError> error;  // when status != 0
 };
 

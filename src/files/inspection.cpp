@@ -1,5 +1,6 @@
 #include "files/inspection.h"
 
+#include "files/ocsp_entry.h"
 #include "inspect/inspector.h"
 
 namespace velt::files {
@@ -14,6 +15,11 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
     return;
   }
   out.stage = Stage::kLibrary;
+  out.ocspResponse.reset();
+  if (item.object == PkiObject::kOcspResponse) {
+    inspectOcspItem(item, out);
+    return;
+  }
   const int32_t status =
       velt::inspect::inspectCertificate(item.der.data(), item.der.size(), out.certificate, &out.error);
   if (status != 0) {

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "files/certificates.h"
 #include "files/code_meanings.h"
 #include "velt/inspect/model.h"
+#include "velt/inspect/ocsp.h"
 
 namespace velt::files {
 
@@ -27,6 +29,9 @@ struct Inspection {
   // the block's offset in the file.
   velt::inspect::DecodeError error;
   Stage stage = Stage::kLibrary;
+  // An entry read as an OCSP response (CertificateItem::object): the
+  // response when parsed, in place of the certificate.
+  std::optional<velt::inspect::OcspResponse> ocspResponse;
 };
 
 // fingerprints may be nullptr: a parsed certificate then has none.

@@ -99,6 +99,8 @@ const char* pkiObjectWord(PkiObject object) {
   return name;
 }
 
+bool isReadKind(PkiObject object) { return object == PkiObject::kOcspResponse; }
+
 PkiObject objectOfLabel(std::string_view label) {
   if (label == "CERTIFICATE REQUEST" || label == "NEW CERTIFICATE REQUEST")
     return PkiObject::kCertificateRequest;

@@ -29,6 +29,10 @@ const char* pkiObjectName(PkiObject object);
 // scan counts files it passes over; "" for kNone.
 const char* pkiObjectWord(PkiObject object);
 
+// Whether entries of this kind are read as what they are, their DER kept
+// for their own inspection, rather than rejected as no certificate.
+bool isReadKind(PkiObject object);
+
 // The object a PEM block of this label holds; kNone for a certificate label
 // and for labels the layer does not know.
 PkiObject objectOfLabel(std::string_view label);

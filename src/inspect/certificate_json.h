@@ -22,6 +22,9 @@ void writeDeviations(JsonWriter& json, const std::vector<Deviation>& deviations)
 // {code, reason, needed, component, expected, found, line, column, message,
 // path, offset}: reason and its detail only when set.
 void writeDecodeError(JsonWriter& json, const DecodeError& error);
+// {oid, name, critical, der, value (when known), error (when it did not
+// decode)}
+void writeExtensionObject(JsonWriter& json, const Extension& extension);
 // {rfc4514, rdns: [[{oid, name, type, value, der}]]}
 void writeName(JsonWriter& json, const Name& name);
 // The attributes of one RDN: [{oid, name, type, value, der}]

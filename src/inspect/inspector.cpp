@@ -89,13 +89,6 @@ int32_t bitLength(const Asn1Integer& value) {
   return bits;
 }
 
-// The octets of a BIT STRING after its unused-bits octet.
-Bytes bitStringOctets(const Asn1BitString& bits) {
-  const int32_t n = bits.contentLength();
-  if (n <= 1) return {};
-  return Bytes(bits.contents() + 1, bits.contents() + n);
-}
-
 bool takesNamedCurve(std::string_view algorithm) {
   return algorithm == kEcPublicKey || algorithm == kEcDh || algorithm == kEcMqv ||
          algorithm == kSm2;
@@ -290,18 +283,6 @@ OctetRange tbsRange(const Bytes& certificate) {
   return {static_cast<uint32_t>(outer.headerSize), static_cast<uint32_t>(inner.elementSize())};
 }
 
-// The first element inside the element at range, within input; none when
-// the range is unknown or its contents do not begin with a whole element.
-OctetRange firstElementOf(const uint8_t* input, const OctetRange& range) {
-  if (range.size == 0) return {};
-  ParsedHeader outer;
-  ParsedHeader inner;
-  const uint8_t* element = input + range.offset;
-  if (!Asn1Cursor(element, range.size).peekElement(&outer) || outer.lengthOctet == 0x80) return {};
-  if (!Asn1Cursor(element + outer.headerSize, outer.length).peekElement(&inner)) return {};
-  return {range.offset + static_cast<uint32_t>(outer.headerSize),
-          static_cast<uint32_t>(inner.elementSize())};
-}
 
 // Whether two algorithm identifiers stood as the same identifier and the
 // same parameter octets in the input (the parameters are what their holder
@@ -343,9 +324,32 @@ void checkExtensionValue(const Extension& model, const RootPath& path, int64_t o
   }
 }
 
-void extensionsOf(const velt::Certificate& certificate, const WalkFindings& findings,
-                  DeviationLog& log, std::vector<Extension>& out) {
-  const Extensions* list = certificate.extensionList();
+}  // namespace
+
+OctetRange firstElementOf(const uint8_t* input, const OctetRange& range) {
+  if (range.size == 0) return {};
+  ParsedHeader outer;
+  ParsedHeader inner;
+  const uint8_t* element = input + range.offset;
+  if (!Asn1Cursor(element, range.size).peekElement(&outer) || outer.lengthOctet == 0x80) return {};
+  if (!Asn1Cursor(element + outer.headerSize, outer.length).peekElement(&inner)) return {};
+  return {range.offset + static_cast<uint32_t>(outer.headerSize),
+          static_cast<uint32_t>(inner.elementSize())};
+}
+
+Bytes bitStringOctets(const Asn1BitString& bits) {
+  const int32_t n = bits.contentLength();
+  if (n <= 1) return {};
+  return Bytes(bits.contents() + 1, bits.contents() + n);
+}
+
+Algorithm algorithmOf(AlgorithmIdentifier& identifier, DeviationLog& log, const char* path,
+                      const uint8_t* input) {
+  return algorithmOf(identifier, AlgorithmPlace{log, path}, input);
+}
+
+void extensionsOf(const Extensions* list, const ExtensionPlaces& places, DeviationLog& log,
+                  std::vector<Extension>& out) {
   if (!list) return;
   out.reserve(list->count());
   for (size_t i = 0; i < list->count(); ++i) {
@@ -354,18 +358,20 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
     model.oid = extension->extnID.dottedText();
     model.name = nameOrEmpty(model.oid);
     model.critical = extension->isCritical();
-    if (i < findings.extensionOffsets.size()) model.offset = findings.extensionOffsets[i];
+    if (i < places.extensionOffsets.size()) model.offset = places.extensionOffsets[i];
     const uint8_t* contents = extension->extnValue.contents();
     model.der.assign(contents, contents + extension->extnValue.contentLength());
     const int64_t offset =
-        i < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[i] : -1;
+        i < places.extensionValueOffsets.size() ? places.extensionValueOffsets[i] : -1;
     const ValueEncodingCheck check{
-        log, offset, RootPath{"tbsCertificate.extensions", static_cast<int64_t>(i), "extnValue", {}, -1}};
+        log, offset, RootPath{places.path, static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
     inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
     checkExtensionValue(model, check.path, offset, log);
   }
 }
+
+namespace {
 
 int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, size_t length,
                        const WalkFindings& findings, DeviationLog& log, Certificate& out) {
@@ -397,7 +403,10 @@ int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, siz
   if (tbs.issuerUniqueID.isPresent()) out.issuerUniqueId = bitStringOctets(tbs.issuerUniqueID);
   if (tbs.subjectUniqueID.isPresent()) out.subjectUniqueId = bitStringOctets(tbs.subjectUniqueID);
   out.extensions.clear();
-  extensionsOf(certificate, findings, log, out.extensions);
+  extensionsOf(certificate.extensionList(),
+               ExtensionPlaces{"tbsCertificate.extensions", findings.extensionOffsets,
+                               findings.extensionValueOffsets},
+               log, out.extensions);
   return 0;
 }
 

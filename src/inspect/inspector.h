@@ -9,11 +9,50 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "velt/inspect/model.h"
+#include "inspect/deviations.h"
 #include "runtime/decode_diagnostics.h"
 
+namespace velt {
+class AlgorithmIdentifier;
+class Asn1BitString;
+class Extensions;
+}  // namespace velt
+
 namespace velt::inspect {
+
+// The pieces of a certificate's inspection that the other signed objects
+// (OCSP responses) read their own components with.
+
+// The first element inside the element at range, within input; none when
+// the range is unknown or its contents do not begin with a whole element.
+OctetRange firstElementOf(const uint8_t* input, const OctetRange& range);
+
+// The octets of a BIT STRING after its unused-bits octet.
+Bytes bitStringOctets(const Asn1BitString& bits);
+
+// An AlgorithmIdentifier of the tree as the model gives it; its
+// parameters' deviations go to log under path. input is where the tree's
+// octets begin.
+Algorithm algorithmOf(AlgorithmIdentifier& identifier, DeviationLog& log, const char* path,
+                      const uint8_t* input);
+
+// Where an extension list stands: its component path, and the offset in
+// the input of each Extension element and of each extnValue's contents, in
+// order (a missing one is unknown).
+struct ExtensionPlaces {
+  std::string_view path;
+  const std::vector<int32_t>& extensionOffsets;
+  const std::vector<int64_t>& extensionValueOffsets;
+};
+
+// Every extension of list (none when it is null), each value decoded and
+// its encoding checked where its offset is known.
+void extensionsOf(const Extensions* list, const ExtensionPlaces& places, DeviationLog& log,
+                  std::vector<Extension>& out);
 
 // Decodes the certificate at der (octets after it are ignored, as the
 // exported functions do) into out. 0 on success; otherwise the code of

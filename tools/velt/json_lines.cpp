@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "inspect/certificate_json.h"
+#include "inspect/ocsp_json.h"
 #include "velt/messages.h"
 
 namespace velt_tool {
@@ -27,11 +28,19 @@ std::string jsonRejection(const std::string& file, int index, int32_t code, Stag
 
 namespace {
 
+void writeOcspContract(JsonWriter& json, const velt::inspect::OcspResponse& response) {
+  json.key("kind").string("ocsp-response");
+  json.key("status").string("parsed");
+  velt::inspect::writeOcspResponseMembers(json, response);
+}
+
 void writeContract(JsonWriter& json, const std::string& file, int index,
                    const Inspection& inspection) {
   json.beginObject();
   writeJsonOrigin(json, file, index);
-  if (inspection.parsed) {
+  if (inspection.parsed && inspection.ocspResponse) {
+    writeOcspContract(json, *inspection.ocspResponse);
+  } else if (inspection.parsed) {
     json.key("status").string("parsed");
     velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
   } else {
