@@ -62,7 +62,7 @@ respond three-by-responder -cert leaf-good.pem -cert leaf-revoked.pem -serial 0x
 respond revoked-sha256 -sha256 -cert leaf-revoked.pem -- -rsigner responder.pem \
   -rkey responder.key -resp_no_certs
 
-python3 - "$out/this-update-after-produced-at.der" <<'PY'
+/usr/bin/python3 - "$out/this-update-after-produced-at.der" <<'PY'
 import datetime
 import sys
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "inspect/certificate_json.h"
+#include "inspect/ocsp_json.h"
 #include "inspect/json_writer.h"
 #include "files/inspection.h"
 #include "model_objects.h"
@@ -40,6 +41,11 @@ inline std::shared_ptr<HeldCertificate> heldCertificateOf(Inspection& inspection
 // A parsed certificate's members (all but file, index and status),
 // fingerprints included, into the object json has open.
 inline void writeDocumentMembers(velt::inspect::JsonWriter& json, const Inspection& inspection) {
+  if (inspection.ocspResponse) {
+    json.key("kind").string("ocsp-response");
+    velt::inspect::writeOcspResponseMembers(json, *inspection.ocspResponse);
+    return;
+  }
   velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
 }
 

@@ -45,6 +45,7 @@ from ._record import (
     to_der,
 )
 from ._scan import scan
+from ._ocsp import OcspResponse, load_ocsp_response
 from ._velt import lints
 
 __all__ = [
@@ -63,6 +64,8 @@ __all__ = [
     "load_der",
     "load_file",
     "load_pem",
+    "OcspResponse",
+    "load_ocsp_response",
     "lints",
     "model",
     "oid",

@@ -131,3 +131,23 @@ def extensions(data: _Data) -> RecordExtensions: ...
 def record(data: _Data) -> Record: ...
 def records(data: _Data) -> List[Record]: ...
 def to_der(data: _Data) -> bytes: ...
+
+# OCSP responses (velt/_ocsp.py).
+class OcspResponse:
+    response_status: Union[str, int]
+    response_type: Optional[str]
+    version: int
+    responder_name: Optional[Name]
+    responder_key_hash: Optional[bytes]
+    produced_at: Optional[datetime]
+    responses: List[JsonObject]
+    response_extensions: List[JsonObject]
+    signature_algorithm: Optional[str]
+    signature: bytes
+    certificates: List[Certificate]
+    der: bytes
+    tbs_response_data: bytes
+    deviations: List[JsonObject]
+    def to_dict(self) -> JsonObject: ...
+
+def load_ocsp_response(data: _Data) -> OcspResponse: ...

@@ -67,3 +67,22 @@ class Scan(Iterator[Dict[str, Any]]):
     def __iter__(self) -> "Scan": ...
     def __next__(self) -> Dict[str, Any]: ...
     def close(self) -> None: ...
+
+class OcspResponse:
+    response_status: Union[str, int]
+    response_type: Optional[str]
+    version: int
+    responder_name: Optional[Name]
+    responder_key_hash: Optional[bytes]
+    produced_at: Any
+    responses: List[Dict[str, Any]]
+    response_extensions: List[Dict[str, Any]]
+    signature_algorithm: Optional[str]
+    signature: bytes
+    certificates: List[Certificate]
+    der: bytes
+    tbs_response_data: bytes
+    deviations: List[Dict[str, Any]]
+    def to_dict(self) -> Dict[str, Any]: ...
+
+def load_ocsp_response(data: bytes) -> Union[OcspResponse, Tuple[int, str, str, int, str]]: ...

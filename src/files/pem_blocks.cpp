@@ -1,5 +1,7 @@
 #include "files/pem_blocks.h"
 
+#include "files/pki_objects.h"
+
 #include <string>
 
 namespace velt::files {
@@ -95,9 +97,10 @@ void forEachPemBlock(std::string_view text, const std::function<void(const PemBl
     const size_t limit = hasFollowing ? following.begin : text.size();
     block.bodyEnd = limit;
     block.end = limit;
-    // Only certificate labels are short enough to make the END search
-    // cheap; other blocks are passed over unread.
-    if (isCertificateLabel(block.label)) {
+    // Only certificate labels and those of the objects read as what they
+    // are (isReadKind) are short enough to make the END search cheap;
+    // other blocks are passed over unread.
+    if (isCertificateLabel(block.label) || isReadKind(objectOfLabel(block.label))) {
       const std::string endLine = std::string(kEnd) + std::string(block.label) + "-----";
       const size_t at = search.find(endLine, block.bodyStart, limit);
       if (at != limit) {

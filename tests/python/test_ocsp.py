@@ -1,0 +1,167 @@
+"""OCSP responses read back with the values python3-cryptography reports.
+
+The fixtures of tests/data/ocsp (scripts/make-ocsp-fixtures.sh) go through
+`velt info --json` and velt.load_ocsp_response, and each member is checked
+against x509.ocsp.load_der_ocsp_response of the same octets.
+"""
+import base64
+import datetime
+import glob
+import json
+import os
+import subprocess
+import unittest
+
+from cryptography import x509
+from cryptography.hazmat.primitives import serialization
+from cryptography.x509 import ocsp
+
+import velt
+
+TOOL = os.environ["VELT_TOOL"]
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "ocsp")
+FIXTURES = sorted(glob.glob(os.path.join(DATA, "*.der")))
+
+
+def info_json(path):
+    out = subprocess.run([TOOL, "info", "--json", path], capture_output=True, check=True).stdout
+    lines = out.decode().splitlines()
+    assert len(lines) == 1, lines
+    return json.loads(lines[0])
+
+
+def contract_time(value):
+    return value.strftime("%Y-%m-%dT%H:%M:%SZ")
+
+
+def utc(value):
+    return value.replace(tzinfo=datetime.timezone.utc) if value.tzinfo is None else value
+
+
+STATUS = {ocsp.OCSPCertStatus.GOOD: "good", ocsp.OCSPCertStatus.REVOKED: "revoked",
+          ocsp.OCSPCertStatus.UNKNOWN: "unknown"}
+
+
+class OracleTest(unittest.TestCase):
+    def check(self, got, der):
+        oracle = ocsp.load_der_ocsp_response(der)
+        self.assertEqual(got["kind"], "ocsp-response")
+        self.assertEqual(got["status"], "parsed")
+        self.assertEqual(got["responseStatus"], oracle.response_status.name.lower().replace(
+            "malformed_request", "malformedRequest").replace("internal_error", "internalError")
+            .replace("try_later", "tryLater").replace("sig_required", "sigRequired"))
+        if oracle.response_status != ocsp.OCSPResponseStatus.SUCCESSFUL:
+            return
+        if oracle.responder_name is not None:
+            self.assertEqual(got["responderId"]["byName"]["rfc4514"],
+                             oracle.responder_name.rfc4514_string())
+        else:
+            self.assertEqual(got["responderId"]["byKey"], oracle.responder_key_hash.hex())
+        self.assertEqual(got["producedAt"], contract_time(oracle.produced_at))
+        self.assertEqual(got["signatureAlgorithm"]["oid"],
+                         oracle.signature_algorithm_oid.dotted_string)
+        self.assertEqual(got["signatureValue"], oracle.signature.hex())
+        singles = list(oracle.responses)
+        self.assertEqual(len(got["responses"]), len(singles))
+        for mine, theirs in zip(got["responses"], singles):
+            with self.subTest(serial=theirs.serial_number):
+                cert_id = mine["certId"]
+                self.assertEqual(int(cert_id["serialNumber"]["decimal"]), theirs.serial_number)
+                self.assertEqual(cert_id["issuerNameHash"], theirs.issuer_name_hash.hex())
+                self.assertEqual(cert_id["issuerKeyHash"], theirs.issuer_key_hash.hex())
+                self.assertEqual(cert_id["hashAlgorithm"]["name"], theirs.hash_algorithm.name)
+                self.assertEqual(mine["certStatus"], STATUS[theirs.certificate_status])
+                self.assertEqual(mine["thisUpdate"], contract_time(theirs.this_update))
+                self.assertEqual(mine["nextUpdate"],
+                                 contract_time(theirs.next_update) if theirs.next_update
+                                 else None)
+                if theirs.certificate_status == ocsp.OCSPCertStatus.REVOKED:
+                    self.assertEqual(mine["revocationTime"],
+                                     contract_time(theirs.revocation_time))
+                    reason = theirs.revocation_reason
+                    self.assertEqual(mine["revocationReason"],
+                                     reason.value if reason is not None else None)
+                else:
+                    self.assertIsNone(mine["revocationTime"])
+        self.assertEqual([e["oid"] for e in got["responseExtensions"]],
+                         [e.oid.dotted_string for e in oracle.extensions])
+        for e in oracle.extensions:
+            if isinstance(e.value, x509.OCSPNonce):
+                mine = next(m for m in got["responseExtensions"] if m["oid"] == e.oid.dotted_string)
+                # extnValue holds the nonce's OCTET STRING: 04, length, octets.
+                self.assertEqual(bytes.fromhex(mine["der"])[2:], e.value.nonce)
+        carried = [c.public_bytes(serialization.Encoding.DER) for c in oracle.certificates]
+        self.assertEqual(len(got["certificates"]), len(carried))
+        for mine, theirs in zip(got["certificates"], carried):
+            parsed = x509.load_der_x509_certificate(theirs)
+            self.assertEqual(mine["kind"], "certificate")
+            self.assertEqual(mine["subject"]["rfc4514"], parsed.subject.rfc4514_string())
+            self.assertEqual(int(mine["serialNumber"]["decimal"]), parsed.serial_number)
+
+    def test_fixtures_through_the_tool(self):
+        self.assertGreaterEqual(len(FIXTURES), 4)
+        for path in FIXTURES:
+            with self.subTest(fixture=os.path.basename(path)):
+                self.check(info_json(path), open(path, "rb").read())
+
+    def test_fixtures_through_python(self):
+        for path in FIXTURES:
+            with self.subTest(fixture=os.path.basename(path)):
+                der = open(path, "rb").read()
+                response = velt.load_ocsp_response(der)
+                self.check(response.to_dict(), der)
+                self.assertEqual(response.to_dict(),
+                                 {k: v for k, v in info_json(path).items()
+                                  if k not in ("file", "index")})
+
+    def test_pem_block_is_the_same_response(self):
+        pem = os.path.join(DATA, "good-by-ca.pem")
+        der = open(os.path.join(DATA, "good-by-ca.der"), "rb").read()
+        got = info_json(pem)
+        self.check(got, der)
+        self.assertEqual(velt.load_ocsp_response(open(pem, "rb").read()).to_dict(),
+                         velt.load_ocsp_response(der).to_dict())
+
+    def test_python_attributes(self):
+        der = open(os.path.join(DATA, "three-by-responder.der"), "rb").read()
+        oracle = ocsp.load_der_ocsp_response(der)
+        response = velt.load_ocsp_response(der)
+        self.assertEqual(response.response_status, "successful")
+        self.assertIsNone(response.responder_name)
+        self.assertEqual(response.responder_key_hash, oracle.responder_key_hash)
+        self.assertEqual(response.produced_at, utc(oracle.produced_at))
+        self.assertEqual([r["certStatus"] for r in response.responses],
+                         ["good", "revoked", "unknown"])
+        self.assertEqual(response.signature, oracle.signature)
+        self.assertEqual(len(response.certificates), 1)
+        self.assertEqual(response.certificates[0].subject.rfc4514(), "CN=responder,O=Velt Test,C=DE")
+        self.assertEqual(response.der, der)
+        self.assertEqual(response.tbs_response_data, oracle.tbs_response_bytes)
+
+    def test_status_only_responses(self):
+        # OCSPResponse with a status and no responseBytes, for each status.
+        for value, name in [(1, "malformedRequest"), (2, "internalError"), (3, "tryLater"),
+                            (5, "sigRequired"), (6, "unauthorized")]:
+            with self.subTest(status=name):
+                der = bytes([0x30, 0x03, 0x0A, 0x01, value])
+                self.check(velt.load_ocsp_response(der).to_dict(), der)
+                response = velt.load_ocsp_response(der)
+                self.assertEqual(response.response_status, name)
+                self.assertEqual(response.responses, [])
+
+    def test_rejections(self):
+        for name, der in [("empty", b""), ("truncated", bytes.fromhex("3003 0a01")),
+                          ("status of another type", bytes.fromhex("3003 020100")),
+                          ("basic octets that are no response",
+                           bytes.fromhex("3016 0a0100 a011 300f 06092b0601050507300101 04020500"))]:
+            with self.subTest(name):
+                with self.assertRaises(velt.DecodeError):
+                    velt.load_ocsp_response(der)
+        with self.assertRaises(velt.DecodeError) as caught:
+            velt.load_ocsp_response(bytes.fromhex("3016 0a0100 a011 300f 06092b0601050507300101 04020500"))
+        self.assertTrue(caught.exception.path.startswith("responseBytes.response"),
+                        caught.exception.path)
+
+
+if __name__ == "__main__":
+    unittest.main()
