@@ -14,6 +14,7 @@
 #include "inspect/certificate_json.h"
 #include "inspect/inspector.h"
 #include "inspect/json_writer.h"
+#include "inspect/ocsp_inspector.h"
 #include "json_check.h"
 #include "velt/certificate_text.h"
 
@@ -76,5 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = velt_tool::certificateText("fuzz", inspection);
   const std::string problem = velt::fuzz::checkPlainText(text);
   if (!problem.empty()) report("text rendering", problem);
+  // The same octets as an OCSP response: its inspection and its JSON.
+  velt::inspect::OcspResponse response;
+  if (velt::inspect::inspectOcsp(input.data(), input.size(), response, nullptr) == 0) {
+    const std::string json = velt::inspect::toJson(response);
+    const std::string fault = velt::fuzz::checkPlainText(json);
+    if (!fault.empty()) report("OCSP response JSON", fault);
+  }
   return 0;
 }

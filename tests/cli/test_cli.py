@@ -618,7 +618,10 @@ class SchemaTest(TempDirTest):
             self.assert_valid(doc, ext_validator)
             whole = by_origin[(doc["file"], doc["index"])]
             if doc["status"] == "parsed":
-                self.assertEqual(doc["extensions"], whole["extensions"], doc["file"])
+                # An OCSP response's extensions are its responseExtensions.
+                member = ("responseExtensions" if whole.get("kind") == "ocsp-response"
+                          else "extensions")
+                self.assertEqual(doc["extensions"], whole[member], doc["file"])
             else:
                 self.assertEqual(doc, whole)
 

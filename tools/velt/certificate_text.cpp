@@ -173,7 +173,6 @@ std::string rejectedText(const std::string& label, const Inspection& inspection)
 
 std::string certificateText(const std::string& label, const Inspection& inspection) {
   if (!inspection.parsed) return rejectedText(label, inspection);
-  if (inspection.ocspResponse) return ocspResponseText(label, *inspection.ocspResponse);
   const model::Certificate& c = inspection.certificate;
   TextLayout out;
   out.line(0, label);

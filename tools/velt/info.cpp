@@ -17,7 +17,8 @@ int runInfo(const Options& options) {
     }
     if (!first) writeOut("\n");
     first = false;
-    writeOut(certificateText(context.label(), inspection));
+    writeOut(inspection.ocspResponse ? ocspResponseText(context.label(), *inspection.ocspResponse)
+                                     : certificateText(context.label(), inspection));
   };
   auto handler = [&show](const CertificateContext& context) {
     Inspection inspection;
