@@ -206,14 +206,18 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
     if (documents) addRejection(entries.documents, path, item.index, inspection.error);
     return;
   }
-  if (rows) entries.rows.push_back(summaryOf(inspection, item.index));
+  // A summary row is a certificate's: an OCSP response has none.
+  if (rows && !inspection.ocspResponse) entries.rows.push_back(summaryOf(inspection, item.index));
   if (!documents) return;
   velt::inspect::JsonWriter json;
   beginEntry(json, path, item.index, "parsed");
   writeDocumentMembers(json, inspection);
   if (lint.wanted()) {
     std::string document = json.take();  // the object still open
-    lint.append(inspection.certificate, document);
+    if (inspection.ocspResponse)
+      lint.append(*inspection.ocspResponse, document);
+    else
+      lint.append(inspection.certificate, document);
     document += '}';
     entries.documents.push_back(std::move(document));
     return;

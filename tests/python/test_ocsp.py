@@ -138,6 +138,29 @@ class OracleTest(unittest.TestCase):
         self.assertEqual(response.der, der)
         self.assertEqual(response.tbs_response_data, oracle.tbs_response_bytes)
 
+    def test_scan_reads_responses_and_lints_them(self):
+        target = os.path.join(DATA, "this-update-after-produced-at.der")
+        entries = list(velt.scan([DATA], lint=["e_this_update_not_after_produced_at"]))
+        by_file = {os.path.basename(e["file"]): e for e in entries}
+        for path in FIXTURES:
+            entry = by_file[os.path.basename(path)]
+            self.assertEqual(entry["kind"], "ocsp-response")
+            self.assertEqual(entry["status"], "parsed")
+            expected = "error" if path == target else "pass"
+            self.assertEqual(entry["lints"]["e_this_update_not_after_produced_at"]["result"],
+                             expected, path)
+        # A certificate of the same folder: the response lint does not apply.
+        self.assertEqual(by_file["ca.pem"]["lints"]["e_this_update_not_after_produced_at"]["result"],
+                         "NA")
+        # Summary rows are certificates' only.
+        rows = list(velt.scan([DATA], entries="summary"))
+        self.assertEqual(sorted(os.path.basename(r["file"]) for r in rows),
+                         ["ca.pem", "leaf-good.pem", "leaf-revoked.pem", "responder.pem"])
+        # The certificate loaders pass a response over as not a certificate.
+        with self.assertRaises(velt.DecodeError) as caught:
+            velt.load(open(target, "rb").read())
+        self.assertEqual(caught.exception.reason, "not-a-certificate")
+
     def test_status_only_responses(self):
         # OCSPResponse with a status and no responseBytes, for each status.
         for value, name in [(1, "malformedRequest"), (2, "internalError"), (3, "tryLater"),
