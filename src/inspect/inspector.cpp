@@ -358,11 +358,10 @@ void extensionsOf(const Extensions* list, const ExtensionPlaces& places, Deviati
     model.oid = extension->extnID.dottedText();
     model.name = nameOrEmpty(model.oid);
     model.critical = extension->isCritical();
-    if (i < places.extensionOffsets.size()) model.offset = places.extensionOffsets[i];
+    model.offset = places.extensionOffsets.at(i, -1);
     const uint8_t* contents = extension->extnValue.contents();
     model.der.assign(contents, contents + extension->extnValue.contentLength());
-    const int64_t offset =
-        i < places.extensionValueOffsets.size() ? places.extensionValueOffsets[i] : -1;
+    const int64_t offset = places.extensionValueOffsets.at(i, -1);
     const ValueEncodingCheck check{
         log, offset, RootPath{places.path, static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.

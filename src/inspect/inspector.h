@@ -40,13 +40,25 @@ Bytes bitStringOctets(const Asn1BitString& bits);
 Algorithm algorithmOf(AlgorithmIdentifier& identifier, DeviationLog& log, const char* path,
                       const uint8_t* input);
 
+// A run of offsets in a list of them, held elsewhere.
+template <typename T>
+struct OffsetRun {
+  const T* data = nullptr;
+  size_t size = 0;
+  OffsetRun() = default;
+  OffsetRun(const std::vector<T>& all, size_t from = 0)
+      : data(all.data() + (from < all.size() ? from : all.size())),
+        size(from < all.size() ? all.size() - from : 0) {}
+  T at(size_t i, T otherwise) const { return i < size ? data[i] : otherwise; }
+};
+
 // Where an extension list stands: its component path, and the offset in
 // the input of each Extension element and of each extnValue's contents, in
 // order (a missing one is unknown).
 struct ExtensionPlaces {
   std::string_view path;
-  const std::vector<int32_t>& extensionOffsets;
-  const std::vector<int64_t>& extensionValueOffsets;
+  OffsetRun<int32_t> extensionOffsets;
+  OffsetRun<int64_t> extensionValueOffsets;
 };
 
 // Every extension of list (none when it is null), each value decoded and

@@ -63,17 +63,10 @@ class ListOffsets {
   void take(const Extensions& list, bool present, const std::string& path, DeviationLog& log,
             std::vector<Extension>& out) {
     if (!present) return;
-    std::vector<int32_t> extensions;
-    std::vector<int64_t> values;
-    for (size_t i = 0; i < list.count(); ++i, ++next_) {
-      extensions.push_back(next_ < findings_.extensionOffsets.size()
-                               ? findings_.extensionOffsets[next_]
-                               : -1);
-      values.push_back(next_ < findings_.extensionValueOffsets.size()
-                           ? findings_.extensionValueOffsets[next_]
-                           : -1);
-    }
-    extensionsOf(&list, ExtensionPlaces{path, extensions, values}, log, out);
+    const ExtensionPlaces places{path, OffsetRun<int32_t>(findings_.extensionOffsets, next_),
+                                 OffsetRun<int64_t>(findings_.extensionValueOffsets, next_)};
+    next_ += list.count();
+    extensionsOf(&list, places, log, out);
   }
 
  private:
@@ -164,15 +157,24 @@ void fail(DecodeError* error, int32_t code, std::string path, int64_t offset,
   return true;
 }
 
-// Decodes the envelope, and the basic response in it; the carried
-// certificates' places go to certificates, to be inspected once the tree
-// is gone.
-int32_t decodeTree(const uint8_t* der, size_t length, OcspResponse& out, DeviationLog& log,
-                   std::vector<OctetRange>& certificates, DecodeError* error) {
+// The scopes a decode of the inspection runs in: its tree in an arena of
+// its own, which dies with it, the full profile, and the notes of where
+// the tree's elements stood in der.
+struct TreeScopes {
+  TreeScopes(const uint8_t* der, size_t length) : arenaScope(&arena), spans(der, length) {}
   Arena arena;
-  ArenaScope arenaScope(&arena);
-  DecodeProfileScope profile(DecodeProfile::kFull);
-  ElementSpanScope spans(der, length);
+  ArenaScope arenaScope;
+  DecodeProfileScope profile{DecodeProfile::kFull};
+  ElementSpanScope spans;
+};
+
+// Decodes the envelope: the status, the response type, and for a basic
+// response where its octets lie in der (inner stays null otherwise). The
+// envelope's tree, which holds a copy of those octets, is gone before the
+// basic response is decoded from them.
+int32_t decodeEnvelope(const uint8_t* der, size_t length, OcspResponse& out, DeviationLog& log,
+                       const uint8_t*& inner, size_t& n, DecodeError* error) {
+  TreeScopes scopes(der, length);
   velt::OcspResponse envelope;
   const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
   {
@@ -192,13 +194,21 @@ int32_t decodeTree(const uint8_t* der, size_t length, OcspResponse& out, Deviati
   if (!bytes.isPresent()) return 0;
   out.responseType = namedOid(bytes.responseType);
   if (!bytes.responseType.equalsText(kOidOcspBasic)) return 0;
-  const uint8_t* inner = nullptr;
-  size_t n = 0;
   if (!responseOctets(envelope, inner, n)) {
-    fail(error, kMalformed, std::string(kBasicPath), rangeOf(bytes.response, der).offset,
-         DecodeReason::kBadValue);
+    inner = nullptr;
+    fail(error, kMalformed, std::string(kBasicPath), 0, DecodeReason::kBadValue);
     return kMalformed;
   }
+  return 0;
+}
+
+// Decodes the basic response at inner, n octets within der, into out; the
+// carried certificates' places go to certificates, to be inspected once
+// the tree is gone.
+int32_t decodeBasic(const uint8_t* der, size_t length, const uint8_t* inner, size_t n,
+                    OcspResponse& out, DeviationLog& log, std::vector<OctetRange>& certificates,
+                    DecodeError* error) {
+  TreeScopes scopes(der, length);
   BasicOcspResponse basic;
   {
     DiagnosticScope diagnostics(der, length);
@@ -239,7 +249,10 @@ int32_t inspectOcsp(const uint8_t* der, size_t length, OcspResponse& out, Decode
     out = OcspResponse();
     DeviationLog log(out.deviations);
     std::vector<OctetRange> certificates;
-    const int32_t status = decodeTree(der, length, out, log, certificates, error);
+    const uint8_t* inner = nullptr;
+    size_t n = 0;
+    int32_t status = decodeEnvelope(der, length, out, log, inner, n, error);
+    if (status == 0 && inner) status = decodeBasic(der, length, inner, n, out, log, certificates, error);
     if (status != 0) return status;
     // Each carried certificate through the certificate's own inspection,
     // its deviations its own.
