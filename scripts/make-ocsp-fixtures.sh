@@ -58,6 +58,10 @@ respond good-by-ca -cert leaf-good.pem -- -rsigner ca.pem -rkey ca.key
 # certificate; three statuses in one response; no nonce.
 respond three-by-responder -cert leaf-good.pem -cert leaf-revoked.pem -serial 0x1003 -no_nonce \
   -- -rsigner responder.pem -rkey responder.key -resp_key_id
+# Signed by an end-entity certificate the CA did not delegate OCSP
+# signing to.
+respond signed-by-leaf -cert leaf-revoked.pem -no_nonce -- -rsigner leaf-good.pem \
+  -rkey leaf-good.key
 # A SHA-256 CertID.
 respond revoked-sha256 -sha256 -cert leaf-revoked.pem -- -rsigner responder.pem \
   -rkey responder.key -resp_no_certs

@@ -2,6 +2,7 @@
 // libcrypto.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "velt/verify.h"
@@ -12,5 +13,11 @@ namespace velt::verify {
 // (bad-signature, unsupported-signature-algorithm,
 // weak-signature-algorithm, signature-algorithm-mismatch, bad-public-key).
 std::string checkSignature(const Certificate& subject, const Certificate& issuer);
+
+// The same for any signed octets (an OCSP response's ResponseData): n
+// octets at tbs, signed by issuer's key with algorithm.
+std::string checkSignedOctets(const velt::inspect::Algorithm& algorithm, const unsigned char* tbs,
+                              size_t n, const velt::inspect::Bytes& signature,
+                              const Certificate& issuer);
 
 }  // namespace velt::verify

@@ -161,6 +161,47 @@ class OracleTest(unittest.TestCase):
             velt.load(open(target, "rb").read())
         self.assertEqual(caught.exception.reason, "not-a-certificate")
 
+    def test_verify_by_the_ca_or_a_delegated_responder(self):
+        def fixture(name):
+            return os.path.join(DATA, name)
+
+        rows = [
+            ("signed by the CA, given", ["ca.pem"], "good-by-ca.der", True, None),
+            ("signed by the CA, only carried", ["leaf-good.pem"], "good-by-ca.der", False,
+             "unauthorized-responder"),
+            ("carried responder, CA given", ["ca.pem"], "three-by-responder.der", True, None),
+            ("responder given", ["responder.pem"], "revoked-sha256.der", True, None),
+            ("responder neither given nor carried", ["ca.pem"], "revoked-sha256.der", False,
+             "no-signer"),
+            ("CA and responder given", ["ca.pem", "responder.pem"], "revoked-sha256.der", True,
+             None),
+            ("signer without OCSPSigning", ["ca.pem"], "signed-by-leaf.der", False,
+             "unauthorized-responder"),
+        ]
+        for name, issuers, response, valid, code in rows:
+            with self.subTest(name):
+                args = [TOOL, "verify", "--json"]
+                for issuer in issuers:
+                    args += ["--issuer", fixture(issuer)]
+                run = subprocess.run(args + [fixture(response)], capture_output=True)
+                self.assertEqual(run.returncode, 0 if valid else 1, run.stderr)
+                result = json.loads(run.stdout)
+                self.assertEqual(result["valid"], valid)
+                if code:
+                    self.assertEqual(result["code"], code)
+        # A signature that does not verify: one octet of it changed.
+        der = bytearray(open(fixture("good-by-ca.der"), "rb").read())
+        signature = ocsp.load_der_ocsp_response(bytes(der)).signature
+        at = bytes(der).rindex(signature) + len(signature) // 2
+        der[at] ^= 0x01
+        broken = os.path.join(os.environ.get("VELT_SCRATCH_DIR", "/tmp"), "ocsp-broken.der")
+        os.makedirs(os.path.dirname(broken), exist_ok=True)
+        open(broken, "wb").write(bytes(der))
+        run = subprocess.run([TOOL, "verify", "--json", "--issuer", fixture("ca.pem"), broken],
+                             capture_output=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(json.loads(run.stdout)["code"], "bad-signature")
+
     def test_status_only_responses(self):
         # OCSPResponse with a status and no responseBytes, for each status.
         for value, name in [(1, "malformedRequest"), (2, "internalError"), (3, "tryLater"),
