@@ -1,4 +1,5 @@
-// The whole-certificate road of velt info, ext, scan and Python: the
+// The whole-certificate road of velt info, ext, scan and Python (and the
+// other objects' beside it): the
 // inspection, its JSON document written whole and streamed (the two must
 // be the same octets, and strictly valid: UTF-8, no key twice, the schema's
 // main shapes) and the text rendering of velt info (no control character
@@ -14,7 +15,6 @@
 #include "inspect/certificate_json.h"
 #include "inspect/inspector.h"
 #include "inspect/json_writer.h"
-#include "inspect/ocsp_inspector.h"
 #include "json_check.h"
 #include "velt/certificate_text.h"
 
@@ -52,6 +52,28 @@ void writeDocument(velt::inspect::JsonWriter& json, const velt_tool::Inspection&
   json.endObject();
 }
 
+// The other objects' road (info and scan read every object): the input as
+// a file's entries of every kind (requests, bundle sets, a log's entries),
+// each inspected by its kind, its JSON written and its text rendered.
+void checkObjects(const std::vector<uint8_t>& input) {
+  const velt::files::FileCertificates found =
+      velt::files::extractCertificates(input, velt::files::Reading::kObjects);
+  for (const velt::files::CertificateItem& item : found.items) {
+    velt_tool::Inspection inspection;
+    velt::files::inspectItem(item, inspection, nullptr);
+    velt::inspect::JsonWriter json;
+    json.beginObject();
+    if (inspection.parsed)
+      velt::files::writeParsedMembers(json, inspection);
+    else
+      velt::files::writeRejectedMembers(json, inspection);
+    json.endObject();
+    const std::string text = velt_tool::certificateText("fuzz", inspection);
+    const std::string problem = velt::fuzz::checkPlainText(text);
+    if (!problem.empty()) report("object text rendering", problem);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,12 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = velt_tool::certificateText("fuzz", inspection);
   const std::string problem = velt::fuzz::checkPlainText(text);
   if (!problem.empty()) report("text rendering", problem);
-  // The same octets as an OCSP response: its inspection and its JSON.
-  velt::inspect::OcspResponse response;
-  if (velt::inspect::inspectOcsp(input.data(), input.size(), response, nullptr) == 0) {
-    const std::string json = velt::inspect::toJson(response);
-    const std::string fault = velt::fuzz::checkPlainText(json);
-    if (!fault.empty()) report("OCSP response JSON", fault);
-  }
+  checkObjects(input);
   return 0;
 }

@@ -30,14 +30,6 @@ void outOfMemory(Outcome& out) {
 }
 
 void conclude(velt::files::Inspection& inspection, Outcome& out) {
-  if (inspection.ocspResponse) {
-    // The certificate loaders' entries are certificates:
-    // velt.load_ocsp_response reads responses.
-    out.error.code = velt::kUnexpectedTag;
-    out.error.reason = "not-a-certificate";
-    out.error.message = "this is an OCSP response, not a certificate";
-    return;
-  }
   if (!inspection.parsed) {
     out.error = std::move(inspection.error);
     if (out.error.code == 0) out.error.code = velt::kCertUndecodable;

@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/log_entries.h"
 #include "raw_class.h"
 #include "velt/inspect/model.h"
 
@@ -25,6 +27,8 @@ namespace model = velt::inspect;
 
 struct HeldCertificate {
   model::Certificate certificate;
+  // Where a certificate read from a log's get-entries response came from.
+  std::optional<velt::files::LogEntry> logEntry;
   // The digests, taken when first asked for (the GIL held) unless the
   // inspection took them: a load that reads no fingerprint pays for none.
   const model::Fingerprints& fingerprints() const;

@@ -9,6 +9,7 @@
 #include "lint_binding.h"
 #include "model_objects.h"
 #include "ocsp_binding.h"
+#include "object_binding.h"
 #include "record_binding.h"
 #include "scan.h"
 
@@ -24,4 +25,5 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineScan(m);
   velt_python::defineLintFunctions(m);
   velt_python::defineOcspResponse(m);
+  velt_python::defineObjectClasses(m);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/certificates.h"
-#include "files/ocsp_entry.h"
+#include "files/inspection.h"
 #include "inspect/ocsp_inspector.h"
 #include "json_to_python.h"
 #include "model_objects.h"
@@ -18,12 +18,6 @@ namespace py = pybind11;
 namespace velt_python {
 namespace {
 
-// A response's model, shared by its Python object and the certificates it
-// carries (each its own HeldCertificate, made when first read).
-struct HeldOcsp {
-  model::OcspResponse response;
-};
-
 // The response in data: DER as it stands, or the first OCSP RESPONSE block
 // of PEM through the files layer. Made without the GIL.
 bool readResponse(std::string_view data, HeldOcsp& out, model::DecodeError& error) {
@@ -31,11 +25,12 @@ bool readResponse(std::string_view data, HeldOcsp& out, model::DecodeError& erro
   if (!data.empty() && octets[0] == 0x30)
     return velt::inspect::inspectOcsp(octets, data.size(), out.response, &error) == 0;
   velt::files::FileCertificates found =
-      velt::files::extractCertificates(std::vector<uint8_t>(data.begin(), data.end()));
+      velt::files::extractCertificates(std::vector<uint8_t>(data.begin(), data.end()),
+                                       velt::files::Reading::kObjects);
   for (const velt::files::CertificateItem& item : found.items) {
     if (item.object != velt::files::PkiObject::kOcspResponse) continue;
     velt::files::Inspection inspection;
-    velt::files::inspectOcspItem(item, inspection);
+    velt::files::inspectItem(item, inspection, nullptr);
     if (!inspection.parsed) {
       error = std::move(inspection.error);
       return false;
@@ -85,6 +80,8 @@ py::object member(const Held& h, const char* name) {
 }
 
 }  // namespace
+
+py::object ocspResponseObject(std::shared_ptr<HeldOcsp> held) { return py::cast(std::move(held)); }
 
 void defineOcspResponse(py::module_& m) {
   py::class_<HeldOcsp, Held>(m, "OcspResponse",

@@ -8,6 +8,10 @@
     for entry in velt.scan(["certs/"]):  # every certificate under a folder, on C++ threads
         print(entry["file"], entry["index"], entry["status"])
 
+Other objects: velt.load_csr(data) gives a PKCS #10 request (velt.Request),
+velt.load_objects(data) every object of a file of any kind, the entries of
+a PKCS #7 bundle and of a log's get-entries response among them.
+
 The classes of a certificate's parts and of each decoded extension value
 are in velt.model; the identifiers, as constants, in velt.oid.
 velt.dask.read_certificates(paths) gives the scan as a dask.bag.Bag. The
@@ -31,6 +35,7 @@ from .model import (
 )
 from ._errors import DecodeError, VeltError, describe_code
 from ._input import split_certificates
+from ._objects import Request, load_csr, load_objects
 from ._record import (
     BasicConstraints,
     CertInfo,
@@ -60,9 +65,12 @@ __all__ = [
     "LintResult",
     "Name",
     "PublicKey",
+    "Request",
     "load",
+    "load_csr",
     "load_der",
     "load_file",
+    "load_objects",
     "load_pem",
     "OcspResponse",
     "load_ocsp_response",

@@ -11,6 +11,10 @@
 #include "inspect/deviations.h"
 #include "inspect/encoding_check.h"
 
+namespace velt {
+class DirectoryAttribute;
+}
+
 namespace velt::inspect {
 
 // The check of a value's encoding against DER and its syntax
@@ -30,6 +34,12 @@ struct ValueEncodingCheck {
 // its meaning and where in the value. With a check, the decoded value's
 // encoding is checked too. Never throws but std::bad_alloc.
 void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr);
+
+// One Attribute {type, values} as the model gives it, each value's der a
+// range of the octets that begin at within; false, with *missing the
+// value's index, when a value holds nothing.
+bool inspectDirectoryAttribute(velt::DirectoryAttribute& attribute, const uint8_t* within,
+                               DirectoryAttribute& model, size_t* missing);
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);

@@ -89,17 +89,17 @@ int32_t bitLength(const Asn1Integer& value) {
   return bits;
 }
 
+// The octets of a BIT STRING after its unused-bits octet.
+Bytes bitStringOctets(const Asn1BitString& bits) {
+  const int32_t n = bits.contentLength();
+  if (n <= 1) return {};
+  return Bytes(bits.contents() + 1, bits.contents() + n);
+}
+
 bool takesNamedCurve(std::string_view algorithm) {
   return algorithm == kEcPublicKey || algorithm == kEcDh || algorithm == kEcMqv ||
          algorithm == kSm2;
 }
-
-// Where an algorithm identifier stands, for the deviations its parameters
-// give: the log and the identifier's component path.
-struct AlgorithmPlace {
-  DeviationLog& log;
-  const char* path;
-};
 
 // The element offset of a value held by an open type, -1 when unknown.
 int64_t inputOffsetOf(const Asn1Value& value, const uint8_t* input) {
@@ -283,6 +283,20 @@ OctetRange tbsRange(const Bytes& certificate) {
   return {static_cast<uint32_t>(outer.headerSize), static_cast<uint32_t>(inner.elementSize())};
 }
 
+}  // namespace
+
+OctetRange firstElementOf(const uint8_t* input, const OctetRange& range) {
+  if (range.size == 0) return {};
+  ParsedHeader outer;
+  ParsedHeader inner;
+  const uint8_t* element = input + range.offset;
+  if (!Asn1Cursor(element, range.size).peekElement(&outer) || outer.lengthOctet == 0x80) return {};
+  if (!Asn1Cursor(element + outer.headerSize, outer.length).peekElement(&inner)) return {};
+  return {range.offset + static_cast<uint32_t>(outer.headerSize),
+          static_cast<uint32_t>(inner.elementSize())};
+}
+
+namespace {
 
 // Whether two algorithm identifiers stood as the same identifier and the
 // same parameter octets in the input (the parameters are what their holder
@@ -324,32 +338,8 @@ void checkExtensionValue(const Extension& model, const RootPath& path, int64_t o
   }
 }
 
-}  // namespace
-
-OctetRange firstElementOf(const uint8_t* input, const OctetRange& range) {
-  if (range.size == 0) return {};
-  ParsedHeader outer;
-  ParsedHeader inner;
-  const uint8_t* element = input + range.offset;
-  if (!Asn1Cursor(element, range.size).peekElement(&outer) || outer.lengthOctet == 0x80) return {};
-  if (!Asn1Cursor(element + outer.headerSize, outer.length).peekElement(&inner)) return {};
-  return {range.offset + static_cast<uint32_t>(outer.headerSize),
-          static_cast<uint32_t>(inner.elementSize())};
-}
-
-Bytes bitStringOctets(const Asn1BitString& bits) {
-  const int32_t n = bits.contentLength();
-  if (n <= 1) return {};
-  return Bytes(bits.contents() + 1, bits.contents() + n);
-}
-
-Algorithm algorithmOf(AlgorithmIdentifier& identifier, DeviationLog& log, const char* path,
-                      const uint8_t* input) {
-  return algorithmOf(identifier, AlgorithmPlace{log, path}, input);
-}
-
-void extensionsOf(const Extensions* list, const ExtensionPlaces& places, DeviationLog& log,
-                  std::vector<Extension>& out) {
+void extensionsOf(const Extensions* list, std::string_view pathHead, const WalkFindings& findings,
+                  DeviationLog& log, std::vector<Extension>& out, size_t firstFinding = 0) {
   if (!list) return;
   out.reserve(list->count());
   for (size_t i = 0; i < list->count(); ++i) {
@@ -358,19 +348,19 @@ void extensionsOf(const Extensions* list, const ExtensionPlaces& places, Deviati
     model.oid = extension->extnID.dottedText();
     model.name = nameOrEmpty(model.oid);
     model.critical = extension->isCritical();
-    model.offset = places.extensionOffsets.at(i, -1);
+    const size_t f = firstFinding + i;
+    if (f < findings.extensionOffsets.size()) model.offset = findings.extensionOffsets[f];
     const uint8_t* contents = extension->extnValue.contents();
     model.der.assign(contents, contents + extension->extnValue.contentLength());
-    const int64_t offset = places.extensionValueOffsets.at(i, -1);
+    const int64_t offset =
+        f < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[f] : -1;
     const ValueEncodingCheck check{
-        log, offset, RootPath{places.path, static_cast<int64_t>(i), "extnValue", {}, -1}};
+        log, offset, RootPath{pathHead, static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
     inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
     checkExtensionValue(model, check.path, offset, log);
   }
 }
-
-namespace {
 
 int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, size_t length,
                        const WalkFindings& findings, DeviationLog& log, Certificate& out) {
@@ -389,23 +379,16 @@ int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, siz
   if (!timeOf(tbs.validity.notBefore, out.notBefore) ||
       !timeOf(tbs.validity.notAfter, out.notAfter))
     return kMalformed;
-  PublicKeyInfo& key = out.subjectPublicKeyInfo;
-  key = PublicKeyInfo{};
-  key.algorithm = algorithmOf(tbs.subjectPublicKeyInfo.algorithm,
-                              {log, "tbsCertificate.subjectPublicKeyInfo.algorithm"}, input);
-  key.publicKey = bitStringOctets(tbs.subjectPublicKeyInfo.subjectPublicKey);
-  keyOf(tbs.subjectPublicKeyInfo.algorithm, tbs.subjectPublicKeyInfo.subjectPublicKey, key);
-  key.der = spkiRange(input, length, tbs.subject);
-  key.algorithmDer = firstElementOf(input, key.der);
+  inspectPublicKey(tbs.subjectPublicKeyInfo, tbs.subject,
+                   {log, "tbsCertificate.subjectPublicKeyInfo.algorithm"}, input, length,
+                   out.subjectPublicKeyInfo);
   out.issuerUniqueId.reset();
   out.subjectUniqueId.reset();
   if (tbs.issuerUniqueID.isPresent()) out.issuerUniqueId = bitStringOctets(tbs.issuerUniqueID);
   if (tbs.subjectUniqueID.isPresent()) out.subjectUniqueId = bitStringOctets(tbs.subjectUniqueID);
   out.extensions.clear();
-  extensionsOf(certificate.extensionList(),
-               ExtensionPlaces{"tbsCertificate.extensions", findings.extensionOffsets,
-                               findings.extensionValueOffsets},
-               log, out.extensions);
+  extensionsOf(certificate.extensionList(), "tbsCertificate.extensions", findings, log,
+               out.extensions);
   return 0;
 }
 
@@ -424,6 +407,37 @@ void fillError(DecodeError* error, int32_t code, std::string path, int64_t offse
 std::string tagText(const TagSeen& tag) { return elementTypeName(tag.classAndForm, tag.number); }
 
 }  // namespace
+
+void inspectPublicKey(SubjectPublicKeyInfo& info, const velt::Name& subject,
+                      const AlgorithmPlace& place, const uint8_t* input, size_t length,
+                      PublicKeyInfo& key) {
+  key = PublicKeyInfo{};
+  key.algorithm = algorithmOf(info.algorithm, place, input);
+  key.publicKey = bitStringOctets(info.subjectPublicKey);
+  keyOf(info.algorithm, info.subjectPublicKey, key);
+  key.der = spkiRange(input, length, subject);
+  key.algorithmDer = firstElementOf(input, key.der);
+}
+
+Algorithm inspectAlgorithm(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
+                           const uint8_t* input) {
+  return algorithmOf(identifier, place, input);
+}
+
+void inspectExtensions(const Extensions& list, std::string_view pathHead,
+                       const WalkFindings& findings, DeviationLog& log,
+                       std::vector<Extension>& out, size_t firstFinding) {
+  extensionsOf(&list, pathHead, findings, log, out, firstFinding);
+}
+
+Bytes bitStringContents(const Asn1BitString& bits) { return bitStringOctets(bits); }
+
+OctetRange firstComponentRange(const Bytes& der) { return tbsRange(der); }
+
+void decodeErrorAt(DecodeError* error, int32_t code, std::string path, int64_t offset,
+                   DecodeReason reason) {
+  fillError(error, code, std::move(path), offset, reason);
+}
 
 DecodeError decodeErrorOf(const DecodeFailure& failure) {
   DecodeError error;

@@ -9,62 +9,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "velt/inspect/model.h"
 #include "inspect/deviations.h"
+#include "inspect/encoding_check.h"
 #include "runtime/decode_diagnostics.h"
 
 namespace velt {
 class AlgorithmIdentifier;
 class Asn1BitString;
 class Extensions;
+class Name;
+class SubjectPublicKeyInfo;
 }  // namespace velt
 
 namespace velt::inspect {
-
-// The pieces of a certificate's inspection that the other signed objects
-// (OCSP responses) read their own components with.
-
-// The first element inside the element at range, within input; none when
-// the range is unknown or its contents do not begin with a whole element.
-OctetRange firstElementOf(const uint8_t* input, const OctetRange& range);
-
-// The octets of a BIT STRING after its unused-bits octet.
-Bytes bitStringOctets(const Asn1BitString& bits);
-
-// An AlgorithmIdentifier of the tree as the model gives it; its
-// parameters' deviations go to log under path. input is where the tree's
-// octets begin.
-Algorithm algorithmOf(AlgorithmIdentifier& identifier, DeviationLog& log, const char* path,
-                      const uint8_t* input);
-
-// A run of offsets in a list of them, held elsewhere.
-template <typename T>
-struct OffsetRun {
-  const T* data = nullptr;
-  size_t size = 0;
-  OffsetRun() = default;
-  OffsetRun(const std::vector<T>& all, size_t from = 0)
-      : data(all.data() + (from < all.size() ? from : all.size())),
-        size(from < all.size() ? all.size() - from : 0) {}
-  T at(size_t i, T otherwise) const { return i < size ? data[i] : otherwise; }
-};
-
-// Where an extension list stands: its component path, and the offset in
-// the input of each Extension element and of each extnValue's contents, in
-// order (a missing one is unknown).
-struct ExtensionPlaces {
-  std::string_view path;
-  OffsetRun<int32_t> extensionOffsets;
-  OffsetRun<int64_t> extensionValueOffsets;
-};
-
-// Every extension of list (none when it is null), each value decoded and
-// its encoding checked where its offset is known.
-void extensionsOf(const Extensions* list, const ExtensionPlaces& places, DeviationLog& log,
-                  std::vector<Extension>& out);
 
 // Decodes the certificate at der (octets after it are ignored, as the
 // exported functions do) into out. 0 on success; otherwise the code of
@@ -85,5 +44,43 @@ const char* codeMeaning(int32_t code);
 // inside the element, which needs 514 octets" for truncated); the code's
 // meaning when it has no reason (or one the inspection does not give).
 std::string reasonMessage(const DecodeError& error);
+
+// The pieces of a certificate's reading that the other signed objects
+// (inspect/request_inspector.cpp) read the same way.
+
+// Where an algorithm identifier stands, for the deviations its parameters
+// give: the log and the identifier's component path.
+struct AlgorithmPlace {
+  DeviationLog& log;
+  const char* path;
+};
+
+// An AlgorithmIdentifier decoded from the input that begins at input.
+Algorithm inspectAlgorithm(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
+                           const uint8_t* input);
+// A SubjectPublicKeyInfo that follows the Name subject in the input (its
+// der is found from where the subject ends).
+void inspectPublicKey(SubjectPublicKeyInfo& info, const velt::Name& subject,
+                      const AlgorithmPlace& place, const uint8_t* input, size_t length,
+                      PublicKeyInfo& key);
+// Each extension of list with its value decoded; the values' deviations go
+// to log under pathHead[i].extnValue. The list's places are the findings'
+// from firstFinding on (a walk over several lists notes them one after
+// another, an OCSP response's).
+void inspectExtensions(const Extensions& list, std::string_view pathHead,
+                       const WalkFindings& findings, DeviationLog& log,
+                       std::vector<Extension>& out, size_t firstFinding = 0);
+// A BIT STRING's octets after its unused-bits octet.
+Bytes bitStringContents(const Asn1BitString& bits);
+// The first element inside the element at range, within input; none when
+// the range is unknown or its contents do not begin with a whole element.
+OctetRange firstElementOf(const uint8_t* input, const OctetRange& range);
+
+// The first component of the element der holds (a signed object's signed
+// part), within der; none when the headers give no extent.
+OctetRange firstComponentRange(const Bytes& der);
+// error (when not null) made afresh: code, path, offset, reason and message.
+void decodeErrorAt(DecodeError* error, int32_t code, std::string path, int64_t offset,
+                   DecodeReason reason = DecodeReason::kNone);
 
 }  // namespace velt::inspect

@@ -33,7 +33,6 @@ OcspResponse inspectOcspResponse(const unsigned char* der, std::size_t length) {
 std::string toJson(const OcspResponse& response) {
   JsonWriter json;
   json.beginObject();
-  json.key("kind").string("ocsp-response");
   json.key("status").string("parsed");
   writeOcspResponseMembers(json, response);
   json.endObject();

@@ -63,10 +63,8 @@ class ListOffsets {
   void take(const Extensions& list, bool present, const std::string& path, DeviationLog& log,
             std::vector<Extension>& out) {
     if (!present) return;
-    const ExtensionPlaces places{path, OffsetRun<int32_t>(findings_.extensionOffsets, next_),
-                                 OffsetRun<int64_t>(findings_.extensionValueOffsets, next_)};
+    inspectExtensions(list, path, findings_, log, out, next_);
     next_ += list.count();
-    extensionsOf(&list, places, log, out);
   }
 
  private:
@@ -85,7 +83,7 @@ class ListOffsets {
       basicPath("tbsResponseData.responses[" + std::to_string(i) + "]");
   OcspCertId& id = out.certId;
   id.hashAlgorithm =
-      algorithmOf(single.certID.hashAlgorithm, log, (path + ".certID.hashAlgorithm").c_str(), input);
+      inspectAlgorithm(single.certID.hashAlgorithm, {log, (path + ".certID.hashAlgorithm").c_str()}, input);
   const Asn1OctetString& name = single.certID.issuerNameHash;
   id.issuerNameHash.assign(name.contents(), name.contents() + name.contentLength());
   const Asn1OctetString& key = single.certID.issuerKeyHash;
@@ -151,8 +149,8 @@ void fail(DecodeError* error, int32_t code, std::string path, int64_t offset,
   lists.take(data.responseExtensions, data.responseExtensions.isPresent(),
              basicPath("tbsResponseData.responseExtensions"), log, out.responseExtensions);
   out.signatureAlgorithm =
-      algorithmOf(basic.algorithm, log, basicPath("signatureAlgorithm").c_str(), input);
-  out.signatureValue = bitStringOctets(basic.signature);
+      inspectAlgorithm(basic.algorithm, {log, basicPath("signatureAlgorithm").c_str()}, input);
+  out.signatureValue = bitStringContents(basic.signature);
   out.tbsResponseData = firstElementOf(input, rangeOf(basic, input));
   return true;
 }

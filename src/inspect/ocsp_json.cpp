@@ -5,12 +5,6 @@
 namespace velt::inspect {
 namespace {
 
-void writeExtensions(JsonWriter& json, const std::vector<Extension>& extensions) {
-  json.beginArray();
-  for (const Extension& extension : extensions) writeExtensionObject(json, extension);
-  json.endArray();
-}
-
 void writeOptionalTime(JsonWriter& json, const std::optional<Time>& time) {
   if (time)
     writeTime(json, *time);
@@ -62,6 +56,7 @@ const char* certStatusName(OcspSingleResponse::Status status) {
 
 void writeOcspResponseMembers(JsonWriter& json, const OcspResponse& response) {
   json.reserve(5 * response.der.size() + 1024);
+  json.key("kind").string("ocsp-response");
   json.key("responseStatus");
   if (response.responseStatusName.empty())
     json.number(int64_t{response.responseStatus});
@@ -97,7 +92,6 @@ void writeOcspResponseMembers(JsonWriter& json, const OcspResponse& response) {
     json.key("certificates").beginArray();
     for (const Certificate& certificate : response.certificates) {
       json.beginObject();
-      json.key("kind").string("certificate");
       writeCertificateMembers(json, certificate, nullptr);
       json.endObject();
     }

@@ -172,6 +172,7 @@ TEST(OtherObjects, NamedByShapeAndLabel) {
       {"encrypted key", "30 04 30 00 04 00", "ENCRYPTED PRIVATE KEY", PkiObject::kPrivateKey},
       {"public key", "30 05 30 00 03 01 00", "PUBLIC KEY", PkiObject::kPublicKey},
       {"CMS", "30 05 06 01 2a a0 00", "PKCS7", PkiObject::kCms},
+      {"OCSP response", "30 03 0a 01 00", "OCSP RESPONSE", PkiObject::kOcspResponse},
       {"PKCS #12", "30 05 02 01 03 30 00", nullptr, PkiObject::kPkcs12},
   };
   for (const Row& row : rows) {
@@ -192,8 +193,10 @@ TEST(OtherObjects, NamedByShapeAndLabel) {
     if (!row.label) continue;
     const FileCertificates fromPem = extractCertificates(bytesOf(pemOf(der, row.label)));
     ASSERT_EQ(fromPem.items.size(), 1u);
-    EXPECT_EQ(fromPem.kind, ContentKind::kPemWithoutCertificates);
     EXPECT_EQ(fromPem.items[0].error->message, message);
+    // A PKCS #7/CMS block is read for the certificates it may bundle.
+    if (row.object == PkiObject::kCms) continue;
+    EXPECT_EQ(fromPem.kind, ContentKind::kPemWithoutCertificates);
     EXPECT_FALSE(worthReading(fromPem, nullptr));
   }
   for (const char* name : {"rsa.der", "v1.der"}) {
@@ -202,42 +205,6 @@ TEST(OtherObjects, NamedByShapeAndLabel) {
   }
   EXPECT_EQ(objectOfLabel("CERTIFICATE"), PkiObject::kNone);
   EXPECT_EQ(objectOfLabel("EC PARAMETERS"), PkiObject::kNone);
-}
-
-// An OCSP response is an entry of its own kind, its DER kept for its
-// inspection, from DER and from its PEM block alike; a folder scan reads it.
-TEST(OtherObjects, OcspResponsesAreReadAsWhatTheyAre) {
-  const Bytes der = fromHex("30 03 0a 01 00");
-  EXPECT_EQ(objectOfShape(der.data(), der.size()), PkiObject::kOcspResponse);
-  EXPECT_EQ(objectOfLabel("OCSP RESPONSE"), PkiObject::kOcspResponse);
-  EXPECT_TRUE(isReadKind(PkiObject::kOcspResponse));
-  EXPECT_FALSE(isReadKind(PkiObject::kNone));
-  const std::string pem = pemOf(der, "OCSP RESPONSE");
-  for (const bool fromPem : {false, true}) {
-    SCOPED_TRACE(fromPem ? "PEM" : "DER");
-    const FileCertificates found = extractCertificates(fromPem ? bytesOf(pem) : der);
-    ASSERT_EQ(found.items.size(), 1u);
-    const CertificateItem& item = found.items[0];
-    EXPECT_EQ(item.status, 0);
-    EXPECT_EQ(item.object, PkiObject::kOcspResponse);
-    EXPECT_EQ(Bytes(item.der.begin(), item.der.end()), der);
-    EXPECT_EQ(found.kind, fromPem ? ContentKind::kPem : ContentKind::kDer);
-    EXPECT_EQ(classifyContent(fromPem ? bytesOf(pem) : der), found.kind);
-    EXPECT_EQ(found.other, PkiObject::kNone);
-    EXPECT_TRUE(worthReading(found, nullptr));
-  }
-  // A certificate bundle with a response block among its certificates.
-  const Bytes rsa = readExample("rsa.der");
-  const FileCertificates mixed = extractCertificates(bytesOf(pemOf(rsa) + pem + pemOf(rsa)));
-  ASSERT_EQ(mixed.items.size(), 3u);
-  EXPECT_EQ(mixed.items[0].object, PkiObject::kNone);
-  EXPECT_EQ(mixed.items[1].object, PkiObject::kOcspResponse);
-  EXPECT_EQ(mixed.items[2].object, PkiObject::kNone);
-  // A block whose base64 is cut is rejected as a certificate block is.
-  const FileCertificates cut = extractCertificates(bytesOf("-----BEGIN OCSP RESPONSE-----\nMAMKAQ\n"));
-  ASSERT_EQ(cut.items.size(), 1u);
-  EXPECT_NE(cut.items[0].status, 0);
-  EXPECT_EQ(cut.items[0].stage, Stage::kPem);
 }
 
 TEST(OtherObjects, WhatAFolderScanReads) {

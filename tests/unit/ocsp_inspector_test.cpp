@@ -66,7 +66,7 @@ TEST(OcspInspection, StatusAlone) {
     EXPECT_EQ(out.der, der);
     const std::string json = toJson(out);
     const std::string status = row.name[0] ? std::string("\"") + row.name + "\"" : std::to_string(row.status);
-    EXPECT_EQ(json, R"({"kind":"ocsp-response","status":"parsed","responseStatus":)" + status +
+    EXPECT_EQ(json, R"({"status":"parsed","kind":"ocsp-response","responseStatus":)" + status +
                         R"(,"responseType":null,"deviations":[]})");
   }
 }
@@ -162,8 +162,8 @@ TEST(OcspInspection, NonceAndNameOfTheCa) {
   EXPECT_GE(r.responseExtensions[0].offset, 0);
   EXPECT_EQ(r.responseExtensions[0].der[0], 0x04);
   const std::string json = toJson(r);
-  EXPECT_EQ(json.rfind(R"({"kind":"ocsp-response","status":"parsed","responseStatus":"successful",)", 0), 0u);
-  EXPECT_NE(json.find(R"("certificates":[{"kind":"certificate","version":3,)"), std::string::npos);
+  EXPECT_EQ(json.rfind(R"({"status":"parsed","kind":"ocsp-response","responseStatus":"successful",)", 0), 0u);
+  EXPECT_NE(json.find(R"("certificates":[{"kind":"certificate",)"), std::string::npos);
 }
 
 // Octets after the response, and after the basic response inside its

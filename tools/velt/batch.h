@@ -35,8 +35,10 @@ using CertificateHandler = std::function<bool(const CertificateContext&)>;
 // octets after a certificate, another kind of object), after the message.
 using RejectionHandler = std::function<void(const CertificateContext&, int32_t code)>;
 
-// Runs handler on every certificate; returns the exit status.
+// Runs handler on every certificate (every object, for Reading::kObjects);
+// returns the exit status.
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
-                       const RejectionHandler& onRejected = nullptr);
+                       const RejectionHandler& onRejected = nullptr,
+                       Reading reading = Reading::kCertificates);
 
 }  // namespace velt_tool

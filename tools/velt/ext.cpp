@@ -1,7 +1,6 @@
 // velt ext: every extension of each certificate, decoded by the library's
 // inspection.
 #include <variant>
-#include <vector>
 
 #include "inspect/certificate_json.h"
 #include "inspect/extension_json.h"
@@ -16,12 +15,12 @@ namespace {
 
 namespace model = velt::inspect;
 
-std::string extText(const CertificateContext& context, const std::vector<model::Extension>& extensions) {
+std::string extText(const CertificateContext& context, const model::Certificate& c) {
   TextLayout out;
-  const size_t n = extensions.size();
+  const size_t n = c.extensions.size();
   out.line(0, context.label() + ": " +
                   (n == 0 ? "no extensions" : std::to_string(n) + (n == 1 ? " extension" : " extensions")));
-  for (size_t i = 0; i < n; ++i) appendExtension(out, 1, i, extensions[i]);
+  for (size_t i = 0; i < n; ++i) appendExtension(out, 1, i, c.extensions[i]);
   return out.text();
 }
 
@@ -45,13 +44,13 @@ void writeExtension(JsonWriter& json, const model::Extension& e) {
 
 // Written to standard output as it is made: a value of a million names
 // makes a long line.
-void writeExtJson(const CertificateContext& context, const std::vector<model::Extension>& extensions) {
+void writeExtJson(const CertificateContext& context, const model::Certificate& c) {
   JsonWriter json(writeOutPiece);
   json.beginObject();
   writeJsonOrigin(json, context.file, context.item->index);
   json.key("status").string("parsed");
   json.key("extensions").beginArray();
-  for (const model::Extension& e : extensions) writeExtension(json, e);
+  for (const model::Extension& e : c.extensions) writeExtension(json, e);
   json.endArray();
   json.endObject();
   json.flush();
@@ -60,12 +59,12 @@ void writeExtJson(const CertificateContext& context, const std::vector<model::Ex
 
 // A known extension whose value did not decode: the certificate is not
 // wholly understood.
-bool everyValueDecoded(const CertificateContext& context, const std::vector<model::Extension>& extensions) {
+bool everyValueDecoded(const CertificateContext& context, const model::Certificate& c) {
   bool ok = true;
-  for (size_t i = 0; i < extensions.size(); ++i) {
-    if (!extensions[i].error) continue;
-    printError(context.label(), "extension " + std::to_string(i) + " (" + extensions[i].oid +
-                                    ") not decoded: " + *extensions[i].error);
+  for (size_t i = 0; i < c.extensions.size(); ++i) {
+    if (!c.extensions[i].error) continue;
+    printError(context.label(), "extension " + std::to_string(i) + " (" + c.extensions[i].oid +
+                                    ") not decoded: " + *c.extensions[i].error);
     ok = false;
   }
   return ok;
@@ -86,15 +85,11 @@ int runExt(const Options& options) {
     }
     if (!json && !first) writeOut("\n");
     first = false;
-    // An OCSP response's extensions are its responseExtensions.
-    const std::vector<model::Extension>& extensions =
-        inspection.ocspResponse ? inspection.ocspResponse->responseExtensions
-                                : inspection.certificate.extensions;
     if (json)
-      writeExtJson(context, extensions);
+      writeExtJson(context, inspection.certificate);
     else
-      writeOut(extText(context, extensions));
-    return everyValueDecoded(context, extensions);
+      writeOut(extText(context, inspection.certificate));
+    return everyValueDecoded(context, inspection.certificate);
   };
   auto onRejected = [](const CertificateContext& context, int32_t) {
     Inspection inspection;

@@ -19,7 +19,9 @@ constexpr const char kToolHelp[] =
     "Commands:\n"
     "  info    the whole certificate for a person: version, serial number,\n"
     "          algorithms, names, validity, public key, every extension\n"
-    "          decoded, signature, fingerprints; where a rejected one failed\n"
+    "          decoded, signature, fingerprints; where a rejected one failed;\n"
+    "          requests, precertificates and the entries of PKCS #7 bundles\n"
+    "          and of a log's get-entries response too\n"
     "  ext     every extension, decoded\n"
     "  record  the CertInfoRecord exactly as VELT_GetCertInfo fills it\n"
     "  dump    the whole certificate as the library's decoded tree\n"
@@ -43,8 +45,8 @@ constexpr const char kToolHelp[] =
     "Inputs must be regular files (or -): FIFOs, devices and sockets are\n"
     "refused unread.\n"
     "\n"
-    "Exit status: 0 when every certificate parsed, 1 when a certificate was\n"
-    "rejected or an input held none, 2 for usage and I/O errors.\n";
+    "Exit status: 0 when every object read parsed, 1 when one was rejected\n"
+    "or an input held none, 2 for usage and I/O errors.\n";
 
 constexpr const char kInfoHelp[] =
     "Usage: velt info [--json] FILE...\n"
@@ -60,10 +62,17 @@ constexpr const char kInfoHelp[] =
     "the code means, the reason (truncated, unexpected-tag, ...) with what went\n"
     "wrong, the component path and the byte offset of the failure.\n"
     "\n"
+    "The other objects are shown in the same forms, their kind first: a\n"
+    "PKCS #10 request (subject, key, attributes, the extensions it asks for,\n"
+    "and whether its signature verifies with its own key), a precertificate\n"
+    "(a certificate with the poison extension), each certificate of a PKCS #7\n"
+    "bundle (.p7b, .p7c), each certificate of a log's get-entries response\n"
+    "with its entry's index, type and timestamp.\n"
+    "\n"
     "Options:\n"
-    "  --json      one JSON object per certificate, one per line, as the\n"
+    "  --json      one JSON object per object, one per line, as the\n"
     "              JSON Schema describes (velt --help names its file): file,\n"
-    "              index, status (\"parsed\" or \"rejected\"), error (when\n"
+    "              index, status (\"parsed\" or \"rejected\"), kind, error (when\n"
     "              rejected), then every decoded member and the fingerprints\n"
     "  -h, --help  show this help\n";
 
@@ -115,10 +124,12 @@ constexpr const char kDumpHelp[] =
 constexpr const char kScanHelp[] =
     "Usage: velt scan [--json] [--verbose] [--unique] [-j N] [--progress|--no-progress] PATH...\n"
     "\n"
-    "Parses every certificate in the files and folders given (folders\n"
-    "recursively: files that start like DER or hold a CERTIFICATE block; keys,\n"
-    "requests, CRLs, other PEM blocks, other files, FIFOs and sockets are\n"
-    "passed over and counted by reason) on all cores, in walk order, then\n"
+    "Parses every object in the files and folders given (certificates,\n"
+    "precertificates, requests, the entries of PKCS #7 bundles and of a log's\n"
+    "get-entries response; folders recursively: files that start like DER or\n"
+    "hold a block of those; keys, CRLs, other PEM blocks, other files, FIFOs\n"
+    "and sockets are passed over and counted by reason) on all cores, in walk\n"
+    "order, then\n"
     "prints a summary: certificates parsed and rejected, the rejections\n"
     "grouped by reason (code, reason word and component path) with a count\n"
     "and an example file each, certificates per second. A certificate is\n"

@@ -1,5 +1,6 @@
-// velt info: each certificate whole, through the library's inspection; with
-// --json, the contract objects, one per line.
+// velt info: each object whole (certificates, precertificates, requests, the
+// entries of bundles and log entries), through the library's inspection;
+// with --json, the contract objects, one per line.
 #include "velt/certificate_text.h"
 #include "velt/commands.h"
 #include "velt/layers.h"
@@ -17,8 +18,7 @@ int runInfo(const Options& options) {
     }
     if (!first) writeOut("\n");
     first = false;
-    writeOut(inspection.ocspResponse ? ocspResponseText(context.label(), *inspection.ocspResponse)
-                                     : certificateText(context.label(), inspection));
+    writeOut(certificateText(context.label(), inspection));
   };
   auto handler = [&show](const CertificateContext& context) {
     Inspection inspection;
@@ -35,7 +35,7 @@ int runInfo(const Options& options) {
     inspectItem(*context.item, inspection);
     show(context, inspection);
   };
-  return forEachCertificate(options.inputs, handler, onRejected);
+  return forEachCertificate(options.inputs, handler, onRejected, Reading::kObjects);
 }
 
 }  // namespace velt_tool

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "inspect/certificate_json.h"
-#include "inspect/ocsp_json.h"
 #include "velt/messages.h"
 
 namespace velt_tool {
@@ -28,26 +27,15 @@ std::string jsonRejection(const std::string& file, int index, int32_t code, Stag
 
 namespace {
 
-void writeOcspContract(JsonWriter& json, const velt::inspect::OcspResponse& response) {
-  json.key("kind").string("ocsp-response");
-  json.key("status").string("parsed");
-  velt::inspect::writeOcspResponseMembers(json, response);
-}
-
 void writeContract(JsonWriter& json, const std::string& file, int index,
                    const Inspection& inspection) {
   json.beginObject();
   writeJsonOrigin(json, file, index);
-  if (inspection.parsed && inspection.ocspResponse) {
-    writeOcspContract(json, *inspection.ocspResponse);
-  } else if (inspection.parsed) {
-    json.key("status").string("parsed");
-    velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
-  } else {
-    json.key("status").string("rejected");
-    json.key("error");
-    velt::inspect::writeDecodeError(json, inspection.error);
-  }
+  json.key("status").string(inspection.parsed ? "parsed" : "rejected");
+  if (inspection.parsed)
+    velt::files::writeParsedMembers(json, inspection);
+  else
+    velt::files::writeRejectedMembers(json, inspection);
   json.endObject();
 }
 

@@ -23,7 +23,7 @@ bool readResponse(const std::string& path, velt::inspect::OcspResponse& out, std
     error = displayName(path) + ": " + file.error;
     return false;
   }
-  const FileCertificates found = extractCertificates(std::move(file.bytes));
+  const FileCertificates found = extractCertificates(std::move(file.bytes), Reading::kObjects);
   for (const CertificateItem& item : found.items) {
     if (item.object != velt::files::PkiObject::kOcspResponse) continue;
     Inspection inspection;

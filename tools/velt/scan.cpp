@@ -230,7 +230,10 @@ class Scanner {
       ++tally.unreadableFiles;
       return;
     }
-    const FileCertificates found = extractCertificates(input.bytes);
+    // scan reads every object; the linter told of each certificate, those
+    // and the objects its lints judge.
+    const FileCertificates found =
+        extractCertificates(input.bytes, hooked ? Reading::kLinted : Reading::kObjects);
     if (found.kind == ContentKind::kEmpty && file.named) {
       printError(name, "empty, no certificate in it");
       ++tally.withoutCertificate;

@@ -82,7 +82,7 @@ VELT_INSPECT_API OcspResponse inspectOcspResponse(const unsigned char* der, std:
 VELT_INSPECT_API bool inspectOcspResponse(const unsigned char* der, std::size_t length,
                                           OcspResponse& out, DecodeError& error) noexcept;
 
-// {"kind": "ocsp-response", "status": "parsed", responseStatus, ...}
+// {"status": "parsed", "kind": "ocsp-response", responseStatus, ...}
 VELT_INSPECT_API std::string toJson(const OcspResponse& response);
 
 }  // namespace velt::inspect
