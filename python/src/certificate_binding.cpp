@@ -468,6 +468,11 @@ py::object certificateObject(std::shared_ptr<HeldCertificate> held) {
   return objectOf(CertificateObject{std::move(held), {}, {}, {}, {}});
 }
 
+const Owner* certificateOwner(py::handle object) {
+  return RawClass<CertificateObject>::check(object) ? &RawClass<CertificateObject>::of(object).owner
+                                                    : nullptr;
+}
+
 py::object nameObject(const Owner& owner, const model::Name& name) {
   return objectOf(NameObject{owner, &name, py::object()});
 }

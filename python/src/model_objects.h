@@ -98,6 +98,10 @@ pybind11::list viewsOf(const Owner& owner, const std::vector<T>& items) {
 // parts made when first read. For the module's loaders and its scan.
 pybind11::object certificateObject(std::shared_ptr<HeldCertificate> held);
 
+// The holder of a velt.model.Certificate's model; nullptr when object is
+// no Certificate.
+const Owner* certificateOwner(pybind11::handle object);
+
 // A Name of the model, as a velt.model.Name.
 pybind11::object nameObject(const Owner& owner, const model::Name& name);
 // A GeneralName of the model, as a velt.model.GeneralName.

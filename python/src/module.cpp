@@ -12,6 +12,7 @@
 #include "object_binding.h"
 #include "record_binding.h"
 #include "scan.h"
+#include "verify_binding.h"
 
 PYBIND11_MODULE(_velt, m) {
   m.doc() = "velt's native module: the inspection layer, the scan, the exported functions.";
@@ -26,4 +27,5 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineLintFunctions(m);
   velt_python::defineOcspResponse(m);
   velt_python::defineObjectClasses(m);
+  velt_python::defineVerifyFunctions(m);
 }

@@ -8,6 +8,8 @@
     for entry in velt.scan(["certs/"]):  # every certificate under a folder, on C++ threads
         print(entry["file"], entry["index"], entry["status"])
 
+    chain = velt.verify(leaf, intermediates, roots="system", name="www.example.com")
+    # the valid chain as Certificates, leaf first, or velt.VerificationError with .reasons
 Other objects: velt.load_csr(data) gives a PKCS #10 request (velt.Request),
 velt.load_objects(data) every object of a file of any kind, the entries of
 a PKCS #7 bundle and of a log's get-entries response among them.
@@ -52,6 +54,7 @@ from ._record import (
 from ._scan import scan
 from ._ocsp import OcspResponse, load_ocsp_response
 from ._velt import lints
+from ._verify import Reason as VerificationReason, VerificationError, verify
 
 __all__ = [
     "Algorithm",
@@ -85,6 +88,9 @@ __all__ = [
     "RecordExtension",
     "RecordExtensions",
     "VeltError",
+    "VerificationError",
+    "VerificationReason",
+    "verify",
     "cert_info",
     "describe_code",
     "extensions",

@@ -1,7 +1,7 @@
 # Type hints of the velt package's public API.
 import os
 from datetime import datetime
-from typing import Any, Dict, Iterable, Iterator, List, Literal, Optional, Union, overload
+from typing import Any, Dict, Iterable, Iterator, List, Literal, NamedTuple, Optional, Union, overload
 
 # Any object of the buffer protocol (array.array, mmap, ...) is taken too.
 _Data = Union[bytes, bytearray, memoryview, str]
@@ -167,6 +167,26 @@ def record(data: _Data) -> Record: ...
 def records(data: _Data) -> List[Record]: ...
 def to_der(data: _Data) -> bytes: ...
 
+# Path validation (velt/_verify.py).
+_CertificateInput = Union[Certificate, bytes, bytearray, memoryview]
+
+class VerificationReason(NamedTuple):
+    code: str
+    message: str
+    certificate: str
+    path: str
+    offset: int
+
+class VerificationError(ValueError):
+    reasons: List[VerificationReason]
+    def __init__(self, reasons: Iterable[VerificationReason]) -> None: ...
+
+def verify(leaf: _CertificateInput, intermediates: Iterable[_CertificateInput] = ...,
+           roots: Union[Literal["system"], _Path, Iterable[_CertificateInput]] = ...,
+           name: Optional[str] = ..., at: Optional[datetime] = ...,
+           purpose: Literal["server", "client", "any"] = ..., eku: Union[str, Iterable[str]] = ...,
+           key_usage: Union[str, Iterable[str]] = ..., max_depth: Optional[int] = ...,
+           crls: Iterable[Any] = ...) -> List[Certificate]: ...
 # OCSP responses (velt/_ocsp.py).
 class OcspResponse:
     response_status: Union[str, int]

@@ -71,6 +71,13 @@ class Scan(Iterator[Dict[str, Any]]):
     def __next__(self) -> Dict[str, Any]: ...
     def close(self) -> None: ...
 
+# Path validation (velt/_verify.py): (True, chain) or (False, reasons).
+has_verify: bool
+verify_takes_crls: bool
+def verify(leaf: Certificate, intermediates: List[Certificate], roots: List[Certificate],
+           name: Optional[str], at: Optional[int], purpose: str, ekus: List[str],
+           key_usages: List[str], max_depth: Optional[int]
+           ) -> Union[Tuple[bool, List[Certificate]], Tuple[bool, List[Tuple[str, str, str, str, int]]]]: ...
 class OcspResponse:
     response_status: Union[str, int]
     response_type: Optional[str]

@@ -88,7 +88,8 @@ OcspVerification verifyOcspResponse(const OcspResponse& response,
     return refused("no-signer", "no certificate given or carried is the one the responderID names");
   const std::string code =
       checkSignedOctets(response.signatureAlgorithm, response.der.data() + response.tbsResponseData.offset,
-                        response.tbsResponseData.size, response.signatureValue, *signer);
+                        response.tbsResponseData.size, response.signatureValue, *signer,
+                        SignatureRules::kPath);
   if (!code.empty())
     return refused(code, "the response's signature does not verify with " + signer->subject.rfc4514 +
                              "'s key");
@@ -114,7 +115,7 @@ OcspVerification verifyOcspResponse(const OcspResponse& response,
                    signer->subject.rfc4514 + " is not the CA and has no id-kp-OCSPSigning");
   for (const Certificate& ca : given) {
     if (!isNamedIssuer(response, ca)) continue;
-    if (ca.subject.der != signer->issuer.der || !checkSignature(*signer, ca).empty())
+    if (ca.subject.der != signer->issuer.der || !checkSignature(*signer, ca, SignatureRules::kPath).empty())
       return refused("unauthorized-responder",
                      signer->subject.rfc4514 + " is not issued by " + ca.subject.rfc4514);
     out.valid = true;
