@@ -86,6 +86,7 @@ py::object ocspResponseObject(std::shared_ptr<HeldOcsp> held) { return py::cast(
 void defineOcspResponse(py::module_& m) {
   py::class_<HeldOcsp, Held>(m, "OcspResponse",
                              "An OCSP response (RFC 6960), decoded completely.")
+      .def_property_readonly("kind", [](const Held&) { return "ocsp-response"; })
       .def_property_readonly(
           "response_status",
           [](const Held& h) -> py::object {

@@ -11,6 +11,7 @@
     chain = velt.verify(leaf, intermediates, roots="system", name="www.example.com")
     # the valid chain as Certificates, leaf first, or velt.VerificationError with .reasons
 Other objects: velt.load_csr(data) gives a PKCS #10 request (velt.Request),
+velt.load_ocsp_response(data) an OCSP response (velt.OcspResponse),
 velt.load_objects(data) every object of a file of any kind, the entries of
 a PKCS #7 bundle and of a log's get-entries response among them.
 

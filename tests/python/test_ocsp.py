@@ -23,6 +23,11 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "o
 FIXTURES = sorted(glob.glob(os.path.join(DATA, "*.der")))
 
 
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def info_json(path):
     out = subprocess.run([TOOL, "info", "--json", path], capture_output=True, check=True).stdout
     lines = out.decode().splitlines()
@@ -102,12 +107,12 @@ class OracleTest(unittest.TestCase):
         self.assertGreaterEqual(len(FIXTURES), 4)
         for path in FIXTURES:
             with self.subTest(fixture=os.path.basename(path)):
-                self.check(info_json(path), open(path, "rb").read())
+                self.check(info_json(path), read_bytes(path))
 
     def test_fixtures_through_python(self):
         for path in FIXTURES:
             with self.subTest(fixture=os.path.basename(path)):
-                der = open(path, "rb").read()
+                der = read_bytes(path)
                 response = velt.load_ocsp_response(der)
                 self.check(response.to_dict(), der)
                 self.assertEqual(response.to_dict(),
@@ -116,14 +121,14 @@ class OracleTest(unittest.TestCase):
 
     def test_pem_block_is_the_same_response(self):
         pem = os.path.join(DATA, "good-by-ca.pem")
-        der = open(os.path.join(DATA, "good-by-ca.der"), "rb").read()
+        der = read_bytes(os.path.join(DATA, "good-by-ca.der"))
         got = info_json(pem)
         self.check(got, der)
-        self.assertEqual(velt.load_ocsp_response(open(pem, "rb").read()).to_dict(),
+        self.assertEqual(velt.load_ocsp_response(read_bytes(pem)).to_dict(),
                          velt.load_ocsp_response(der).to_dict())
 
     def test_python_attributes(self):
-        der = open(os.path.join(DATA, "three-by-responder.der"), "rb").read()
+        der = read_bytes(os.path.join(DATA, "three-by-responder.der"))
         oracle = ocsp.load_der_ocsp_response(der)
         response = velt.load_ocsp_response(der)
         self.assertEqual(response.response_status, "successful")
@@ -156,9 +161,14 @@ class OracleTest(unittest.TestCase):
         rows = list(velt.scan([DATA], entries="summary"))
         self.assertEqual(sorted(os.path.basename(r["file"]) for r in rows),
                          ["ca.pem", "leaf-good.pem", "leaf-revoked.pem", "responder.pem"])
-        # The certificate loaders pass a response over as not a certificate.
+        # Among a file's objects, and passed over by the certificate loaders
+        # as not a certificate.
+        objects = velt.load_objects(read_bytes(target))
+        self.assertEqual(len(objects), 1)
+        self.assertIsInstance(objects[0], velt.OcspResponse)
+        self.assertEqual(objects[0].kind, "ocsp-response")
         with self.assertRaises(velt.DecodeError) as caught:
-            velt.load(open(target, "rb").read())
+            velt.load(read_bytes(target))
         self.assertEqual(caught.exception.reason, "not-a-certificate")
 
     def test_verify_by_the_ca_or_a_delegated_responder(self):
@@ -190,13 +200,14 @@ class OracleTest(unittest.TestCase):
                 if code:
                     self.assertEqual(result["code"], code)
         # A signature that does not verify: one octet of it changed.
-        der = bytearray(open(fixture("good-by-ca.der"), "rb").read())
+        der = bytearray(read_bytes(fixture("good-by-ca.der")))
         signature = ocsp.load_der_ocsp_response(bytes(der)).signature
         at = bytes(der).rindex(signature) + len(signature) // 2
         der[at] ^= 0x01
         broken = os.path.join(os.environ.get("VELT_SCRATCH_DIR", "/tmp"), "ocsp-broken.der")
         os.makedirs(os.path.dirname(broken), exist_ok=True)
-        open(broken, "wb").write(bytes(der))
+        with open(broken, "wb") as f:
+            f.write(bytes(der))
         run = subprocess.run([TOOL, "verify", "--json", "--issuer", fixture("ca.pem"), broken],
                              capture_output=True)
         self.assertEqual(run.returncode, 1)
