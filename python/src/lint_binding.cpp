@@ -6,6 +6,7 @@
 #include "signatures/own_key.h"
 #include "struct_objects.h"
 #include "velt/lint.h"
+#include "velt/lint/ocsp.h"
 
 namespace py = pybind11;
 
@@ -73,6 +74,10 @@ ScanLints::ScanLints(const py::handle& lint) {
 
 void ScanLints::append(const model::Certificate& certificate, std::string& document) const {
   if (json_) json_->append(findingsOf(certificate, chosen_), document);
+}
+
+void ScanLints::append(const model::OcspResponse& response, std::string& document) const {
+  if (json_) json_->append(velt::lint::lint(response, chosen_), document);
 }
 
 py::dict lintDict(const model::Certificate& certificate, const py::handle& include) {

@@ -14,6 +14,7 @@
 
 #include "lint/findings_json.h"
 #include "model_objects.h"
+#include "velt/inspect/ocsp.h"
 
 namespace velt_python {
 
@@ -36,6 +37,8 @@ class ScanLints {
   // Appends the chosen lints' member "lints" to document, the text of an
   // object still open. Needs no GIL.
   void append(const model::Certificate& certificate, std::string& document) const;
+  // The same for an OCSP response, judged by the lints of responses.
+  void append(const model::OcspResponse& response, std::string& document) const;
 
  private:
   std::vector<size_t> chosen_;

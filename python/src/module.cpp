@@ -8,6 +8,7 @@
 #include "json_to_python.h"
 #include "lint_binding.h"
 #include "model_objects.h"
+#include "ocsp_binding.h"
 #include "object_binding.h"
 #include "record_binding.h"
 #include "scan.h"
@@ -24,6 +25,7 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineJsonFunctions(m);
   velt_python::defineScan(m);
   velt_python::defineLintFunctions(m);
+  velt_python::defineOcspResponse(m);
   velt_python::defineObjectClasses(m);
   velt_python::defineVerifyFunctions(m);
 }

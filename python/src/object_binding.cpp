@@ -12,6 +12,7 @@
 #include "inspect/request_json.h"
 #include "json_to_python.h"
 #include "model_objects.h"
+#include "ocsp_binding.h"
 #include "runtime/asn1_errors.h"
 
 namespace py = pybind11;
@@ -40,6 +41,7 @@ struct HeldRequest {
 struct Outcome {
   std::shared_ptr<HeldCertificate> certificate;
   std::shared_ptr<HeldRequest> request;
+  std::shared_ptr<HeldOcsp> ocsp;
   velt::inspect::DecodeError error;
   std::string kind;  // the entry's kind word ("" for what the layer names none)
 };
@@ -49,6 +51,11 @@ void conclude(Inspection& inspection, Outcome& out) {
   if (!inspection.parsed) {
     out.error = std::move(inspection.error);
     if (out.error.code == 0) out.error.code = velt::kCertUndecodable;
+    return;
+  }
+  if (inspection.ocspResponse) {
+    out.ocsp = std::make_shared<HeldOcsp>();
+    out.ocsp->response = std::move(*inspection.ocspResponse);
     return;
   }
   if (inspection.object == velt::files::PkiObject::kCertificateRequest) {
@@ -83,6 +90,7 @@ py::dict errorDetail(const velt::inspect::DecodeError& e) {
 py::object outcomeObject(Outcome& out) {
   if (out.certificate) return certificateObject(std::move(out.certificate));
   if (out.request) return py::cast(std::move(out.request));
+  if (out.ocsp) return ocspResponseObject(std::move(out.ocsp));
   const velt::inspect::DecodeError& e = out.error;
   return py::make_tuple(e.code, e.message, e.path, e.offset, errorDetail(e));
 }

@@ -219,7 +219,10 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   writeDocumentMembers(json, inspection);
   if (lint.wanted()) {
     std::string document = json.take();  // the object still open
-    lint.append(inspection.certificate, document);
+    if (inspection.ocspResponse)
+      lint.append(*inspection.ocspResponse, document);
+    else
+      lint.append(inspection.certificate, document);
     document += '}';
     entries.documents.push_back(std::move(document));
     return;
@@ -429,8 +432,9 @@ class Scan {
       // The documents are `velt scan --json`'s, of every object; a summary's
       // rows and the lints are of certificates alone.
       const velt::files::Reading reading =
-          kind_ != EntryKind::kSummary && !lint_.wanted() ? velt::files::Reading::kObjects
-                                                          : velt::files::Reading::kCertificates;
+          kind_ == EntryKind::kSummary ? velt::files::Reading::kCertificates
+          : lint_.wanted()             ? velt::files::Reading::kLinted
+                                       : velt::files::Reading::kObjects;
       if (readItems(files_[i], kind_, split->found, entries, reading)) {
         const size_t items = split->found.items.size();
         count = workers_ > 1 ? (items + kChunkItems - 1) / kChunkItems : 1;

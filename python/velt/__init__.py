@@ -11,6 +11,7 @@
     chain = velt.verify(leaf, intermediates, roots="system", name="www.example.com")
     # the valid chain as Certificates, leaf first, or velt.VerificationError with .reasons
 Other objects: velt.load_csr(data) gives a PKCS #10 request (velt.Request),
+velt.load_ocsp_response(data) an OCSP response (velt.OcspResponse),
 velt.load_objects(data) every object of a file of any kind, the entries of
 a PKCS #7 bundle and of a log's get-entries response among them.
 
@@ -52,6 +53,7 @@ from ._record import (
     to_der,
 )
 from ._scan import scan
+from ._ocsp import OcspResponse, load_ocsp_response
 from ._velt import lints
 from ._verify import Reason as VerificationReason, VerificationError, verify
 
@@ -74,6 +76,8 @@ __all__ = [
     "load_file",
     "load_objects",
     "load_pem",
+    "OcspResponse",
+    "load_ocsp_response",
     "lints",
     "model",
     "oid",

@@ -80,9 +80,9 @@ class Request:
 
 def load_csr(data: _Data) -> Request: ...
 @overload
-def load_objects(data: _Data, errors: Literal["raise"] = ...) -> List[Union[Certificate, Request]]: ...
+def load_objects(data: _Data, errors: Literal["raise"] = ...) -> List[Union[Certificate, Request, OcspResponse]]: ...
 @overload
-def load_objects(data: _Data, errors: Literal["collect"]) -> List[Union[Certificate, Request, DecodeError]]: ...
+def load_objects(data: _Data, errors: Literal["collect"]) -> List[Union[Certificate, Request, OcspResponse, DecodeError]]: ...
 
 def load_der(data: _Data) -> Certificate: ...
 @overload
@@ -187,3 +187,23 @@ def verify(leaf: _CertificateInput, intermediates: Iterable[_CertificateInput] =
            purpose: Literal["server", "client", "any"] = ..., eku: Union[str, Iterable[str]] = ...,
            key_usage: Union[str, Iterable[str]] = ..., max_depth: Optional[int] = ...,
            crls: Iterable[Any] = ...) -> List[Certificate]: ...
+# OCSP responses (velt/_ocsp.py).
+class OcspResponse:
+    kind: str
+    response_status: Union[str, int]
+    response_type: Optional[str]
+    version: int
+    responder_name: Optional[Name]
+    responder_key_hash: Optional[bytes]
+    produced_at: Optional[datetime]
+    responses: List[JsonObject]
+    response_extensions: List[JsonObject]
+    signature_algorithm: Optional[str]
+    signature: bytes
+    certificates: List[Certificate]
+    der: bytes
+    tbs_response_data: bytes
+    deviations: List[JsonObject]
+    def to_dict(self) -> JsonObject: ...
+
+def load_ocsp_response(data: _Data) -> OcspResponse: ...

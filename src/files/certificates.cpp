@@ -190,7 +190,7 @@ class DerSplitter {
       unpackBundle(item, der, length, start, at);
       return;
     }
-    if (builder_.reading() == Reading::kObjects && readsObject(other)) return;
+    if (readsIn(builder_.reading(), other)) return;
     reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate", notACertificate(other), at);
     builder_.setDer(0, 0);  // no DER for a rejected entry
     if (!fromPem_ && item.index == 0) builder_.result().other = other;
@@ -208,8 +208,7 @@ class DerSplitter {
     entry.object = element.object;
     builder_.setDer(start + element.offset, element.size);
     const bool read = element.x509 && (element.object == PkiObject::kNone ||
-                                       (builder_.reading() == Reading::kObjects &&
-                                        readsObject(element.object)));
+                                       readsIn(builder_.reading(), element.object));
     if (read) return;
     reject(entry, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
            element.x509 ? notACertificate(element.object)
@@ -246,7 +245,7 @@ class DerSplitter {
 // certificates), an object the caller reads.
 bool readsBlock(PkiObject labelled, Reading reading) {
   if (labelled == PkiObject::kCms) return true;
-  return reading == Reading::kObjects && readsObject(labelled);
+  return readsIn(reading, labelled);
 }
 
 // A PEM block that gave no DER: the codec's fault located in the text.
@@ -371,6 +370,15 @@ ContentKind classifyContent(const std::vector<uint8_t>& data) {
     (isCertificateLabel(block.label) ? certificates : otherBlocks) = true;
   });
   return classify(data, certificates, otherBlocks);
+}
+
+bool readsIn(Reading reading, PkiObject object) {
+  switch (reading) {
+    case Reading::kObjects: return readsObject(object);
+    case Reading::kLinted: return object == PkiObject::kOcspResponse;
+    case Reading::kCertificates: break;
+  }
+  return false;
 }
 
 FileCertificates extractCertificates(const std::vector<uint8_t>& data, Reading reading) {

@@ -57,8 +57,12 @@ class Octets {
 // What a caller reads. The commands that judge certificates take
 // certificates alone (the certificates of a PKCS #7/CMS bundle among them);
 // info, scan and the Python loaders take every object velt reads, each
-// entry with its kind (files/pki_objects.h, readsObject).
-enum class Reading { kCertificates, kObjects };
+// entry with its kind (files/pki_objects.h, readsObject); the linter
+// certificates and the objects its lints judge (OCSP responses).
+enum class Reading { kCertificates, kObjects, kLinted };
+
+// Whether a caller reading so takes an object of this kind as an entry.
+bool readsIn(Reading reading, PkiObject object);
 
 // An entry of a file. Small, since a hostile file may hold millions of
 // them (empty SEQUENCEs back to back): its octets are a view, and the

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "files/ocsp_entry.h"
 #include "inspect/certificate_json.h"
 #include "inspect/inspector.h"
+#include "inspect/ocsp_json.h"
 #include "inspect/request_inspector.h"
 #include "inspect/request_json.h"
 
@@ -46,6 +48,11 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
     return;
   }
   out.stage = Stage::kLibrary;
+  out.ocspResponse.reset();
+  if (item.object == PkiObject::kOcspResponse) {
+    inspectOcspItem(item, out);
+    return;
+  }
   if (item.object == PkiObject::kCertificateRequest) {
     if (inspectRequestItem(item, out, fingerprints, signature) != 0) {
       if (!item.fromPem) out.error.offset += static_cast<int64_t>(item.offset);
@@ -98,6 +105,8 @@ void writeParsedMembers(velt::inspect::JsonWriter& json, const Inspection& inspe
   if (inspection.object == PkiObject::kCertificateRequest)
     velt::inspect::writeRequestMembers(json, inspection.request, &inspection.fingerprints,
                                        inspection.signatureValid);
+  else if (inspection.ocspResponse)
+    velt::inspect::writeOcspResponseMembers(json, *inspection.ocspResponse);
   else
     velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
   writeLogEntry(json, inspection.logEntry);

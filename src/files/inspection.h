@@ -12,6 +12,7 @@
 #include "files/code_meanings.h"
 #include "inspect/json_writer.h"
 #include "velt/inspect/model.h"
+#include "velt/inspect/ocsp.h"
 #include "velt/inspect/request.h"
 
 namespace velt::files {
@@ -39,6 +40,9 @@ struct Inspection {
   // the block's offset in the file.
   velt::inspect::DecodeError error;
   Stage stage = Stage::kLibrary;
+  // An entry read as an OCSP response (CertificateItem::object): the
+  // response when parsed, in place of the certificate.
+  std::optional<velt::inspect::OcspResponse> ocspResponse;
 };
 
 // fingerprints may be nullptr: a parsed certificate then has none; and

@@ -102,6 +102,7 @@ const char* pkiObjectWord(PkiObject object) {
 bool readsObject(PkiObject object) {
   switch (object) {
     case PkiObject::kCertificateRequest: return true;
+    case PkiObject::kOcspResponse: return true;
     default: return false;
   }
 }

@@ -291,8 +291,8 @@ OctetRange tbsRange(const Bytes& certificate) {
   return {static_cast<uint32_t>(outer.headerSize), static_cast<uint32_t>(inner.elementSize())};
 }
 
-// The first element inside the element at range, within input; none when
-// the range is unknown or its contents do not begin with a whole element.
+}  // namespace
+
 OctetRange firstElementOf(const uint8_t* input, const OctetRange& range) {
   if (range.size == 0) return {};
   ParsedHeader outer;
@@ -303,6 +303,8 @@ OctetRange firstElementOf(const uint8_t* input, const OctetRange& range) {
   return {range.offset + static_cast<uint32_t>(outer.headerSize),
           static_cast<uint32_t>(inner.elementSize())};
 }
+
+namespace {
 
 // Whether two algorithm identifiers stood as the same identifier and the
 // same parameter octets in the input (the parameters are what their holder
@@ -345,7 +347,7 @@ void checkExtensionValue(const Extension& model, const RootPath& path, int64_t o
 }
 
 void extensionsOf(const Extensions* list, std::string_view pathHead, const WalkFindings& findings,
-                  DeviationLog& log, std::vector<Extension>& out) {
+                  DeviationLog& log, std::vector<Extension>& out, size_t firstFinding = 0) {
   if (!list) return;
   out.reserve(list->count());
   // The small values' trees, made together and let go together.
@@ -357,11 +359,12 @@ void extensionsOf(const Extensions* list, std::string_view pathHead, const WalkF
     model.oid = std::move(text.dotted);
     model.name = nameOf(text);
     model.critical = extension->isCritical();
-    if (i < findings.extensionOffsets.size()) model.offset = findings.extensionOffsets[i];
+    const size_t f = firstFinding + i;
+    if (f < findings.extensionOffsets.size()) model.offset = findings.extensionOffsets[f];
     const uint8_t* contents = extension->extnValue.contents();
     model.der.assign(contents, contents + extension->extnValue.contentLength());
     const int64_t offset =
-        i < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[i] : -1;
+        f < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[f] : -1;
     const ValueEncodingCheck check{
         log, offset, RootPath{pathHead, static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
@@ -434,8 +437,8 @@ Algorithm inspectAlgorithm(AlgorithmIdentifier& identifier, const AlgorithmPlace
 
 void inspectExtensions(const Extensions& list, std::string_view pathHead,
                        const WalkFindings& findings, DeviationLog& log,
-                       std::vector<Extension>& out) {
-  extensionsOf(&list, pathHead, findings, log, out);
+                       std::vector<Extension>& out, size_t firstFinding) {
+  extensionsOf(&list, pathHead, findings, log, out, firstFinding);
 }
 
 Bytes bitStringContents(const Asn1BitString& bits) { return bitStringOctets(bits); }

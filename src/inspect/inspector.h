@@ -64,12 +64,18 @@ void inspectPublicKey(SubjectPublicKeyInfo& info, const velt::Name& subject,
                       const AlgorithmPlace& place, const uint8_t* input, size_t length,
                       PublicKeyInfo& key);
 // Each extension of list with its value decoded; the values' deviations go
-// to log under pathHead[i].extnValue.
+// to log under pathHead[i].extnValue. The list's places are the findings'
+// from firstFinding on (a walk over several lists notes them one after
+// another, an OCSP response's).
 void inspectExtensions(const Extensions& list, std::string_view pathHead,
                        const WalkFindings& findings, DeviationLog& log,
-                       std::vector<Extension>& out);
+                       std::vector<Extension>& out, size_t firstFinding = 0);
 // A BIT STRING's octets after its unused-bits octet.
 Bytes bitStringContents(const Asn1BitString& bits);
+// The first element inside the element at range, within input; none when
+// the range is unknown or its contents do not begin with a whole element.
+OctetRange firstElementOf(const uint8_t* input, const OctetRange& range);
+
 // The first component of the element der holds (a signed object's signed
 // part), within der; none when the headers give no extent.
 OctetRange firstComponentRange(const Bytes& der);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "velt/inspect/model.h"
+#include "velt/inspect/ocsp.h"
 #include "velt/lint.h"
 
 namespace velt::lint {
@@ -161,6 +162,13 @@ struct Lint {
   Finding (*check)(const Subject&);
 };
 
+// A lint of OCSP responses: its row, and its check of a response (kPass,
+// kNA, or kError for a failure, as a certificate's lint).
+struct ResponseLint {
+  LintInfo info;
+  Finding (*check)(const velt::inspect::OcspResponse&);
+};
+
 inline Finding pass() { return {}; }
 inline Finding notApplicable(std::string details) {
   return {Result::kNA, std::move(details), "", -1};
@@ -257,5 +265,16 @@ LintTable cabfBrSubscriberLints();
 LintTable cabfBrOnionLints();
 // Empty when the build had no Unicode character database.
 LintTable rfcNormalizationLints();
+
+// The lints of OCSP responses (ocsp_*.cpp).
+struct ResponseLintTable {
+  const ResponseLint* lints;
+  size_t count;
+};
+template <size_t N>
+constexpr ResponseLintTable tableOf(const ResponseLint (&lints)[N]) {
+  return {lints, N};
+}
+ResponseLintTable ocspResponseLints();
 
 }  // namespace velt::lint

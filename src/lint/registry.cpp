@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lint/lint_unit.h"
+#include "velt/lint/ocsp.h"
 #include "primitives/calendar.h"
 
 namespace velt::lint {
@@ -22,10 +23,13 @@ int64_t dateSeconds(std::string_view date, int64_t fallback) {
   return daysFromCivil(number(0, 4), number(5, 2), number(8, 2)) * 86400;
 }
 
+// A lint of certificates (lint) or of OCSP responses (response).
 struct Entry {
   const Lint* lint;
   int64_t from;
   int64_t until;
+  const ResponseLint* response = nullptr;
+  const LintInfo& info() const { return lint ? lint->info : response->info; }
 };
 
 struct Registry {
@@ -44,9 +48,15 @@ const Registry& registry() {
       for (size_t i = 0; i < table.count; ++i)
         r.entries.push_back({&table.lints[i], dateSeconds(table.lints[i].info.effective, INT64_MIN),
                              dateSeconds(table.lints[i].info.ineffective, INT64_MAX)});
+    const ResponseLintTable responses = ocspResponseLints();
+    for (size_t i = 0; i < responses.count; ++i) {
+      const LintInfo& info = responses.lints[i].info;
+      r.entries.push_back({nullptr, dateSeconds(info.effective, INT64_MIN),
+                           dateSeconds(info.ineffective, INT64_MAX), &responses.lints[i]});
+    }
     std::sort(r.entries.begin(), r.entries.end(),
-              [](const Entry& a, const Entry& b) { return a.lint->info.name < b.lint->info.name; });
-    for (const Entry& e : r.entries) r.infos.push_back(e.lint->info);
+              [](const Entry& a, const Entry& b) { return a.info().name < b.info().name; });
+    for (const Entry& e : r.entries) r.infos.push_back(e.info());
     return r;
   }();
   return kRegistry;
@@ -140,8 +150,12 @@ std::vector<Finding> lint(const Certificate& certificate, const std::vector<size
   for (size_t k = 0; k < chosen.size(); ++k) {
     if (chosen[k] >= r.entries.size()) continue;
     const Entry& entry = r.entries[chosen[k]];
-    const Lint& l = *entry.lint;
     Finding& f = out[k];
+    if (!entry.lint) {  // a lint of OCSP responses
+      f.result = Result::kNA;
+      continue;
+    }
+    const Lint& l = *entry.lint;
     if (l.info.family == Family::kCabfBr && !subject.tlsServer) {
       f.result = Result::kNA;
       continue;
@@ -159,6 +173,28 @@ std::vector<Finding> lint(const Certificate& certificate, const std::vector<size
     // extension's own offset.
     if (f.offset < 0 && !f.path.empty()) f.offset = subject.extensionOffset(f.path);
     if (f.result == Result::kError) f.result = failureSeverity(l.info.name);
+  }
+  return out;
+}
+
+std::vector<Finding> lint(const velt::inspect::OcspResponse& response,
+                          const std::vector<size_t>& chosen) {
+  const Registry& r = registry();
+  std::vector<Finding> out(chosen.size());
+  for (size_t k = 0; k < chosen.size(); ++k) {
+    Finding& f = out[k];
+    f.result = Result::kNA;
+    if (chosen[k] >= r.entries.size()) continue;
+    const Entry& entry = r.entries[chosen[k]];
+    // A certificate's lint, or a response without the basic members.
+    if (!entry.response || !response.basic) continue;
+    const int64_t produced = response.producedAt.unixSeconds;
+    if (produced < entry.from || produced >= entry.until) {
+      f.result = Result::kNE;
+      continue;
+    }
+    f = entry.response->check(response);
+    if (f.result == Result::kError) f.result = failureSeverity(entry.info().name);
   }
   return out;
 }

@@ -250,6 +250,11 @@ constexpr OidNameEntry kTable[] = {
     {"1.3.6.1.5.5.7.1.11",       kExt, "subjectInfoAccess", nullptr},
     {"1.3.6.1.5.5.7.1.24",       kExt, "tlsFeature", nullptr},
     {"1.3.6.1.5.5.7.48.1.5",     kExt, "ocspNoCheck", nullptr},
+    // OCSP response types and extensions (RFC 6960).
+    {"1.3.6.1.5.5.7.48.1.1",     kExt, "basicOCSPResponse", nullptr},
+    {"1.3.6.1.5.5.7.48.1.2",     kExt, "ocspNonce", nullptr},
+    {"1.3.6.1.5.5.7.48.1.3",     kExt, "ocspCrlID", nullptr},
+    {"1.3.6.1.5.5.7.48.1.6",     kExt, "ocspArchiveCutoff", nullptr},
     {"1.3.6.1.4.1.11129.2.4.2",  kExt, "signedCertificateTimestampList", nullptr},
     {"1.3.6.1.4.1.11129.2.4.3",  kExt, "precertificatePoison", nullptr},
     {"2.16.840.1.113730.1.1",    kExt, "nsCertType", nullptr},

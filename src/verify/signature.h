@@ -2,6 +2,7 @@
 // libcrypto.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "velt/verify.h"
@@ -18,5 +19,11 @@ enum class SignatureRules { kPath, kAnyKnown };
 // weak-signature-algorithm, signature-algorithm-mismatch, bad-public-key).
 std::string checkSignature(const Certificate& subject, const Certificate& issuer,
                            SignatureRules rules);
+
+// The same for any signed octets (an OCSP response's ResponseData): n
+// octets at tbs, signed by issuer's key with algorithm.
+std::string checkSignedOctets(const velt::inspect::Algorithm& algorithm, const unsigned char* tbs,
+                              size_t n, const velt::inspect::Bytes& signature,
+                              const Certificate& issuer, SignatureRules rules);
 
 }  // namespace velt::verify

@@ -97,7 +97,13 @@ bool keyFits(int type, Scheme scheme) {
 std::string checkSignature(const Certificate& subject, const Certificate& issuer,
                            SignatureRules rules) {
   if (subject.innerSignatureAlgorithm) return "signature-algorithm-mismatch";
-  const Algorithm& algorithm = subject.signatureAlgorithm;
+  return checkSignedOctets(subject.signatureAlgorithm, subject.der.data() + subject.tbs.offset,
+                           subject.tbs.size, subject.signatureValue, issuer, rules);
+}
+
+std::string checkSignedOctets(const Algorithm& algorithm, const unsigned char* tbs, size_t n,
+                              const velt::inspect::Bytes& signature, const Certificate& issuer,
+                              SignatureRules rules) {
   const SignatureAlgorithm* known = nullptr;
   for (const SignatureAlgorithm& a : kAlgorithms)
     if (algorithm.oid == a.oid) known = &a;
@@ -155,9 +161,7 @@ std::string checkSignature(const Certificate& subject, const Certificate& issuer
         EVP_PKEY_CTX_set_rsa_pss_saltlen(keyContext, static_cast<int>(pss->saltLength)) != 1)
       return "unsupported-signature-algorithm";
   }
-  const unsigned char* tbs = subject.der.data() + subject.tbs.offset;
-  const int ok = EVP_DigestVerify(context.get(), subject.signatureValue.data(),
-                                  subject.signatureValue.size(), tbs, subject.tbs.size);
+  const int ok = EVP_DigestVerify(context.get(), signature.data(), signature.size(), tbs, n);
   return ok == 1 ? "" : "bad-signature";
 }
 

@@ -207,6 +207,40 @@ TEST(OtherObjects, NamedByShapeAndLabel) {
   EXPECT_EQ(objectOfLabel("EC PARAMETERS"), PkiObject::kNone);
 }
 
+// An OCSP response is an entry of its own kind, its DER kept for its
+// inspection, for the readers of objects and the linter's, from DER and
+// from its PEM block alike; the readers of certificates reject it (above).
+TEST(OtherObjects, OcspResponsesReadByObjectsAndTheLinter) {
+  EXPECT_TRUE(readsObject(PkiObject::kOcspResponse));
+  EXPECT_TRUE(readsIn(Reading::kObjects, PkiObject::kOcspResponse));
+  EXPECT_TRUE(readsIn(Reading::kLinted, PkiObject::kOcspResponse));
+  EXPECT_FALSE(readsIn(Reading::kLinted, PkiObject::kCertificateRequest));
+  EXPECT_FALSE(readsIn(Reading::kCertificates, PkiObject::kOcspResponse));
+  const Bytes der = fromHex("30 03 0a 01 00");
+  const std::string pem = pemOf(der, "OCSP RESPONSE");
+  for (const Reading reading : {Reading::kObjects, Reading::kLinted}) {
+    for (const bool fromPem : {false, true}) {
+      SCOPED_TRACE(fromPem ? "PEM" : "DER");
+      const FileCertificates found = extractCertificates(fromPem ? bytesOf(pem) : der, reading);
+      ASSERT_EQ(found.items.size(), 1u);
+      const CertificateItem& item = found.items[0];
+      EXPECT_EQ(item.status, 0);
+      EXPECT_EQ(item.object, PkiObject::kOcspResponse);
+      EXPECT_EQ(Bytes(item.der.begin(), item.der.end()), der);
+      EXPECT_EQ(found.other, PkiObject::kNone);
+    }
+  }
+  // A certificate bundle with a response block among its certificates.
+  const Bytes rsa = readExample("rsa.der");
+  const FileCertificates mixed =
+      extractCertificates(bytesOf(pemOf(rsa) + pem + pemOf(rsa)), Reading::kLinted);
+  ASSERT_EQ(mixed.items.size(), 3u);
+  EXPECT_EQ(mixed.items[0].object, PkiObject::kNone);
+  EXPECT_EQ(mixed.items[1].object, PkiObject::kOcspResponse);
+  EXPECT_EQ(mixed.items[1].status, 0);
+  EXPECT_EQ(mixed.items[2].object, PkiObject::kNone);
+}
+
 TEST(OtherObjects, WhatAFolderScanReads) {
   const Bytes rsa = readExample("rsa.der");
   struct Row {

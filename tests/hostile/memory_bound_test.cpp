@@ -22,6 +22,8 @@
 #include "inspect/extension_inspector.h"
 #include "inspect/inspector.h"
 #include "inspect/json_writer.h"
+#include "inspect/ocsp_inspector.h"
+#include "inspect/ocsp_json.h"
 #include "runtime/arena.h"
 #include "runtime/asn1_list.h"
 #include "types/x509/general_name.h"
@@ -282,6 +284,57 @@ TEST(MemoryBound, InspectionOfManyAttributesAndExtensions) {
   SKIP_UNLESS_MEASURABLE();
   for (const Bytes& cert : {manyAttributes(), manyExtensions()})
     EXPECT_LE(perInputByte(inspectionPeak(cert), cert), kInspectionBytesPerInputByte);
+}
+
+// ---- OCSP responses ----------------------------------------------------------
+
+// A basic response of about kTargetSize octets: the single responses
+// (good, no nextUpdate), or one single response and response extensions.
+Bytes ocspResponseOf(const Bytes& responses, const Bytes& responseExtensions) {
+  const Bytes time = tlv(0x18, bytes("20270102221201Z"));
+  Bytes data = seq({tlv(0xA2, octetString(Bytes(20, 0x33))), time, seq({responses})});
+  if (!responseExtensions.empty()) data = seq({contentsOf(data), tlv(0xA1, seq({responseExtensions}))});
+  const Bytes basic = seq({data, seq({oid("1.2.840.10045.4.3.2")}), bitString(Bytes(71, 0))});
+  return seq({tlv(0x0A, Bytes{0}),
+              tlv(0xA0, seq({oid("1.3.6.1.5.5.7.48.1.1"), octetString(basic)}))});
+}
+
+Bytes singleResponse() {
+  const Bytes certId = seq({seq({oid("1.3.14.3.2.26"), nullValue()}), octetString(Bytes(20, 0x11)),
+                            octetString(Bytes(20, 0x22)), tlv(0x02, Bytes{0x10, 0x01})});
+  return seq({certId, tlv(0x80, {}), tlv(0x18, bytes("20270102221201Z"))});
+}
+
+// The peak heap of an OCSP response's inspection and its JSON document,
+// streamed in pieces as velt info --json writes it.
+size_t ocspInspectionPeak(const Bytes& response) {
+  return peakOf([&] {
+    inspect::OcspResponse model;
+    inspect::DecodeError error;
+    ASSERT_EQ(inspect::inspectOcsp(response.data(), response.size(), model, &error), 0)
+        << error.message << " at " << error.path;
+    inspect::JsonWriter json(discardPiece);
+    json.beginObject();
+    inspect::writeOcspResponseMembers(json, model);
+    json.endObject();
+    json.flush();
+  });
+}
+
+TEST(MemoryBound, InspectionOfOcspResponses) {
+  SKIP_UNLESS_MEASURABLE();
+  const Bytes single = singleResponse();
+  Bytes singles;
+  while (singles.size() < kTargetSize) singles.insert(singles.end(), single.begin(), single.end());
+  // The extensions of manyExtensions(), in the response's list.
+  Bytes extensions;
+  for (size_t i = 0; extensions.size() < kTargetSize; ++i) {
+    const Bytes e = extension("1.2.3", false, Bytes{static_cast<uint8_t>(i), 0x00, 0x01});
+    extensions.insert(extensions.end(), e.begin(), e.end());
+  }
+  for (const Bytes& response : {ocspResponseOf(singles, {}), ocspResponseOf(single, extensions)}) {
+    EXPECT_LE(perInputByte(ocspInspectionPeak(response), response), kInspectionBytesPerInputByte);
+  }
 }
 
 }  // namespace

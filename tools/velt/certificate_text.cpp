@@ -42,14 +42,13 @@ void appendParameters(TextLayout& out, int d, const model::AlgorithmParameters& 
       parameters);
 }
 
+}  // namespace
+
 void appendAlgorithm(TextLayout& out, int d, const char* label, const model::Algorithm& a) {
   out.field(d, label, oidText(a.oid, a.name));
   appendParameters(out, d + 1, a.parameters);
 }
 
-// Each attribute in encoding order: "CN: text (UTF8String)"; a value of no
-// string type as "#hex (TYPE)"; the later attributes of a multi-valued RDN
-// marked "+".
 void appendName(TextLayout& out, int d, const char* label, const model::Name& name) {
   out.field(d, label, name.rdns.empty() ? "(empty)" : shown(name.rfc4514));
   for (const model::RelativeDistinguishedName& rdn : name.rdns) {
@@ -62,6 +61,8 @@ void appendName(TextLayout& out, int d, const char* label, const model::Name& na
     }
   }
 }
+
+namespace {
 
 // The NIST names of the curves that have one (FIPS 186-4, appendix D).
 const char* nistCurveName(const std::string& curveOid) {
@@ -132,8 +133,8 @@ void appendPublicKey(TextLayout& out, int d, const model::PublicKeyInfo& key,
               velt::base64Encode(fingerprints.spkiSha256.data(), fingerprints.spkiSha256.size()));
 }
 
-// One line per deviation: "code at path (offset n): message"; a capped
-// code says how many more it had.
+}  // namespace
+
 void appendDeviations(TextLayout& out, int d, const std::vector<model::Deviation>& deviations) {
   out.field(d, "deviations", deviations.empty() ? "(none)" : std::to_string(deviations.size()));
   for (const model::Deviation& v : deviations) {
@@ -144,6 +145,8 @@ void appendDeviations(TextLayout& out, int d, const std::vector<model::Deviation
     out.line(d + 2, message);
   }
 }
+
+namespace {
 
 std::string rejectedText(const std::string& label, const Inspection& inspection) {
   const model::DecodeError& e = inspection.error;
@@ -213,6 +216,7 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   if (!inspection.parsed) return rejectedText(label, inspection);
   if (inspection.object == velt::files::PkiObject::kCertificateRequest)
     return requestText(label, inspection);
+  if (inspection.ocspResponse) return ocspResponseText(label, *inspection.ocspResponse);
   const model::Certificate& c = inspection.certificate;
   TextLayout out;
   out.line(0, label);

@@ -187,6 +187,7 @@ constexpr const char kLintHelp[] =
 
 constexpr const char kVerifyHelp[] =
     "Usage: velt verify [--json] --roots FILE|FOLDER|system [--untrusted FILE]... [--name NAME] [--at TIME] [--purpose PURPOSE] [--eku EKU]... [--key-usage USAGE]... [--max-depth N] CERT\n"
+    "       velt verify [--json] --issuer FILE... RESPONSE\n"
     "\n"
     "Builds every candidate path from CERT (its first certificate) through the\n"
     "untrusted certificates to a root, and validates each: signatures in the\n"
@@ -215,6 +216,12 @@ constexpr const char kVerifyHelp[] =
     "  --key-usage USAGE  an RFC 5280 key usage (digitalSignature, ...) the leaf\n"
     "                     must allow (may repeat)\n"
     "  --max-depth N      intermediates allowed between CERT and the root\n"
+    "  --issuer FILE      verify the OCSP response RESPONSE instead: its\n"
+    "                     signature by the CA in FILE, or by a responder with\n"
+    "                     OCSPSigning the CA issued (in FILE or in the\n"
+    "                     response); may repeat. --json gives {\"valid\",\n"
+    "                     \"signer\", \"delegated\"} or {\"valid\": false,\n"
+    "                     \"code\", \"message\"}\n"
     "  -h, --help         show this help\n"
     "\n"
     "Exit status: 0 when a path validates, 1 when none does, 2 for usage\n"

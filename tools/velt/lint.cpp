@@ -9,6 +9,7 @@
 #include "lint/findings_json.h"
 #include "velt/commands.h"
 #include "velt/lint.h"
+#include "velt/lint/ocsp.h"
 #include "velt/messages.h"
 #include "velt/scan_hook.h"
 #include "signatures/own_key.h"
@@ -88,7 +89,10 @@ class LintHook : public ScanHook {
         return;
       }
       const std::vector<Finding> findings =
-          velt::lint::lint(inspection.certificate, hook_.chosen_, velt::signatures::ownKeyCheck());
+          inspection.ocspResponse
+              ? velt::lint::lint(*inspection.ocspResponse, hook_.chosen_)
+              : velt::lint::lint(inspection.certificate, hook_.chosen_,
+                                 velt::signatures::ownKeyCheck());
       for (size_t k = 0; k < findings.size(); ++k) {
         ++counts[k][static_cast<size_t>(findings[k].result)];
         if (atLeast(findings[k].result, hook_.failLevel_)) failed = true;

@@ -93,7 +93,7 @@ bool parseLintOption(int argc, char** argv, int& i, Options& options, std::strin
 bool parseVerifyOption(int argc, char** argv, int& i, Options& options, std::string& error) {
   static const char* const kNames[] = {"--roots", "--untrusted", "--name",      "--at",
                                        "--purpose", "--eku",     "--key-usage", "--max-depth",
-                                       "--crl"};
+                                       "--crl",   "--issuer"};
   for (const char* name : kNames) {
     const std::string n = name;
     std::string value;
@@ -111,6 +111,7 @@ bool parseVerifyOption(int argc, char** argv, int& i, Options& options, std::str
     else if (n == "--eku") options.ekus.push_back(value);
     else if (n == "--key-usage") options.keyUsages.push_back(value);
     else if (n == "--max-depth") options.maxDepth = value;
+    else if (n == "--issuer") options.issuers.push_back(value);
     else error = "'--crl': revocation is not checked by this version";
     return true;
   }
@@ -217,7 +218,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = "takes one file";
     return false;
   }
-  if (!options.help && options.command == Command::kVerify && options.roots.empty()) {
+  if (!options.help && options.command == Command::kVerify && options.roots.empty() &&
+      options.issuers.empty()) {
     error = "needs --roots FILE, FOLDER or system";
     return false;
   }

@@ -37,6 +37,9 @@ struct Options {
   std::vector<std::string> ekus;
   std::vector<std::string> keyUsages;
   std::string maxDepth;
+  // verify --issuer: the CA or responder certificates an OCSP response is
+  // verified with, in place of a path.
+  std::vector<std::string> issuers;
   std::vector<std::string> inputs;
 };
 

@@ -230,9 +230,10 @@ class Scanner {
       ++tally.unreadableFiles;
       return;
     }
-    // scan reads every object; the linter told of each certificate, those alone.
+    // scan reads every object; the linter told of each certificate, those
+    // and the objects its lints judge.
     const FileCertificates found =
-        extractCertificates(input.bytes, hooked ? Reading::kCertificates : Reading::kObjects);
+        extractCertificates(input.bytes, hooked ? Reading::kLinted : Reading::kObjects);
     if (found.kind == ContentKind::kEmpty && file.named) {
       printError(name, "empty, no certificate in it");
       ++tally.withoutCertificate;

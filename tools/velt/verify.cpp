@@ -7,6 +7,7 @@
 #include "velt/codes.h"
 #include "velt/commands.h"
 #include "velt/messages.h"
+#include "velt/ocsp_verify.h"
 #include "velt/verify.h"
 #include "velt/verify_inputs.h"
 
@@ -103,6 +104,7 @@ void writeText(const velt::verify::Result& result) {
 }  // namespace
 
 int runVerify(const Options& options) {
+  if (!options.issuers.empty()) return runOcspVerify(options);
   velt::verify::Options checks;
   std::string error;
   if (!verifyOptions(options, checks, error)) {
