@@ -95,9 +95,10 @@ void forEachPemBlock(std::string_view text, const std::function<void(const PemBl
     const size_t limit = hasFollowing ? following.begin : text.size();
     block.bodyEnd = limit;
     block.end = limit;
-    // Only certificate labels are short enough to make the END search
-    // cheap; other blocks are passed over unread.
-    if (isCertificateLabel(block.label)) {
+    // Only certificate labels (and the revocation list's, whose blocks are
+    // read too) are short enough to make the END search cheap; other
+    // blocks are passed over unread.
+    if (isCertificateLabel(block.label) || block.label == "X509 CRL") {
       const std::string endLine = std::string(kEnd) + std::string(block.label) + "-----";
       const size_t at = search.find(endLine, block.bodyStart, limit);
       if (at != limit) {

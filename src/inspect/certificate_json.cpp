@@ -218,7 +218,9 @@ void writePublicKeyMembers(JsonWriter& json, const PublicKeyInfo& key,
     json.string(base64Encode(fingerprints->spkiSha256.data(), fingerprints->spkiSha256.size()));
 }
 
-void writeExtension(JsonWriter& json, const Extension& extension) {
+}  // namespace
+
+void writeExtensionObject(JsonWriter& json, const Extension& extension) {
   json.beginObject();
   json.key("oid").string(extension.oid);
   json.key("name");
@@ -235,8 +237,6 @@ void writeExtension(JsonWriter& json, const Extension& extension) {
   if (extension.error) json.key("error").string(*extension.error);
   json.endObject();
 }
-
-}  // namespace
 
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints* fingerprints) {
@@ -290,7 +290,7 @@ void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
     writeHex(json, *certificate.subjectUniqueId);
   }
   json.key("extensions").beginArray();
-  for (const Extension& extension : certificate.extensions) writeExtension(json, extension);
+  for (const Extension& extension : certificate.extensions) writeExtensionObject(json, extension);
   json.endArray();
   json.key("deviations");
   writeDeviations(json, certificate.deviations);

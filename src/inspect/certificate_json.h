@@ -17,6 +17,8 @@ namespace velt::inspect {
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints* fingerprints);
 
+// {oid, name, critical, der, value (when decoded), error (when not)}
+void writeExtensionObject(JsonWriter& json, const Extension& extension);
 // [{code, path, offset, message, more (only when not 0)}]
 void writeDeviations(JsonWriter& json, const std::vector<Deviation>& deviations);
 // {code, reason, needed, component, expected, found, line, column, message,

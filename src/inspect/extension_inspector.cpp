@@ -349,22 +349,38 @@ bool namesAt(velt::GeneralNames& tree, size_t i, const char* name, GeneralNames&
   return namesOf(tree, indexPath(i) + "." + name, out, failure);
 }
 
+}  // namespace
+
+bool distributionPointNameOf(velt::DistributionPointName& name, const std::string& where,
+                             Rare<GeneralNames>& fullName, Rare<Name>& nameRelativeToCRLIssuer,
+                             ConversionError& failure) {
+  Asn1Value* chosen = name.inner();
+  if (chosen && chosen->tagNumber() == 0) {
+    GeneralNames names;
+    if (!namesOf(static_cast<velt::GeneralNames&>(*chosen), where + "fullName", names, failure))
+      return false;
+    fullName = std::move(names);
+  } else if (chosen) {
+    Name rdn;
+    rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
+    nameRelativeToCRLIssuer = std::move(rdn);
+  }
+  return true;
+}
+
+std::vector<std::string> reasonFlagNames(const velt::ReasonFlags& flags) {
+  return setBitNames(flags, reasonNames(), 9);
+}
+
+namespace {
+
 bool distributionPointOf(velt::DistributionPoint& point, size_t i, DistributionPoint& model,
                          Failure& failure) {
-  if (point.distributionPoint.isPresent()) {
-    Asn1Value* chosen = point.distributionPoint.inner();
-    if (chosen && chosen->tagNumber() == 0) {
-      GeneralNames names;
-      if (!namesAt(static_cast<velt::GeneralNames&>(*chosen), i, "fullName", names, failure))
-        return false;
-      model.fullName = std::move(names);
-    } else if (chosen) {
-      Name rdn;
-      rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
-      model.nameRelativeToCRLIssuer = std::move(rdn);
-    }
-  }
-  if (point.reasons.isPresent()) model.reasons = setBitNames(point.reasons, reasonNames(), 9);
+  if (point.distributionPoint.isPresent() &&
+      !distributionPointNameOf(point.distributionPoint, indexPath(i) + ".", model.fullName,
+                               model.nameRelativeToCRLIssuer, failure))
+    return false;
+  if (point.reasons.isPresent()) model.reasons = reasonFlagNames(point.reasons);
   if (point.cRLIssuer.isPresent()) {
     GeneralNames names;
     if (!namesAt(point.cRLIssuer, i, "cRLIssuer", names, failure)) return false;

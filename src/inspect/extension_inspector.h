@@ -10,6 +10,12 @@
 #include "velt/inspect/model.h"
 #include "inspect/deviations.h"
 #include "inspect/encoding_check.h"
+#include "inspect/general_name_inspector.h"
+
+namespace velt {
+class DistributionPointName;
+class ReasonFlags;
+}  // namespace velt
 
 namespace velt::inspect {
 
@@ -30,6 +36,17 @@ struct ValueEncodingCheck {
 // its meaning and where in the value. With a check, the decoded value's
 // encoding is checked too. Never throws but std::bad_alloc.
 void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr);
+
+// A DistributionPointName (of a distribution point, or of a revocation
+// list's issuing distribution point) into the member of its alternative;
+// where prefixes the paths of a failure ("[2]." for a list's element).
+[[nodiscard]] bool distributionPointNameOf(velt::DistributionPointName& name,
+                                           const std::string& where,
+                                           Rare<GeneralNames>& fullName,
+                                           Rare<Name>& nameRelativeToCRLIssuer,
+                                           ConversionError& failure);
+// The RFC 5280 names of the ReasonFlags bits set.
+std::vector<std::string> reasonFlagNames(const velt::ReasonFlags& flags);
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);

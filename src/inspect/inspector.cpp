@@ -343,9 +343,10 @@ void checkExtensionValue(const Extension& model, const RootPath& path, int64_t o
   }
 }
 
-void extensionsOf(const velt::Certificate& certificate, const WalkFindings& findings,
-                  DeviationLog& log, std::vector<Extension>& out) {
-  const Extensions* list = certificate.extensionList();
+}  // namespace
+
+void extensionListOf(const Extensions* list, const WalkFindings& findings, std::string_view head,
+                     DeviationLog& log, std::vector<Extension>& out) {
   if (!list) return;
   out.reserve(list->count());
   for (size_t i = 0; i < list->count(); ++i) {
@@ -360,12 +361,27 @@ void extensionsOf(const velt::Certificate& certificate, const WalkFindings& find
     const int64_t offset =
         i < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[i] : -1;
     const ValueEncodingCheck check{
-        log, offset, RootPath{"tbsCertificate.extensions", static_cast<int64_t>(i), "extnValue", {}, -1}};
+        log, offset, RootPath{head, static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
     inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
     checkExtensionValue(model, check.path, offset, log);
   }
 }
+
+Algorithm signatureAlgorithmOf(AlgorithmIdentifier& identifier, DeviationLog& log,
+                               const char* path, const uint8_t* input) {
+  return algorithmOf(identifier, {log, path}, input);
+}
+
+bool sameAlgorithmOctets(AlgorithmIdentifier& a, AlgorithmIdentifier& b) {
+  return sameAlgorithm(a, b);
+}
+
+Bytes bitStringBytes(const Asn1BitString& bits) { return bitStringOctets(bits); }
+
+OctetRange firstComponentOf(const Bytes& der) { return tbsRange(der); }
+
+namespace {
 
 int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, size_t length,
                        const WalkFindings& findings, DeviationLog& log, Certificate& out) {
@@ -397,7 +413,8 @@ int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, siz
   if (tbs.issuerUniqueID.isPresent()) out.issuerUniqueId = bitStringOctets(tbs.issuerUniqueID);
   if (tbs.subjectUniqueID.isPresent()) out.subjectUniqueId = bitStringOctets(tbs.subjectUniqueID);
   out.extensions.clear();
-  extensionsOf(certificate, findings, log, out.extensions);
+  extensionListOf(certificate.extensionList(), findings, "tbsCertificate.extensions", log,
+                  out.extensions);
   return 0;
 }
 

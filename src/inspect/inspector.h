@@ -11,7 +11,15 @@
 #include <string>
 
 #include "velt/inspect/model.h"
+#include "inspect/deviations.h"
+#include "inspect/encoding_check.h"
 #include "runtime/decode_diagnostics.h"
+
+namespace velt {
+class AlgorithmIdentifier;
+class Asn1BitString;
+class Extensions;
+}  // namespace velt
 
 namespace velt::inspect {
 
@@ -26,6 +34,24 @@ namespace velt::inspect {
 // word, its detail (tags named as the model names element types) and the
 // message for them.
 DecodeError decodeErrorOf(const DecodeFailure& failure);
+
+// The pieces another signed object's inspection (a revocation list's)
+// shares with the certificate's.
+// Every extension of a list (nullptr: none) into out, each value decoded
+// and its encoding checked; head is the list's component path
+// ("tbsCertificate.extensions"), findings the walk's offsets of its values.
+void extensionListOf(const velt::Extensions* list, const WalkFindings& findings,
+                     std::string_view head, DeviationLog& log, std::vector<Extension>& out);
+// An AlgorithmIdentifier as the model gives it; path names it in the
+// deviations its parameters give.
+Algorithm signatureAlgorithmOf(velt::AlgorithmIdentifier& identifier, DeviationLog& log,
+                               const char* path, const uint8_t* input);
+// Whether two identifiers stood as the same octets in the input.
+bool sameAlgorithmOctets(velt::AlgorithmIdentifier& a, velt::AlgorithmIdentifier& b);
+// A BIT STRING's octets after its unused-bits octet.
+Bytes bitStringBytes(const velt::Asn1BitString& bits);
+// Where the first component of the signed element der lies within it.
+OctetRange firstComponentOf(const Bytes& der);
 
 // What a code of runtime/asn1_errors.h means, in a few words.
 const char* codeMeaning(int32_t code);

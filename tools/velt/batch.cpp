@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/crl_input.h"
 #include "velt/layers.h"
 #include "velt/messages.h"
 #include "velt/text_layout.h"
@@ -43,7 +44,7 @@ std::string CertificateContext::rejection(const std::string& what,
 }
 
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
-                       const RejectionHandler& onRejected) {
+                       const RejectionHandler& onRejected, const CrlFileHandler& onCrls) {
   ExitStatus status;
   for (const std::string& input : inputs) {
     const std::string name = displayName(input);
@@ -51,6 +52,10 @@ int forEachCertificate(const std::vector<std::string>& inputs, const Certificate
     if (!file.ok) {
       printError(name, unreadableMessage(input, file.error));
       status.ioError();
+      continue;
+    }
+    if (onCrls && velt::files::holdsCrls(file.bytes)) {
+      if (!onCrls(name, std::move(file.bytes))) status.rejected();
       continue;
     }
     // The file's octets go to the certificates found in it: a large file is

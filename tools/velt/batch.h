@@ -3,6 +3,7 @@
 // rejects are reported here; the command reports the rest.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,8 +36,15 @@ using CertificateHandler = std::function<bool(const CertificateContext&)>;
 // octets after a certificate, another kind of object), after the message.
 using RejectionHandler = std::function<void(const CertificateContext&, int32_t code)>;
 
-// Runs handler on every certificate; returns the exit status.
+// Told of an input that holds revocation lists instead of certificates
+// (files/crl_input.h), with its display name and octets; returns false
+// when a list in it was rejected (and reported).
+using CrlFileHandler = std::function<bool(const std::string& file, std::vector<uint8_t>&& octets)>;
+
+// Runs handler on every certificate, and onCrls (when given) on every input
+// of revocation lists; returns the exit status.
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
-                       const RejectionHandler& onRejected = nullptr);
+                       const RejectionHandler& onRejected = nullptr,
+                       const CrlFileHandler& onCrls = nullptr);
 
 }  // namespace velt_tool

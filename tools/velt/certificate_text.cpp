@@ -42,6 +42,8 @@ void appendParameters(TextLayout& out, int d, const model::AlgorithmParameters& 
       parameters);
 }
 
+}  // namespace
+
 void appendAlgorithm(TextLayout& out, int d, const char* label, const model::Algorithm& a) {
   out.field(d, label, oidText(a.oid, a.name));
   appendParameters(out, d + 1, a.parameters);
@@ -62,6 +64,8 @@ void appendName(TextLayout& out, int d, const char* label, const model::Name& na
     }
   }
 }
+
+namespace {
 
 // The NIST names of the curves that have one (FIPS 186-4, appendix D).
 const char* nistCurveName(const std::string& curveOid) {
@@ -132,6 +136,8 @@ void appendPublicKey(TextLayout& out, int d, const model::PublicKeyInfo& key,
               velt::base64Encode(fingerprints.spkiSha256.data(), fingerprints.spkiSha256.size()));
 }
 
+}  // namespace
+
 // One line per deviation: "code at path (offset n): message"; a capped
 // code says how many more it had.
 void appendDeviations(TextLayout& out, int d, const std::vector<model::Deviation>& deviations) {
@@ -144,6 +150,8 @@ void appendDeviations(TextLayout& out, int d, const std::vector<model::Deviation
     out.line(d + 2, message);
   }
 }
+
+namespace {
 
 std::string rejectedText(const std::string& label, const Inspection& inspection) {
   const model::DecodeError& e = inspection.error;

@@ -2,6 +2,7 @@
 // --json, the contract objects, one per line.
 #include "velt/certificate_text.h"
 #include "velt/commands.h"
+#include "velt/crl_info.h"
 #include "velt/layers.h"
 #include "velt/messages.h"
 
@@ -34,7 +35,11 @@ int runInfo(const Options& options) {
     inspectItem(*context.item, inspection);
     show(context, inspection);
   };
-  return forEachCertificate(options.inputs, handler, onRejected);
+  // An input of revocation lists shows them instead.
+  auto onCrls = [json](const std::string& file, std::vector<uint8_t>&& octets) {
+    return showCrls(file, std::move(octets), json);
+  };
+  return forEachCertificate(options.inputs, handler, onRejected, onCrls);
 }
 
 }  // namespace velt_tool
