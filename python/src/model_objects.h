@@ -94,6 +94,9 @@ pybind11::list viewsOf(const Owner& owner, const std::vector<T>& items) {
 // parts made when first read. For the module's loaders and its scan.
 pybind11::object certificateObject(std::shared_ptr<HeldCertificate> held);
 
+// A list of extensions (a certificate's, a revocation list's or its
+// entry's), as a velt.model.Extensions.
+pybind11::object extensionsObject(const Owner& owner, const std::vector<model::Extension>& extensions);
 // A Name of the model, as a velt.model.Name.
 pybind11::object nameObject(const Owner& owner, const model::Name& name);
 // A GeneralName of the model, as a velt.model.GeneralName.

@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "certificate_files.h"
+#include "crl_binding.h"
 #include "input_file.h"
 #include "inspect_binding.h"
 #include "json_to_python.h"
@@ -22,4 +23,5 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineJsonFunctions(m);
   velt_python::defineScan(m);
   velt_python::defineLintFunctions(m);
+  velt_python::defineCrlClasses(m);
 }

@@ -17,6 +17,7 @@ velt.record(data), velt.cert_info(data), velt.extensions(data).
 
 from . import model, oid
 from ._certificate import load, load_der, load_file, load_pem
+from ._crl import Crl, RevokedCertificate, load_crl
 from .model import (
     Algorithm,
     Attribute,
@@ -63,6 +64,9 @@ __all__ = [
     "load_der",
     "load_file",
     "load_pem",
+    "Crl",
+    "RevokedCertificate",
+    "load_crl",
     "lints",
     "model",
     "oid",

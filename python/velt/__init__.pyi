@@ -40,6 +40,7 @@ from .model import (
     Algorithm as Algorithm,
     Attribute as Attribute,
     Certificate as Certificate,
+    Crl as Crl,
     Deviation as Deviation,
     Extension as Extension,
     Extensions as Extensions,
@@ -47,9 +48,11 @@ from .model import (
     LintResult as LintResult,
     Name as Name,
     PublicKey as PublicKey,
+    RevokedCertificate as RevokedCertificate,
 )
 
 def load_der(data: _Data) -> Certificate: ...
+def load_crl(data: _Data) -> Crl: ...
 @overload
 def load_pem(data: _Data, errors: Literal["raise"] = ...) -> List[Certificate]: ...
 @overload
