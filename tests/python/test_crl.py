@@ -34,13 +34,14 @@ class LoadCrl(unittest.TestCase):
                 self.assertEqual(crl.signature_value, theirs.signature)
                 self.assertEqual(crl.signature_algorithm.oid, theirs.signature_algorithm_oid.dotted_string)
                 self.assertEqual(str(crl.issuer), theirs.issuer.rfc4514_string())
-                self.assertEqual(crl.this_update, theirs.last_update_utc)
-                self.assertEqual(crl.next_update, theirs.next_update_utc)
+                # The _utc readers are newer than the stubs mypy has of pyca.
+                self.assertEqual(crl.this_update, getattr(theirs, "last_update_utc"))
+                self.assertEqual(crl.next_update, getattr(theirs, "next_update_utc"))
                 entries = list(theirs)
                 self.assertEqual(len(crl.revoked), len(entries))
                 for ours, other in zip(crl.revoked, entries):
                     self.assertEqual(ours.serial_number, other.serial_number)
-                    self.assertEqual(ours.revocation_date, other.revocation_date_utc)
+                    self.assertEqual(ours.revocation_date, getattr(other, "revocation_date_utc"))
                     self.assertEqual(len(ours.extensions), len(other.extensions))
 
     def test_full_list(self) -> None:
