@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "velt/inspect/crl.h"
 #include "velt/verify.h"
 
 namespace velt::verify {
@@ -12,5 +13,7 @@ namespace velt::verify {
 // (bad-signature, unsupported-signature-algorithm,
 // weak-signature-algorithm, signature-algorithm-mismatch, bad-public-key).
 std::string checkSignature(const Certificate& subject, const Certificate& issuer);
+// The same for a revocation list's signature.
+std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer);
 
 }  // namespace velt::verify

@@ -83,11 +83,20 @@ bool keyFits(int type, Scheme scheme) {
   return false;
 }
 
-}  // namespace
+// What a signed object gives its signature check: the outer algorithm
+// (and whether the signed part names another), the signed octets and the
+// signature.
+struct SignedOctets {
+  const Algorithm& algorithm;
+  bool innerDiffers;
+  const unsigned char* tbs;
+  size_t tbsSize;
+  const velt::inspect::Bytes& signature;
+};
 
-std::string checkSignature(const Certificate& subject, const Certificate& issuer) {
-  if (subject.innerSignatureAlgorithm) return "signature-algorithm-mismatch";
-  const Algorithm& algorithm = subject.signatureAlgorithm;
+std::string checkSigned(const SignedOctets& subject, const Certificate& issuer) {
+  if (subject.innerDiffers) return "signature-algorithm-mismatch";
+  const Algorithm& algorithm = subject.algorithm;
   const SignatureAlgorithm* known = nullptr;
   for (const SignatureAlgorithm& a : kAlgorithms)
     if (algorithm.oid == a.oid) known = &a;
@@ -140,10 +149,24 @@ std::string checkSignature(const Certificate& subject, const Certificate& issuer
         EVP_PKEY_CTX_set_rsa_pss_saltlen(keyContext, static_cast<int>(pss->saltLength)) != 1)
       return "unsupported-signature-algorithm";
   }
-  const unsigned char* tbs = subject.der.data() + subject.tbs.offset;
-  const int ok = EVP_DigestVerify(context.get(), subject.signatureValue.data(),
-                                  subject.signatureValue.size(), tbs, subject.tbs.size);
+  const int ok = EVP_DigestVerify(context.get(), subject.signature.data(), subject.signature.size(),
+                                  subject.tbs, subject.tbsSize);
   return ok == 1 ? "" : "bad-signature";
+}
+
+}  // namespace
+
+std::string checkSignature(const Certificate& subject, const Certificate& issuer) {
+  return checkSigned({subject.signatureAlgorithm, subject.innerSignatureAlgorithm.has_value(),
+                      subject.der.data() + subject.tbs.offset, subject.tbs.size,
+                      subject.signatureValue},
+                     issuer);
+}
+
+std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer) {
+  return checkSigned({list.signatureAlgorithm, list.innerSignatureAlgorithm.has_value(),
+                      list.der.data() + list.tbs.offset, list.tbs.size, list.signatureValue},
+                     issuer);
 }
 
 bool selfSigned(const Certificate& certificate) {

@@ -14,6 +14,7 @@
 
 #include "digests/fingerprints.h"
 #include "path_checks.h"
+#include "revocation.h"
 #include "signature.h"
 
 namespace velt::verify {
@@ -186,6 +187,10 @@ class Search {
       }
     }
     if (auto fault = checkPath(candidate, options_, now_)) {
+      fail(*candidate[fault->index], fault->code, fault->message, fault->path);
+      return;
+    }
+    if (auto fault = checkRevocation(candidate, options_.crls, now_)) {
       fail(*candidate[fault->index], fault->code, fault->message, fault->path);
       return;
     }

@@ -175,7 +175,7 @@ constexpr const char kLintHelp[] =
     "unreadable inputs.\n";
 
 constexpr const char kVerifyHelp[] =
-    "Usage: velt verify [--json] --roots FILE|FOLDER|system [--untrusted FILE]... [--name NAME] [--at TIME] [--purpose PURPOSE] [--eku EKU]... [--key-usage USAGE]... [--max-depth N] CERT\n"
+    "Usage: velt verify [--json] --roots FILE|FOLDER|system [--untrusted FILE]... [--name NAME] [--at TIME] [--purpose PURPOSE] [--eku EKU]... [--key-usage USAGE]... [--max-depth N] [--crl FILE]... CERT\n"
     "\n"
     "Builds every candidate path from CERT (its first certificate) through the\n"
     "untrusted certificates to a root, and validates each: signatures,\n"
@@ -183,8 +183,8 @@ constexpr const char kVerifyHelp[] =
     "issuers, unknown critical extensions, extended key usage (the leaf's and\n"
     "the issuers'), the leaf's key usage, name constraints (DNS, IP, email,\n"
     "directory names), certificate policies (the policy tree from anyPolicy),\n"
-    "the name (subjectAltName only, RFC 6125 and RFC 9525). Revocation is not\n"
-    "checked.\n"
+    "the name (subjectAltName only, RFC 6125 and RFC 9525), and with --crl\n"
+    "revocation against the complete lists given.\n"
     "\n"
     "Options:\n"
     "  --json             {\"valid\": true, \"chain\": [...]} or {\"valid\": false,\n"
@@ -202,6 +202,11 @@ constexpr const char kVerifyHelp[] =
     "  --key-usage USAGE  an RFC 5280 key usage (digitalSignature, ...) the leaf\n"
     "                     must allow (may repeat)\n"
     "  --max-depth N      intermediates allowed between CERT and the root\n"
+    "  --crl FILE         revocation lists (DER or PEM, may repeat): a path whose\n"
+    "                     certificate a list of its issuer names is not valid;\n"
+    "                     a list must verify with the issuer's key and be current\n"
+    "                     at TIME. Delta and indirect lists are not applied, and\n"
+    "                     a certificate without a list of its issuer is not checked\n"
     "  -h, --help         show this help\n"
     "\n"
     "Exit status: 0 when a path validates, 1 when none does, 2 for usage\n"

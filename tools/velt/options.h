@@ -37,6 +37,7 @@ struct Options {
   std::vector<std::string> ekus;
   std::vector<std::string> keyUsages;
   std::string maxDepth;
+  std::vector<std::string> crls;  // verify --crl: files of revocation lists
   std::vector<std::string> inputs;
 };
 

@@ -14,7 +14,8 @@
 // directoryName (constraints on other forms refused when the form is
 // present), and certificate policies (RFC 5280's policy tree with the
 // initial policy set anyPolicy and nothing inhibited at the start).
-// Revocation is not checked.
+// Revocation against the complete revocation lists given (Options::crls):
+// delta and indirect lists are not applied.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,10 @@
 #include <vector>
 
 #include "velt/inspect/model.h"
+
+namespace velt::inspect {
+struct Crl;
+}  // namespace velt::inspect
 
 namespace velt::verify {
 
@@ -55,6 +60,9 @@ struct Options {
   std::optional<size_t> maxDepth;
   size_t maxCandidates = kDefaultMaxCandidates;
   size_t maxSignatureChecks = kDefaultMaxSignatureChecks;
+  // Complete revocation lists (velt/inspect/crl.h) to check each path
+  // against, not owned; none: revocation is not checked.
+  std::vector<const velt::inspect::Crl*> crls;
 };
 
 // Why one candidate path (or the search itself) failed: code is one word
@@ -70,7 +78,9 @@ struct Options {
 // unknown-critical-extension, malformed-extension, duplicate-extension,
 // unsupported-name-constraints, name-constraints-violated,
 // explicit-policy-unsatisfied, bad-policy-mapping, eku-mismatch,
-// issuer-eku-mismatch, key-usage-mismatch, name-mismatch.
+// issuer-eku-mismatch, key-usage-mismatch, name-mismatch; with revocation
+// lists: revoked, crl-bad-signature, crl-issuer-not-crl-signer,
+// crl-not-yet-valid, crl-expired, crl-unknown-critical-extension.
 struct Reason {
   std::string code;
   std::string message;
