@@ -13,10 +13,12 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-FindingsJson::FindingsJson(const std::vector<size_t>& chosen) {
+FindingsJson::FindingsJson(const std::vector<size_t>& chosen) : FindingsJson(chosen, lints()) {}
+
+FindingsJson::FindingsJson(const std::vector<size_t>& chosen, const std::vector<LintInfo>& table) {
   for (size_t k = 0; k < chosen.size(); ++k) {
     velt::inspect::JsonWriter json;
-    json.beginObject().key(lints()[chosen[k]].name).beginObject().key("result");
+    json.beginObject().key(table[chosen[k]].name).beginObject().key("result");
     memberHeads_.push_back((k ? "," : "") + json.text().substr(1) + "\"");
   }
 }
