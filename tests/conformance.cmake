@@ -26,5 +26,6 @@ endif()
 if(VELT_DEBIAN_PYTHON AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME crl_vs_pyca
     COMMAND ${VELT_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/conformance/crl_vs_pyca.py
-      $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/tests/data/crl)
+      $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/tests/data/crl
+      ${CMAKE_SOURCE_DIR}/schema/certificate.schema.json)
 endif()

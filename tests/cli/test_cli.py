@@ -619,7 +619,7 @@ class SchemaTest(TempDirTest):
             whole = by_origin[(doc["file"], doc["index"])]
             if doc["status"] == "parsed":
                 self.assertEqual(doc["extensions"], whole["extensions"], doc["file"])
-            else:
+            elif whole.get("kind") != "crl":  # info shows a list, which ext refuses
                 self.assertEqual(doc, whole)
 
         # scan --json: the same objects, and the summary as its last line on

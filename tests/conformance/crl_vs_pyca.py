@@ -9,7 +9,9 @@ delta indicator, issuing distribution point, the authority key identifier,
 each entry's serial, date, reason, invalidity date and certificate issuer,
 each extension's identifier, criticality and octets, the fingerprints.
 
-    crl_vs_pyca.py VELT_TOOL FIXTURE_DIR
+    crl_vs_pyca.py VELT_TOOL FIXTURE_DIR [SCHEMA]
+
+With the schema, every object is validated against its parsedCrl too.
 """
 import datetime
 import hashlib
@@ -43,6 +45,15 @@ FLAG_NAMES = {
     x509.ReasonFlags.privilege_withdrawn: "privilegeWithdrawn",
     x509.ReasonFlags.aa_compromise: "aACompromise",
 }
+
+
+def aware(value, member):
+    """A datetime member of a pyca object in UTC: its _utc reader where pyca
+    has one, else the naive value older versions give, in UTC."""
+    if hasattr(value, member + "_utc"):
+        return getattr(value, member + "_utc")
+    moment = getattr(value, member)
+    return moment.replace(tzinfo=datetime.timezone.utc) if moment is not None else None
 
 
 class Checker:
@@ -111,9 +122,9 @@ def compare(c, where, ours, crl, der):
     c.expect(where, "signatureValue", ours["signatureValue"], crl.signature.hex())
     c.expect(where, "issuer", velt_attributes(ours["issuer"]), attributes(crl.issuer))
     c.expect(where, "issuer rfc4514", ours["issuer"]["rfc4514"], crl.issuer.rfc4514_string())
-    c.expect(where, "thisUpdate", ours["thisUpdate"], utc_text(crl.last_update_utc))
+    c.expect(where, "thisUpdate", ours["thisUpdate"], utc_text(aware(crl, "last_update")))
     c.expect(where, "nextUpdate", ours["nextUpdate"],
-             utc_text(crl.next_update_utc) if crl.next_update_utc else None)
+             utc_text(aware(crl, "next_update")) if aware(crl, "next_update") else None)
     number = extension_or_none(crl.extensions, x509.CRLNumber)
     c.expect(where, "crlNumber", ours["crlNumber"]["decimal"] if ours["crlNumber"] else None,
              str(number.value.crl_number) if number else None)
@@ -138,12 +149,12 @@ def compare(c, where, ours, crl, der):
     for i, (entry, theirs) in enumerate(zip(ours["revoked"] or [], revoked)):
         at = f"{where} revoked[{i}]"
         c.expect(at, "serialNumber", int(entry["serialNumber"]["decimal"]), theirs.serial_number)
-        c.expect(at, "revocationDate", entry["revocationDate"], utc_text(theirs.revocation_date_utc))
+        c.expect(at, "revocationDate", entry["revocationDate"], utc_text(aware(theirs, "revocation_date")))
         reason = extension_or_none(theirs.extensions, x509.CRLReason)
         c.expect(at, "reasonCode", entry["reasonCode"], REASON_CODES[reason.value.reason] if reason else None)
         invalidity = extension_or_none(theirs.extensions, x509.InvalidityDate)
         c.expect(at, "invalidityDate", entry["invalidityDate"],
-                 utc_text(invalidity.value.invalidity_date_utc) if invalidity else None)
+                 utc_text(aware(invalidity.value, "invalidity_date")) if invalidity else None)
         issuer = extension_or_none(theirs.extensions, x509.CertificateIssuer)
         c.expect(at, "certificateIssuer", names(entry["certificateIssuer"]),
                  [general_name(n) for n in issuer.value] if issuer else None)
@@ -200,8 +211,18 @@ def built_lists(folder):
     return paths
 
 
+def schema_validator(path):
+    import jsonschema
+    with open(path) as f:
+        schema = json.load(f)
+    shape = {k: v for k, v in schema.items() if k != "oneOf"}
+    shape["$ref"] = "#/$defs/parsedCrl"
+    return jsonschema.Draft202012Validator(shape)
+
+
 def main():
     tool, fixtures = sys.argv[1], sys.argv[2]
+    validator = schema_validator(sys.argv[3]) if len(sys.argv) > 3 else None
     c = Checker()
     with tempfile.TemporaryDirectory() as folder:
         paths = sorted(os.path.join(fixtures, f) for f in os.listdir(fixtures) if ".crl." in f)
@@ -213,6 +234,8 @@ def main():
                 print(f"{path}: velt info exited {run.returncode}: {run.stderr.decode()}")
                 continue
             ours = json.loads(run.stdout)
+            if validator:
+                validator.validate(ours)
             crl = load(path)
             compare(c, os.path.basename(path), ours, crl, crl.public_bytes(serialization.Encoding.DER))
     print(f"{len(paths)} lists, {c.checked} fields compared, {c.failures} disagreements")

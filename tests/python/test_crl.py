@@ -7,11 +7,21 @@ import json
 import os
 import subprocess
 import unittest
+from typing import Any, Optional
 
 import velt
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "crl")
 UTC = datetime.timezone.utc
+
+
+def aware(value: Any, member: str) -> Optional[datetime.datetime]:
+    """A datetime member of a pyca object in UTC: its _utc reader where pyca
+    has one, else the naive value older versions give, in UTC."""
+    if hasattr(value, member + "_utc"):
+        return getattr(value, member + "_utc")
+    moment = getattr(value, member)
+    return moment.replace(tzinfo=UTC) if moment is not None else None
 
 
 def fixture(name: str) -> bytes:
@@ -34,14 +44,13 @@ class LoadCrl(unittest.TestCase):
                 self.assertEqual(crl.signature_value, theirs.signature)
                 self.assertEqual(crl.signature_algorithm.oid, theirs.signature_algorithm_oid.dotted_string)
                 self.assertEqual(str(crl.issuer), theirs.issuer.rfc4514_string())
-                # The _utc readers are newer than the stubs mypy has of pyca.
-                self.assertEqual(crl.this_update, getattr(theirs, "last_update_utc"))
-                self.assertEqual(crl.next_update, getattr(theirs, "next_update_utc"))
+                self.assertEqual(crl.this_update, aware(theirs, "last_update"))
+                self.assertEqual(crl.next_update, aware(theirs, "next_update"))
                 entries = list(theirs)
                 self.assertEqual(len(crl.revoked), len(entries))
                 for ours, other in zip(crl.revoked, entries):
                     self.assertEqual(ours.serial_number, other.serial_number)
-                    self.assertEqual(ours.revocation_date, getattr(other, "revocation_date_utc"))
+                    self.assertEqual(ours.revocation_date, aware(other, "revocation_date"))
                     self.assertEqual(len(ours.extensions), len(other.extensions))
 
     def test_full_list(self) -> None:
