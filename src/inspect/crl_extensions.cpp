@@ -25,46 +25,17 @@ constexpr std::string_view kDeltaCrlIndicator = "2.5.29.27";
 constexpr std::string_view kIssuingDistributionPoint = "2.5.29.28";
 constexpr std::string_view kCertificateIssuer = "2.5.29.29";
 
-// "<code> <reason> (<message>) at value.<path> (offset n)", as a
-// certificate extension's error reads.
-std::string errorText(const ConversionError& failure) {
-  std::string text = std::to_string(failure.code);
-  if (!failure.reason.empty()) text += " " + failure.reason;
-  text += " (" + (failure.message.empty() ? std::string(codeMeaning(failure.code)) : failure.message) +
-          ") at value";
-  if (!failure.where.empty()) text += (failure.where[0] == '[' ? "" : ".") + failure.where;
-  if (failure.offset >= 0) text += " (offset " + std::to_string(failure.offset) + ")";
-  return text;
-}
-
-// Decodes the extension's whole value into tree, with the inspection's
-// profile and the value's own octets as the spans' input; on failure the
-// extension's error says where.
-template <typename T>
-bool decodeInto(T& tree, Extension& e) {
-  DecodeProfileScope profile(DecodeProfile::kFull);
-  ElementSpanScope spans(e.der.data(), e.der.size());
-  DiagnosticScope diagnostics(e.der.data(), e.der.size());
-  const int32_t status = decodeComplete(tree, e.der.data(), e.der.size());
-  if (status == 0) return true;
-  const DecodeError error = decodeErrorOf(diagnostics.failure(tree, status));
-  e.error = errorText({error.code, error.path, error.offset, error.reason, error.message});
-  return false;
-}
-
-bool fail(Extension& e, const ConversionError& failure) {
-  e.error = errorText(failure);
-  return false;
-}
-
-// A value read, its tree gone: the members the model keeps.
+// A value read, its tree gone: the members fill keeps. The value is read
+// as a certificate extension's is (inspectExtensionValue): the full
+// profile, spans over its own octets, its tree on the heap.
 template <typename T, typename Fill>
 void readValue(Extension& e, Fill fill) {
+  DecodeProfileScope profile(DecodeProfile::kFull);
+  ElementSpanScope spans(e.der.data(), e.der.size());
   ArenaScope heap(nullptr);
   T tree;
-  if (!decodeInto(tree, e)) return;
   ConversionError failure;
-  if (!fill(tree, failure)) fail(e, failure);
+  if (!decodeWholeValue(tree, e.der, failure) || !fill(tree, failure)) e.error = valueErrorText(failure);
 }
 
 void readIssuingDistributionPoint(Extension& e, Crl& crl) {

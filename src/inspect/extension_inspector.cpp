@@ -1031,11 +1031,9 @@ const KnownExtension* findKnown(std::string_view oid) {
   return nullptr;
 }
 
-// "<code> <reason> (<message>) at value.<path> (offset n)": the code, the
-// reason word and what went wrong, and where in the extension's value. A
-// check after the decode has the reason its code gives and the code's
-// meaning.
-std::string errorText(const Failure& failure) {
+}  // namespace
+
+std::string valueErrorText(const ConversionError& failure) {
   std::string reason = failure.reason;
   if (reason.empty())
     reason = failure.code == kUnexpectedTag ? "unexpected-tag"
@@ -1050,7 +1048,9 @@ std::string errorText(const Failure& failure) {
   return text;
 }
 
-}  // namespace
+bool decodeWholeValue(Asn1Value& tree, const Bytes& der, ConversionError& failure) {
+  return decodeValue(tree, der, failure);
+}
 
 bool isKnownExtension(const std::string& dottedOid) { return findKnown(dottedOid) != nullptr; }
 
@@ -1079,7 +1079,7 @@ void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check) {
   if (known->read(e.der, value, failure)) {
     e.value = std::move(value);
   } else {
-    e.error = errorText(failure);
+    e.error = valueErrorText(failure);
   }
 }
 

@@ -15,6 +15,7 @@
 namespace velt {
 class DistributionPointName;
 class ReasonFlags;
+class Asn1Value;
 }  // namespace velt
 
 namespace velt::inspect {
@@ -47,6 +48,17 @@ void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullp
                                            ConversionError& failure);
 // The RFC 5280 names of the ReasonFlags bits set.
 std::vector<std::string> reasonFlagNames(const velt::ReasonFlags& flags);
+
+// The pieces a reader of other extensions (a revocation list's) shares:
+// "<code> <reason> (<message>) at value.<path> (offset n)", the code, the
+// reason word and what went wrong, and where in the value (a check after
+// the decode has the reason its code gives and the code's meaning); and
+// the whole value der decoded into tree, which on failure failure
+// locates. The caller sets the profile, spans and arena as
+// inspectExtensionValue does.
+std::string valueErrorText(const ConversionError& failure);
+[[nodiscard]] bool decodeWholeValue(velt::Asn1Value& tree, const Bytes& der,
+                                    ConversionError& failure);
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);
