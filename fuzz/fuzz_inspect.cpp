@@ -1,4 +1,5 @@
-// The whole-certificate road of velt info, ext, scan and Python: the
+// The whole-certificate road of velt info, ext, scan and Python (and the
+// other objects' beside it): the
 // inspection, its JSON document written whole and streamed (the two must
 // be the same octets, and strictly valid: UTF-8, no key twice, the schema's
 // main shapes) and the text rendering of velt info (no control character
@@ -51,6 +52,28 @@ void writeDocument(velt::inspect::JsonWriter& json, const velt_tool::Inspection&
   json.endObject();
 }
 
+// The other objects' road (info and scan read every object): the input as
+// a file's entries of every kind (requests, bundle sets, a log's entries),
+// each inspected by its kind, its JSON written and its text rendered.
+void checkObjects(const std::vector<uint8_t>& input) {
+  const velt::files::FileCertificates found =
+      velt::files::extractCertificates(input, velt::files::Reading::kObjects);
+  for (const velt::files::CertificateItem& item : found.items) {
+    velt_tool::Inspection inspection;
+    velt::files::inspectItem(item, inspection, nullptr);
+    velt::inspect::JsonWriter json;
+    json.beginObject();
+    if (inspection.parsed)
+      velt::files::writeParsedMembers(json, inspection);
+    else
+      velt::files::writeRejectedMembers(json, inspection);
+    json.endObject();
+    const std::string text = velt_tool::certificateText("fuzz", inspection);
+    const std::string problem = velt::fuzz::checkPlainText(text);
+    if (!problem.empty()) report("object text rendering", problem);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = velt_tool::certificateText("fuzz", inspection);
   const std::string problem = velt::fuzz::checkPlainText(text);
   if (!problem.empty()) report("text rendering", problem);
+  checkObjects(input);
   return 0;
 }

@@ -9,7 +9,7 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   if(Python3_Interpreter_FOUND)
     # The hostile inputs' group runs under a short timeout: it guards the
     # PEM split against growing faster than its input.
-    foreach(group InfoTest GoldenTest SchemaTest RecordTest RecordExtensionsTest ExtTest DumpTest InputTest UsageTest
+    foreach(group InfoTest GoldenTest SchemaTest RecordTest RecordExtensionsTest ExtTest DumpTest InputTest UsageTest ObjectsTest
         ScanTest HostileInputTest MemoryTest)
       add_test(NAME velt_cli_${group}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cli/test_cli.py

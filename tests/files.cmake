@@ -7,7 +7,7 @@ if(TARGET velt_files AND NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(velt_files_unit_tests PRIVATE velt_files GTest::gtest GTest::gtest_main
     Threads::Threads)
   target_compile_definitions(velt_files_unit_tests PRIVATE
-    VELT_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+    VELT_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples" VELT_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   velt_set_warnings(velt_files_unit_tests)
   include(GoogleTest)
   gtest_discover_tests(velt_files_unit_tests DISCOVERY_MODE PRE_TEST)

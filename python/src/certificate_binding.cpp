@@ -469,6 +469,11 @@ py::object extensionsObject(const Owner& owner, const std::vector<model::Extensi
   return objectOf(ExtensionsObject{std::move(items)});
 }
 
+const Owner* certificateOwner(py::handle object) {
+  return RawClass<CertificateObject>::check(object) ? &RawClass<CertificateObject>::of(object).owner
+                                                    : nullptr;
+}
+
 py::object nameObject(const Owner& owner, const model::Name& name) {
   return objectOf(NameObject{owner, &name, py::object()});
 }

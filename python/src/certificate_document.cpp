@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "digests/fingerprints.h"
+#include "signatures/request_signature.h"
 
 namespace velt_python {
 
 void inspectItem(const velt::files::CertificateItem& item, Inspection& out, bool digests) {
-  velt::files::inspectItem(item, out, digests ? velt::digests::fingerprintsOf : nullptr);
+  velt::files::inspectItem(item, out, digests ? velt::digests::fingerprintsOf : nullptr,
+                           velt::signatures::requestSignatureValid);
 }
 
 void inspectDer(const uint8_t* der, size_t length, Inspection& out, bool digests) {

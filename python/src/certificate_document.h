@@ -32,15 +32,16 @@ void inspectDer(const uint8_t* der, size_t length, Inspection& out, bool digests
 inline std::shared_ptr<HeldCertificate> heldCertificateOf(Inspection& inspection) {
   auto held = std::make_shared<HeldCertificate>();
   held->certificate = std::move(inspection.certificate);
+  held->logEntry = inspection.logEntry;
   held->digested = !inspection.fingerprints.sha256.empty();
   if (held->digested) held->digests = std::move(inspection.fingerprints);
   return held;
 }
 
-// A parsed certificate's members (all but file, index and status),
-// fingerprints included, into the object json has open.
+// A parsed certificate's or request's members (all but file, index and
+// status), fingerprints included, into the object json has open.
 inline void writeDocumentMembers(velt::inspect::JsonWriter& json, const Inspection& inspection) {
-  velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
+  velt::files::writeParsedMembers(json, inspection);
 }
 
 }  // namespace velt_python

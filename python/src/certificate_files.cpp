@@ -13,6 +13,7 @@ const char* contentKindName(ContentKind kind) {
     case ContentKind::kPemWithoutCertificates: return "pem-without-certificates";
     case ContentKind::kDer: return "der";
     case ContentKind::kUnknown: return "unknown";
+    case ContentKind::kLogEntries: return "log-entries";
   }
   return "unknown";
 }

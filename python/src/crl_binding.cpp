@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "digests/fingerprints.h"
-#include "files/crl_input.h"
+#include "files/certificates.h"
+#include "inspect/crl_inspector.h"
+#include "certificate_document.h"
 #include "files/code_meanings.h"
 #include "inspect/crl_json.h"
 #include "inspect/json_writer.h"
@@ -20,13 +22,6 @@ namespace py = pybind11;
 
 namespace velt_python {
 namespace {
-
-// One list's model and its digests, owned by every object that shows a
-// part of it.
-struct HeldCrl {
-  model::Crl crl;
-  model::Fingerprints fingerprints;
-};
 
 using CrlOwner = std::shared_ptr<const HeldCrl>;
 
@@ -65,9 +60,7 @@ py::object crlDict(const HeldCrl& held) {
   json.beginObject();
   velt::inspect::writeCrlMembers(json, held.crl, &held.fingerprints);
   json.endObject();
-  py::object out = jsonToPython(json.text());
-  out.attr("pop")("status");
-  return out;
+  return jsonToPython(json.text());
 }
 
 py::object revokedAt(const RevokedListObject& list, Py_ssize_t i) {
@@ -137,6 +130,7 @@ void defineCrl(py::module_& m) {
   RawClass<C>(m, "velt.model.Crl",
               "A certificate revocation list, decoded completely. Made by velt.load_crl; equal when "
               "their DER octets are.")
+      .def_property_readonly("kind", [](const C&) { return "crl"; }, "The list's kind word, as to_dict() gives it.")
       .def_property_readonly("der", [](const C& c) { return bytesOf(c.held->crl.der); }, "The list's DER octets.")
       .def_property_readonly("tbs_der",
                              [](const C& c) {
@@ -203,33 +197,45 @@ struct Outcome {
   velt::inspect::DecodeError error;
 };
 
+void fail(Outcome& out, int32_t code, const char* reason, std::string message) {
+  out.error.code = code;
+  out.error.reason = reason;
+  out.error.message = std::move(message);
+}
+
+// PEM: the first list the files layer reads among the objects of the text;
+// DER: the octets as a list, so that one that does not decode says why.
 void inspectOctets(std::vector<uint8_t>&& data, Outcome& out) {
   try {
     static constexpr std::string_view kArmour = "-----BEGIN ";
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    std::vector<uint8_t> der;
-    if (text.find(kArmour) != std::string_view::npos) {
-      std::vector<velt::files::CrlInput> lists = velt::files::crlsOf(std::move(data));
-      if (lists.empty() || lists[0].status != 0) {
-        out.error.code = lists.empty() ? velt::kUnexpectedTag : lists[0].status;
-        out.error.reason = lists.empty() ? "not-a-crl" : "bad-pem";
-        out.error.message = lists.empty() ? "no X509 CRL block in it"
-                                          : velt::files::codeMeaning(lists[0].status, velt::files::Stage::kPem);
+    auto held = std::make_shared<HeldCrl>();
+    if (text.find(kArmour) == std::string_view::npos) {
+      if (velt::inspect::inspectCertificateList(data.data(), data.size(), held->crl, &out.error) != 0)
+        return;
+      held->fingerprints = velt::digests::fingerprintsOf(held->crl.der.data(), held->crl.der.size());
+      out.held = std::move(held);
+      return;
+    }
+    const velt::files::FileCertificates found =
+        velt::files::extractCertificates(std::move(data), velt::files::Reading::kObjects);
+    for (const velt::files::CertificateItem& item : found.items) {
+      if (item.object != velt::files::PkiObject::kCrl) continue;
+      Inspection inspection;
+      inspectItem(item, inspection);
+      if (!inspection.parsed) {
+        out.error = std::move(inspection.error);
         return;
       }
-      der = std::move(lists[0].der);
-    } else {
-      der = std::move(data);
+      held->crl = std::move(inspection.crl);
+      held->fingerprints = std::move(inspection.fingerprints);
+      out.held = std::move(held);
+      return;
     }
-    auto held = std::make_shared<HeldCrl>();
-    if (!model::inspectCrl(der.data(), der.size(), held->crl, out.error)) return;
-    der = std::vector<uint8_t>();
-    held->fingerprints = velt::digests::fingerprintsOf(held->crl.der.data(), held->crl.der.size());
-    out.held = std::move(held);
+    fail(out, velt::kUnexpectedTag, "not-a-crl", "no X509 CRL block in it");
   } catch (const std::bad_alloc&) {
     out = Outcome();
-    out.error.code = velt::kOutOfMemory;
-    out.error.message = "memory exhausted";
+    fail(out, velt::kOutOfMemory, "", "memory exhausted");
   }
 }
 
@@ -241,7 +247,7 @@ py::object inspectCrlData(const py::bytes& data) {
     py::gil_scoped_release unlocked;
     inspectOctets(std::vector<uint8_t>(view.begin(), view.end()), out);
   }
-  if (out.held) return objectOf(CrlObject{std::move(out.held)});
+  if (out.held) return crlObject(std::move(out.held));
   const velt::inspect::DecodeError& e = out.error;
   py::dict detail;
   if (!e.reason.empty()) detail["reason"] = e.reason;
@@ -253,6 +259,8 @@ py::object inspectCrlData(const py::bytes& data) {
 }
 
 }  // namespace
+
+py::object crlObject(std::shared_ptr<const HeldCrl> held) { return objectOf(CrlObject{std::move(held)}); }
 
 void defineCrlClasses(py::module_& m) {
   defineRevoked(m);

@@ -5,7 +5,21 @@
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
+
+#include "velt/inspect/crl.h"
+
 namespace velt_python {
+
+// One list's model and its digests, owned by every object that shows a
+// part of it.
+struct HeldCrl {
+  velt::inspect::Crl crl;
+  velt::inspect::Fingerprints fingerprints;
+};
+
+// The Python Crl of a parsed list: for velt.load_crl and velt.load_objects.
+pybind11::object crlObject(std::shared_ptr<const HeldCrl> held);
 
 void defineCrlClasses(pybind11::module_& m);
 

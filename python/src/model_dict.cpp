@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "inspect/certificate_json.h"
 #include "inspect/value_text.h"
 #include "runtime/base64.h"
 
@@ -181,6 +182,7 @@ py::object dsaKeyDict(const model::PublicKeyInfo& key) {
 py::dict certificateDict(const HeldCertificate& held) {
   const model::Certificate& c = held.certificate;
   py::dict out;
+  out["kind"] = textOf(velt::inspect::certificateKind(c));
   out["version"] = py::int_(c.version);
   out["serialNumber"] = integerDict(c.serialNumber);
   out["signatureAlgorithm"] = algorithmDict(c.signatureAlgorithm);
@@ -203,6 +205,13 @@ py::dict certificateDict(const HeldCertificate& held) {
   fingerprints["sha1"] = hexOf(held.fingerprints().sha1);
   fingerprints["sha256"] = hexOf(held.fingerprints().sha256);
   out["fingerprints"] = std::move(fingerprints);
+  if (held.logEntry) {
+    py::dict entry;
+    entry["index"] = py::int_(held.logEntry->index);
+    entry["timestamp"] = py::int_(held.logEntry->timestamp);
+    entry["type"] = textOf(held.logEntry->typeName());
+    out["logEntry"] = std::move(entry);
+  }
   return out;
 }
 

@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/log_entries.h"
 #include "raw_class.h"
 #include "velt/inspect/model.h"
 
@@ -25,6 +27,8 @@ namespace model = velt::inspect;
 
 struct HeldCertificate {
   model::Certificate certificate;
+  // Where a certificate read from a log's get-entries response came from.
+  std::optional<velt::files::LogEntry> logEntry;
   // The digests, taken when first asked for (the GIL held) unless the
   // inspection took them: a load that reads no fingerprint pays for none.
   const model::Fingerprints& fingerprints() const;
@@ -97,6 +101,10 @@ pybind11::object certificateObject(std::shared_ptr<HeldCertificate> held);
 // A list of extensions (a certificate's, a revocation list's or its
 // entry's), as a velt.model.Extensions.
 pybind11::object extensionsObject(const Owner& owner, const std::vector<model::Extension>& extensions);
+// The holder of a velt.model.Certificate's model; nullptr when object is
+// no Certificate.
+const Owner* certificateOwner(pybind11::handle object);
+
 // A Name of the model, as a velt.model.Name.
 pybind11::object nameObject(const Owner& owner, const model::Name& name);
 // A GeneralName of the model, as a velt.model.GeneralName.

@@ -9,8 +9,10 @@
 #include "json_to_python.h"
 #include "lint_binding.h"
 #include "model_objects.h"
+#include "object_binding.h"
 #include "record_binding.h"
 #include "scan.h"
+#include "verify_binding.h"
 
 PYBIND11_MODULE(_velt, m) {
   m.doc() = "velt's native module: the inspection layer, the scan, the exported functions.";
@@ -23,5 +25,7 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineJsonFunctions(m);
   velt_python::defineScan(m);
   velt_python::defineLintFunctions(m);
+  velt_python::defineObjectClasses(m);
+  velt_python::defineVerifyFunctions(m);
   velt_python::defineCrlClasses(m);
 }

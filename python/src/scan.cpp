@@ -161,7 +161,8 @@ void addRejection(FileEntries& entries, bool compact, const std::string& file, i
 // Reads file and finds its certificates, or adds the rejected entry of a
 // named file that cannot be read or holds none; false when there is no
 // certificate to inspect.
-bool readItems(const ScanFile& file, EntryKind kind, FileCertificates& found, FileEntries& entries) {
+bool readItems(const ScanFile& file, EntryKind kind, FileCertificates& found, FileEntries& entries,
+               velt::files::Reading reading = velt::files::Reading::kCertificates) {
   const bool documents = kind != EntryKind::kSummary;
   const bool compact = kind == EntryKind::kBlock;
   {
@@ -174,7 +175,7 @@ bool readItems(const ScanFile& file, EntryKind kind, FileCertificates& found, Fi
       return false;
     }
     // A DER file's octets become its certificate's: not held twice.
-    found = velt::files::extractCertificates(std::move(input.bytes));
+    found = velt::files::extractCertificates(std::move(input.bytes), reading);
   }
   if (found.kind == ContentKind::kEmpty && file.named) {
     velt::inspect::DecodeError error;
@@ -203,7 +204,12 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   else
     inspectItem(item, inspection);
   if (!inspection.parsed) {
-    if (documents) addRejection(entries.documents, path, item.index, inspection.error);
+    if (!documents) return;
+    velt::inspect::JsonWriter json;
+    beginEntry(json, path, item.index, "rejected");
+    velt::files::writeRejectedMembers(json, inspection);
+    json.endObject();
+    entries.documents.push_back(json.text());
     return;
   }
   if (rows) entries.rows.push_back(summaryOf(inspection, item.index));
@@ -420,7 +426,12 @@ class Scan {
     auto split = std::make_unique<SplitFile>();
     size_t count = 0;
     try {
-      if (readItems(files_[i], kind_, split->found, entries)) {
+      // The documents are `velt scan --json`'s, of every object; a summary's
+      // rows and the lints are of certificates alone.
+      const velt::files::Reading reading =
+          kind_ != EntryKind::kSummary && !lint_.wanted() ? velt::files::Reading::kObjects
+                                                          : velt::files::Reading::kCertificates;
+      if (readItems(files_[i], kind_, split->found, entries, reading)) {
         const size_t items = split->found.items.size();
         count = workers_ > 1 ? (items + kChunkItems - 1) / kChunkItems : 1;
         if (count > 1) {

@@ -8,6 +8,12 @@
     for entry in velt.scan(["certs/"]):  # every certificate under a folder, on C++ threads
         print(entry["file"], entry["index"], entry["status"])
 
+    chain = velt.verify(leaf, intermediates, roots="system", name="www.example.com")
+    # the valid chain as Certificates, leaf first, or velt.VerificationError with .reasons
+Other objects: velt.load_csr(data) gives a PKCS #10 request (velt.Request),
+velt.load_objects(data) every object of a file of any kind, the entries of
+a PKCS #7 bundle and of a log's get-entries response among them.
+
 The classes of a certificate's parts and of each decoded extension value
 are in velt.model; the identifiers, as constants, in velt.oid.
 velt.dask.read_certificates(paths) gives the scan as a dask.bag.Bag. The
@@ -32,6 +38,7 @@ from .model import (
 )
 from ._errors import DecodeError, VeltError, describe_code
 from ._input import split_certificates
+from ._objects import Request, load_csr, load_objects
 from ._record import (
     BasicConstraints,
     CertInfo,
@@ -47,6 +54,7 @@ from ._record import (
 )
 from ._scan import scan
 from ._velt import lints
+from ._verify import Reason as VerificationReason, VerificationError, verify
 
 __all__ = [
     "Algorithm",
@@ -60,9 +68,12 @@ __all__ = [
     "LintResult",
     "Name",
     "PublicKey",
+    "Request",
     "load",
+    "load_csr",
     "load_der",
     "load_file",
+    "load_objects",
     "load_pem",
     "Crl",
     "RevokedCertificate",
@@ -78,6 +89,9 @@ __all__ = [
     "RecordExtension",
     "RecordExtensions",
     "VeltError",
+    "VerificationError",
+    "VerificationReason",
+    "verify",
     "cert_info",
     "describe_code",
     "extensions",

@@ -1,8 +1,10 @@
 #include "files/certificates.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "files/bundle_sets.h"
 #include "runtime/asn1_cursor.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/base64.h"
@@ -73,7 +75,9 @@ std::string notACertificate(PkiObject object) {
 // once it is whole; a DER file's storage is whole from the start.
 class Builder {
  public:
-  explicit Builder(FileCertificates& result) : result_(result) {}
+  Builder(FileCertificates& result, Reading reading) : result_(result), reading_(reading) {}
+
+  Reading reading() const { return reading_; }
 
   CertificateItem& add(bool fromPem, size_t offset) {
     CertificateItem item;
@@ -110,6 +114,7 @@ class Builder {
     size_t index, start, size;
   };
   FileCertificates& result_;
+  const Reading reading_;
   bool whole_ = false;
   std::vector<Place> places_;
 };
@@ -123,8 +128,11 @@ class Builder {
 // the file for a DER file, in the block's DER for a PEM block.
 class DerSplitter {
  public:
-  DerSplitter(Builder& builder, bool fromPem, size_t blockOffset)
-      : builder_(builder), fromPem_(fromPem), blockOffset_(blockOffset) {}
+  // labelled: the object the block's label names (kNone for a certificate
+  // label, and for a DER file), which its entries are taken to be.
+  DerSplitter(Builder& builder, bool fromPem, size_t blockOffset,
+              PkiObject labelled = PkiObject::kNone)
+      : builder_(builder), fromPem_(fromPem), blockOffset_(blockOffset), labelled_(labelled) {}
 
   void split(size_t base, size_t size) {
     size_t at = 0;
@@ -139,7 +147,7 @@ class DerSplitter {
       if (measured && header.elementSize() <= cursor.size()) {
         const size_t length = static_cast<size_t>(header.elementSize());
         builder_.setDer(base + at, length);
-        nameOther(item, der + at, length, at);
+        nameOther(item, der + at, length, base + at, at);
         at += length;
         first = false;
         continue;
@@ -162,27 +170,84 @@ class DerSplitter {
                at);
       } else {
         builder_.setDer(base + at, size - at);
-        nameOther(item, der + at, size - at, at);
+        nameOther(item, der + at, size - at, base + at, at);
       }
       return;
     }
   }
 
  private:
-  // An entry that has the shape of another kind of object is rejected for
-  // what it is.
-  void nameOther(CertificateItem& item, const uint8_t* der, size_t length, size_t at) {
-    const PkiObject other = objectOfShape(der, length);
+  // An entry that has the shape of another kind of object is read as that
+  // object when the caller reads it, unpacked when it is a bundle, and
+  // rejected for what it is otherwise. start: where der lies in the
+  // storage; at: where in the file or the block's DER.
+  void nameOther(CertificateItem& item, const uint8_t* der, size_t length, size_t start,
+                 size_t at) {
+    const PkiObject other = labelled_ != PkiObject::kNone ? labelled_ : objectOfShape(der, length);
+    item.object = other;
     if (other == PkiObject::kNone) return;
+    if (other == PkiObject::kCms) {
+      unpackBundle(item, der, length, start, at);
+      return;
+    }
+    if (builder_.reading() == Reading::kObjects && readsObject(other)) return;
     reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate", notACertificate(other), at);
     builder_.setDer(0, 0);  // no DER for a rejected entry
     if (!fromPem_ && item.index == 0) builder_.result().other = other;
   }
 
+  // The entry for one element of a bundle's set, in item or (after the
+  // first) in an entry added after it; elementAt: where the element lies in
+  // der.
+  void bundleEntry(CertificateItem& item, bool first, size_t start, size_t at,
+                   const BundleElement& element) {
+    const size_t elementAt = (fromPem_ ? 0 : at) + element.offset;
+    CertificateItem& entry =
+        first ? item : builder_.add(fromPem_, fromPem_ ? blockOffset_ : elementAt);
+    entry.offset = fromPem_ ? blockOffset_ : elementAt;
+    entry.object = element.object;
+    builder_.setDer(start + element.offset, element.size);
+    const bool read = element.x509 && (element.object == PkiObject::kNone ||
+                                       (builder_.reading() == Reading::kObjects &&
+                                        readsObject(element.object)));
+    if (read) return;
+    reject(entry, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
+           element.x509 ? notACertificate(element.object)
+                        : "this is an attribute certificate or another format, not an X.509 one",
+           elementAt);
+    builder_.setDer(0, 0);
+  }
+
+  // A PKCS #7/CMS message as a bundle (files/bundle_sets.h): an entry for
+  // each certificate and CRL of its signed data, or item rejected when it
+  // is another message or holds neither.
+  void unpackBundle(CertificateItem& item, const uint8_t* der, size_t length, size_t start,
+                    size_t at) {
+    size_t count = 0;
+    const char* refusal = forEachBundleElement(
+        der, length,
+        [&](const BundleElement& element) { bundleEntry(item, count++ == 0, start, at, element); });
+    if (!refusal) return;
+    reject(item, kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
+           refusal == kEmptyBundle ? std::string("this is a PKCS #7/CMS bundle ") + refusal
+                                   : notACertificate(PkiObject::kCms),
+           at);
+    builder_.setDer(0, 0);
+    if (!fromPem_ && item.index == 0) builder_.result().other = PkiObject::kCms;
+  }
+
   Builder& builder_;
   const bool fromPem_;
   const size_t blockOffset_;
+  const PkiObject labelled_;
 };
+
+// Whether a block of an object's label is read: a bundle always (for its
+// certificates), an object the caller reads.
+bool readsBlock(PkiObject labelled, Reading reading) {
+  if (labelled == PkiObject::kCms) return true;
+  return reading == Reading::kObjects && readsObject(labelled);
+}
 
 // A PEM block that gave no DER: the codec's fault located in the text.
 void rejectBlock(CertificateItem& item, int32_t status, const PemBlock& block, size_t faultAt,
@@ -191,11 +256,42 @@ void rejectBlock(CertificateItem& item, int32_t status, const PemBlock& block, s
   lines.locate(block.hasEnd ? block.bodyStart + faultAt : block.begin, *item.error);
 }
 
+// The certificates of a log's get-entries response, each an entry with its
+// place in the log; an entry that holds none, and a response that does not
+// read, are entries that come rejected.
+void readLogEntries(Builder& builder, std::string_view text) {
+  FileCertificates& result = builder.result();
+  size_t faultAt = 0;
+  const std::string fault = forEachLogEntry(
+      text,
+      [&](const LogCertificate& found) {
+        CertificateItem& item = builder.add(true, found.offset);
+        item.logEntry = std::make_unique<LogEntry>(found.entry);
+        if (found.der.empty()) {
+          reject(item, kMalformed, Stage::kLibrary, "bad-value",
+                 "log entry " + std::to_string(found.entry.index) + ": " + found.fault, found.offset);
+          return;
+        }
+        const size_t base = result.octets.size();
+        result.octets.insert(result.octets.end(), found.der.begin(), found.der.end());
+        builder.setDer(base, found.der.size());
+      },
+      &faultAt);
+  if (fault.empty()) return;
+  // Other JSON, or text that starts like it, is no response: in a folder it
+  // is passed over as any file of no certificate shape is.
+  if (result.items.empty()) result.kind = ContentKind::kUnknown;
+  reject(builder.add(false, faultAt), kMalformed, Stage::kLibrary, "not-a-certificate",
+         "no log's get-entries response: " + fault + " at offset " + std::to_string(faultAt),
+         faultAt);
+}
+
 // extractCertificates; a DER file's octets are moved out of owned, when
 // given (it is data itself), instead of copied.
-FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned) {
+FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>* owned,
+                         Reading reading) {
   FileCertificates result;
-  Builder builder(result);
+  Builder builder(result, reading);
   const std::string_view text = view(data);
   LineCounter lines(text);
   bool certificates = false;
@@ -203,7 +299,8 @@ FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>*
   std::vector<uint8_t> der;
   // Only the certificate blocks are kept, each as its DER.
   forEachPemBlock(text, [&](const PemBlock& block) {
-    if (!isCertificateLabel(block.label)) {
+    const PkiObject labelled = objectOfLabel(block.label);
+    if (!isCertificateLabel(block.label) && !readsBlock(labelled, reading)) {
       if (!otherBlocks) result.firstOtherLabel = std::string(block.label);
       otherBlocks = true;
       return;
@@ -224,7 +321,7 @@ FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>*
       builder.setDer(base, der.size());
       return;
     }
-    DerSplitter(builder, true, block.begin).split(base, der.size());
+    DerSplitter(builder, true, block.begin, labelled).split(base, der.size());
   });
   result.kind = classify(data, certificates, otherBlocks);
   switch (result.kind) {
@@ -251,9 +348,15 @@ FileCertificates extract(const std::vector<uint8_t>& data, std::vector<uint8_t>*
       break;
     }
     case ContentKind::kUnknown:
+      if (looksLikeLogEntries(text)) {
+        result.kind = ContentKind::kLogEntries;
+        readLogEntries(builder, text);
+        break;
+      }
       reject(builder.add(false, 0), kUnexpectedTag, Stage::kLibrary, "not-a-certificate",
              "no certificate in it: neither PEM nor DER", 0);
       break;
+    case ContentKind::kLogEntries: break;
   }
   builder.finish();
   return result;
@@ -270,11 +373,13 @@ ContentKind classifyContent(const std::vector<uint8_t>& data) {
   return classify(data, certificates, otherBlocks);
 }
 
-FileCertificates extractCertificates(const std::vector<uint8_t>& data) {
-  return extract(data, nullptr);
+FileCertificates extractCertificates(const std::vector<uint8_t>& data, Reading reading) {
+  return extract(data, nullptr, reading);
 }
 
-FileCertificates extractCertificates(std::vector<uint8_t>&& data) { return extract(data, &data); }
+FileCertificates extractCertificates(std::vector<uint8_t>&& data, Reading reading) {
+  return extract(data, &data, reading);
+}
 
 int32_t pemBodyToDer(std::string_view text, const PemBlock& block, std::vector<uint8_t>& der,
                      size_t* faultAt) {
@@ -297,7 +402,8 @@ bool worthReading(const FileCertificates& found, const char** why) {
     case ContentKind::kDer:
       if (found.other != PkiObject::kNone) reason = pkiObjectWord(found.other);
       break;
-    case ContentKind::kPem: break;
+    case ContentKind::kPem:
+    case ContentKind::kLogEntries: break;
   }
   if (why) *why = reason;
   return reason == nullptr;

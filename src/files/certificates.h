@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "files/code_meanings.h"
+#include "files/log_entries.h"
 #include "files/pem_blocks.h"
 #include "files/pki_objects.h"
 #include "velt/inspect/model.h"
@@ -33,6 +34,7 @@ enum class ContentKind {
   kPemWithoutCertificates,  // armour lines, but no certificate block
   kDer,                     // no armour; starts like a DER SEQUENCE
   kUnknown,                 // no armour and not a SEQUENCE either
+  kLogEntries,              // a log's get-entries response (files/log_entries.h)
 };
 
 // Octets held elsewhere: an entry's DER lies in its FileCertificates'
@@ -52,6 +54,12 @@ class Octets {
   size_t size_ = 0;
 };
 
+// What a caller reads. The commands that judge certificates take
+// certificates alone (the certificates of a PKCS #7/CMS bundle among them);
+// info, scan and the Python loaders take every object velt reads, each
+// entry with its kind (files/pki_objects.h, readsObject).
+enum class Reading { kCertificates, kObjects };
+
 // An entry of a file. Small, since a hostile file may hold millions of
 // them (empty SEQUENCEs back to back): its octets are a view, and the
 // error of an entry the layer rejects lies apart.
@@ -59,6 +67,10 @@ struct CertificateItem {
   int index = 0;  // position among the file's entries, from 0
   bool fromPem = false;
   Stage stage = Stage::kLibrary;
+  // What the entry holds: kNone for a certificate (the entries of a
+  // bundle's certificate set among them), else the object it was told to be
+  // by its block's label or its DER's shape; a rejected entry keeps it too.
+  PkiObject object = PkiObject::kNone;
   // Non-zero when the layer rejects the entry itself: the code, with error
   // filled in (its offset in the file, or in its block's DER) and stage
   // kPem for a block that gave no DER.
@@ -68,6 +80,9 @@ struct CertificateItem {
   size_t offset = 0;
   Octets der;  // empty for an entry that comes rejected
   std::unique_ptr<velt::inspect::DecodeError> error;  // when status != 0
+  // The entry of a log's response the certificate came from (its offsets
+  // then count in its own DER, as a PEM block's do); none otherwise.
+  std::unique_ptr<LogEntry> logEntry;
 };
 
 // A file's entries, with the storage their octets lie in: movable, not
@@ -92,13 +107,19 @@ struct FileCertificates {
 ContentKind classifyContent(const std::vector<uint8_t>& data);
 
 // Every entry of the file: each DER element of a DER file, each of every
-// certificate block of PEM. PEM without certificate blocks, content that is
+// certificate block of PEM, the certificate of each entry of a log's
+// get-entries response. PEM without certificate blocks, content that is
 // neither PEM nor DER, and another kind of object give one rejected entry
 // (reason "not-a-certificate"); empty content gives none.
-FileCertificates extractCertificates(const std::vector<uint8_t>& data);
+// A PKCS #7/CMS bundle of signed data (by its block's label or its DER's
+// shape) gives an entry for each element of its certificate and CRL sets,
+// in order, each at its own place in the file.
+FileCertificates extractCertificates(const std::vector<uint8_t>& data,
+                                     Reading reading = Reading::kCertificates);
 // The same, taking the file's octets: a file of one DER certificate gives
 // its octets to the entry without a copy.
-FileCertificates extractCertificates(std::vector<uint8_t>&& data);
+FileCertificates extractCertificates(std::vector<uint8_t>&& data,
+                                     Reading reading = Reading::kCertificates);
 
 // The DER octets of one block of text: 0 and the octets, or why there are
 // none, with *faultAt (when given) where the base64 goes wrong, counted

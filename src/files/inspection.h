@@ -6,19 +6,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "files/certificates.h"
 #include "files/code_meanings.h"
+#include "inspect/json_writer.h"
+#include "velt/inspect/crl.h"
 #include "velt/inspect/model.h"
+#include "velt/inspect/request.h"
 
 namespace velt::files {
 
 // The SHA-1 and SHA-256 digests of a certificate's octets.
 using FingerprintFunction = velt::inspect::Fingerprints (*)(const uint8_t* der, size_t length);
+// Whether a request's signature verifies with its own key; nullopt when it
+// cannot be told (signatures/request_signature.h).
+using RequestSignatureFunction = std::optional<bool> (*)(const uint8_t* der, size_t length);
 
 struct Inspection {
   bool parsed = false;
+  // The entry's object (CertificateItem::object): kNone for a certificate,
+  // which fills certificate; kCertificateRequest fills request.
+  PkiObject object = PkiObject::kNone;
   velt::inspect::Certificate certificate;
+  velt::inspect::Request request;
+  velt::inspect::Crl crl;  // kCrl
+  std::optional<bool> signatureValid;  // a request's, when checked
+  std::optional<LogEntry> logEntry;    // the entry's (CertificateItem::logEntry)
   velt::inspect::Fingerprints fingerprints;
   // When not parsed: the code, its meaning, the component path and the
   // offset (in the file for an entry of a DER file, in the block's DER for
@@ -29,8 +43,22 @@ struct Inspection {
   Stage stage = Stage::kLibrary;
 };
 
-// fingerprints may be nullptr: a parsed certificate then has none.
-void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints);
+// fingerprints may be nullptr: a parsed certificate then has none; and
+// signature: a request's is then not checked.
+void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints,
+                 RequestSignatureFunction signature = nullptr);
+
+// The "kind" member of the entry's JSON: "certificate", "precertificate"
+// (a parsed certificate with the poison extension), "csr", ...
+const char* kindOf(const Inspection& inspection);
+
+// The members of an entry's JSON object after its status, for the tool and
+// the Python module alike. Parsed: the members of its kind's writer
+// (writeCertificateMembers, writeRequestMembers) and its logEntry.
+// Rejected: kind (for an object other than a certificate), logEntry and
+// error.
+void writeParsedMembers(velt::inspect::JsonWriter& json, const Inspection& inspection);
+void writeRejectedMembers(velt::inspect::JsonWriter& json, const Inspection& inspection);
 
 // The digests of a parsed certificate's octets and its key pin (SHA-256 of
 // its SubjectPublicKeyInfo), for a caller that takes them later.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "files/pki_objects.h"
+
 namespace velt::files {
 namespace {
 
@@ -82,6 +84,17 @@ bool isCertificateLabel(std::string_view label) {
   return label == "CERTIFICATE" || label == "X509 CERTIFICATE" || label == "TRUSTED CERTIFICATE";
 }
 
+bool isReadLabel(std::string_view label) {
+  if (isCertificateLabel(label)) return true;
+  switch (objectOfLabel(label)) {
+    case PkiObject::kCertificateRequest:
+    case PkiObject::kCrl:
+    case PkiObject::kCms:
+    case PkiObject::kOcspResponse: return true;
+    default: return false;
+  }
+}
+
 void forEachPemBlock(std::string_view text, const std::function<void(const PemBlock&)>& visit,
                      ScanCounter* counter) {
   Searcher search(text, counter);
@@ -95,10 +108,9 @@ void forEachPemBlock(std::string_view text, const std::function<void(const PemBl
     const size_t limit = hasFollowing ? following.begin : text.size();
     block.bodyEnd = limit;
     block.end = limit;
-    // Only certificate labels (and the revocation list's, whose blocks are
-    // read too) are short enough to make the END search cheap; other
-    // blocks are passed over unread.
-    if (isCertificateLabel(block.label) || block.label == "X509 CRL") {
+    // Only the labels of what the layer reads are short enough to make the
+    // END search cheap; other blocks are passed over unread.
+    if (isReadLabel(block.label)) {
       const std::string endLine = std::string(kEnd) + std::string(block.label) + "-----";
       const size_t at = search.find(endLine, block.bodyStart, limit);
       if (at != limit) {

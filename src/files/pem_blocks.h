@@ -31,9 +31,8 @@ struct ScanCounter {
 
 // Calls visit on every block of text in order, holding no more than two
 // blocks at a time (a bundle of millions of BEGIN lines costs no list). END
-// lines are looked for only in blocks whose label isCertificateLabel
-// accepts; other blocks get hasEnd false and a body up to the next BEGIN
-// line.
+// lines are looked for only in blocks whose label isReadLabel accepts;
+// other blocks get hasEnd false and a body up to the next BEGIN line.
 void forEachPemBlock(std::string_view text, const std::function<void(const PemBlock&)>& visit,
                      ScanCounter* counter = nullptr);
 
@@ -43,5 +42,10 @@ std::vector<PemBlock> splitPem(std::string_view text, ScanCounter* counter = nul
 // The labels whose blocks hold one DER certificate (a trusted certificate
 // carries extra octets after it, which decoding ignores).
 bool isCertificateLabel(std::string_view label);
+
+// The labels of blocks the layer may read: certificates, and the objects
+// of files/pki_objects.h it reads or unpacks (requests, CRLs, PKCS #7/CMS,
+// OCSP responses).
+bool isReadLabel(std::string_view label);
 
 }  // namespace velt::files

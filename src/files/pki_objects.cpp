@@ -99,6 +99,24 @@ const char* pkiObjectWord(PkiObject object) {
   return name;
 }
 
+bool readsObject(PkiObject object) {
+  switch (object) {
+    case PkiObject::kCertificateRequest: return true;
+    case PkiObject::kCrl: return true;
+    default: return false;
+  }
+}
+
+const char* objectKind(PkiObject object) {
+  switch (object) {
+    case PkiObject::kNone: return "certificate";
+    case PkiObject::kCertificateRequest: return "csr";
+    case PkiObject::kCrl: return "crl";
+    case PkiObject::kOcspResponse: return "ocsp-response";
+    default: return "";
+  }
+}
+
 PkiObject objectOfLabel(std::string_view label) {
   if (label == "CERTIFICATE REQUEST" || label == "NEW CERTIFICATE REQUEST")
     return PkiObject::kCertificateRequest;

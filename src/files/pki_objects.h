@@ -29,6 +29,17 @@ const char* pkiObjectName(PkiObject object);
 // scan counts files it passes over; "" for kNone.
 const char* pkiObjectWord(PkiObject object);
 
+// Whether an object of this kind is read as an entry of its own, by the
+// inspection of its kind, where a caller reads every object
+// (Reading::kObjects, files/certificates.h); the others are entries that
+// come rejected, named for what they are. A PKCS #7/CMS bundle is no entry:
+// its certificates and CRLs are.
+bool readsObject(PkiObject object);
+
+// The "kind" word of the JSON for an entry of this object ("csr", "crl",
+// "ocsp-response"); "certificate" for kNone, "" for objects not read.
+const char* objectKind(PkiObject object);
+
 // The object a PEM block of this label holds; kNone for a certificate label
 // and for labels the layer does not know.
 PkiObject objectOfLabel(std::string_view label);

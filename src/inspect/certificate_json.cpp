@@ -218,9 +218,7 @@ void writePublicKeyMembers(JsonWriter& json, const PublicKeyInfo& key,
     json.string(base64Encode(fingerprints->spkiSha256.data(), fingerprints->spkiSha256.size()));
 }
 
-}  // namespace
-
-void writeExtensionObject(JsonWriter& json, const Extension& extension) {
+void writeExtension(JsonWriter& json, const Extension& extension) {
   json.beginObject();
   json.key("oid").string(extension.oid);
   json.key("name");
@@ -238,6 +236,48 @@ void writeExtensionObject(JsonWriter& json, const Extension& extension) {
   json.endObject();
 }
 
+}  // namespace
+
+void writePublicKeyInfo(JsonWriter& json, const PublicKeyInfo& key,
+                        const Fingerprints* fingerprints) {
+  json.beginObject();
+  json.key("algorithm");
+  writeAlgorithm(json, key.algorithm);
+  json.key("bits");
+  if (key.bits)
+    json.number(int64_t{*key.bits});
+  else
+    json.null();
+  json.key("curve");
+  writeStringOrNull(json, key.curve);
+  json.key("publicKey");
+  writeHex(json, key.publicKey);
+  writePublicKeyMembers(json, key, fingerprints);
+  json.endObject();
+}
+
+void writeExtensions(JsonWriter& json, const std::vector<Extension>& extensions) {
+  json.beginArray();
+  for (const Extension& extension : extensions) writeExtension(json, extension);
+  json.endArray();
+}
+
+void writeFingerprints(JsonWriter& json, const Fingerprints& fingerprints) {
+  json.beginObject();
+  json.key("sha1");
+  writeHex(json, fingerprints.sha1);
+  json.key("sha256");
+  writeHex(json, fingerprints.sha256);
+  json.endObject();
+}
+
+const char* certificateKind(const Certificate& certificate) {
+  constexpr std::string_view kPoison = "1.3.6.1.4.1.11129.2.4.3";
+  for (const Extension& extension : certificate.extensions)
+    if (extension.oid == kPoison) return "precertificate";
+  return "certificate";
+}
+
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints* fingerprints) {
   // The document is some four and a half characters an octet of the
@@ -245,6 +285,7 @@ void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
   // twice over, the members' names): its room is made once rather than
   // doubled a dozen times.
   json.reserve(5 * certificate.der.size() + 1024);
+  json.key("kind").string(certificateKind(certificate));
   json.key("version").number(int64_t{certificate.version});
   json.key("serialNumber");
   writeInteger(json, certificate.serialNumber);
@@ -266,21 +307,8 @@ void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
   json.key("notAfter");
   writeTime(json, certificate.notAfter);
   json.endObject();
-  const PublicKeyInfo& key = certificate.subjectPublicKeyInfo;
-  json.key("subjectPublicKeyInfo").beginObject();
-  json.key("algorithm");
-  writeAlgorithm(json, key.algorithm);
-  json.key("bits");
-  if (key.bits)
-    json.number(int64_t{*key.bits});
-  else
-    json.null();
-  json.key("curve");
-  writeStringOrNull(json, key.curve);
-  json.key("publicKey");
-  writeHex(json, key.publicKey);
-  writePublicKeyMembers(json, key, fingerprints);
-  json.endObject();
+  json.key("subjectPublicKeyInfo");
+  writePublicKeyInfo(json, certificate.subjectPublicKeyInfo, fingerprints);
   if (certificate.issuerUniqueId) {
     json.key("issuerUniqueID");
     writeHex(json, *certificate.issuerUniqueId);
@@ -289,18 +317,13 @@ void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
     json.key("subjectUniqueID");
     writeHex(json, *certificate.subjectUniqueId);
   }
-  json.key("extensions").beginArray();
-  for (const Extension& extension : certificate.extensions) writeExtensionObject(json, extension);
-  json.endArray();
+  json.key("extensions");
+  writeExtensions(json, certificate.extensions);
   json.key("deviations");
   writeDeviations(json, certificate.deviations);
   if (!fingerprints) return;
-  json.key("fingerprints").beginObject();
-  json.key("sha1");
-  writeHex(json, fingerprints->sha1);
-  json.key("sha256");
-  writeHex(json, fingerprints->sha256);
-  json.endObject();
+  json.key("fingerprints");
+  writeFingerprints(json, *fingerprints);
 }
 
 }  // namespace velt::inspect

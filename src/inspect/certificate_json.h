@@ -9,7 +9,7 @@
 
 namespace velt::inspect {
 
-// Every member of a parsed certificate but file, index and status: version,
+// Every member of a parsed certificate but file, index and status: kind, version,
 // serialNumber, signatureAlgorithm, innerSignatureAlgorithm (when it
 // differs), signatureValue, issuer, subject, validity, subjectPublicKeyInfo,
 // issuerUniqueID / subjectUniqueID (when present), extensions, deviations,
@@ -17,8 +17,16 @@ namespace velt::inspect {
 void writeCertificateMembers(JsonWriter& json, const Certificate& certificate,
                              const Fingerprints* fingerprints);
 
-// {oid, name, critical, der, value (when decoded), error (when not)}
-void writeExtensionObject(JsonWriter& json, const Extension& extension);
+// "precertificate" for a certificate with the CT poison extension
+// (1.3.6.1.4.1.11129.2.4.3), "certificate" otherwise: its kind member.
+const char* certificateKind(const Certificate& certificate);
+// {algorithm, bits, curve, publicKey, rsa, ec, dsa, sha256Pin}
+void writePublicKeyInfo(JsonWriter& json, const PublicKeyInfo& key,
+                        const Fingerprints* fingerprints);
+// [{oid, name, critical, der, value, error}]
+void writeExtensions(JsonWriter& json, const std::vector<Extension>& extensions);
+// {sha1, sha256}
+void writeFingerprints(JsonWriter& json, const Fingerprints& fingerprints);
 // [{code, path, offset, message, more (only when not 0)}]
 void writeDeviations(JsonWriter& json, const std::vector<Deviation>& deviations);
 // {code, reason, needed, component, expected, found, line, column, message,

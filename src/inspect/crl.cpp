@@ -41,6 +41,7 @@ std::string parsedJson(const Crl& crl, const Fingerprints* fingerprints) {
   JsonWriter json;
   json.reserve(5 * crl.der.size() + 1024);
   json.beginObject();
+  json.key("status").string("parsed");
   writeCrlMembers(json, crl, fingerprints);
   json.endObject();
   return json.take();

@@ -59,7 +59,7 @@ class EntryReader final : public Asn1SequenceOf::ElementVisitor {
     if (entry.crlEntryExtensions.isPresent()) {
       const std::string head = std::string(kRevokedPath) + "[" + std::to_string(index) +
                                "].crlEntryExtensions";
-      extensionListOf(&entry.crlEntryExtensions, findings, head, log_, model.extensions);
+      inspectExtensions(entry.crlEntryExtensions, head, findings, log_, model.extensions);
       readEntryExtensions(model);
     }
     // The entry dies after this: where its parts lay is read no more.
@@ -77,26 +77,15 @@ class EntryReader final : public Asn1SequenceOf::ElementVisitor {
   size_t notes_ = 0;
 };
 
-void fillError(DecodeError* error, int32_t code, std::string path, int64_t offset,
-               const char* reason = "") {
-  if (!error) return;
-  *error = DecodeError();
-  error->code = code;
-  error->path = std::move(path);
-  error->offset = offset;
-  error->reason = reason;
-  error->message = reasonMessage(*error);
-}
-
 void fillDecoded(velt::CertificateList& list, const uint8_t* input, const WalkFindings& findings,
                  DeviationLog& log, Crl& out, bool& timesRead) {
   TBSCertList& tbs = list.tbsCertList;
   out.version = tbs.version.isPresent() ? tbs.version.toInt() + 1 : 1;
-  out.signatureAlgorithm = signatureAlgorithmOf(list.algorithm, log, "algorithm", input);
+  out.signatureAlgorithm = inspectAlgorithm(list.algorithm, {log, "algorithm"}, input);
   if (!sameAlgorithmOctets(tbs.signature, list.algorithm))
     out.innerSignatureAlgorithm =
-        signatureAlgorithmOf(tbs.signature, log, "tbsCertList.signature", input);
-  out.signatureValue = bitStringBytes(list.signature);
+        inspectAlgorithm(tbs.signature, {log, "tbsCertList.signature"}, input);
+  out.signatureValue = bitStringContents(list.signature);
   nameOf(tbs.issuer, out.issuer);
   timesRead = timeOf(tbs.thisUpdate, out.thisUpdate);
   if (tbs.nextUpdate.isPresent()) {
@@ -105,8 +94,8 @@ void fillDecoded(velt::CertificateList& list, const uint8_t* input, const WalkFi
     out.nextUpdate = std::move(next);
   }
   out.revokedPresent = tbs.revokedCertificates.isPresent();
-  extensionListOf(tbs.crlExtensions.isPresent() ? &tbs.crlExtensions : nullptr, findings,
-                  "tbsCertList.crlExtensions", log, out.extensions);
+  if (tbs.crlExtensions.isPresent())
+    inspectExtensions(tbs.crlExtensions, "tbsCertList.crlExtensions", findings, log, out.extensions);
   readListExtensions(out);
   if (tbs.version.isPresent() && out.version != 2)
     log.add(deviation::kVersionMismatch, "tbsCertList.version", -1,
@@ -121,7 +110,7 @@ void fillDecoded(velt::CertificateList& list, const uint8_t* input, const WalkFi
 
 int32_t inspectCertificateList(const uint8_t* der, size_t length, Crl& out, DecodeError* error) {
   if (!der) {
-    fillError(error, kNullArgument, "", 0);
+    decodeErrorAt(error, kNullArgument, "", 0);
     return kNullArgument;
   }
   try {
@@ -143,10 +132,10 @@ int32_t inspectCertificateList(const uint8_t* der, size_t length, Crl& out, Deco
         const int32_t status = list.decode(der, available, nullptr, kFormatBinary);
         if (status != 0) {
           if (reader.failedAt) {
-            fillError(error, status,
-                      std::string(kRevokedPath) + "[" + std::to_string(*reader.failedAt) +
-                          "].revocationDate",
-                      -1, "bad-value");
+            decodeErrorAt(error, status,
+                          std::string(kRevokedPath) + "[" + std::to_string(*reader.failedAt) +
+                              "].revocationDate",
+                          -1, DecodeReason::kBadValue);
             return status;
           }
           DecodeFailure failure = diagnostics.failure(list, status);
@@ -161,7 +150,7 @@ int32_t inspectCertificateList(const uint8_t* der, size_t length, Crl& out, Deco
       bool timesRead = false;
       fillDecoded(list, der, findings, *log, out, timesRead);
       if (!timesRead) {
-        fillError(error, kMalformed, "tbsCertList.thisUpdate", -1, "bad-value");
+        decodeErrorAt(error, kMalformed, "tbsCertList.thisUpdate", -1, DecodeReason::kBadValue);
         return kMalformed;
       }
     }
@@ -169,7 +158,7 @@ int32_t inspectCertificateList(const uint8_t* der, size_t length, Crl& out, Deco
     if (Asn1Cursor(der, static_cast<int64_t>(length)).peekHeader(&header)) {
       const size_t size = header.headerSize + static_cast<size_t>(header.length);
       out.der.assign(der, der + size);
-      out.tbs = firstComponentOf(out.der);
+      out.tbs = firstComponentRange(out.der);
       if (size < length)
         log->add(deviation::kTrailingData, "", static_cast<int64_t>(size),
                  std::to_string(length - size) + " octets after the list");
@@ -178,7 +167,7 @@ int32_t inspectCertificateList(const uint8_t* der, size_t length, Crl& out, Deco
     for (Deviation& d : out.deviations) nameToBeSigned(d.path, kToBeSigned);
     return 0;
   } catch (const std::bad_alloc&) {
-    fillError(error, kOutOfMemory, "", 0);
+    decodeErrorAt(error, kOutOfMemory, "", 0);
     return kOutOfMemory;
   }
 }

@@ -69,15 +69,13 @@ void writeRevokedEntry(JsonWriter& json, const RevokedEntry& entry) {
     writeGeneralNames(json, *entry.certificateIssuer);
   else
     json.null();
-  json.key("extensions").beginArray();
-  for (const Extension& extension : entry.extensions) writeExtensionObject(json, extension);
-  json.endArray();
+  json.key("extensions");
+  writeExtensions(json, entry.extensions);
   json.endObject();
 }
 
 void writeCrlMembers(JsonWriter& json, const Crl& crl, const Fingerprints* fingerprints) {
   json.key("kind").string("crl");
-  json.key("status").string("parsed");
   json.key("version").number(int64_t{crl.version});
   json.key("signatureAlgorithm");
   writeAlgorithm(json, crl.signatureAlgorithm);
@@ -110,18 +108,13 @@ void writeCrlMembers(JsonWriter& json, const Crl& crl, const Fingerprints* finge
   } else {
     json.null();
   }
-  json.key("extensions").beginArray();
-  for (const Extension& extension : crl.extensions) writeExtensionObject(json, extension);
-  json.endArray();
+  json.key("extensions");
+  writeExtensions(json, crl.extensions);
   json.key("deviations");
   writeDeviations(json, crl.deviations);
   if (!fingerprints) return;
-  json.key("fingerprints").beginObject();
-  json.key("sha1");
-  writeHex(json, fingerprints->sha1);
-  json.key("sha256");
-  writeHex(json, fingerprints->sha256);
-  json.endObject();
+  json.key("fingerprints");
+  writeFingerprints(json, *fingerprints);
 }
 
 }  // namespace velt::inspect

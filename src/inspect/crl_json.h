@@ -9,7 +9,7 @@
 
 namespace velt::inspect {
 
-// Every member of a parsed list but file and index: kind, status, version,
+// Every member of a parsed list but file, index and status: kind, version,
 // signatureAlgorithm, innerSignatureAlgorithm (when it differs),
 // signatureValue, issuer, thisUpdate, nextUpdate, crlNumber,
 // deltaCrlIndicator, issuingDistributionPoint, revoked, extensions,

@@ -954,22 +954,10 @@ bool readAsIdentifiers(const Bytes& der, ExtensionValue& value, Failure& failure
 
 bool directoryAttributeOf(const Bytes& der, velt::DirectoryAttribute& attribute, size_t i,
                           DirectoryAttribute& model, Failure& failure) {
-  model.type = namedOid(attribute.type);
-  model.values.reserve(attribute.values.count());
-  for (size_t v = 0; v < attribute.values.count(); ++v) {
-    const Asn1Value* element = attribute.values.at(v)->inner();
-    if (!element) {
-      failure = {kMalformed, indexPath(i) + ".values" + indexPath(v), -1};
-      return false;
-    }
-    Attribute read;
-    attributeValueOf(*element, der.data(), read);
-    DirectoryAttributeValue& entry = model.values.emplace_back();
-    entry.type = read.type;
-    if (read.value) entry.text = std::move(*read.value);
-    entry.der = read.der;
-  }
-  return true;
+  size_t missing = 0;
+  if (inspectDirectoryAttribute(attribute, der.data(), model, &missing)) return true;
+  failure = {kMalformed, indexPath(i) + ".values" + indexPath(missing), -1};
+  return false;
 }
 
 bool readSubjectDirectoryAttributes(const Bytes& der, ExtensionValue& value, Failure& failure) {
@@ -985,6 +973,30 @@ bool readSubjectDirectoryAttributes(const Bytes& der, ExtensionValue& value, Fai
   value = std::move(out);
   return true;
 }
+
+}  // namespace
+
+bool inspectDirectoryAttribute(velt::DirectoryAttribute& attribute, const uint8_t* within,
+                               DirectoryAttribute& model, size_t* missing) {
+  model.type = namedOid(attribute.type);
+  model.values.reserve(attribute.values.count());
+  for (size_t v = 0; v < attribute.values.count(); ++v) {
+    const Asn1Value* element = attribute.values.at(v)->inner();
+    if (!element) {
+      *missing = v;
+      return false;
+    }
+    Attribute read;
+    attributeValueOf(*element, within, read);
+    DirectoryAttributeValue& entry = model.values.emplace_back();
+    entry.type = read.type;
+    if (read.value) entry.text = std::move(*read.value);
+    entry.der = read.der;
+  }
+  return true;
+}
+
+namespace {
 
 struct KnownExtension {
   std::string_view oid;

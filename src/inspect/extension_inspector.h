@@ -18,6 +18,10 @@ class ReasonFlags;
 class Asn1Value;
 }  // namespace velt
 
+namespace velt {
+class DirectoryAttribute;
+}
+
 namespace velt::inspect {
 
 // The check of a value's encoding against DER and its syntax
@@ -59,6 +63,11 @@ std::vector<std::string> reasonFlagNames(const velt::ReasonFlags& flags);
 std::string valueErrorText(const ConversionError& failure);
 [[nodiscard]] bool decodeWholeValue(velt::Asn1Value& tree, const Bytes& der,
                                     ConversionError& failure);
+// One Attribute {type, values} as the model gives it, each value's der a
+// range of the octets that begin at within; false, with *missing the
+// value's index, when a value holds nothing.
+bool inspectDirectoryAttribute(velt::DirectoryAttribute& attribute, const uint8_t* within,
+                               DirectoryAttribute& model, size_t* missing);
 
 // Whether the inspection knows the extension with this dotted identifier.
 bool isKnownExtension(const std::string& dottedOid);

@@ -356,26 +356,7 @@ struct ValueWriter {
     json.endObject();
   }
   void operator()(const SubjectDirectoryAttributes& v) const {
-    writeArray(json, v.attributes, [this, &v](const DirectoryAttribute& attribute) {
-      json.beginObject();
-      json.key("oid").string(attribute.type.oid);
-      json.key("name");
-      writeStringOrNull(json, attribute.type.name);
-      json.key("values");
-      writeArray(json, attribute.values, [this, &v](const DirectoryAttributeValue& value) {
-        json.beginObject();
-        json.key("type").string(value.type);
-        json.key("value");
-        if (value.text)
-          json.string(*value.text);
-        else
-          json.null();
-        json.key("der");
-        writeHex(json, v.der.data() + value.der.offset, value.der.size);
-        json.endObject();
-      });
-      json.endObject();
-    });
+    writeDirectoryAttributes(json, v.attributes, v.der.data());
   }
   void operator()(const QcStatements& v) const {
     writeArray(json, v.statements,
@@ -449,6 +430,30 @@ void writeGeneralName(JsonWriter& json, const GeneralName& name) {
 
 void writeGeneralNames(JsonWriter& json, const GeneralNames& names) {
   writeArray(json, names, [&json](const GeneralName& name) { writeGeneralName(json, name); });
+}
+
+void writeDirectoryAttributes(JsonWriter& json, const std::vector<DirectoryAttribute>& attributes,
+                              const uint8_t* within) {
+  writeArray(json, attributes, [&json, within](const DirectoryAttribute& attribute) {
+    json.beginObject();
+    json.key("oid").string(attribute.type.oid);
+    json.key("name");
+    writeStringOrNull(json, attribute.type.name);
+    json.key("values");
+    writeArray(json, attribute.values, [&json, within](const DirectoryAttributeValue& value) {
+      json.beginObject();
+      json.key("type").string(value.type);
+      json.key("value");
+      if (value.text)
+        json.string(*value.text);
+      else
+        json.null();
+      json.key("der");
+      writeHex(json, within + value.der.offset, value.der.size);
+      json.endObject();
+    });
+    json.endObject();
+  });
 }
 
 }  // namespace velt::inspect

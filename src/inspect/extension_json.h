@@ -25,6 +25,11 @@ namespace velt::inspect {
 // instead.
 void writeExtensionValue(JsonWriter& json, const ExtensionValue& value);
 
+// [{oid, name, values: [{type, value, der}]}]: a value's text (null for no
+// string type) and its element, a range of the octets at within.
+void writeDirectoryAttributes(JsonWriter& json, const std::vector<DirectoryAttribute>& attributes,
+                              const uint8_t* within);
+
 // {type, value}: the IA5 kinds as their text, iPAddress as its address
 // text, registeredID dotted, directoryName a Name, otherName {typeId, der},
 // ediPartyName {nameAssigner, partyName}, x400Address {components: [{name,

@@ -101,13 +101,6 @@ bool takesNamedCurve(std::string_view algorithm) {
          algorithm == kSm2;
 }
 
-// Where an algorithm identifier stands, for the deviations its parameters
-// give: the log and the identifier's component path.
-struct AlgorithmPlace {
-  DeviationLog& log;
-  const char* path;
-};
-
 // The element offset of a value held by an open type, -1 when unknown.
 int64_t inputOffsetOf(const Asn1Value& value, const uint8_t* input) {
   const ElementSpan span = inputSpanOf(value);
@@ -343,10 +336,8 @@ void checkExtensionValue(const Extension& model, const RootPath& path, int64_t o
   }
 }
 
-}  // namespace
-
-void extensionListOf(const Extensions* list, const WalkFindings& findings, std::string_view head,
-                     DeviationLog& log, std::vector<Extension>& out) {
+void extensionsOf(const Extensions* list, std::string_view pathHead, const WalkFindings& findings,
+                  DeviationLog& log, std::vector<Extension>& out) {
   if (!list) return;
   out.reserve(list->count());
   for (size_t i = 0; i < list->count(); ++i) {
@@ -361,27 +352,12 @@ void extensionListOf(const Extensions* list, const WalkFindings& findings, std::
     const int64_t offset =
         i < findings.extensionValueOffsets.size() ? findings.extensionValueOffsets[i] : -1;
     const ValueEncodingCheck check{
-        log, offset, RootPath{head, static_cast<int64_t>(i), "extnValue", {}, -1}};
+        log, offset, RootPath{pathHead, static_cast<int64_t>(i), "extnValue", {}, -1}};
     // With the full profile still on: the values read what RFC 5280 allows.
     inspectExtensionValue(model, offset >= 0 ? &check : nullptr);
     checkExtensionValue(model, check.path, offset, log);
   }
 }
-
-Algorithm signatureAlgorithmOf(AlgorithmIdentifier& identifier, DeviationLog& log,
-                               const char* path, const uint8_t* input) {
-  return algorithmOf(identifier, {log, path}, input);
-}
-
-bool sameAlgorithmOctets(AlgorithmIdentifier& a, AlgorithmIdentifier& b) {
-  return sameAlgorithm(a, b);
-}
-
-Bytes bitStringBytes(const Asn1BitString& bits) { return bitStringOctets(bits); }
-
-OctetRange firstComponentOf(const Bytes& der) { return tbsRange(der); }
-
-namespace {
 
 int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, size_t length,
                        const WalkFindings& findings, DeviationLog& log, Certificate& out) {
@@ -400,21 +376,16 @@ int32_t inspectDecoded(velt::Certificate& certificate, const uint8_t* input, siz
   if (!timeOf(tbs.validity.notBefore, out.notBefore) ||
       !timeOf(tbs.validity.notAfter, out.notAfter))
     return kMalformed;
-  PublicKeyInfo& key = out.subjectPublicKeyInfo;
-  key = PublicKeyInfo{};
-  key.algorithm = algorithmOf(tbs.subjectPublicKeyInfo.algorithm,
-                              {log, "tbsCertificate.subjectPublicKeyInfo.algorithm"}, input);
-  key.publicKey = bitStringOctets(tbs.subjectPublicKeyInfo.subjectPublicKey);
-  keyOf(tbs.subjectPublicKeyInfo.algorithm, tbs.subjectPublicKeyInfo.subjectPublicKey, key);
-  key.der = spkiRange(input, length, tbs.subject);
-  key.algorithmDer = firstElementOf(input, key.der);
+  inspectPublicKey(tbs.subjectPublicKeyInfo, tbs.subject,
+                   {log, "tbsCertificate.subjectPublicKeyInfo.algorithm"}, input, length,
+                   out.subjectPublicKeyInfo);
   out.issuerUniqueId.reset();
   out.subjectUniqueId.reset();
   if (tbs.issuerUniqueID.isPresent()) out.issuerUniqueId = bitStringOctets(tbs.issuerUniqueID);
   if (tbs.subjectUniqueID.isPresent()) out.subjectUniqueId = bitStringOctets(tbs.subjectUniqueID);
   out.extensions.clear();
-  extensionListOf(certificate.extensionList(), findings, "tbsCertificate.extensions", log,
-                  out.extensions);
+  extensionsOf(certificate.extensionList(), "tbsCertificate.extensions", findings, log,
+               out.extensions);
   return 0;
 }
 
@@ -433,6 +404,41 @@ void fillError(DecodeError* error, int32_t code, std::string path, int64_t offse
 std::string tagText(const TagSeen& tag) { return elementTypeName(tag.classAndForm, tag.number); }
 
 }  // namespace
+
+void inspectPublicKey(SubjectPublicKeyInfo& info, const velt::Name& subject,
+                      const AlgorithmPlace& place, const uint8_t* input, size_t length,
+                      PublicKeyInfo& key) {
+  key = PublicKeyInfo{};
+  key.algorithm = algorithmOf(info.algorithm, place, input);
+  key.publicKey = bitStringOctets(info.subjectPublicKey);
+  keyOf(info.algorithm, info.subjectPublicKey, key);
+  key.der = spkiRange(input, length, subject);
+  key.algorithmDer = firstElementOf(input, key.der);
+}
+
+Algorithm inspectAlgorithm(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
+                           const uint8_t* input) {
+  return algorithmOf(identifier, place, input);
+}
+
+void inspectExtensions(const Extensions& list, std::string_view pathHead,
+                       const WalkFindings& findings, DeviationLog& log,
+                       std::vector<Extension>& out) {
+  extensionsOf(&list, pathHead, findings, log, out);
+}
+
+Bytes bitStringContents(const Asn1BitString& bits) { return bitStringOctets(bits); }
+
+bool sameAlgorithmOctets(AlgorithmIdentifier& a, AlgorithmIdentifier& b) {
+  return sameAlgorithm(a, b);
+}
+
+OctetRange firstComponentRange(const Bytes& der) { return tbsRange(der); }
+
+void decodeErrorAt(DecodeError* error, int32_t code, std::string path, int64_t offset,
+                   DecodeReason reason) {
+  fillError(error, code, std::move(path), offset, reason);
+}
 
 DecodeError decodeErrorOf(const DecodeFailure& failure) {
   DecodeError error;

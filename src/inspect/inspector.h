@@ -19,6 +19,8 @@ namespace velt {
 class AlgorithmIdentifier;
 class Asn1BitString;
 class Extensions;
+class Name;
+class SubjectPublicKeyInfo;
 }  // namespace velt
 
 namespace velt::inspect {
@@ -35,24 +37,6 @@ namespace velt::inspect {
 // message for them.
 DecodeError decodeErrorOf(const DecodeFailure& failure);
 
-// The pieces another signed object's inspection (a revocation list's)
-// shares with the certificate's.
-// Every extension of a list (nullptr: none) into out, each value decoded
-// and its encoding checked; head is the list's component path
-// ("tbsCertificate.extensions"), findings the walk's offsets of its values.
-void extensionListOf(const velt::Extensions* list, const WalkFindings& findings,
-                     std::string_view head, DeviationLog& log, std::vector<Extension>& out);
-// An AlgorithmIdentifier as the model gives it; path names it in the
-// deviations its parameters give.
-Algorithm signatureAlgorithmOf(velt::AlgorithmIdentifier& identifier, DeviationLog& log,
-                               const char* path, const uint8_t* input);
-// Whether two identifiers stood as the same octets in the input.
-bool sameAlgorithmOctets(velt::AlgorithmIdentifier& a, velt::AlgorithmIdentifier& b);
-// A BIT STRING's octets after its unused-bits octet.
-Bytes bitStringBytes(const velt::Asn1BitString& bits);
-// Where the first component of the signed element der lies within it.
-OctetRange firstComponentOf(const Bytes& der);
-
 // What a code of runtime/asn1_errors.h means, in a few words.
 const char* codeMeaning(int32_t code);
 
@@ -60,5 +44,40 @@ const char* codeMeaning(int32_t code);
 // inside the element, which needs 514 octets" for truncated); the code's
 // meaning when it has no reason (or one the inspection does not give).
 std::string reasonMessage(const DecodeError& error);
+
+// The pieces of a certificate's reading that the other signed objects
+// (inspect/request_inspector.cpp) read the same way.
+
+// Where an algorithm identifier stands, for the deviations its parameters
+// give: the log and the identifier's component path.
+struct AlgorithmPlace {
+  DeviationLog& log;
+  const char* path;
+};
+
+// An AlgorithmIdentifier decoded from the input that begins at input.
+Algorithm inspectAlgorithm(AlgorithmIdentifier& identifier, const AlgorithmPlace& place,
+                           const uint8_t* input);
+// A SubjectPublicKeyInfo that follows the Name subject in the input (its
+// der is found from where the subject ends).
+void inspectPublicKey(SubjectPublicKeyInfo& info, const velt::Name& subject,
+                      const AlgorithmPlace& place, const uint8_t* input, size_t length,
+                      PublicKeyInfo& key);
+// Each extension of list with its value decoded; the values' deviations go
+// to log under pathHead[i].extnValue.
+void inspectExtensions(const Extensions& list, std::string_view pathHead,
+                       const WalkFindings& findings, DeviationLog& log,
+                       std::vector<Extension>& out);
+// A BIT STRING's octets after its unused-bits octet.
+Bytes bitStringContents(const Asn1BitString& bits);
+// Whether two identifiers stood as the same identifier and parameter
+// octets in the input (a signed object's inner and outer algorithms).
+bool sameAlgorithmOctets(AlgorithmIdentifier& a, AlgorithmIdentifier& b);
+// The first component of the element der holds (a signed object's signed
+// part), within der; none when the headers give no extent.
+OctetRange firstComponentRange(const Bytes& der);
+// error (when not null) made afresh: code, path, offset, reason and message.
+void decodeErrorAt(DecodeError* error, int32_t code, std::string path, int64_t offset,
+                   DecodeReason reason = DecodeReason::kNone);
 
 }  // namespace velt::inspect

@@ -13,6 +13,7 @@
 #include "primitives/asn1_object_id.h"
 #include "primitives/asn1_string.h"
 #include "primitives/asn1_time.h"
+#include "primitives/calendar.h"
 #include "primitives/time_text.h"
 #include "registry/oid_names.h"
 #include "runtime/asn1_cursor.h"
@@ -24,19 +25,6 @@ namespace velt::inspect {
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
-
-// Days since 1970-01-01 to the civil date (the inverse of daysFromCivil).
-void civilFromDays(int64_t z, int64_t* year, int64_t* month, int64_t* day) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  *day = doy - (153 * mp + 2) / 5 + 1;
-  *month = mp < 10 ? mp + 3 : mp - 9;
-  *year = yoe + era * 400 + (*month <= 2 ? 1 : 0);
-}
 
 // RFC 4514, section 2.4: the characters escaped with a backslash anywhere,
 // a leading space or '#', a trailing space; control characters as \hh.
@@ -264,8 +252,8 @@ size_t writeTimeText(int64_t t, std::string_view fraction, char* out) {
     rest += 86400;
     --days;
   }
-  int64_t year = 0, month = 0, day = 0;
-  civilFromDays(days, &year, &month, &day);
+  const CivilDate date = civilFromDays(days);
+  const int64_t year = date.year, month = date.month, day = date.day;
   char* p = out;
   if (year >= 0 && year <= 9999) {
     // The four-digit years, which every time of the contract has, without

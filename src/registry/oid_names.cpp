@@ -167,6 +167,9 @@ constexpr OidNameEntry kTable[] = {
     {"1.2.840.113549.1.9.1",     kAttr, "emailAddress", "emailAddress"},
     {"1.2.840.113549.1.9.2",     kAttr, "unstructuredName", "unstructuredName"},
     {"1.2.840.113549.1.9.8",     kAttr, "unstructuredAddress", "unstructuredAddress"},
+    // The attributes of a certification request (PKCS #9).
+    {"1.2.840.113549.1.9.7",     kAttr, "challengePassword", "challengePassword"},
+    {"1.2.840.113549.1.9.14",    kAttr, "extensionRequest", "extensionRequest"},
 
     // Key purposes (RFC 5280, RFC 7299, and common private ones).
     {"2.5.29.37.0",              kPurpose, "anyExtendedKeyUsage", nullptr},

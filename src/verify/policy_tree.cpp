@@ -17,7 +17,6 @@ namespace velt::verify {
 namespace {
 
 using velt::inspect::CertificatePolicies;
-using velt::inspect::Extension;
 using velt::inspect::InhibitAnyPolicy;
 using velt::inspect::PolicyConstraints;
 using velt::inspect::PolicyMappings;
@@ -32,11 +31,14 @@ struct Node {
   bool alive = true;
 };
 
-template <typename T>
-const T* valueOf(const Certificate& c, const char* oid) {
-  for (const Extension& e : c.extensions)
-    if (e.oid == oid) return std::get_if<T>(&e.value);
-  return nullptr;
+// The fault located at the certificate's extension oid, or at the
+// certificate when it has none.
+Fault faultAtOrIn(size_t index, const Certificate& c, const char* oid, std::string code,
+                  std::string message) {
+  const int at = extensionIndex(c, oid);
+  return at < 0 ? faultAt(index, c, Component::kCertificate, std::move(code), std::move(message))
+                : faultAtExtension(index, c, static_cast<size_t>(at), std::move(code),
+                                   std::move(message));
 }
 
 class Tree {
@@ -104,13 +106,13 @@ std::optional<Fault> checkPolicies(const std::vector<const Certificate*>& path) 
           if (!above[k].alive || !above[k].expected.count(p.oid)) continue;
           matched = true;
           if (!tree.add(i, Node{p.oid, {p.oid}, k, true}))
-            return Fault{index, "budget-exhausted", "the policy tree grows too large", ""};
+            return Fault{index, "budget-exhausted", "the policy tree grows too large", "", -1};
         }
         if (!matched) {
           for (size_t k = 0; k < above.size(); ++k) {
             if (!above[k].alive || above[k].policy != kAnyPolicy) continue;
             if (!tree.add(i, Node{p.oid, {p.oid}, k, true}))
-              return Fault{index, "budget-exhausted", "the policy tree grows too large", ""};
+              return Fault{index, "budget-exhausted", "the policy tree grows too large", "", -1};
             break;
           }
         }
@@ -125,7 +127,7 @@ std::optional<Fault> checkPolicies(const std::vector<const Certificate*>& path) 
             for (const Node& child : tree.level(i))
               present = present || (child.alive && child.parent == k && child.policy == v);
             if (!present && !tree.add(i, Node{v, {v}, k, true}))
-              return Fault{index, "budget-exhausted", "the policy tree grows too large", ""};
+              return Fault{index, "budget-exhausted", "the policy tree grows too large", "", -1};
           }
         }
       }
@@ -134,17 +136,16 @@ std::optional<Fault> checkPolicies(const std::vector<const Certificate*>& path) 
       tree.clear();  // (e)
     }
     if (explicitPolicy <= 0 && tree.empty())  // (f)
-      return Fault{index, "explicit-policy-unsatisfied",
-                   "an explicit policy is required and no policy is valid on the path",
-                   "tbsCertificate.extensions.certificatePolicies"};
+      return faultAtOrIn(index, c, oids::kCertificatePolicies, "explicit-policy-unsatisfied",
+                         "an explicit policy is required and no policy is valid on the path");
     if (i == n) break;
 
     // 6.1.4 (a), (b)
     if (const auto* mappings = valueOf<PolicyMappings>(c, "2.5.29.33")) {
       for (const auto& m : mappings->mappings)
         if (m.issuerDomainPolicy == kAnyPolicy || m.subjectDomainPolicy == kAnyPolicy)
-          return Fault{index, "bad-policy-mapping", "a policy mapping to or from anyPolicy",
-                       "tbsCertificate.extensions.policyMappings"};
+          return faultAtOrIn(index, c, oids::kPolicyMappings, "bad-policy-mapping",
+                             "a policy mapping to or from anyPolicy");
       if (!tree.empty()) {
         std::set<std::string> issuers;
         for (const auto& m : mappings->mappings) issuers.insert(m.issuerDomainPolicy);
@@ -165,7 +166,7 @@ std::optional<Fault> checkPolicies(const std::vector<const Certificate*>& path) 
                 if (!level[k].alive || level[k].policy != kAnyPolicy) continue;
                 const size_t parent = level[k].parent;
                 if (!tree.add(i, Node{idp, mapped, parent, true}))
-                  return Fault{index, "budget-exhausted", "the policy tree grows too large", ""};
+                  return Fault{index, "budget-exhausted", "the policy tree grows too large", "", -1};
                 break;
               }
             }
@@ -204,9 +205,8 @@ std::optional<Fault> checkPolicies(const std::vector<const Certificate*>& path) 
   if (const auto* pc = valueOf<PolicyConstraints>(leaf, "2.5.29.36"))
     if (pc->requireExplicitPolicy && *pc->requireExplicitPolicy == 0) explicitPolicy = 0;
   if (explicitPolicy <= 0 && tree.empty())
-    return Fault{0, "explicit-policy-unsatisfied",
-                 "an explicit policy is required and no policy is valid on the path",
-                 "tbsCertificate.extensions.certificatePolicies"};
+    return faultAtOrIn(0, leaf, oids::kCertificatePolicies, "explicit-policy-unsatisfied",
+                       "an explicit policy is required and no policy is valid on the path");
   return std::nullopt;
 }
 

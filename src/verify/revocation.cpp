@@ -107,8 +107,9 @@ std::string listName(const Crl& list) {
   return name;
 }
 
-Fault fault(size_t index, std::string code, std::string message, std::string path) {
-  return Fault{index, std::move(code), std::move(message), std::move(path)};
+// A fault of a list: it lies in none of the certificate's components.
+Fault fault(size_t index, std::string code, std::string message) {
+  return Fault{index, std::move(code), std::move(message), "", -1};
 }
 
 // The list checked for use at now: its signature, its signer's key usage,
@@ -116,28 +117,25 @@ Fault fault(size_t index, std::string code, std::string message, std::string pat
 std::optional<Fault> checkList(const Crl& list, size_t index, const Certificate& issuer,
                                int64_t now) {
   const std::string name = listName(list);
-  const std::string signature = checkSignature(list, issuer);
+  const std::string signature = checkSignature(list, issuer, SignatureRules::kPath);
   if (!signature.empty())
     return fault(index, "crl-bad-signature",
-                 name + " does not verify with " + issuer.subject.rfc4514 + "'s key (" + signature + ")",
-                 "");
+                 name + " does not verify with " + issuer.subject.rfc4514 + "'s key (" + signature + ")");
   const KeyUsage* usage = valueOf<KeyUsage>(issuer.extensions);
   if (usage && !(usage->bits & kCrlSign))
     return fault(index, "crl-issuer-not-crl-signer",
-                 issuer.subject.rfc4514 + "'s keyUsage does not hold cRLSign, which " + name + " needs",
-                 "");
+                 issuer.subject.rfc4514 + "'s keyUsage does not hold cRLSign, which " + name + " needs");
   if (list.thisUpdate.unixSeconds > now)
     return fault(index, "crl-not-yet-valid",
                  name + " is issued at " + velt::inspect::timeText(list.thisUpdate) +
-                     ", after the time of validation",
-                 "");
+                     ", after the time of validation");
   if (list.nextUpdate && list.nextUpdate->unixSeconds <= now)
     return fault(index, "crl-expired",
-                 name + " was to be replaced at " + velt::inspect::timeText(*list.nextUpdate), "");
+                 name + " was to be replaced at " + velt::inspect::timeText(*list.nextUpdate));
   const std::string critical = unknownCritical(list);
   if (!critical.empty())
     return fault(index, "crl-unknown-critical-extension",
-                 name + " carries a critical extension this reader does not know, at " + critical, "");
+                 name + " carries a critical extension this reader does not know, at " + critical);
   return std::nullopt;
 }
 
@@ -162,7 +160,7 @@ std::optional<Fault> checkRevocation(const std::vector<const Certificate*>& path
                    " (code " + std::to_string(entry->reasonCode) + ")";
       else
         message += ", no reason given";
-      return fault(i, "revoked", message, "tbsCertificate.serialNumber");
+      return faultAt(i, certificate, Component::kSerialNumber, "revoked", message);
     }
   }
   return std::nullopt;

@@ -9,11 +9,18 @@
 
 namespace velt::verify {
 
+// kPath: the algorithms a path may use (signature_libcrypto.cpp);
+// kAnyKnown: every algorithm libcrypto verifies, weak ones included, to
+// tell whether a certificate signed itself.
+enum class SignatureRules { kPath, kAnyKnown };
+
 // "" when the signature verifies; else the reason's code
 // (bad-signature, unsupported-signature-algorithm,
 // weak-signature-algorithm, signature-algorithm-mismatch, bad-public-key).
-std::string checkSignature(const Certificate& subject, const Certificate& issuer);
+std::string checkSignature(const Certificate& subject, const Certificate& issuer,
+                           SignatureRules rules);
 // The same for a revocation list's signature.
-std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer);
+std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer,
+                           SignatureRules rules);
 
 }  // namespace velt::verify

@@ -1,7 +1,11 @@
 // Signatures through libcrypto's EVP_DigestVerify over the TBSCertificate
 // octets as they stood, with the issuer's SubjectPublicKeyInfo as it
 // stood. The algorithm's identifier decides the digest and padding; the
-// key's type must be the one the algorithm names.
+// key's type must be the one the algorithm names. The algorithms are those
+// the Baseline Requirements allow: RSA PKCS #1 v1.5 and RSASSA-PSS with
+// SHA-256, SHA-384 or SHA-512 (PSS with MGF1 over the same digest and a
+// salt of the digest's length), ECDSA with the same digests. SHA-1 and MD5
+// are refused as weak; SHA-224, EdDSA and the rest as unsupported.
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -20,43 +24,48 @@ using velt::inspect::PssParameters;
 using velt::inspect::RawParameters;
 
 enum class Scheme { kPkcs1, kPss, kEcdsa, kEdDsa };
+// kPermitted on a path; kOther read only to tell a self-signed certificate.
+enum class Standing { kPermitted, kOther, kWeak };
 
 struct SignatureAlgorithm {
   const char* oid;
   Scheme scheme;
   const char* digest;  // nullptr: none (EdDSA) or from the parameters (PSS)
-  bool weak;
+  Standing standing;
 };
 
 constexpr SignatureAlgorithm kAlgorithms[] = {
-    {"1.2.840.113549.1.1.11", Scheme::kPkcs1, "SHA256", false},
-    {"1.2.840.113549.1.1.12", Scheme::kPkcs1, "SHA384", false},
-    {"1.2.840.113549.1.1.13", Scheme::kPkcs1, "SHA512", false},
-    {"1.2.840.113549.1.1.14", Scheme::kPkcs1, "SHA224", false},
-    {"1.2.840.113549.1.1.5", Scheme::kPkcs1, "SHA1", true},
-    {"1.2.840.113549.1.1.4", Scheme::kPkcs1, "MD5", true},
-    {"1.2.840.113549.1.1.10", Scheme::kPss, nullptr, false},
-    {"1.2.840.10045.4.3.2", Scheme::kEcdsa, "SHA256", false},
-    {"1.2.840.10045.4.3.3", Scheme::kEcdsa, "SHA384", false},
-    {"1.2.840.10045.4.3.4", Scheme::kEcdsa, "SHA512", false},
-    {"1.2.840.10045.4.3.1", Scheme::kEcdsa, "SHA224", false},
-    {"1.2.840.10045.4.1", Scheme::kEcdsa, "SHA1", true},
-    {"1.3.101.112", Scheme::kEdDsa, nullptr, false},
-    {"1.3.101.113", Scheme::kEdDsa, nullptr, false},
+    {"1.2.840.113549.1.1.11", Scheme::kPkcs1, "SHA256", Standing::kPermitted},
+    {"1.2.840.113549.1.1.12", Scheme::kPkcs1, "SHA384", Standing::kPermitted},
+    {"1.2.840.113549.1.1.13", Scheme::kPkcs1, "SHA512", Standing::kPermitted},
+    {"1.2.840.113549.1.1.14", Scheme::kPkcs1, "SHA224", Standing::kOther},
+    {"1.2.840.113549.1.1.5", Scheme::kPkcs1, "SHA1", Standing::kWeak},
+    {"1.2.840.113549.1.1.4", Scheme::kPkcs1, "MD5", Standing::kWeak},
+    {"1.2.840.113549.1.1.10", Scheme::kPss, nullptr, Standing::kPermitted},
+    {"1.2.840.10045.4.3.2", Scheme::kEcdsa, "SHA256", Standing::kPermitted},
+    {"1.2.840.10045.4.3.3", Scheme::kEcdsa, "SHA384", Standing::kPermitted},
+    {"1.2.840.10045.4.3.4", Scheme::kEcdsa, "SHA512", Standing::kPermitted},
+    {"1.2.840.10045.4.3.1", Scheme::kEcdsa, "SHA224", Standing::kOther},
+    {"1.2.840.10045.4.1", Scheme::kEcdsa, "SHA1", Standing::kWeak},
+    {"1.3.101.112", Scheme::kEdDsa, nullptr, Standing::kOther},
+    {"1.3.101.113", Scheme::kEdDsa, nullptr, Standing::kOther},
 };
 
+// PSS's digests, each with the salt length it must have.
 struct DigestName {
   const char* oid;
   const char* name;
+  int64_t saltLength;
 };
 constexpr DigestName kDigests[] = {
-    {"2.16.840.1.101.3.4.2.1", "SHA256"}, {"2.16.840.1.101.3.4.2.2", "SHA384"},
-    {"2.16.840.1.101.3.4.2.3", "SHA512"}, {"2.16.840.1.101.3.4.2.4", "SHA224"},
+    {"2.16.840.1.101.3.4.2.1", "SHA256", 32},
+    {"2.16.840.1.101.3.4.2.2", "SHA384", 48},
+    {"2.16.840.1.101.3.4.2.3", "SHA512", 64},
 };
 
-const char* digestNamed(const std::string& oid) {
+const DigestName* digestNamed(const std::string& oid) {
   for (const DigestName& d : kDigests)
-    if (oid == d.oid) return d.name;
+    if (oid == d.oid) return &d;
   return nullptr;
 }
 
@@ -83,6 +92,10 @@ bool keyFits(int type, Scheme scheme) {
   return false;
 }
 
+}  // namespace
+
+namespace {
+
 // What a signed object gives its signature check: the outer algorithm
 // (and whether the signed part names another), the signed octets and the
 // signature.
@@ -94,14 +107,17 @@ struct SignedOctets {
   const velt::inspect::Bytes& signature;
 };
 
-std::string checkSigned(const SignedOctets& subject, const Certificate& issuer) {
+std::string checkSigned(const SignedOctets& subject, const Certificate& issuer,
+                        SignatureRules rules) {
   if (subject.innerDiffers) return "signature-algorithm-mismatch";
   const Algorithm& algorithm = subject.algorithm;
   const SignatureAlgorithm* known = nullptr;
   for (const SignatureAlgorithm& a : kAlgorithms)
     if (algorithm.oid == a.oid) known = &a;
   if (!known) return "unsupported-signature-algorithm";
-  if (known->weak) return "weak-signature-algorithm";
+  const bool strict = rules == SignatureRules::kPath;
+  if (strict && known->standing == Standing::kWeak) return "weak-signature-algorithm";
+  if (strict && known->standing == Standing::kOther) return "unsupported-signature-algorithm";
 
   const char* digest = known->digest;
   const PssParameters* pss = nullptr;
@@ -114,12 +130,16 @@ std::string checkSigned(const SignedOctets& subject, const Certificate& issuer) 
     case Scheme::kPss:
       pss = std::get_if<PssParameters>(&algorithm.parameters);
       if (!pss || pss->maskGenAlgorithm.oid != "1.2.840.113549.1.1.8" ||
-          pss->trailerField != 1 || pss->saltLength < 0 || pss->saltLength > 1024)
+          pss->trailerField != 1)
         return "unsupported-signature-algorithm";
-      digest = digestNamed(pss->hashAlgorithm.oid);
-      if (!digest || digestNamed(pss->maskGenHashAlgorithm.oid) == nullptr) {
+      if (const DigestName* named = digestNamed(pss->hashAlgorithm.oid)) {
+        if (pss->maskGenHashAlgorithm.oid != named->oid || pss->saltLength != named->saltLength)
+          return "unsupported-signature-algorithm";
+        digest = named->name;
+      } else {
         const bool sha1 = pss->hashAlgorithm.oid == "1.3.14.3.2.26";
-        return sha1 ? "weak-signature-algorithm" : "unsupported-signature-algorithm";
+        if (strict || !sha1) return sha1 ? "weak-signature-algorithm" : "unsupported-signature-algorithm";
+        digest = "SHA1";
       }
       break;
     case Scheme::kEcdsa:
@@ -144,8 +164,7 @@ std::string checkSigned(const SignedOctets& subject, const Certificate& issuer) 
     return "unsupported-signature-algorithm";
   if (pss) {
     if (EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PSS_PADDING) != 1 ||
-        EVP_PKEY_CTX_set_rsa_mgf1_md_name(
-            keyContext, digestNamed(pss->maskGenHashAlgorithm.oid), nullptr) != 1 ||
+        EVP_PKEY_CTX_set_rsa_mgf1_md_name(keyContext, digest, nullptr) != 1 ||
         EVP_PKEY_CTX_set_rsa_pss_saltlen(keyContext, static_cast<int>(pss->saltLength)) != 1)
       return "unsupported-signature-algorithm";
   }
@@ -156,22 +175,24 @@ std::string checkSigned(const SignedOctets& subject, const Certificate& issuer) 
 
 }  // namespace
 
-std::string checkSignature(const Certificate& subject, const Certificate& issuer) {
+std::string checkSignature(const Certificate& subject, const Certificate& issuer,
+                           SignatureRules rules) {
   return checkSigned({subject.signatureAlgorithm, subject.innerSignatureAlgorithm.has_value(),
                       subject.der.data() + subject.tbs.offset, subject.tbs.size,
                       subject.signatureValue},
-                     issuer);
+                     issuer, rules);
 }
 
-std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer) {
+std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer,
+                           SignatureRules rules) {
   return checkSigned({list.signatureAlgorithm, list.innerSignatureAlgorithm.has_value(),
                       list.der.data() + list.tbs.offset, list.tbs.size, list.signatureValue},
-                     issuer);
+                     issuer, rules);
 }
 
 bool selfSigned(const Certificate& certificate) {
   return sameName(certificate.issuer, certificate.subject) &&
-         checkSignature(certificate, certificate).empty();
+         checkSignature(certificate, certificate, SignatureRules::kAnyKnown).empty();
 }
 
 }  // namespace velt::verify

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "digests/fingerprints.h"
+#include "locations.h"
 #include "path_checks.h"
 #include "revocation.h"
 #include "signature.h"
@@ -91,9 +92,9 @@ class Search {
     return found;
   }
 
-  void fail(const Certificate& at, std::string code, std::string message, std::string where) {
-    result_.reasons.push_back(
-        Reason{std::move(code), std::move(message), digestOf(at), std::move(where), -1});
+  void fail(const Certificate& at, std::string code, std::string message, Location where) {
+    result_.reasons.push_back(Reason{std::move(code), std::move(message), digestOf(at),
+                                     std::move(where.path), where.offset});
   }
 
   // Counts one candidate (a whole path or a dead end); false once the
@@ -103,7 +104,7 @@ class Search {
     if (++candidates_ > options_.maxCandidates) {
       stopped_ = true;
       fail(*path_.front(), "budget-exhausted",
-           "more than " + std::to_string(options_.maxCandidates) + " candidate paths", "");
+           "more than " + std::to_string(options_.maxCandidates) + " candidate paths", {});
       return false;
     }
     return true;
@@ -131,7 +132,7 @@ class Search {
           (options_.maxDepth && path_.size() > *options_.maxDepth)) {
         if (!spend()) return;
         fail(*path_.front(), "max-depth-exceeded",
-             "no shorter path to an anchor through " + next->subject.rfc4514, "");
+             "no shorter path to an anchor through " + next->subject.rfc4514, {});
         continue;
       }
       path_.push_back(next);
@@ -143,10 +144,10 @@ class Search {
       if (!spend()) return;
       if (cycle)
         fail(child, "cycle", "every issuer of " + child.subject.rfc4514 + " is already on the path",
-             "tbsCertificate.issuer");
+             locate(child, Component::kIssuer));
       else
         fail(child, "no-issuer", "no root or intermediate is named " + child.issuer.rfc4514,
-             "tbsCertificate.issuer");
+             locate(child, Component::kIssuer));
     }
   }
 
@@ -167,7 +168,7 @@ class Search {
       stopped_ = true;
       return "budget-exhausted";
     }
-    return checked_[key] = checkSignature(child, issuer);
+    return checked_[key] = checkSignature(child, issuer, SignatureRules::kPath);
   }
 
   void evaluate(const std::vector<const Certificate*>& candidate) {
@@ -176,22 +177,30 @@ class Search {
       const std::string code = signature(*candidate[i], *candidate[i + 1]);
       if (code == "budget-exhausted") {
         fail(*candidate.front(), code,
-             "more than " + std::to_string(options_.maxSignatureChecks) + " signature checks", "");
+             "more than " + std::to_string(options_.maxSignatureChecks) + " signature checks", {});
+        return;
+      }
+      if (code == "bad-public-key") {
+        fail(*candidate[i + 1], code, "a key that libcrypto does not read",
+             locate(*candidate[i + 1], Component::kSubjectPublicKeyInfo));
         return;
       }
       if (!code.empty()) {
         fail(*candidate[i], code,
              "the signature does not verify with " + candidate[i + 1]->subject.rfc4514 + "'s key",
-             code == "bad-signature" ? "signatureValue" : "signatureAlgorithm");
+             locate(*candidate[i], code == "bad-signature" ? Component::kSignatureValue
+                                                           : Component::kSignatureAlgorithm));
         return;
       }
     }
     if (auto fault = checkPath(candidate, options_, now_)) {
-      fail(*candidate[fault->index], fault->code, fault->message, fault->path);
+      fail(*candidate[fault->index], fault->code, fault->message,
+           Location{fault->path, fault->offset});
       return;
     }
     if (auto fault = checkRevocation(candidate, options_.crls, now_)) {
-      fail(*candidate[fault->index], fault->code, fault->message, fault->path);
+      fail(*candidate[fault->index], fault->code, fault->message,
+           Location{fault->path, fault->offset});
       return;
     }
     result_.valid = true;
@@ -210,25 +219,65 @@ class Search {
   Result result_;
 };
 
-// Each certificate once, by its octets.
-std::vector<const Certificate*> distinct(const std::vector<Certificate>& list) {
+// Each certificate once, by its octets, the first of equal ones kept in
+// its place: sorted once, so that a store of thousands costs its sort.
+template <typename List, typename Get>
+std::vector<const Certificate*> distinct(const List& list, Get get) {
+  std::vector<const Certificate*> all;
+  for (const auto& item : list) all.push_back(get(item));
+  std::vector<size_t> order(all.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&all](size_t a, size_t b) { return all[a]->der < all[b]->der; });
+  std::vector<bool> repeated(all.size(), false);
+  for (size_t k = 1; k < order.size(); ++k)
+    repeated[order[k]] = all[order[k]]->der == all[order[k - 1]]->der;
   std::vector<const Certificate*> out;
-  for (const Certificate& c : list) {
-    bool seen = false;
-    for (const Certificate* o : out) seen = seen || o->der == c.der;
-    if (!seen) out.push_back(&c);
-  }
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!repeated[i]) out.push_back(all[i]);
   return out;
+}
+
+int64_t timeOf(const Options& options) {
+  return options.at ? *options.at : static_cast<int64_t>(std::time(nullptr));
 }
 
 }  // namespace
 
 Result verify(const Certificate& leaf, const std::vector<Certificate>& intermediates,
               const std::vector<Certificate>& roots, const Options& options) {
-  const int64_t now = options.at ? *options.at : static_cast<int64_t>(std::time(nullptr));
-  const std::vector<const Certificate*> pool = distinct(intermediates);
-  const std::vector<const Certificate*> anchors = distinct(roots);
-  return Search(pool, anchors, options, now).run(leaf);
+  const auto address = [](const Certificate& c) { return &c; };
+  const std::vector<const Certificate*> pool = distinct(intermediates, address);
+  const std::vector<const Certificate*> anchors = distinct(roots, address);
+  return Search(pool, anchors, options, timeOf(options)).run(leaf);
+}
+
+SharedResult verify(const SharedCertificate& leaf,
+                    const std::vector<SharedCertificate>& intermediates,
+                    const std::vector<SharedCertificate>& roots, const Options& options) {
+  const auto address = [](const SharedCertificate& c) { return c.get(); };
+  const std::vector<const Certificate*> pool = distinct(intermediates, address);
+  const std::vector<const Certificate*> anchors = distinct(roots, address);
+  Result found = Search(pool, anchors, options, timeOf(options)).run(*leaf);
+  SharedResult out;
+  out.valid = found.valid;
+  out.reasons = std::move(found.reasons);
+  // Each link back to the holder it came from.
+  for (const Certificate* c : found.chain) {
+    if (c == leaf.get()) {
+      out.chain.push_back(leaf);
+      continue;
+    }
+    for (const auto* list : {&intermediates, &roots}) {
+      const auto held = std::find_if(list->begin(), list->end(),
+                                     [c](const SharedCertificate& s) { return s.get() == c; });
+      if (held != list->end()) {
+        out.chain.push_back(*held);
+        break;
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace velt::verify

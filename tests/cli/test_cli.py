@@ -197,6 +197,13 @@ def openssl(*args, data=None):
                           stderr=subprocess.PIPE, check=True).stdout.decode()
 
 
+def openssl_bytes(*args, data=None):
+    if not shutil.which("openssl"):
+        raise unittest.SkipTest("openssl is not installed")
+    return subprocess.run(["openssl"] + list(args), input=data, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, check=True).stdout
+
+
 class TempDirTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="velt-cli-")
@@ -509,7 +516,8 @@ def closed(schema):
 
 
 def test_certificate_files():
-    """Every certificate file the tests hold: the samples, tests/data, the
+    """Every certificate file the tests hold: the samples, tests/data (its
+    requests, bundles and log entries among them), the
     golden certificates, the packaging sample, and (under CTest) the corpus of
     scripts/make-test-corpus.sh and the system's CA store."""
     tests = os.path.join(REPO, "tests")
@@ -517,7 +525,8 @@ def test_certificate_files():
     for folder in [os.path.join(tests, "data"), os.path.join(tests, "golden"),
                    os.path.join(tests, "packaging")]:
         for root, _, names in sorted(os.walk(folder)):
-            files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".der", ".pem"))]
+            files += [os.path.join(root, n) for n in sorted(names)
+                      if n.endswith((".der", ".pem", ".p7b", "entries.json"))]
     corpus = os.environ.get("VELT_CORPUS_DIR")
     if corpus:
         made = sorted(n for n in os.listdir(corpus) if n.endswith(".der"))
@@ -619,7 +628,10 @@ class SchemaTest(TempDirTest):
             whole = by_origin[(doc["file"], doc["index"])]
             if doc["status"] == "parsed":
                 self.assertEqual(doc["extensions"], whole["extensions"], doc["file"])
-            elif whole.get("kind") != "crl":  # info shows a list, which ext refuses
+            elif whole["status"] == "parsed" and whole["kind"] not in ("certificate", "precertificate"):
+                # info reads the other objects; ext, certificates alone.
+                self.assertEqual(doc["error"]["reason"], "not-a-certificate", doc["file"])
+            else:
                 self.assertEqual(doc, whole)
 
         # scan --json: the same objects, and the summary as its last line on
@@ -1196,19 +1208,27 @@ class InputTest(TempDirTest):
         key_pem = made("genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256")
         key = self.write("key.pem", key_pem)
         request_pem = made("req", "-new", "-key", key, "-subj", "/CN=request")
+        request_der = made("req", "-in", self.write("req.pem", request_pem), "-outform", "DER")
+        # (case, data, the object's name, whether info reads it)
         cases = [
-            ("PEM key", key_pem, "a private key"),
-            ("DER key", made("pkey", "-in", key, "-outform", "DER"), "a private key"),
-            ("PEM request", request_pem, "a certificate request"),
-            ("DER request", made("req", "-in", self.write("req.pem", request_pem),
-                                 "-outform", "DER"), "a certificate request"),
-            ("text", b"just some notes\n", None),
+            ("PEM key", key_pem, "a private key", False),
+            ("DER key", made("pkey", "-in", key, "-outform", "DER"), "a private key", False),
+            ("PEM request", request_pem, "a certificate request", True),
+            ("DER request", request_der, "a certificate request", True),
+            ("text", b"just some notes\n", None, False),
         ]
-        for label, data, name in cases:
+        for label, data, name, read_by_info in cases:
             with self.subTest(case=label):
                 rc, out, err = run_text(["info", "--json", self.write("object", data)])
-                self.assertEqual(rc, 1, err)
                 [doc] = json_lines(out)
+                if read_by_info:
+                    self.assertEqual(rc, 0, err)
+                    self.assertEqual((doc["status"], doc["kind"]), ("parsed", "csr"))
+                    self.assertIs(doc["signatureValid"], True)
+                    # The commands that judge certificates still refuse it.
+                    rc, out, err = run_text(["ext", "--json", self.write("object", data)])
+                    [doc] = json_lines(out)
+                self.assertEqual(rc, 1, err)
                 self.assertEqual(doc["status"], "rejected")
                 self.assertEqual(doc["error"]["code"], -10407)
                 self.assertEqual(doc["error"]["reason"], "not-a-certificate")
@@ -1873,6 +1893,106 @@ class ScanTest(TempDirTest):
         self.assertIn("\r", err)
         rc, _, err = run_text(["scan", "--no-progress", EXAMPLES])
         self.assertEqual((rc, err), (0, ""))
+
+
+OBJECTS = os.path.join(REPO, "tests", "data", "objects")
+
+
+def pem_blocks(text):
+    return re.findall(r"-----BEGIN CERTIFICATE-----.*?-----END CERTIFICATE-----\n", text, re.S)
+
+
+class ObjectsTest(TempDirTest):
+    """The objects beside certificates (scripts/make-object-fixtures.sh)
+    through info and scan, read back against openssl."""
+
+    def info(self, name):
+        rc, out, err = run_text(["info", "--json", os.path.join(OBJECTS, name)])
+        return rc, json_lines(out), err
+
+    def test_requests_agree_with_openssl(self):
+        for name, form in (("csr-rsa.pem", "PEM"), ("csr-ec.der", "DER"), ("csr-bad-sig.der", "DER")):
+            with self.subTest(name):
+                path = os.path.join(OBJECTS, name)
+                rc, [doc], err = self.info(name)
+                self.assertEqual(rc, 0, err)
+                self.assertEqual((doc["status"], doc["kind"], doc["version"]), ("parsed", "csr", 1))
+                subject = openssl("req", "-inform", form, "-in", path, "-noout", "-subject",
+                                  "-nameopt", "RFC2253").strip()
+                self.assertEqual("subject=" + doc["subject"]["rfc4514"], subject)
+                # openssl exits 0 either way; its verdict is in its words.
+                verified = b"verify OK" in subprocess.run(
+                    ["openssl", "req", "-inform", form, "-in", path, "-noout", "-verify"],
+                    stdout=subprocess.PIPE, stderr=subprocess.PIPE).stderr
+                self.assertEqual(doc["signatureValid"], verified)
+                der = openssl_bytes("req", "-inform", form, "-in", path, "-outform", "DER")
+                self.assertEqual(doc["fingerprints"]["sha256"], hashlib.sha256(der).hexdigest())
+                text = openssl("req", "-inform", form, "-in", path, "-noout", "-text")
+                modulus = doc["subjectPublicKeyInfo"]["bits"]
+                self.assertIn("(%d bit)" % modulus, text)
+                if doc["extensions"]:
+                    self.assertIn("Requested Extensions", text)
+                    self.assertIn("DNS:www.request.example", text)
+                    names = [n["value"] for n in doc["extensions"][0]["value"]]
+                    self.assertEqual(names, ["request.example", "www.request.example", "192.0.2.7"])
+                rc, out, err = run_text(["info", path])
+                self.assertIn("  kind:                   csr\n", out)
+                self.assertIn("signature valid:        %s" % ("yes" if verified else "no"), out)
+
+    def test_bundle_entries_agree_with_openssl(self):
+        for name, form in (("bundle.p7b", "DER"), ("bundle-pem.p7b", "PEM")):
+            with self.subTest(name):
+                rc, docs, err = self.info(name)
+                self.assertEqual(rc, 0, err)  # the CRL of the CRL set is read too
+                printed = openssl("pkcs7", "-inform", form, "-in", os.path.join(OBJECTS, name),
+                                  "-print_certs")
+                theirs = [hashlib.sha256(openssl_bytes("x509", "-outform", "DER",
+                                                       data=block.encode())).hexdigest()
+                          for block in pem_blocks(printed)]
+                certificates = [d for d in docs if d["kind"] == "certificate"]
+                self.assertEqual([d["fingerprints"]["sha256"] for d in certificates], theirs)
+                self.assertEqual([d["index"] for d in docs], [0, 1, 2])
+                self.assertEqual({d["kind"] for d in certificates}, {"certificate"})
+                self.assertEqual((docs[2]["kind"], docs[2]["status"]), ("crl", "parsed"))
+                crl_block = re.search(r"-----BEGIN X509 CRL-----.*?-----END X509 CRL-----\n", printed, re.S)
+                crl_der = openssl_bytes("crl", "-outform", "DER", data=crl_block.group(0).encode())
+                self.assertEqual(docs[2]["fingerprints"]["sha256"], hashlib.sha256(crl_der).hexdigest())
+        rc, [doc], err = self.info("empty.p7b")
+        self.assertEqual(rc, 1)
+        self.assertIn("no certificate or CRL", doc["error"]["message"])
+
+    def test_precertificates_and_log_entries(self):
+        rc, [doc], err = self.info("precert.pem")
+        self.assertEqual(rc, 0, err)
+        self.assertEqual(doc["kind"], "precertificate")
+        self.assertIn("CT Precertificate Poison", openssl("x509", "-in", os.path.join(OBJECTS, "precert.pem"),
+                                                           "-noout", "-text"))
+        rc, docs, err = self.info("ct-entries.json")
+        self.assertEqual(rc, 0, err)
+        self.assertEqual([(d["kind"], d["logEntry"]["type"]) for d in docs],
+                         [("certificate", "x509_entry"), ("precertificate", "precert_entry")])
+        precert_der = openssl_bytes("x509", "-in", os.path.join(OBJECTS, "precert.pem"), "-outform", "DER")
+        self.assertEqual(docs[1]["fingerprints"]["sha256"], hashlib.sha256(precert_der).hexdigest())
+        rc, out, err = run_text(["info", os.path.join(OBJECTS, "ct-entries.json")])
+        self.assertIn("log entry:              1, precert_entry, at ", out)
+        # A response that does not read: one rejected entry, exit 1.
+        rc, out, err = run_text(["info", "--json", self.write("cut.json", b'{"entries":[{"leaf_input":"AA')])
+        self.assertEqual(rc, 1)
+        [bad] = json_lines(out)
+        self.assertEqual(bad["error"]["reason"], "not-a-certificate")
+
+    def test_scan_reads_every_object_and_lint_certificates_alone(self):
+        folder = os.path.join(self.tmp, "objects")
+        shutil.copytree(OBJECTS, folder)
+        rc, out, err = run_text(["scan", "--json", folder])
+        docs = json_lines(out)
+        kinds = sorted(d.get("kind", "") for d in docs if d["status"] == "parsed")
+        self.assertEqual(kinds, ["certificate"] * 5 + ["crl"] * 2 + ["csr"] * 3 + ["precertificate"] * 2)
+        summary = json.loads(err.rstrip("\n").split("\n")[-1])["summary"]
+        self.assertEqual(summary["parsed"], len(kinds))
+        rc, out, err = run_text(["lint", "--json", folder])
+        linted = json_lines(out)
+        self.assertFalse([d for d in linted if d.get("kind") == "csr"])
 
 
 if __name__ == "__main__":

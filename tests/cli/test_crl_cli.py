@@ -93,13 +93,17 @@ class Inputs(unittest.TestCase):
                 self.assertEqual(doc["error"]["reason"], reason)
                 self.assertTrue(err)
 
-    def test_certificates_beside_a_list_are_read_as_certificates(self):
+    def test_a_list_beside_a_certificate(self):
         path = self.write("mixed.pem", self.read("ca.pem") + self.read("full.crl.pem"))
         code, out, _ = run("info", "--json", path)
         self.assertEqual(code, 0)
         docs = [json.loads(line) for line in out.splitlines()]
-        self.assertEqual(len(docs), 1)
-        self.assertIn("subject", docs[0])
+        self.assertEqual([d["kind"] for d in docs], ["certificate", "crl"])
+        # The lint of lists takes files of lists alone; the scan judges the
+        # certificates of the others.
+        code, out, _ = run("lint", "--json", path)
+        self.assertEqual([json.loads(line).get("kind", "certificate") for line in out.splitlines()],
+                         ["certificate"])
 
     def test_other_commands_still_refuse_a_list(self):
         code, out, _ = run("ext", "--json", "empty.crl.der")

@@ -193,8 +193,10 @@ TEST(OtherObjects, NamedByShapeAndLabel) {
     if (!row.label) continue;
     const FileCertificates fromPem = extractCertificates(bytesOf(pemOf(der, row.label)));
     ASSERT_EQ(fromPem.items.size(), 1u);
-    EXPECT_EQ(fromPem.kind, ContentKind::kPemWithoutCertificates);
     EXPECT_EQ(fromPem.items[0].error->message, message);
+    // A PKCS #7/CMS block is read for the certificates it may bundle.
+    if (row.object == PkiObject::kCms) continue;
+    EXPECT_EQ(fromPem.kind, ContentKind::kPemWithoutCertificates);
     EXPECT_FALSE(worthReading(fromPem, nullptr));
   }
   for (const char* name : {"rsa.der", "v1.der"}) {

@@ -325,7 +325,8 @@ class EntryKinds(unittest.TestCase):
 
         expected = []
         for e in self.dicts:
-            if e["status"] != "parsed":
+            # Rows are of certificates alone, not of the other objects the dicts give.
+            if e["status"] != "parsed" or e["kind"] not in ("certificate", "precertificate"):
                 continue
             key = e["subjectPublicKeyInfo"]
             expected.append({

@@ -59,7 +59,8 @@ TEST(PublicInspect, JsonObjects) {
   const Bytes der = sample();
   const Certificate certificate = inspect(der.data(), der.size());
   const std::string bare = toJson(certificate);
-  EXPECT_EQ(bare.rfind("{\"status\":\"parsed\",\"version\":3,", 0), 0u) << bare;
+  EXPECT_EQ(bare.rfind("{\"status\":\"parsed\",\"kind\":\"certificate\",\"version\":3,", 0), 0u)
+      << bare;
   EXPECT_EQ(bare.find("\"fingerprints\""), std::string::npos);
   EXPECT_NE(bare.find("\"sha256Pin\":null"), std::string::npos);
 

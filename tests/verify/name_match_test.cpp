@@ -34,6 +34,14 @@ TEST(NameMatch, Rfc4518PreparationOfPrintableAndUtf8) {
       {"outer spaces", one(der::kUtf8, "  Root "), one(der::kUtf8, "Root"), true},
       {"a space removed", one(der::kUtf8, "VeltRoot"), one(der::kUtf8, "Velt Root"), false},
       {"other text", one(der::kUtf8, "Root A"), one(der::kUtf8, "Root B"), false},
+      {"Latin-1 case", one(der::kUtf8, "\xC3\x89" "COLE"), one(der::kUtf8, "\xC3\xA9" "cole"), true},
+      {"Latin Extended-A pairs", one(der::kUtf8, "\xC5\x81\xC3\xB3" "d\xC5\xBA"),
+       one(der::kUtf8, "\xC5\x82\xC3\xB3" "d\xC5\xBA"), true},
+      {"Greek case", one(der::kUtf8, "\xCE\xA3\xCE\x91"), one(der::kUtf8, "\xCF\x83\xCE\xB1"), true},
+      {"Cyrillic case", one(der::kUtf8, "\xD0\x9C\xD0\x98\xD0\xA0"),
+       one(der::kUtf8, "\xD0\xBC\xD0\xB8\xD1\x80"), true},
+      {"Cyrillic Io", one(der::kUtf8, "\xD0\x81"), one(der::kUtf8, "\xD1\x91"), true},
+      {"other letters differ", one(der::kUtf8, "\xC3\xA9" "cole"), one(der::kUtf8, "ecole"), false},
       {"IA5 compared by octets", one(der::kIa5, "ROOT"), one(der::kIa5, "root"), false},
       {"other attribute type",
        der::name({der::rdn({der::attr("2.5.4.10", der::kUtf8, "Root")})}), one(der::kUtf8, "Root"),
@@ -113,8 +121,8 @@ std::string faultOf(const Bytes& subject, const Bytes& sanExtension, const Bytes
   der::CertificateParts issuer;
   issuer.extensions = der::extensions({constraints});
   const auto nc = std::get<velt::inspect::NameConstraints>(inspected(issuer.build()).extensions[0].value);
-  const auto fault = velt::verify::nameConstraintFault(c, nc);
-  return fault ? fault->first : "";
+  const auto fault = velt::verify::nameConstraintFault(0, c, nc);
+  return fault ? fault->code : "";
 }
 
 TEST(NameConstraints, FormsAndTheirMatchingRules) {
@@ -126,6 +134,17 @@ TEST(NameConstraints, FormsAndTheirMatchingRules) {
     const Bytes n = der::tlv(0x81, der::bytes(b));
     return excluded ? ext::nameConstraints({}, {n}) : ext::nameConstraints({n});
   };
+  auto uri = [](const std::string& u) {
+    return der::extension("2.5.29.17", {}, der::seq({der::tlv(0x86, der::bytes(u))}));
+  };
+  auto uriNc = [](const std::string& b, bool excluded = false) {
+    const Bytes n = der::tlv(0x86, der::bytes(b));
+    return excluded ? ext::nameConstraints({}, {n}) : ext::nameConstraints({n});
+  };
+  // otherName: a UPN (1.3.6.1.4.1.311.20.2.3) as UTF8String.
+  const Bytes otherName =
+      der::tlv(0xA0, der::cat({der::oid("1.3.6.1.4.1.311.20.2.3"),
+                               der::explicitTag(0, der::tlv(0x0C, der::bytes("me@example.com")))}));
   struct Row {
     const char* name;
     Bytes san;
@@ -162,9 +181,49 @@ TEST(NameConstraints, FormsAndTheirMatchingRules) {
       {"email host not below", email("me@a.example.com"), emailNc("example.com"), "name-constraints-violated"},
       {"email domain below", email("me@a.example.com"), emailNc(".example.com"), ""},
       {"email excluded", email("me@example.com"), emailNc("example.com", true), "name-constraints-violated"},
-      {"uri form not processed",
-       der::extension("2.5.29.17", {}, der::seq({der::tlv(0x86, der::bytes("https://example.com/"))})),
-       ext::nameConstraints({der::tlv(0x86, der::bytes("example.com"))}), "unsupported-name-constraints"},
+      {"uri host equal", uri("https://user@Example.com:8443/a?b"), uriNc("example.com"), ""},
+      {"uri host constraint takes that host alone", uri("https://a.example.com/"),
+       uriNc("example.com"), "name-constraints-violated"},
+      {"uri domain below", uri("https://a.example.com/"), uriNc(".example.com"), ""},
+      {"uri domain not the host itself", uri("https://example.com/"), uriNc(".example.com"),
+       "name-constraints-violated"},
+      {"uri without authority", uri("urn:example:thing"), uriNc("example.com"),
+       "name-constraints-violated"},
+      {"uri with an IPv4 host", uri("https://192.0.2.1/"), uriNc("example.com"),
+       "name-constraints-violated"},
+      {"uri with an IPv6 host", uri("https://[2001:db8::1]/"), uriNc("example.com"),
+       "name-constraints-violated"},
+      {"uri excluded", uri("https://example.com/"), uriNc("example.com", true),
+       "name-constraints-violated"},
+      {"uri excluded elsewhere", uri("https://example.org/"), uriNc("example.com", true), ""},
+      {"ip non-contiguous mask", ext::san({}, {der::hex("0A 05 02 07")}),
+       ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), ""},
+      {"ip outside a non-contiguous mask", ext::san({}, {der::hex("0A 05 03 07")}),
+       ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), "name-constraints-violated"},
+      {"ip v6 in prefix", ext::san({}, {der::hex("20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 01")}),
+       ext::nameConstraints({ext::ipName("20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                         "FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00 00")}),
+       ""},
+      {"ip v6 against a v4 subtree only",
+       ext::san({}, {der::hex("20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 01")}),
+       ext::nameConstraints({ext::ipName("0A 00 00 00 FF 00 00 00")}), "name-constraints-violated"},
+      {"dns excluded one label a wildcard stands for", ext::san({"*.example.com"}),
+       ext::nameConstraints({}, {ext::dnsName("a.example.com")}), "name-constraints-violated"},
+      {"dns excluded below what a wildcard stands for", ext::san({"*.example.com"}),
+       ext::nameConstraints({}, {ext::dnsName(".a.example.com")}), ""},
+      {"dns permitted wildcard within", ext::san({"*.example.com"}),
+       ext::nameConstraints({ext::dnsName("example.com")}), ""},
+      {"dns permitted wildcard wider than the subtree", ext::san({"*.example.com"}),
+       ext::nameConstraints({ext::dnsName("a.example.com")}), "name-constraints-violated"},
+      {"dns empty excluded takes every name", ext::san({"example.com"}),
+       ext::nameConstraints({}, {ext::dnsName("")}), "name-constraints-violated"},
+      {"otherName constrained and present",
+       der::extension("2.5.29.17", {}, der::seq({otherName})),
+       ext::nameConstraints({otherName}), "unsupported-name-constraints"},
+      {"otherName constrained, absent", ext::san({"example.com"}),
+       ext::nameConstraints({otherName}), ""},
+      {"directory name folded", ext::san({"example.com"}),
+       ext::nameConstraints({ext::directoryName(cn("X"))}), ""},
       {"dns constraint leaves ip alone", ext::san({}, {der::hex("0A 01 02 03")}),
        ext::nameConstraints({ext::dnsName("example.com")}), ""},
   };
@@ -172,6 +231,17 @@ TEST(NameConstraints, FormsAndTheirMatchingRules) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(faultOf(subject, row.san, row.constraints), row.code);
   }
+  // A thousand and twenty-five names against as many subtrees pass the
+  // budget of comparisons: refused, not worked through.
+  Bytes names, subtrees;
+  for (int i = 0; i < 1025; ++i) {
+    der::append(names, ext::dnsName("h" + std::to_string(i) + ".example.com"));
+    der::append(subtrees, der::seq({ext::dnsName("d" + std::to_string(i) + ".example")}));
+  }
+  EXPECT_EQ(faultOf(subject, der::extension("2.5.29.17", {}, der::tlv(0x30, names)),
+                    der::extension("2.5.29.30", der::boolean(true),
+                                   der::seq({der::tlv(0xA0, subtrees)}))),
+            "budget-exhausted");
   // The subject's emailAddress attribute is an rfc822Name too.
   const Bytes withEmail = der::name({der::rdn({der::attr("1.2.840.113549.1.9.1", der::kIa5, "me@other.com")})});
   EXPECT_EQ(faultOf(withEmail, ext::san({"a.example.com"}), emailNc("example.com")),

@@ -30,17 +30,39 @@ Spec ca(Bytes subject, Bytes issuer, const Key& key, const Key& signer, int path
   return s;
 }
 
-TEST(PathBuilding, EachKeyTypeSignsAValidChain) {
-  const KeyType types[] = {KeyType::kRsa,     KeyType::kRsaPss,  KeyType::kEcP256,
-                           KeyType::kEcP384,  KeyType::kEd25519, KeyType::kEd448};
-  for (KeyType type : types) {
-    SCOPED_TRACE(static_cast<int>(type));
-    const Key rootKey = makeKey(type);
-    const Key leafKey = makeKey(type);
+// A server's certificate as the profile wants it: a subjectAltName, and
+// an authorityKeyIdentifier (its value a hint only).
+Spec leafSpec(Bytes subject, Bytes issuer, const Key& key, const Key& signer,
+              const Bytes& keyId = der::hex("01")) {
+  Spec s = spec(std::move(subject), std::move(issuer), key, signer);
+  s.extensions = {ext::san({"leaf.example"}), ext::aki(keyId)};
+  return s;
+}
+
+TEST(PathBuilding, EachKeyTypeSignsAValidChainOrIsRefused) {
+  // EdDSA is outside the algorithms the Baseline Requirements allow.
+  const struct {
+    KeyType type;
+    const char* code;  // "" for a valid chain
+  } rows[] = {{KeyType::kRsa, ""},
+              {KeyType::kRsaPss, ""},
+              {KeyType::kEcP256, ""},
+              {KeyType::kEcP384, ""},
+              {KeyType::kEd25519, "unsupported-signature-algorithm"},
+              {KeyType::kEd448, "unsupported-signature-algorithm"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.type));
+    const Key rootKey = makeKey(row.type);
+    const Key leafKey = makeKey(row.type);
     const Spec root = ca(cn("Root"), cn("Root"), rootKey, rootKey);
-    Spec leaf = spec(cn("leaf"), cn("Root"), leafKey, rootKey);
+    Spec leaf = leafSpec(cn("leaf"), cn("Root"), leafKey, rootKey);
     const Result good =
         velt::verify::verify(inspected(build(leaf)), {}, {inspected(build(root))}, at());
+    if (*row.code) {
+      ASSERT_FALSE(good.valid);
+      EXPECT_EQ(good.reasons[0].code, row.code);
+      continue;
+    }
     EXPECT_TRUE(good.valid) << (good.reasons.empty() ? "" : good.reasons[0].code);
     EXPECT_EQ(good.chain.size(), 2u);
     leaf.corruptSignature = true;
@@ -57,7 +79,7 @@ TEST(PathBuilding, TriesEveryCandidateIssuer) {
   const Key leafKey = makeKey(KeyType::kEcP256);
   const Spec impostor = ca(cn("Root"), cn("Root"), wrongKey, wrongKey);
   const Spec root = ca(cn("Root"), cn("Root"), rootKey, rootKey);
-  const Spec leaf = spec(cn("leaf"), cn("Root"), leafKey, rootKey);
+  const Spec leaf = leafSpec(cn("leaf"), cn("Root"), leafKey, rootKey);
   const std::vector<Certificate> roots{inspected(build(impostor)), inspected(build(root))};
   const Result r = velt::verify::verify(inspected(build(leaf)), {}, roots, at());
   ASSERT_TRUE(r.valid);
@@ -69,8 +91,7 @@ TEST(PathBuilding, KeyIdentifierOrdersButDoesNotDecide) {
   const Key leafKey = makeKey(KeyType::kEcP256);
   Spec root = ca(cn("Root"), cn("Root"), rootKey, rootKey);
   root.extensions.push_back(ext::ski(der::hex("AA")));
-  Spec leaf = spec(cn("leaf"), cn("Root"), leafKey, rootKey);
-  leaf.extensions.push_back(ext::aki(der::hex("BB")));  // names no key of the pool
+  Spec leaf = leafSpec(cn("leaf"), cn("Root"), leafKey, rootKey, der::hex("BB"));  // no key of the pool
   const Result r =
       velt::verify::verify(inspected(build(leaf)), {}, {inspected(build(root))}, at());
   EXPECT_TRUE(r.valid);
@@ -82,7 +103,7 @@ TEST(PathBuilding, NamesMatchAfterPreparation) {
   const Bytes printable = der::name({der::rdn({der::attr("2.5.4.3", der::kPrintable, "Velt  Root")})});
   const Bytes utf8 = der::name({der::rdn({der::attr("2.5.4.3", der::kUtf8, " velt root ")})});
   const Spec root = ca(printable, printable, rootKey, rootKey);
-  const Spec leaf = spec(cn("leaf"), utf8, leafKey, rootKey);
+  const Spec leaf = leafSpec(cn("leaf"), utf8, leafKey, rootKey);
   const Result r =
       velt::verify::verify(inspected(build(leaf)), {}, {inspected(build(root))}, at());
   EXPECT_TRUE(r.valid) << (r.reasons.empty() ? "" : r.reasons[0].code);
@@ -96,7 +117,7 @@ TEST(PathBuilding, SelfIssuedIntermediateIsNotCounted) {
   // new key signed with the old) and a leaf under the new key.
   const Spec root = ca(cn("Root"), cn("Root"), oldKey, oldKey, 0);
   const Spec rollover = ca(cn("Root"), cn("Root"), newKey, oldKey);
-  const Spec leaf = spec(cn("leaf"), cn("Root"), leafKey, newKey);
+  const Spec leaf = leafSpec(cn("leaf"), cn("Root"), leafKey, newKey);
   const Result r = velt::verify::verify(inspected(build(leaf)), {inspected(build(rollover))},
                                         {inspected(build(root))}, at());
   ASSERT_TRUE(r.valid) << (r.reasons.empty() ? "" : r.reasons.back().code);
@@ -104,7 +125,7 @@ TEST(PathBuilding, SelfIssuedIntermediateIsNotCounted) {
 
   // A non-self-issued intermediate under the same root exceeds it.
   const Spec other = ca(cn("Issuing"), cn("Root"), newKey, oldKey);
-  const Spec leaf2 = spec(cn("leaf"), cn("Issuing"), leafKey, newKey);
+  const Spec leaf2 = leafSpec(cn("leaf"), cn("Issuing"), leafKey, newKey);
   const Result r2 = velt::verify::verify(inspected(build(leaf2)), {inspected(build(other))},
                                          {inspected(build(root))}, at());
   ASSERT_FALSE(r2.valid);
@@ -118,7 +139,7 @@ TEST(PathBuilding, CyclesAreRefused) {
   const Key rootKey = makeKey(KeyType::kEcP256);
   const Spec ab = ca(cn("A"), cn("B"), a, b);
   const Spec ba = ca(cn("B"), cn("A"), b, a);
-  const Spec leaf = spec(cn("leaf"), cn("A"), leafKey, a);
+  const Spec leaf = leafSpec(cn("leaf"), cn("A"), leafKey, a);
   const Spec root = ca(cn("Root"), cn("Root"), rootKey, rootKey);
   const Result r = velt::verify::verify(inspected(build(leaf)),
                                         {inspected(build(ab)), inspected(build(ba))},
@@ -139,7 +160,7 @@ TEST(PathBuilding, BudgetBoundsAPathologicalPool) {
     s.serial = static_cast<uint8_t>(i + 1);
     pool.push_back(inspected(build(s)));
   }
-  const Spec leaf = spec(cn("leaf"), cn("Mesh"), key, key);
+  const Spec leaf = leafSpec(cn("leaf"), cn("Mesh"), key, key);
   const Spec root = ca(cn("Root"), cn("Root"), rootKey, rootKey);
   const Result r = velt::verify::verify(inspected(build(leaf)), pool, {inspected(build(root))},
                                         at());
@@ -157,7 +178,8 @@ TEST(PathBuilding, BudgetBoundsAPathologicalPool) {
 
 TEST(PathBuilding, LeafThatIsItselfTrusted) {
   const Key key = makeKey(KeyType::kEcP256);
-  const Spec self = ca(cn("Root"), cn("Root"), key, key);
+  Spec self = spec(cn("Root"), cn("Root"), key, key);
+  self.extensions = {ext::san({"leaf.example"})};
   const Certificate c = inspected(build(self));
   const Result r = velt::verify::verify(c, {}, {c}, at());
   ASSERT_TRUE(r.valid);
@@ -191,7 +213,7 @@ TEST(PathBuilding, PolicyTreeIsBounded) {
   Spec issuing = ca(cn("Issuing"), cn("Root"), caKey, rootKey);
   issuing.extensions.push_back(der::extension("2.5.29.32", {}, der::tlv(0x30, issuerPolicies)));
   issuing.extensions.push_back(der::extension("2.5.29.33", {}, der::tlv(0x30, mappings)));
-  Spec leaf = spec(cn("leaf"), cn("Issuing"), leafKey, caKey);
+  Spec leaf = leafSpec(cn("leaf"), cn("Issuing"), leafKey, caKey);
   leaf.extensions.push_back(der::extension("2.5.29.32", {}, der::tlv(0x30, leafPolicies)));
   const Result r = velt::verify::verify(inspected(build(leaf)), {inspected(build(issuing))},
                                         {inspected(build(root))}, at());

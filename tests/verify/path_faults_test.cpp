@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Keys {
   Key intermediate = makeKey(KeyType::kEcP256);
   Key leaf = makeKey(KeyType::kEcP256);
   Key other = makeKey(KeyType::kRsa);
+  Key weak = makeKey(KeyType::kRsa, 1024);
+  Key oddSize = makeKey(KeyType::kRsa, 2052);
+  Key ed25519 = makeKey(KeyType::kEd25519);
 };
 const Keys& keys() {
   static const Keys k;
@@ -159,8 +163,10 @@ const Row kRows[] = {
     {"intermediate for clients only",
      [](Pki& p) { p.intermediate.extensions.push_back(ext::eku({kClientAuth})); },
      "issuer-eku-mismatch", true},
-    {"leaf with anyExtendedKeyUsage", [](Pki& p) { p.leaf.extensions[1] = ext::eku({"2.5.29.37.0"}); },
-     "", false},
+    {"leaf with anyExtendedKeyUsage alone", [](Pki& p) { p.leaf.extensions[1] = ext::eku({"2.5.29.37.0"}); },
+     "eku-mismatch", false},
+    {"intermediate with anyExtendedKeyUsage",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::eku({"2.5.29.37.0"})); }, "", false},
     {"required codeSigning", [](Pki& p) { p.options.requiredEkus = {"1.3.6.1.5.5.7.3.3"}; },
      "eku-mismatch", false},
     {"required keyEncipherment", [](Pki& p) { p.options.requiredKeyUsage = kKeyEncipherment; },
@@ -174,7 +180,15 @@ const Row kRows[] = {
        p.leaf.extensions.erase(p.leaf.extensions.begin() + 2);
        p.options.name = "leaf.example";
      },
-     "name-mismatch", false},
+     "missing-extension", false},
+    {"no subjectAltName for a client",
+     [](Pki& p) {
+       p.leaf.extensions.erase(p.leaf.extensions.begin() + 2);
+       p.leaf.extensions[1] = ext::eku({kClientAuth});
+       p.options.name.reset();
+       p.options.purpose = velt::verify::Purpose::kClient;
+     },
+     "", false},
     {"wildcard one label", [](Pki& p) { p.options.name = "a.wild.example"; }, "", true},
     {"wildcard two labels", [](Pki& p) { p.options.name = "a.b.wild.example"; }, "name-mismatch",
      true},
@@ -307,6 +321,96 @@ const Row kRows[] = {
     {"explicit policy required by the leaf itself",
      [](Pki& p) { p.leaf.extensions.push_back(ext::policyConstraints(0)); },
      "explicit-policy-unsatisfied", true},
+
+    // The profile of each place on the path.
+    {"intermediate without keyUsage",
+     [](Pki& p) { p.intermediate.extensions.erase(p.intermediate.extensions.begin() + 1); },
+     "missing-key-cert-sign", false},
+    {"root without keyUsage", [](Pki& p) { p.root.extensions.erase(p.root.extensions.begin() + 1); },
+     "missing-key-cert-sign", false},
+    {"intermediate basicConstraints not critical",
+     [](Pki& p) { p.intermediate.extensions[0] = ext::basicConstraints(true, 0, false); },
+     "extension-criticality", false},
+    {"leaf without authorityKeyIdentifier",
+     [](Pki& p) { p.leaf.extensions.erase(p.leaf.extensions.begin() + 3); }, "missing-extension",
+     false},
+    {"leaf authorityKeyIdentifier critical",
+     [](Pki& p) { p.leaf.extensions[3] = ext::aki(der::hex("02 02"), true); },
+     "extension-criticality", false},
+    {"intermediate authorityKeyIdentifier with issuer and serial",
+     [](Pki& p) {
+       p.intermediate.extensions[3] = der::extension(
+           "2.5.29.35", {},
+           der::seq({der::tlv(0x80, der::hex("01 01")),
+                     der::tlv(0xA1, ext::directoryName(cn("Velt Test Root"))),
+                     der::tlv(0x82, der::hex("01"))}));
+     },
+     "bad-authority-key-identifier", false},
+    {"leaf extKeyUsage critical", [](Pki& p) { p.leaf.extensions[1] = ext::eku({kServerAuth}, true); },
+     "extension-criticality", false},
+    {"leaf asserting keyCertSign",
+     [](Pki& p) { p.leaf.extensions[0] = ext::keyUsage(kDigitalSignature | kKeyCertSign); },
+     "leaf-is-ca", false},
+    {"leaf with name constraints",
+     [](Pki& p) { p.leaf.extensions.push_back(ext::nameConstraints({ext::dnsName("example")})); },
+     "extension-not-allowed", false},
+    {"critical subjectAltName beside a subject",
+     [](Pki& p) {
+       p.leaf.extensions[2] = ext::san({"leaf.example"}, {}, true);
+     },
+     "extension-criticality", false},
+    {"empty subject, subjectAltName not critical",
+     [](Pki& p) { p.leaf.subject = der::name({}); }, "extension-criticality", false},
+    {"empty subject, critical subjectAltName",
+     [](Pki& p) {
+       p.leaf.subject = der::name({});
+       p.leaf.extensions[2] = ext::san({"leaf.example"}, {}, true);
+     },
+     "", true},
+    {"subjectAltName without names",
+     [](Pki& p) {
+       p.leaf.extensions[2] = der::extension("2.5.29.17", {}, der::seq({}));
+       p.options.name.reset();
+     },
+     "malformed-extension", false},
+    {"empty name constraints",
+     [](Pki& p) {
+       p.intermediate.extensions.push_back(der::extension("2.5.29.30", der::boolean(true), der::seq({})));
+     },
+     "malformed-extension", false},
+    {"serial of twenty octets with its sign octet",
+     [](Pki& p) { p.leaf.serialOctets = der::hex("00 80 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13"); },
+     "", true},
+    {"serial of twenty-one octets",
+     [](Pki& p) { p.leaf.serialOctets = der::hex("01 80 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13"); },
+     "bad-serial-number", false},
+    {"negative serial", [](Pki& p) { p.intermediate.serialOctets = der::hex("FF 01"); },
+     "bad-serial-number", false},
+    {"GeneralizedTime before 2050", [](Pki& p) { p.leaf.notAfter = "20300101000000Z"; },
+     "bad-time-encoding", false},
+    {"GeneralizedTime from 2050", [](Pki& p) { p.root.notAfter = "20500101000000Z"; }, "", true},
+    {"UTCTime without seconds", [](Pki& p) { p.leaf.notBefore = "2401010000Z"; }, "bad-time-encoding",
+     false},
+    {"UTCTime with an offset", [](Pki& p) { p.leaf.notBefore = "240101000000+0100"; },
+     "bad-time-encoding", false},
+    {"leaf RSA key of 1024 bits", [](Pki& p) { p.leaf.key = &keys().weak; }, "weak-key", false},
+    {"leaf RSA key of 2052 bits, no whole octets", [](Pki& p) { p.leaf.key = &keys().oddSize; },
+     "weak-key", false},
+    {"leaf with an Ed25519 key", [](Pki& p) { p.leaf.key = &keys().ed25519; }, "unsupported-key",
+     false},
+    {"root with an RSA key of 1024 bits",
+     [](Pki& p) {
+       p.root.key = &keys().weak;
+       p.root.signer = &keys().weak;
+       p.intermediate.signer = &keys().weak;
+     },
+     "weak-key", false},
+    {"intermediate with an Ed25519 key",
+     [](Pki& p) {
+       p.intermediate.key = &keys().ed25519;
+       p.leaf.signer = &keys().ed25519;
+     },
+     "unsupported-signature-algorithm", false},
 };
 
 TEST(PathFaults, EachRowGivesItsReason) {
@@ -350,6 +454,57 @@ TEST(PathFaults, ReasonNamesTheCertificateAtFault) {
   EXPECT_EQ(r.reasons[0].path, "tbsCertificate.validity.notAfter");
 }
 
+// Each reason's offset is where its component begins in the leaf: the
+// element's identifier octet there, and the element itself where the
+// model holds its octets.
+TEST(PathFaults, ReasonsCarryTheComponentsOffsets) {
+  struct Row {
+    const char* name;
+    std::function<void(Pki&)> fault;
+    const char* path;
+    uint8_t identifier;
+  };
+  const Row rows[] = {
+      {"expired", [](Pki& p) { p.leaf.notAfter = "250101000000Z"; },
+       "tbsCertificate.validity.notAfter", 0x17},
+      {"not yet valid", [](Pki& p) { p.leaf.notBefore = "260101000000Z"; },
+       "tbsCertificate.validity.notBefore", 0x17},
+      {"bad signature", [](Pki& p) { p.leaf.corruptSignature = true; }, "signatureValue", 0x03},
+      {"no issuer", [](Pki& p) { p.leaf.issuer = cn("Nobody"); }, "tbsCertificate.issuer", 0x30},
+      {"serial", [](Pki& p) { p.leaf.serialOctets = der::hex("80"); },
+       "tbsCertificate.serialNumber", 0x02},
+      {"weak key", [](Pki& p) { p.leaf.key = &keys().weak; },
+       "tbsCertificate.subjectPublicKeyInfo", 0x30},
+      {"extension", [](Pki& p) { p.leaf.extensions[1] = ext::eku({kClientAuth}); },
+       "tbsCertificate.extensions[1]", 0x30},
+      {"subject under a directory constraint",
+       [](Pki& p) {
+         p.intermediate.extensions.push_back(ext::nameConstraints(
+             {ext::directoryName(der::name({der::rdn({der::attr("2.5.4.10", der::kUtf8, "O")})}))}));
+       },
+       "tbsCertificate.subject", 0x30},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Pki p = standardPki();
+    row.fault(p);
+    const velt::inspect::Certificate leaf = inspected(build(p.leaf));
+    const Result r = velt::verify::verify(leaf, {inspected(build(p.intermediate))},
+                                          {inspected(build(p.root))}, p.options);
+    ASSERT_FALSE(r.reasons.empty());
+    EXPECT_EQ(r.reasons[0].path, row.path);
+    ASSERT_GT(r.reasons[0].offset, 0);
+    ASSERT_LT(static_cast<size_t>(r.reasons[0].offset), leaf.der.size());
+    EXPECT_EQ(leaf.der[static_cast<size_t>(r.reasons[0].offset)], row.identifier);
+    if (row.path == std::string("tbsCertificate.issuer")) {
+      EXPECT_EQ(leaf.der[static_cast<size_t>(r.reasons[0].offset) + 1], leaf.issuer.der[1]);
+    }
+    if (row.path == std::string("tbsCertificate.extensions[1]")) {
+      EXPECT_EQ(r.reasons[0].offset, leaf.extensions[1].offset);
+    }
+  }
+}
+
 TEST(PathFaults, ChainPointsAtTheCertificatesGiven) {
   const Pki p = standardPki();
   const velt::inspect::Certificate leaf = inspected(build(p.leaf));
@@ -361,6 +516,39 @@ TEST(PathFaults, ChainPointsAtTheCertificatesGiven) {
   EXPECT_EQ(valid.chain[0], &leaf);
   EXPECT_EQ(valid.chain[1], &intermediates[0]);
   EXPECT_EQ(valid.chain[2], &roots[0]);
+}
+
+TEST(PathFaults, SharedChainOutlivesTheListsGiven) {
+  const Pki p = standardPki();
+  using velt::verify::SharedCertificate;
+  auto held = [](const Spec& s) {
+    return std::make_shared<const velt::inspect::Certificate>(inspected(build(s)));
+  };
+  velt::verify::SharedResult r;
+  const velt::inspect::Certificate* intermediateGiven = nullptr;
+  {
+    const SharedCertificate leaf = held(p.leaf);
+    // The intermediate twice (the second copy passed over) and a stranger.
+    const std::vector<SharedCertificate> intermediates{held(p.intermediate), held(p.intermediate),
+                                                       held(p.root)};
+    intermediateGiven = intermediates[0].get();
+    r = velt::verify::verify(leaf, intermediates, {held(p.root)}, p.options);
+  }
+  ASSERT_TRUE(r.valid);
+  ASSERT_EQ(r.chain.size(), 3u);
+  EXPECT_EQ(r.chain[1].get(), intermediateGiven);
+  EXPECT_EQ(r.chain[0]->subject.rfc4514, "CN=leaf.example");
+  EXPECT_EQ(r.chain[2]->subject.rfc4514, "CN=Velt Test Root");
+  EXPECT_EQ(r.chain[2].use_count(), 1);
+
+  Pki expired = standardPki();
+  expired.leaf.notAfter = "250101000000Z";
+  const auto bad = velt::verify::verify(held(expired.leaf), {held(expired.intermediate)},
+                                        {held(expired.root)}, expired.options);
+  EXPECT_FALSE(bad.valid);
+  EXPECT_TRUE(bad.chain.empty());
+  ASSERT_EQ(bad.reasons.size(), 1u);
+  EXPECT_EQ(bad.reasons[0].code, "expired");
 }
 
 }  // namespace

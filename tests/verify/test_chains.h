@@ -32,11 +32,12 @@ struct Key {
   Bytes spki;
 };
 
-inline Key makeKey(KeyType type) {
+// rsaBits: the modulus's size for the RSA types.
+inline Key makeKey(KeyType type, size_t rsaBits = 2048) {
   EVP_PKEY* k = nullptr;
   switch (type) {
     case KeyType::kRsa:
-    case KeyType::kRsaPss: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{2048}); break;
+    case KeyType::kRsaPss: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", rsaBits); break;
     case KeyType::kEcP256: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"); break;
     case KeyType::kEcP384: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-384"); break;
     case KeyType::kEd25519: k = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"); break;
@@ -112,21 +113,22 @@ inline Bytes keyUsage(uint32_t bits) {
     while (unused < 7 && !(octets.back() >> unused & 1)) ++unused;
   return extension("2.5.29.15", boolean(true), tlv(0x03, cat({{unused}, octets})));
 }
-inline Bytes eku(std::initializer_list<const char*> oids) {
+inline Bytes eku(std::initializer_list<const char*> oids, bool critical = false) {
   Bytes list;
   for (const char* o : oids) append(list, oid(o));
-  return extension("2.5.29.37", {}, tlv(0x30, list));
+  return extension("2.5.29.37", critical ? boolean(true) : Bytes{}, tlv(0x30, list));
 }
 // dNSName entries, and iPAddress entries as their octets.
-inline Bytes san(std::initializer_list<std::string> dns, std::initializer_list<Bytes> ips = {}) {
+inline Bytes san(std::initializer_list<std::string> dns, std::initializer_list<Bytes> ips = {},
+                 bool critical = false) {
   Bytes names;
   for (const std::string& d : dns) append(names, tlv(0x82, bytes(d)));
   for (const Bytes& ip : ips) append(names, tlv(0x87, ip));
-  return extension("2.5.29.17", {}, tlv(0x30, names));
+  return extension("2.5.29.17", critical ? boolean(true) : Bytes{}, tlv(0x30, names));
 }
 inline Bytes ski(const Bytes& id) { return extension("2.5.29.14", {}, octets(id)); }
-inline Bytes aki(const Bytes& id) {
-  return extension("2.5.29.35", {}, seq({tlv(0x80, id)}));
+inline Bytes aki(const Bytes& id, bool critical = false) {
+  return extension("2.5.29.35", critical ? boolean(true) : Bytes{}, seq({tlv(0x80, id)}));
 }
 // nameConstraints from GeneralName elements (der::tlv(0x82, ...) and so
 // on), each a subtree of its own with the default minimum.
@@ -169,10 +171,12 @@ struct Spec {
   Bytes issuer;
   const Key* key = nullptr;        // the subject's
   const Key* signer = nullptr;     // the issuer's
+  // UTCTime text, or GeneralizedTime text (15 characters).
   std::string notBefore = "240101000000Z";
   std::string notAfter = "300101000000Z";
   std::vector<Bytes> extensions;
   uint8_t serial = 1;
+  Bytes serialOctets;  // the INTEGER's contents in place of serial when not empty
   bool corruptSignature = false;
 };
 
@@ -187,12 +191,16 @@ inline Spec spec(Bytes subject, Bytes issuer, const Key& key, const Key& signer)
 
 inline Bytes build(const Spec& spec) {
   der::CertificateParts parts;
-  parts.serialNumber = der::integer(Bytes{spec.serial});
+  parts.serialNumber =
+      der::integer(spec.serialOctets.empty() ? Bytes{spec.serial} : spec.serialOctets);
   parts.signature = signatureAlgorithm(spec.signer->type);
   parts.outerAlgorithm = parts.signature;
   parts.issuer = spec.issuer;
   parts.subject = spec.subject;
-  parts.validity = der::seq({der::utcTime(spec.notBefore), der::utcTime(spec.notAfter)});
+  const auto time = [](const std::string& text) {
+    return text.size() == 15 ? der::generalizedTime(text) : der::utcTime(text);
+  };
+  parts.validity = der::seq({time(spec.notBefore), time(spec.notAfter)});
   parts.subjectPublicKeyInfo = spec.key->spki;
   Bytes list;
   for (const Bytes& e : spec.extensions) der::append(list, e);

@@ -48,7 +48,8 @@ class Revocation(unittest.TestCase):
         cls.scratch.cleanup()
 
     def verify(self, leaf, *crls, at=None):
-        args = ["verify", "--json", "--roots", path("ca.pem"), "--at", at or self.at]
+        # The fixtures' leaves are no TLS server certificates.
+        args = ["verify", "--json", "--purpose", "any", "--roots", path("ca.pem"), "--at", at or self.at]
         for crl in crls:
             args += ["--crl", crl]
         r = run(*args, path(leaf))
@@ -148,6 +149,9 @@ class ScopeAndUse(unittest.TestCase):
                             critical=True))
         if ca:
             b = b.add_extension(x509.SubjectKeyIdentifier.from_public_key(key.public_key()), critical=False)
+        else:
+            b = b.add_extension(x509.AuthorityKeyIdentifier.from_issuer_public_key(cls.ca_key.public_key()),
+                                critical=False)
         return b.sign(cls.ca_key, hashes.SHA256())
 
     @classmethod

@@ -3,6 +3,7 @@ exit statuses, the JSON shapes, the text, and usage errors."""
 import json
 import os
 import shutil
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -108,6 +109,12 @@ class VerifyCli(unittest.TestCase):
         reason = out["reasons"][0]
         self.assertEqual(set(reason), {"code", "message", "certificate", "path", "offset"})
         self.assertEqual(reason["code"], "not-yet-valid")
+        # The offset is the notBefore's, in the leaf: a UTCTime there.
+        self.assertEqual(reason["path"], "tbsCertificate.validity.notBefore")
+        with open(self.path("leaf.pem")) as f:
+            der = ssl.PEM_cert_to_DER_cert(f.read())
+        self.assertGreater(reason["offset"], 0)
+        self.assertEqual(der[reason["offset"]], 0x17)
         check_schema(self, out, "verifyResult")
 
     def test_requirements_of_the_leaf(self):

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/crl_input.h"
 #include "velt/layers.h"
 #include "velt/messages.h"
 #include "velt/text_layout.h"
@@ -44,7 +43,7 @@ std::string CertificateContext::rejection(const std::string& what,
 }
 
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
-                       const RejectionHandler& onRejected, const CrlFileHandler& onCrls) {
+                       const RejectionHandler& onRejected, Reading reading) {
   ExitStatus status;
   for (const std::string& input : inputs) {
     const std::string name = displayName(input);
@@ -54,13 +53,9 @@ int forEachCertificate(const std::vector<std::string>& inputs, const Certificate
       status.ioError();
       continue;
     }
-    if (onCrls && velt::files::holdsCrls(file.bytes)) {
-      if (!onCrls(name, std::move(file.bytes))) status.rejected();
-      continue;
-    }
     // The file's octets go to the certificates found in it: a large file is
     // not held twice while its certificates are read.
-    const FileCertificates found = extractCertificates(std::move(file.bytes));
+    const FileCertificates found = extractCertificates(std::move(file.bytes), reading);
     file.bytes = std::vector<uint8_t>();
     if (found.kind == ContentKind::kEmpty) {
       printError(name, "empty, no certificate in it");

@@ -3,7 +3,6 @@
 // rejects are reported here; the command reports the rest.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,15 +35,10 @@ using CertificateHandler = std::function<bool(const CertificateContext&)>;
 // octets after a certificate, another kind of object), after the message.
 using RejectionHandler = std::function<void(const CertificateContext&, int32_t code)>;
 
-// Told of an input that holds revocation lists instead of certificates
-// (files/crl_input.h), with its display name and octets; returns false
-// when a list in it was rejected (and reported).
-using CrlFileHandler = std::function<bool(const std::string& file, std::vector<uint8_t>&& octets)>;
-
-// Runs handler on every certificate, and onCrls (when given) on every input
-// of revocation lists; returns the exit status.
+// Runs handler on every certificate (every object, for Reading::kObjects);
+// returns the exit status.
 int forEachCertificate(const std::vector<std::string>& inputs, const CertificateHandler& handler,
                        const RejectionHandler& onRejected = nullptr,
-                       const CrlFileHandler& onCrls = nullptr);
+                       Reading reading = Reading::kCertificates);
 
 }  // namespace velt_tool

@@ -6,6 +6,7 @@
 
 #include "inspect/value_text.h"
 #include "runtime/base64.h"
+#include "velt/crl_text.h"
 #include "velt/extension_text.h"
 #include "velt/text_layout.h"
 
@@ -157,6 +158,9 @@ std::string rejectedText(const std::string& label, const Inspection& inspection)
   const model::DecodeError& e = inspection.error;
   TextLayout out;
   out.line(0, label);
+  if (inspection.object != velt::files::PkiObject::kNone &&
+      *velt::files::objectKind(inspection.object))
+    out.field(1, "kind", velt::files::objectKind(inspection.object));
   out.field(1, "status", "rejected");
   out.field(1, "code", std::to_string(e.code) + " (" + codeMeaning(e.code, inspection.stage) + ")");
   if (!e.reason.empty()) out.field(1, "reason", e.reason + " (" + shown(e.message) + ")");
@@ -167,13 +171,67 @@ std::string rejectedText(const std::string& label, const Inspection& inspection)
   return out.text();
 }
 
+// A request's attributes: each value's text and type, a value of no string
+// type as its hex (the extension request's is shown decoded after them).
+void appendAttributes(TextLayout& out, int d, const model::Request& r) {
+  out.field(d, "attributes", r.attributes.empty() ? "(none)" : std::to_string(r.attributes.size()));
+  for (const model::DirectoryAttribute& a : r.attributes) {
+    out.field(d + 1, oidText(a.type), "");
+    for (const model::DirectoryAttributeValue& v : a.values) {
+      const model::Bytes der(r.der.begin() + v.der.offset, r.der.begin() + v.der.offset + v.der.size);
+      out.line(d + 2, (v.text ? shown(*v.text) : fieldHex(der)) + " (" + std::string(v.type) + ")");
+    }
+  }
+}
+
+void appendFingerprints(TextLayout& out, const model::Fingerprints& fingerprints) {
+  out.field(1, "fingerprints", "");
+  out.field(2, "SHA-1", fieldHex(fingerprints.sha1));
+  out.field(2, "SHA-256", fieldHex(fingerprints.sha256));
+}
+
+std::string requestText(const std::string& label, const Inspection& inspection) {
+  const model::Request& r = inspection.request;
+  TextLayout out;
+  out.line(0, label);
+  out.field(1, "kind", "csr");
+  out.field(1, "version", std::to_string(r.version));
+  appendName(out, 1, "subject", r.subject);
+  appendPublicKey(out, 1, r.subjectPublicKeyInfo, inspection.fingerprints);
+  appendAttributes(out, 1, r);
+  if (r.extensions) {
+    out.field(1, "requested extensions",
+              r.extensions->empty() ? "(none)" : std::to_string(r.extensions->size()));
+    for (size_t i = 0; i < r.extensions->size(); ++i)
+      appendExtension(out, 2, i, (*r.extensions)[i]);
+  }
+  if (!r.deviations.empty()) appendDeviations(out, 1, r.deviations);
+  appendAlgorithm(out, 1, "signature algorithm", r.signatureAlgorithm);
+  out.field(1, "signature", "");
+  out.hexLines(2, r.signatureValue);
+  out.field(1, "signature valid",
+            inspection.signatureValid ? (*inspection.signatureValid ? "yes" : "no")
+                                      : "(not checked)");
+  appendFingerprints(out, inspection.fingerprints);
+  return out.text();
+}
+
 }  // namespace
 
 std::string certificateText(const std::string& label, const Inspection& inspection) {
   if (!inspection.parsed) return rejectedText(label, inspection);
+  if (inspection.object == velt::files::PkiObject::kCertificateRequest)
+    return requestText(label, inspection);
+  if (inspection.object == velt::files::PkiObject::kCrl)
+    return crlText(label, inspection.crl, inspection.fingerprints);
   const model::Certificate& c = inspection.certificate;
   TextLayout out;
   out.line(0, label);
+  const std::string kind = velt::files::kindOf(inspection);
+  if (kind != "certificate") out.field(1, "kind", kind);
+  if (const auto& entry = inspection.logEntry)
+    out.field(1, "log entry", std::to_string(entry->index) + ", " + entry->typeName() + ", at " +
+                                  std::to_string(entry->timestamp) + " ms");
   out.field(1, "version", std::to_string(c.version));
   out.field(1, "serial number", integerText(c.serialNumber));
   appendAlgorithm(out, 1, "signature algorithm", c.signatureAlgorithm);
@@ -192,9 +250,7 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   if (!c.deviations.empty()) appendDeviations(out, 1, c.deviations);
   out.field(1, "signature", "");
   out.hexLines(2, c.signatureValue);
-  out.field(1, "fingerprints", "");
-  out.field(2, "SHA-1", fieldHex(inspection.fingerprints.sha1));
-  out.field(2, "SHA-256", fieldHex(inspection.fingerprints.sha256));
+  appendFingerprints(out, inspection.fingerprints);
   return out.text();
 }
 

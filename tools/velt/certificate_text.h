@@ -1,6 +1,7 @@
 // The whole certificate for a person (velt info): aligned sections, UTF-8
 // texts, times in UTC, every extension decoded; a rejected certificate as
-// its code, meaning, component path and offset.
+// its code, meaning, component path and offset. A request is shown in the
+// same forms, its kind first (as a precertificate's is).
 #pragma once
 
 #include <string>

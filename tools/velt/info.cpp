@@ -1,8 +1,8 @@
-// velt info: each certificate whole, through the library's inspection; with
-// --json, the contract objects, one per line.
+// velt info: each object whole (certificates, precertificates, requests, the
+// entries of bundles and log entries), through the library's inspection;
+// with --json, the contract objects, one per line.
 #include "velt/certificate_text.h"
 #include "velt/commands.h"
-#include "velt/crl_info.h"
 #include "velt/layers.h"
 #include "velt/messages.h"
 
@@ -35,11 +35,7 @@ int runInfo(const Options& options) {
     inspectItem(*context.item, inspection);
     show(context, inspection);
   };
-  // An input of revocation lists shows them instead.
-  auto onCrls = [json](const std::string& file, std::vector<uint8_t>&& octets) {
-    return showCrls(file, std::move(octets), json);
-  };
-  return forEachCertificate(options.inputs, handler, onRejected, onCrls);
+  return forEachCertificate(options.inputs, handler, onRejected, Reading::kObjects);
 }
 
 }  // namespace velt_tool

@@ -31,14 +31,11 @@ void writeContract(JsonWriter& json, const std::string& file, int index,
                    const Inspection& inspection) {
   json.beginObject();
   writeJsonOrigin(json, file, index);
-  if (inspection.parsed) {
-    json.key("status").string("parsed");
-    velt::inspect::writeCertificateMembers(json, inspection.certificate, &inspection.fingerprints);
-  } else {
-    json.key("status").string("rejected");
-    json.key("error");
-    velt::inspect::writeDecodeError(json, inspection.error);
-  }
+  json.key("status").string(inspection.parsed ? "parsed" : "rejected");
+  if (inspection.parsed)
+    velt::files::writeParsedMembers(json, inspection);
+  else
+    velt::files::writeRejectedMembers(json, inspection);
   json.endObject();
 }
 

@@ -6,6 +6,7 @@
 #include "files/certificates.h"
 #include "files/input.h"
 #include "files/inspection.h"
+#include "signatures/request_signature.h"
 #include "velt/codes.h"
 
 namespace velt_tool {
@@ -18,11 +19,14 @@ using velt::files::FileCertificates;
 using velt::files::InputFile;
 using velt::files::Inspection;
 using velt::files::readInput;
+using velt::files::Reading;
 using velt::files::worthReading;
 
-// The inspection of one certificate, fingerprints included.
+// The inspection of one entry, fingerprints included, and a request's
+// signature checked.
 inline void inspectItem(const CertificateItem& item, Inspection& out) {
-  velt::files::inspectItem(item, out, velt::digests::fingerprintsOf);
+  velt::files::inspectItem(item, out, velt::digests::fingerprintsOf,
+                           velt::signatures::requestSignatureValid);
 }
 
 }  // namespace velt_tool

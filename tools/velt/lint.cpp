@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/crl_input.h"
 #include "lint/findings_json.h"
 #include "velt/commands.h"
 #include "velt/lint.h"
@@ -244,24 +243,30 @@ int lintCrlFiles(const Options& options, std::vector<std::string>& rest) {
       continue;
     }
     InputFile file = readInput(input);
-    if (!file.ok || !velt::files::holdsCrls(file.bytes)) {
+    // A file of lists alone is linted here; one that holds anything else
+    // goes to the scan whole.
+    FileCertificates found =
+        file.ok ? extractCertificates(std::move(file.bytes), velt::files::Reading::kObjects)
+                : FileCertificates();
+    bool lists = !found.items.empty();
+    for (const CertificateItem& item : found.items)
+      lists = lists && item.object == velt::files::PkiObject::kCrl;
+    if (!lists) {
       rest.push_back(input);
       continue;
     }
     const std::string name = displayName(input);
-    std::vector<velt::files::CrlInput> lists = velt::files::crlsOf(std::move(file.bytes));
-    for (size_t i = 0; i < lists.size(); ++i) {
-      const std::string label = lists.size() > 1 ? shown(name) + "[" + std::to_string(i) + "]" : shown(name);
-      velt::inspect::Crl crl;
-      velt::inspect::DecodeError error;
-      if (lists[i].status != 0 ||
-          !velt::inspect::inspectCrl(lists[i].der.data(), lists[i].der.size(), crl, error)) {
-        printError(label, "rejected: " + (lists[i].status != 0 ? codeMeaning(lists[i].status, Stage::kPem)
-                                                                : error.message));
+    for (const CertificateItem& item : found.items) {
+      const std::string label =
+          found.items.size() > 1 ? shown(name) + "[" + std::to_string(item.index) + "]" : shown(name);
+      Inspection inspection;
+      inspectItem(item, inspection);
+      if (!inspection.parsed) {
+        printError(label, "rejected: " + inspection.error.message);
         status.rejected();
         continue;
       }
-      const std::vector<Finding> findings = velt::lint::lintCrl(crl, chosen);
+      const std::vector<Finding> findings = velt::lint::lintCrl(inspection.crl, chosen);
       for (const Finding& f : findings)
         if (atLeast(f.result, failLevel)) status.rejected();
       if (!options.json) {
@@ -270,9 +275,9 @@ int lintCrlFiles(const Options& options, std::vector<std::string>& rest) {
       }
       JsonWriter json;
       json.beginObject();
-      writeJsonOrigin(json, name, static_cast<int>(i));
-      json.key("kind").string("crl");
+      writeJsonOrigin(json, name, item.index);
       json.key("status").string("parsed");
+      json.key("kind").string("crl");
       std::string line = json.text();
       velt::lint::FindingsJson(chosen, table).append(findings, line);
       writeOut(line + "}\n");

@@ -230,7 +230,9 @@ class Scanner {
       ++tally.unreadableFiles;
       return;
     }
-    const FileCertificates found = extractCertificates(input.bytes);
+    // scan reads every object; the linter told of each certificate, those alone.
+    const FileCertificates found =
+        extractCertificates(input.bytes, hooked ? Reading::kCertificates : Reading::kObjects);
     if (found.kind == ContentKind::kEmpty && file.named) {
       printError(name, "empty, no certificate in it");
       ++tally.withoutCertificate;

@@ -2,37 +2,36 @@
 
 #include <utility>
 
-#include "files/code_meanings.h"
-#include "files/crl_input.h"
-#include "files/input.h"
+#include "velt/layers.h"
 
 namespace velt_tool {
 
 bool readCrls(const std::vector<std::string>& files, std::vector<velt::inspect::Crl>& out,
               std::string& error) {
   for (const std::string& file : files) {
-    velt::files::InputFile input = velt::files::readInput(file);
+    InputFile input = readInput(file);
     if (!input.ok) {
       error = file + ": " + input.error;
       return false;
     }
-    if (!velt::files::holdsCrls(input.bytes)) {
+    const FileCertificates found =
+        extractCertificates(std::move(input.bytes), velt::files::Reading::kObjects);
+    size_t lists = 0;
+    for (const CertificateItem& item : found.items) {
+      if (item.object != velt::files::PkiObject::kCrl) continue;
+      ++lists;
+      Inspection inspection;
+      inspectItem(item, inspection);
+      if (!inspection.parsed) {
+        error = file + ": a revocation list that does not decode: " + inspection.error.message +
+                (inspection.error.path.empty() ? "" : " at " + inspection.error.path);
+        return false;
+      }
+      out.push_back(std::move(inspection.crl));
+    }
+    if (lists == 0) {
       error = file + ": no revocation list in it";
       return false;
-    }
-    for (velt::files::CrlInput& list : velt::files::crlsOf(std::move(input.bytes))) {
-      if (list.status != 0) {
-        error = file + ": a PEM block that gives no DER (" +
-                velt::files::codeMeaning(list.status, velt::files::Stage::kPem) + ")";
-        return false;
-      }
-      velt::inspect::DecodeError decodeError;
-      velt::inspect::Crl& crl = out.emplace_back();
-      if (!velt::inspect::inspectCrl(list.der.data(), list.der.size(), crl, decodeError)) {
-        error = file + ": a revocation list that does not decode: " + decodeError.message +
-                (decodeError.path.empty() ? "" : " at " + decodeError.path);
-        return false;
-      }
     }
   }
   return true;

@@ -3,23 +3,29 @@
 // section 6 with the web PKI's stricter rules), signatures checked through
 // libcrypto. Not part of the Windows DLL.
 //
-// What is checked, in each candidate path: signatures (RSA PKCS #1 v1.5,
-// RSASSA-PSS, ECDSA, Ed25519, Ed448; SHA-1 and MD5 refused), validity at the
-// time, basic constraints and path length (self-issued intermediates not
-// counted), keyCertSign on issuers, unknown critical extensions, the depth,
-// the leaf's extended key usage against the purpose and the required ones,
-// the purpose through the chain (an issuer's EKU, when present, must allow
-// it), the leaf's required key usages, and the server identity (RFC 6125 /
-// RFC 9525), name constraints on dNSName, iPAddress, rfc822Name and
-// directoryName (constraints on other forms refused when the form is
-// present), and certificate policies (RFC 5280's policy tree with the
-// initial policy set anyPolicy and nothing inhibited at the start).
-// Revocation against the complete revocation lists given (Options::crls):
-// delta and indirect lists are not applied.
+// What is checked, in each candidate path: signatures in the algorithms
+// the Baseline Requirements allow (RSA PKCS #1 v1.5 and RSASSA-PSS, ECDSA,
+// with SHA-256 to SHA-512; SHA-1 and MD5 refused as weak), each
+// certificate against the profile of its place (certificate_profile.cpp:
+// serial numbers, time types, key sizes, the extensions a leaf and an
+// issuer must, may and must not carry, and their criticality), validity at
+// the time, basic constraints and path length (self-issued intermediates
+// not counted), unknown critical extensions, the depth, the leaf's
+// extended key usage against the purpose and the required ones, the
+// purpose through the chain (an issuer's EKU, when present, must allow
+// it), the leaf's required key usages, and the server identity (RFC 6125
+// / RFC 9525), name constraints on dNSName, iPAddress, rfc822Name,
+// uniformResourceIdentifier and directoryName (constraints on other forms
+// refused when the form is present), and certificate policies (RFC 5280's
+// policy tree with the initial policy set anyPolicy and nothing inhibited
+// at the start), and revocation against the complete revocation lists
+// given (Options::crls; delta and indirect lists are not applied). The
+// choices where the RFC leaves room: src/verify/README.md.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +74,9 @@ struct Options {
 // Why one candidate path (or the search itself) failed: code is one word
 // of the vocabulary below, certificate the SHA-256 (lower-case hex) of the
 // certificate at fault, path the component at fault
-// ("tbsCertificate.validity.notAfter", "extensions[2]"), offset the byte
-// offset of that component in the certificate, -1 when it is not known.
+// ("tbsCertificate.validity.notAfter", "tbsCertificate.extensions[2]", ""
+// for the certificate as a whole), offset the byte offset of that
+// component in the certificate, -1 when it is not known.
 //
 // Codes: no-issuer, cycle, budget-exhausted, max-depth-exceeded,
 // bad-signature, unsupported-signature-algorithm, weak-signature-algorithm,
@@ -78,9 +85,12 @@ struct Options {
 // unknown-critical-extension, malformed-extension, duplicate-extension,
 // unsupported-name-constraints, name-constraints-violated,
 // explicit-policy-unsatisfied, bad-policy-mapping, eku-mismatch,
-// issuer-eku-mismatch, key-usage-mismatch, name-mismatch; with revocation
-// lists: revoked, crl-bad-signature, crl-issuer-not-crl-signer,
-// crl-not-yet-valid, crl-expired, crl-unknown-critical-extension.
+// issuer-eku-mismatch, key-usage-mismatch, name-mismatch; and for the
+// profile: missing-extension, extension-not-allowed, extension-criticality,
+// bad-serial-number, bad-time-encoding, empty-name, weak-key,
+// unsupported-key, bad-authority-key-identifier; with revocation lists:
+// revoked, crl-bad-signature, crl-issuer-not-crl-signer, crl-not-yet-valid,
+// crl-expired, crl-unknown-critical-extension.
 struct Reason {
   std::string code;
   std::string message;
@@ -101,6 +111,19 @@ struct Result {
 // Never throws but std::bad_alloc.
 Result verify(const Certificate& leaf, const std::vector<Certificate>& intermediates,
               const std::vector<Certificate>& roots, const Options& options);
+
+// The same over certificates held in shared ownership, for callers that
+// keep the chain beyond their lists (the Python module): the chain holds
+// the holders given (no copies), leaf first.
+using SharedCertificate = std::shared_ptr<const Certificate>;
+struct SharedResult {
+  bool valid = false;
+  std::vector<SharedCertificate> chain;
+  std::vector<Reason> reasons;
+};
+SharedResult verify(const SharedCertificate& leaf,
+                    const std::vector<SharedCertificate>& intermediates,
+                    const std::vector<SharedCertificate>& roots, const Options& options);
 
 // Names and identifiers the command line and the bindings accept: an EKU
 // name ("serverAuth", ...) or a dotted identifier to its dotted form; a

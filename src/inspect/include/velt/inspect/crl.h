@@ -89,7 +89,7 @@ VELT_INSPECT_API Crl inspectCrl(const unsigned char* der, std::size_t length);
 VELT_INSPECT_API bool inspectCrl(const unsigned char* der, std::size_t length, Crl& out,
                                  DecodeError& error) noexcept;
 
-// {"kind": "crl", "status": "parsed", version, signatureAlgorithm, ...,
+// {"status": "parsed", "kind": "crl", version, signatureAlgorithm, ...,
 // revoked, extensions, deviations, fingerprints (when given)}.
 VELT_INSPECT_API std::string toJson(const Crl& crl);
 VELT_INSPECT_API std::string toJson(const Crl& crl, const Fingerprints& fingerprints);
