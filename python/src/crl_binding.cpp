@@ -262,6 +262,10 @@ py::object inspectCrlData(const py::bytes& data) {
 
 py::object crlObject(std::shared_ptr<const HeldCrl> held) { return objectOf(CrlObject{std::move(held)}); }
 
+const std::shared_ptr<const HeldCrl>* crlHolder(py::handle object) {
+  return RawClass<CrlObject>::check(object) ? &RawClass<CrlObject>::of(object).held : nullptr;
+}
+
 void defineCrlClasses(py::module_& m) {
   defineRevoked(m);
   defineCrl(m);

@@ -20,6 +20,8 @@ struct HeldCrl {
 
 // The Python Crl of a parsed list: for velt.load_crl and velt.load_objects.
 pybind11::object crlObject(std::shared_ptr<const HeldCrl> held);
+// The holder of a velt.model.Crl's model; nullptr when object is no Crl.
+const std::shared_ptr<const HeldCrl>* crlHolder(pybind11::handle object);
 
 void defineCrlClasses(pybind11::module_& m);
 

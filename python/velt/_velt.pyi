@@ -79,5 +79,5 @@ has_verify: bool
 verify_takes_crls: bool
 def verify(leaf: Certificate, intermediates: List[Certificate], roots: List[Certificate],
            name: Optional[str], at: Optional[int], purpose: str, ekus: List[str],
-           key_usages: List[str], max_depth: Optional[int]
+           key_usages: List[str], max_depth: Optional[int], crls: List[Crl]
            ) -> Union[Tuple[bool, List[Certificate]], Tuple[bool, List[Tuple[str, str, str, str, int]]]]: ...

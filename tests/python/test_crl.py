@@ -7,7 +7,7 @@ import json
 import os
 import subprocess
 import unittest
-from typing import Any, Optional
+from typing import Any, List, Optional, Tuple
 
 import velt
 
@@ -92,6 +92,25 @@ class LoadCrl(unittest.TestCase):
                 crl = velt.load_crl(fixture(name))
                 self.assertEqual(crl.to_dict(), expected)
                 self.assertEqual([r.to_dict() for r in crl.revoked], expected["revoked"] or [])
+
+    def test_verify_takes_lists(self) -> None:
+        if not velt._velt.has_verify:
+            self.skipTest("no path validation in this build")
+        crl = velt.load_crl(fixture("full.crl.pem"))
+        issued = crl.this_update
+        assert issued is not None
+        at = issued + datetime.timedelta(days=1)
+        args: Tuple[bytes, List[bytes], List[bytes]] = (fixture("leaf-revoked.pem"), [], [fixture("ca.pem")])
+        # The fixtures' leaves are no TLS server certificates.
+        self.assertEqual(len(velt.verify(*args, at=at, purpose="any")), 2)
+        for given in (crl, fixture("full.crl.pem")):
+            with self.subTest(type(given).__name__):
+                with self.assertRaises(velt.VerificationError) as caught:
+                    velt.verify(*args, at=at, purpose="any", crls=[given])
+                self.assertEqual(caught.exception.reasons[0].code, "revoked")
+                self.assertIn("keyCompromise (code 1)", caught.exception.reasons[0].message)
+        good: Tuple[bytes, List[bytes], List[bytes]] = (fixture("leaf-good.pem"), [], [fixture("ca.pem")])
+        self.assertEqual(len(velt.verify(*good, at=at, purpose="any", crls=[crl])), 2)
 
     def test_refusals(self) -> None:
         der = fixture("empty.crl.der")
