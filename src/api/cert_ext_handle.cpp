@@ -4,15 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <vector>
 
+#include "primitives/asn1_object_id.h"
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
-#include "runtime/arena.h"
-#include "types/x509/certificate.h"
+#include "runtime/asn1_tag.h"
+#include "types/x509/certificate_scan.h"
 #include "velt.h"
 
 using velt::ExtensionRecord;
@@ -95,9 +94,8 @@ int32_t encodedValueLength(const ExtensionRecord& e) {
   return header.headerSize() + e.valueSize;
 }
 
-// The one viewer. Whichever road read the certificate, it hands its
-// extensions as count records in order (records.next), whose identifier and
-// value octets all lie in source; the handle keeps a copy of source and
+// The one viewer: count records in order (records.next), whose identifier
+// and value octets all lie in source; the handle keeps a copy of source and
 // views of the same octets in it. The caller may release its input then.
 template <typename Records>
 CertExtHandle* viewExtensions(int32_t count, velt::OctetSpan source, Records& records) {
@@ -146,80 +144,16 @@ CertExtHandle* viewScanned(const velt::CertificateScan& scan) {
   return viewExtensions(scan.extensionCount, scan.extensions, list);
 }
 
-// A decoded certificate: its extensions' identifier and value octets are
-// gathered in order into one run, which the viewer copies like a scanned
-// list's contents; the tree dies with the call.
-class TreeRecords {
- public:
-  explicit TreeRecords(const velt::Extensions* list) {
-    const size_t n = list ? list->count() : 0;
-    size_t size = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const velt::Extension* e = list->at(i);
-      size += static_cast<size_t>(e->extnID.contentLength()) +
-              static_cast<size_t>(e->extnValue.contentLength());
-    }
-    octets_.resize(size);
-    records_.reserve(n);
-    uint8_t* p = octets_.data();
-    for (size_t i = 0; i < n; ++i) {
-      const velt::Extension* e = list->at(i);
-      ExtensionRecord r{p, nullptr, e->extnID.contentLength(), e->extnValue.contentLength(),
-                        e->extnID.arcCount(), e->isCritical()};
-      if (r.idSize > 0) std::memcpy(p, e->extnID.contents(), static_cast<size_t>(r.idSize));
-      p += r.idSize;
-      r.value = p;
-      if (r.valueSize > 0)
-        std::memcpy(p, e->extnValue.contents(), static_cast<size_t>(r.valueSize));
-      p += r.valueSize;
-      records_.push_back(r);
-    }
-  }
-  int32_t count() const { return static_cast<int32_t>(records_.size()); }
-  velt::OctetSpan source() const {
-    return velt::OctetSpan{octets_.data(), static_cast<int32_t>(octets_.size())};
-  }
-  bool next(ExtensionRecord* record) {
-    if (next_ >= records_.size()) return false;
-    *record = records_[next_++];
-    return true;
-  }
-
- private:
-  std::vector<uint8_t> octets_;
-  std::vector<ExtensionRecord> records_;
-  size_t next_ = 0;
-};
-
-// A certificate the scan does not vouch for: decoded whole in an arena of
-// its own, which the tree and its blocks die with.
-int32_t viewDecoded(const unsigned char* data, int32_t dataLength, CertExtHandle** handle) {
-  velt::Arena arena;
-  velt::ArenaScope scope(&arena);
-  std::unique_ptr<velt::Certificate> certificate = std::make_unique<velt::Certificate>();
-  if (certificate->decode(data, dataLength, nullptr, velt::kFormatBinary) != 0)
-    return velt::kCertUndecodable;
-  TreeRecords records(certificate->extensionList());
-  *handle = viewExtensions(records.count(), records.source(), records);
-  return *handle ? 0 : velt::kOutOfMemory;
-}
-
 int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
                 CertExtHandle** handle) {
   if (!data || !handle) return velt::kNullArgument;
   CertExtHandle* created = nullptr;
   try {
+    // The scan vouches for exactly what the Certificate tree decodes.
     velt::CertificateScan scan;
-    if (velt::scanCertificate(data, dataLength, &scan)) {
-      created = viewScanned(scan);
-      if (!created) return velt::kOutOfMemory;
-    } else if (scan.refusal == velt::WalkRefusal::kMalformed) {
-      // The tree refuses it too, as the summary's road says.
-      return velt::kCertUndecodable;
-    } else {
-      const int32_t status = viewDecoded(data, dataLength, &created);
-      if (status != 0) return status;
-    }
+    if (!velt::scanCertificate(data, dataLength, &scan)) return velt::kCertUndecodable;
+    created = viewScanned(scan);
+    if (!created) return velt::kOutOfMemory;
   } catch (const std::bad_alloc&) {
     return velt::kOutOfMemory;
   }

@@ -3,19 +3,20 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <new>
 #include <vector>
 
 #include "api/worker.h"
+#include "primitives/asn1_integer.h"
+#include "primitives/asn1_object_id.h"
 #include "primitives/asn1_string.h"
+#include "primitives/asn1_time.h"
 #include "primitives/codepage_convert.h"
 #include "primitives/high_bits.h"
 #include "primitives/object_id_key.h"
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
-#include "runtime/arena.h"
-#include "types/x509/certificate.h"
+#include "types/x509/name.h"
 #include "types/x509/certificate_scan.h"
 #include "velt.h"
 
@@ -137,25 +138,18 @@ int slotTypeOf(const uint8_t* octets, int32_t n) {
   return ObjectIdKey::findFirstCanonical(nameSlotKeys(), kSlotTypes, octets, n);
 }
 
-// One attribute of a name, as the one filler below takes it from either
-// road. A DirectoryString value (the type of nearly every attribute a
-// NameRecord shows) comes as its identifier octet and content octets, which
-// both roads hold alike, and is rendered from them. A value of another type
-// comes as the decoded value, rendered by its own type: only the tree gives
-// one (the scan reads such values in place but notes none: no slot shows a
-// type whose value is no DirectoryString), and its text (a structure's,
-// say) is known only to its type.
+// One attribute of a scanned name: its type's content octets, valid, as
+// the scan notes them (compared by their text where they are not in the
+// shortest form), and, for a DirectoryString value (the type of every
+// attribute a NameRecord shows), its identifier octet and content octets,
+// from which it is rendered. A value of another type is read in place and
+// not noted: no slot shows such a type.
 struct NameAttribute {
-  // The type's content octets, valid, as the scan notes them (compared by
-  // their text where they are not in the shortest form); or (tree only) the
-  // decoded identifier not in the shortest form, compared by its text.
   const uint8_t* type = nullptr;
   int32_t typeSize = 0;
-  const Asn1ObjectId* typeById = nullptr;
   uint8_t valueIdentifier = 0;  // a DirectoryString alternative's, or 0
   const uint8_t* value = nullptr;
   int32_t valueSize = 0;
-  Asn1Value* otherValue = nullptr;  // a value that is not a DirectoryString
 };
 
 // The attributes the scan noted for a name.
@@ -165,8 +159,6 @@ class NotedAttributeStream {
   bool next(NameAttribute* a) {
     if (i_ >= noted_.count) return false;
     const ScannedAttribute& s = noted_.items[i_++];
-    a->typeById = nullptr;  // the fields a DirectoryString from the scan does not set
-    a->otherValue = nullptr;
     a->type = s.type;
     a->typeSize = s.typeSize;
     a->valueIdentifier = s.valueIdentifier;
@@ -233,50 +225,7 @@ class ShortestTypeStream {
   Stream& attributes_;
 };
 
-// The attributes of a decoded name. A string value of a DirectoryString
-// alternative's type goes as its octets, as the scan gives them; its own
-// rendering is the same text (tests/api compare the two roads).
-class TreeAttributeStream {
- public:
-  explicit TreeAttributeStream(const RDNSequence& rdns) : rdns_(rdns) {}
-  bool next(NameAttribute* a) {
-    while (r_ < rdns_.count() && a_ >= rdns_.at(r_)->count()) {
-      ++r_;
-      a_ = 0;
-    }
-    if (r_ >= rdns_.count()) return false;
-    const AttributeTypeAndValue* atv = rdns_.at(r_)->at(a_++);
-    *a = NameAttribute{};
-    const Asn1ObjectId& type = atv->type();
-    if (type.contentLength() > 0 && type.isCanonical()) {
-      a->type = type.contents();
-      a->typeSize = type.contentLength();
-    } else {
-      a->typeById = &type;
-    }
-    Asn1Value* value = atv->value();
-    const auto* string = dynamic_cast<const Asn1String*>(value);
-    // A universal primitive string's identifier octet is its tag number.
-    if (string && !string->isContextTagged() && !string->isConstructed() &&
-        string->tagNumber() < 31 &&
-        DirectoryString::takesIdentifier(static_cast<uint8_t>(string->tagNumber()))) {
-      a->valueIdentifier = static_cast<uint8_t>(string->tagNumber());
-      a->value = string->contents();
-      a->valueSize = string->contentLength();
-    } else {
-      a->otherValue = value;  // null when the attribute holds no value
-    }
-    return true;
-  }
-
- private:
-  const RDNSequence& rdns_;
-  size_t r_ = 0;
-  size_t a_ = 0;
-};
-
-// Fills one NameRecord from a stream of its name's attributes, whichever
-// road it comes from. Each slot holds the first attribute of its type in
+// Fills one NameRecord from a stream of its name's attributes. Each slot holds the first attribute of its type in
 // name order: one walk over the attributes finds them all. The first
 // attribute of a type decides, even when it holds no value (the slot then
 // stays empty). The record is zero-filled before: the reserved slots and
@@ -293,17 +242,8 @@ class NameRecordFiller : public Worker {
 
  private:
   void put(const NameAttribute& a) {
-    const int match = a.typeById ? ObjectIdKey::findFirst(nameSlotKeys(), kSlotTypes, *a.typeById)
-                                 : slotTypeOf(a.type, a.typeSize);
-    char* slot = claim(match);
-    if (!slot) return;
-    if (a.valueIdentifier) {
-      putDirectoryString(slot, a.valueIdentifier, a.value, a.valueSize);
-    } else if (a.otherValue) {
-      ByteString text;
-      a.otherValue->render(text, 0);
-      putText(slot, kSlotBytes, text.c_str());
-    }
+    char* slot = claim(slotTypeOf(a.type, a.typeSize));
+    if (slot && a.valueIdentifier) putDirectoryString(slot, a.valueIdentifier, a.value, a.valueSize);
   }
 
   // The slot for an attribute whose type is slot type match (-1 for none),
@@ -397,12 +337,6 @@ class NameRecordFiller : public Worker {
   size_t found_ = 0;
 };
 
-// Fills one NameRecord from a decoded Name.
-void fillNameRecord(const Name& name, NameRecord* record) {
-  TreeAttributeStream attributes(name.rdnSequence);
-  NameRecordFiller(record).fill(attributes);
-}
-
 // Fills from a scanned name's attributes, through ShortestTypeStream where
 // the scan met identifiers longer than needed.
 template <typename Stream>
@@ -431,7 +365,7 @@ void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, bool ide
 }
 
 // The local calendar date of a validity time (its tag number and content
-// octets, from either road); empty when it does not convert. The text is
+// octets); empty when it does not convert. The text is
 // read in place: no time value is made for it.
 void writeDate(const ScannedTime& time, char* field) {
   int32_t year = 0;
@@ -444,7 +378,7 @@ void writeDate(const ScannedTime& time, char* field) {
   putDate(field, 32, year, month, day);
 }
 
-// What the summary shows of a certificate, read from its tree or its scan.
+// What the summary shows of a certificate, read from its scan.
 struct SummaryFacts {
   bool hasVersion = false;
   int32_t version = 0;
@@ -493,44 +427,8 @@ int32_t writeSummary(const SummaryFacts& facts, CertInfoRecord* record) {
   return result;
 }
 
-// A decoded validity time as the scan notes one: its tag number (as its
-// identifier octet, both being universal and primitive) and contents.
-ScannedTime timeOf(const Asn1Time* time) {
-  ScannedTime t;
-  if (!time) return t;
-  t.identifier = static_cast<uint8_t>(time->tagNumber());
-  t.contents = {time->contents(), time->contentLength()};
-  return t;
-}
-
-// Fills the whole CertInfoRecord from a decoded certificate.
-class SummaryFiller : public Worker {
- public:
-  // 0, or kBufferTooSmall when a field does not fit (that field stays zero).
-  int32_t fill(Certificate& cert, CertInfoRecord* record) const {
-    TBSCertificate& tbs = cert.tbsCertificate;
-    SummaryFacts facts;
-    facts.hasVersion = tbs.version.isPresent();
-    facts.version = facts.hasVersion ? tbs.version.toInt() : 0;
-    facts.serialNumber = {tbs.serialNumber.contents(), tbs.serialNumber.contentLength()};
-    fillNameRecord(tbs.issuer, &record->issuer);
-    fillNameRecord(tbs.subject, &record->subject);
-    facts.signatureId = cert.algorithm.type().registryId();
-    facts.notBefore = timeOf(tbs.validity.notBefore.selected());
-    facts.notAfter = timeOf(tbs.validity.notAfter.selected());
-    const Asn1BitString& key = tbs.subjectPublicKeyInfo.subjectPublicKey;
-    facts.publicKey = {key.contents(), key.contentLength()};
-    facts.keyAlgorithmId = tbs.subjectPublicKeyInfo.algorithm.type().registryId();
-    return writeSummary(facts, record);
-  }
-};
-
 // The INTEGER value of content octets, as Asn1Integer::toInt gives it.
-int32_t integerValue(OctetSpan contents) {
-  Asn1Integer value;
-  value.setContents(contents.data, contents.size);
-  return value.toInt();
-}
+int32_t integerValue(OctetSpan contents) { return Asn1Integer::toIntOf(contents.data, contents.size); }
 
 // The registry id of an identifier's valid content octets in either form,
 // as the tree's value gives it (Asn1ObjectId::registryId): by the octets in
@@ -569,25 +467,12 @@ int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
 
 int32_t getCertInfo(const unsigned char* data, int32_t dataLength, CertInfoRecord* record) {
   if (!record || !data) return kNullArgument;
-  // Most certificates are read in place, without a tree. What the scan
-  // refuses as a shape the types do not take, the tree refuses too
-  // (tests/support/scan_agreement.h checks it wherever the tests scan), so
-  // no tree is built for it; the scan hands every other input to the tree,
-  // which decides.
+  // Certificates are read in place, without a tree: the scan vouches for
+  // exactly what the Certificate tree decodes, and refuses the rest.
   CertificateScan scan;
-  if (scanCertificate(data, dataLength, &scan)) {
-    zeroBytes(record, sizeof *record);
-    return fillFromScan(scan, record);
-  }
-  if (scan.refusal == WalkRefusal::kMalformed) return kCertUndecodable;
-  // The tree lives in an arena of its own and dies before it.
-  Arena arena;
-  ArenaScope scope(&arena);
-  auto cert = std::make_unique<Certificate>();
-  if (cert->decode(data, dataLength, nullptr, kFormatBinary) != 0) return kCertUndecodable;
-  SummaryFiller summary;
+  if (!scanCertificate(data, dataLength, &scan)) return kCertUndecodable;
   zeroBytes(record, sizeof *record);
-  return summary.fill(*cert, record);
+  return fillFromScan(scan, record);
 }
 
 }  // namespace

@@ -191,16 +191,16 @@ bool Asn1ObjectId::isValidCanonicalOctets(const uint8_t* p, int32_t n) {
   return octets == 0;
 }
 
-int32_t Asn1ObjectId::checkContents() {
+int32_t Asn1ObjectId::checkContents(const DecodeContext& dc) {
   int32_t count = 0;
   // The tree reads the profile of its scope.
-  const int32_t status = checkOctets(readCursor_, tag_.length, &count, scopedDecodeOptions());
+  const int32_t status = checkOctets(readCursor_, tag_.length, &count, dc.options);
   if (status == 0) arcCount_ = count;
   return status;
 }
 
-int32_t Asn1ObjectId::decodeContents(Asn1Value* context) {
-  const int32_t status = Asn1Primitive::decodeContents(context);
+int32_t Asn1ObjectId::decodeContents(DecodeContext& dc, Asn1Value* context) {
+  const int32_t status = Asn1Primitive::decodeContents(dc, context);
   if (status == 0) {
     heldLength_ = tag_.length;
     invalidateText();

@@ -20,11 +20,11 @@ class Asn1ObjectId : public Asn1Primitive {
   Asn1ObjectId();
   ~Asn1ObjectId() override { invalidateText(); }
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   // Rejects empty contents (kMalformed), a first octet of 120 or more, a
   // subidentifier of more than four octets and an unterminated last one
   // (kBadObjectId).
-  [[nodiscard]] int32_t checkContents() override;
+  [[nodiscard]] int32_t checkContents(const DecodeContext& dc) override;
 
   void setArcs(const uint32_t* arcs, int count);
   // Decimal arcs separated by "-" or ".".

@@ -22,8 +22,8 @@ void Asn1Primitive::setContents(const uint8_t* octets, int32_t count) {
   setContentLength(count);
 }
 
-int32_t Asn1Primitive::decodeContents(Asn1Value* /*context*/) {
-  const int32_t status = checkContents();
+int32_t Asn1Primitive::decodeContents(DecodeContext& dc, Asn1Value* /*context*/) {
+  const int32_t status = checkContents(dc);
   if (status != 0) return status;
   const int32_t n = tag_.length;
   allocContents(n);

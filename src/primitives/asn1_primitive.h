@@ -17,11 +17,11 @@ class Asn1Primitive : public Asn1Value {
   Asn1Primitive() = default;
   ~Asn1Primitive() override { releaseContents(); }
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   void encodeContents() override;
   // Slot 5: validation of the tag.length octets at readCursor before they
   // are taken; 0 accepts.
-  [[nodiscard]] virtual int32_t checkContents() { return 0; }
+  [[nodiscard]] virtual int32_t checkContents(const DecodeContext& /*dc*/) { return 0; }
 
   // Points contents at the inline buffer for n <= 16, else at a new block
   // of n octets. The octets are not initialised; tag.length is not changed.

@@ -12,7 +12,7 @@ const char* Asn1Boolean::render(ByteString& text, int /*indent*/) {
   return text.c_str();
 }
 
-int32_t Asn1Boolean::decodeContents(Asn1Value* /*context*/) {
+int32_t Asn1Boolean::decodeContents(DecodeContext& /*dc*/, Asn1Value* /*context*/) {
   if (!contentsAccepted(readCursor_, tag_.length, nullptr)) return kMalformed;
   value_ = readCursor_[0];
   readCursor_ += 1;
@@ -31,7 +31,7 @@ const char* Asn1Null::render(ByteString& text, int /*indent*/) {
   return text.c_str();
 }
 
-int32_t Asn1Null::decodeContents(Asn1Value* /*context*/) {
+int32_t Asn1Null::decodeContents(DecodeContext& /*dc*/, Asn1Value* /*context*/) {
   return contentsAccepted(readCursor_, tag_.length, nullptr) ? 0 : kMalformed;
 }
 

@@ -17,7 +17,7 @@ class Asn1Boolean : public Asn1Value {
   }
   Asn1Boolean();
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   void encodeContents() override;
 
   // The content octet exactly as decoded: any non-zero octet is TRUE.
@@ -40,7 +40,7 @@ class Asn1Null : public Asn1Value {
   }
   Asn1Null();
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   void encodeContents() override {}
 };
 

@@ -11,6 +11,17 @@
 
 namespace velt {
 
+// The universal tag numbers of the string types; a string's identifier octet
+// in its primitive form is its number.
+constexpr int32_t kTagUtf8String = 12;
+constexpr int32_t kTagNumericString = 18;
+constexpr int32_t kTagPrintableString = 19;
+constexpr int32_t kTagTeletexString = 20;
+constexpr int32_t kTagIa5String = 22;
+constexpr int32_t kTagVisibleString = 26;
+constexpr int32_t kTagUniversalString = 28;
+constexpr int32_t kTagBmpString = 30;
+
 // Abstract: slot 6 has no base version. Fresh contents are empty.
 class Asn1String : public Asn1Primitive {
  public:
@@ -23,6 +34,7 @@ class Asn1String : public Asn1Primitive {
 
 class Asn1UTF8String : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagUtf8String;
   Asn1UTF8String();
   const char* render(ByteString& text, int indent) override;
   bool isValidChar(uint8_t c) const override;
@@ -30,24 +42,28 @@ class Asn1UTF8String : public Asn1String {
 
 class Asn1NumericString : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagNumericString;
   Asn1NumericString();
   bool isValidChar(uint8_t c) const override;  // '0' to '9' only
 };
 
 class Asn1PrintableString : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagPrintableString;
   Asn1PrintableString();
   bool isValidChar(uint8_t c) const override;
 };
 
 class Asn1TeletexString : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagTeletexString;
   Asn1TeletexString();
   bool isValidChar(uint8_t c) const override;
 };
 
 class Asn1IA5String : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagIa5String;
   Asn1IA5String();
   bool isValidChar(uint8_t c) const override;
 };
@@ -55,6 +71,7 @@ class Asn1IA5String : public Asn1String {
 // ISO 646 graphic characters and space; rendered as they are.
 class Asn1VisibleString : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagVisibleString;
   Asn1VisibleString();
   bool isValidChar(uint8_t c) const override;  // 0x20 to 0x7E
 };
@@ -62,6 +79,7 @@ class Asn1VisibleString : public Asn1String {
 // Four octets per character; renders them as they are, zero octets included.
 class Asn1UniversalString : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagUniversalString;
   Asn1UniversalString();
   bool isValidChar(uint8_t c) const override;
 };
@@ -69,18 +87,11 @@ class Asn1UniversalString : public Asn1String {
 // UTF-16 big-endian.
 class Asn1BMPString : public Asn1String {
  public:
+  static constexpr uint8_t kIdentifier = kTagBmpString;
   Asn1BMPString();
   const char* render(ByteString& text, int indent) override;
   bool isValidChar(uint8_t c) const override;
 };
 
-constexpr int32_t kTagUtf8String = 12;
-constexpr int32_t kTagNumericString = 18;
-constexpr int32_t kTagPrintableString = 19;
-constexpr int32_t kTagTeletexString = 20;
-constexpr int32_t kTagIa5String = 22;
-constexpr int32_t kTagVisibleString = 26;
-constexpr int32_t kTagUniversalString = 28;
-constexpr int32_t kTagBmpString = 30;
 
 }  // namespace velt

@@ -175,9 +175,9 @@ void Asn1Time::zone() {
 
 Asn1UtcTime::Asn1UtcTime() { setTagNumber(kTagUtcTime); }
 
-int32_t Asn1UtcTime::checkContents() {
+int32_t Asn1UtcTime::checkContents(const DecodeContext& dc) {
   TimeTextReading reading;
-  if (fullProfileActive() &&
+  if (dc.fullProfile() &&
       !readTimeText(readCursor_, static_cast<size_t>(tag_.length), false, &reading))
     return kMalformed;
   return 0;
@@ -314,9 +314,9 @@ void Asn1UtcTime::format(bool utc, int32_t year, int32_t month, int32_t day, int
 
 Asn1GeneralizedTime::Asn1GeneralizedTime() { setTagNumber(kTagGeneralizedTime); }
 
-int32_t Asn1GeneralizedTime::checkContents() {
+int32_t Asn1GeneralizedTime::checkContents(const DecodeContext& dc) {
   TimeTextReading reading;
-  if (fullProfileActive() &&
+  if (dc.fullProfile() &&
       !readTimeText(readCursor_, static_cast<size_t>(tag_.length), true, &reading))
     return kMalformed;
   return 0;

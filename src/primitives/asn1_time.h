@@ -68,7 +68,7 @@ class Asn1UtcTime : public Asn1Time {
   Asn1UtcTime();
   // The full profile (runtime/decode_profile.h) takes only a text that
   // primitives/time_text.h reads; the record profile takes any text.
-  [[nodiscard]] int32_t checkContents() override;
+  [[nodiscard]] int32_t checkContents(const DecodeContext& dc) override;
   void format(bool utc, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
               int32_t second, int32_t millis) override;
   [[nodiscard]] bool parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,
@@ -82,7 +82,7 @@ class Asn1GeneralizedTime : public Asn1Time {
   static constexpr uint8_t kIdentifier = 0x18;
   Asn1GeneralizedTime();
   // As for UTCTime.
-  [[nodiscard]] int32_t checkContents() override;
+  [[nodiscard]] int32_t checkContents(const DecodeContext& dc) override;
   void format(bool utc, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
               int32_t second, int32_t millis) override;
   [[nodiscard]] bool parse(bool keepUtc, int32_t* year, int32_t* month, int32_t* day,

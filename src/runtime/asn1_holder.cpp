@@ -84,20 +84,20 @@ const char* Asn1Holder::renderAlternative(ByteString& text, int indent, const ch
   return inner_->render(text, indent + 1);
 }
 
-int32_t Asn1Choice::decodeContents(Asn1Value* /*context*/) {
+int32_t Asn1Choice::decodeContents(DecodeContext& dc, Asn1Value* /*context*/) {
   Asn1Value* chosen = nullptr;
   for (Asn1Value* alternative : list_.components) {
     alternative->setOptional(false);
-    const int32_t status = decodeChild(alternative, nullptr);
+    const int32_t status = decodeChild(dc, alternative, nullptr);
     if (status != 0) return status;
     if (alternative->isPresent()) {
       chosen = alternative;
       break;
     }
   }
-  if (!chosen) return refuse(DecodeReason::kUnexpectedTag);
+  if (!chosen) return refuse(dc, DecodeReason::kUnexpectedTag);
   setInner(chosen);
-  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
+  return remaining_ != 0 ? refuse(dc, DecodeReason::kContentLeftOver) : 0;
 }
 
 bool valueRulesOut(const Asn1Value& value, uint8_t identifier) {
@@ -124,13 +124,13 @@ bool Asn1DeferredChoice::peekElementTag(int32_t* number, uint8_t* classAndForm) 
   return true;
 }
 
-int32_t Asn1DeferredChoice::decodeAlternative(Asn1Value* alternative) {
+int32_t Asn1DeferredChoice::decodeAlternative(DecodeContext& dc, Asn1Value* alternative) {
   alternative->setOptional(false);
-  const int32_t status = decodeChild(alternative, nullptr);
+  const int32_t status = decodeChild(dc, alternative, nullptr);
   if (status != 0) return status;
-  if (!alternative->isPresent()) return refuse(DecodeReason::kUnexpectedTag);
+  if (!alternative->isPresent()) return refuse(dc, DecodeReason::kUnexpectedTag);
   setInner(alternative);
-  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
+  return remaining_ != 0 ? refuse(dc, DecodeReason::kContentLeftOver) : 0;
 }
 
 Asn1OpenType::~Asn1OpenType() { reset(); }
@@ -145,19 +145,19 @@ void Asn1OpenType::adopt(std::unique_ptr<Asn1Value> v) {
   inner_ = v.release();
 }
 
-Asn1Value* Asn1OpenType::makeInner(Asn1Value* context) {
+Asn1Value* Asn1OpenType::makeInner(Asn1Value* context, DecodeOptions options) {
   reset();
-  inner_ = newValue(context).release();
+  inner_ = (options.fullProfile() ? newFullProfileValue(context) : newValue(context)).release();
   if (inner_ && isOptional()) setPresent(true);
   return inner_;
 }
 
-int32_t Asn1OpenType::decodeContents(Asn1Value* context) {
+int32_t Asn1OpenType::decodeContents(DecodeContext& dc, Asn1Value* context) {
   if (remaining_ == 0) return 0;
-  if (!makeInner(context)) return kNoFactoryValue;
-  const int32_t status = decodeChild(inner_, context);
+  if (!makeInner(context, dc.options)) return kNoFactoryValue;
+  const int32_t status = decodeChild(dc, inner_, context);
   if (status != 0) return status;
-  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
+  return remaining_ != 0 ? refuse(dc, DecodeReason::kContentLeftOver) : 0;
 }
 
 }  // namespace velt

@@ -34,7 +34,7 @@ class Asn1Choice : public Asn1Holder {
  public:
   Asn1Choice() { setChoice(true); }
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
 
   ComponentList& componentList() { return list_; }
   const ComponentList& componentList() const { return list_; }
@@ -90,19 +90,25 @@ class Asn1DeferredChoice : public Asn1Holder {
   // Decodes alternative, made for the element at the cursor, as a CHOICE
   // decodes the one alternative whose tag can match (every other would be
   // absent), and makes it inner.
-  [[nodiscard]] int32_t decodeAlternative(Asn1Value* alternative);
+  [[nodiscard]] int32_t decodeAlternative(DecodeContext& dc, Asn1Value* alternative);
 };
 
 class Asn1OpenType : public Asn1Holder {
  public:
   Asn1OpenType() = default;
   ~Asn1OpenType() override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   // Slot 5: a new, empty value of the type that context selects, or none.
   virtual std::unique_ptr<Asn1Value> newValue(Asn1Value* context) = 0;
+  // The same for a decode with the full profile, where a factory may give
+  // another type (runtime/decode_profile.h); newValue's by default.
+  virtual std::unique_ptr<Asn1Value> newFullProfileValue(Asn1Value* context) {
+    return newValue(context);
+  }
 
-  // Destroys the current inner value and creates a new one from context.
-  Asn1Value* makeInner(Asn1Value* context);
+  // Destroys the current inner value and creates a new one from context,
+  // as a decode with these options makes it.
+  Asn1Value* makeInner(Asn1Value* context, DecodeOptions options = {});
   // Destroys the current inner value and takes v in its place.
   void adopt(std::unique_ptr<Asn1Value> v);
   void reset();

@@ -37,7 +37,7 @@ size_t countElements(const uint8_t* p, int64_t n) {
 
 }  // namespace
 
-int32_t Asn1SequenceOf::decodeContents(Asn1Value* /*context*/) {
+int32_t Asn1SequenceOf::decodeContents(DecodeContext& dc, Asn1Value* /*context*/) {
   clear();
   visited_ = 0;
   // The element pointers take one block of the right size: a list grown by
@@ -52,7 +52,7 @@ int32_t Asn1SequenceOf::decodeContents(Asn1Value* /*context*/) {
     std::unique_ptr<Asn1Value> element = newElement();
     if (!element) return kOutOfMemory;
     const uint8_t* const at = readCursor_;
-    int32_t status = decodeChild(element.get(), nullptr);
+    int32_t status = decodeChild(dc, element.get(), nullptr);
     if (status != 0) return status;  // the elements decoded so far stay
     if (visitor_) {
       status = visitor_->visit(*element, visited_,

@@ -33,7 +33,7 @@ class Asn1SequenceOf : public Asn1Sequence {
   Asn1SequenceOf() = default;
   ~Asn1SequenceOf() override;
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   // Slot 5: a new, empty element of the list's element type.
   virtual std::unique_ptr<Asn1Value> newElement() = 0;
 

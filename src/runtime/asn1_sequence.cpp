@@ -26,16 +26,16 @@ const char* Asn1Sequence::render(ByteString& text, int indent) {
   return renderComponents(text, indent, true);
 }
 
-int32_t Asn1Sequence::decodeContents(Asn1Value* /*context*/) {
+int32_t Asn1Sequence::decodeContents(DecodeContext& dc, Asn1Value* /*context*/) {
   // Each component gets the one before it as context, present or not, so an
   // open type sees the identifier that defines it.
   const size_t n = list_.components.size();
   for (size_t i = 0; i < n; ++i) {
     const int32_t status =
-        decodeChild(list_.components[i], i == 0 ? nullptr : list_.components[i - 1]);
+        decodeChild(dc, list_.components[i], i == 0 ? nullptr : list_.components[i - 1]);
     if (status != 0) return status;
   }
-  return remaining_ != 0 ? refuse(DecodeReason::kContentLeftOver) : 0;
+  return remaining_ != 0 ? refuse(dc, DecodeReason::kContentLeftOver) : 0;
 }
 
 void Asn1Sequence::encodeContents() {

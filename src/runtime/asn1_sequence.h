@@ -15,7 +15,7 @@ class Asn1Sequence : public Asn1Value {
   ~Asn1Sequence() override = default;
   int32_t computeLength() override;
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   void encodeContents() override;
 
   ComponentList& componentList() { return list_; }

@@ -14,18 +14,20 @@ namespace velt {
 
 namespace {
 
-// Nesting depth of the decode in progress on this thread. Every decodeChild
-// counts one level, so a hostile input that nests through open types stops
-// at kMaxNestingDepth instead of exhausting the stack.
-thread_local int tDecodeDepth VELT_FAST_TLS = 0;
-
+// One level deeper in a decode for the guard's lifetime, however it ends
+// (a decode may throw bad_alloc): every decodeChild counts one, so a
+// hostile input that nests through open types stops at kMaxNestingDepth
+// instead of exhausting the stack.
 class DepthGuard {
  public:
-  DepthGuard() { ++tDecodeDepth; }
-  ~DepthGuard() { --tDecodeDepth; }
+  explicit DepthGuard(DecodeContext& dc) : dc_(dc) { ++dc_.depth; }
+  ~DepthGuard() { --dc_.depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool exceeded() const { return tDecodeDepth > kMaxNestingDepth; }
+  bool exceeded() const { return dc_.depth > kMaxNestingDepth; }
+
+ private:
+  DecodeContext& dc_;
 };
 
 const char kMarker[] = "-----";
@@ -69,6 +71,15 @@ int32_t findArmourBody(const uint8_t* text, int64_t length, int64_t* bodyStart,
 
 }  // namespace
 
+DecodeContext DecodeContext::ofScopes(int32_t depth) {
+  DecodeContext dc;
+  dc.options = scopedDecodeOptions();
+  dc.depth = depth;
+  dc.diagnostics = DiagnosticScope::active();
+  dc.spans = ElementSpanScope::active();
+  return dc;
+}
+
 int32_t Asn1Value::computeLength() {
   if (isExplicit()) outerTag_.length = tag_.headerSize() + tag_.length;
   return encodedLength(kFormatBinary, 0, 0, 64);
@@ -94,13 +105,14 @@ int32_t Asn1Value::contentLength() const {
   return tag_.length;
 }
 
-int32_t Asn1Value::refuse(DecodeReason reason) const {
-  DiagnosticScope::noteFault(reason, *this, readCursor_);
+int32_t Asn1Value::refuse(const DecodeContext& dc, DecodeReason reason) const {
+  if (dc.diagnostics) dc.diagnostics->noteFault(reason, *this, readCursor_);
   return kMalformed;
 }
 
 template <bool kOuter>
-VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total) {
+VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_t* total,
+                                                       DecodeOptions options) {
   if (available <= 0) return kMalformed;
   Asn1Tag& h = kOuter ? outerTag_ : tag_;
   const bool wildcard = !kOuter && isWildcard();
@@ -117,7 +129,7 @@ VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_
     // the universal class. The full profile keeps it.
     tag_.number = static_cast<uint16_t>(parsed.number);
     if (identifier & kConstructed) setConstructed(true);
-    if (fullProfileActive()) tag_.bits |= static_cast<uint8_t>(identifier & 0xC0);
+    if (options.fullProfile()) tag_.bits |= static_cast<uint8_t>(identifier & 0xC0);
   }
   if (total) *total = parsed.headerSize + parsed.length;
   h.length = parsed.length;
@@ -125,8 +137,10 @@ VELT_CURSOR_INLINE int32_t Asn1Value::readHeaderInline(int64_t available, int32_
   return 0;
 }
 
-int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total) {
-  return outer ? readHeaderInline<true>(available, total) : readHeaderInline<false>(available, total);
+int32_t Asn1Value::readHeader(int64_t available, bool outer, int32_t* total,
+                              DecodeOptions options) {
+  return outer ? readHeaderInline<true>(available, total, options)
+               : readHeaderInline<false>(available, total, options);
 }
 
 void Asn1Value::writeHeader(bool outer) {
@@ -223,14 +237,14 @@ int32_t Asn1Value::writeChild(Asn1Value* child) {
 }
 
 int32_t Asn1Value::decodeAtDepth(const uint8_t* data, int32_t length, int32_t depth) {
-  if (depth < 0 || depth > kMaxNestingDepth) return refuse(DecodeReason::kTooDeep);
-  // Restored however the decode ends (it may throw bad_alloc).
-  struct Levels {
-    explicit Levels(int n) : outer(tDecodeDepth) { tDecodeDepth = outer + n; }
-    ~Levels() { tDecodeDepth = outer; }
-    const int outer;
-  } levels(depth);
-  return decode(data, length, nullptr, kFormatBinary);
+  DecodeContext dc = DecodeContext::ofScopes(depth);
+  if (depth < 0 || depth > kMaxNestingDepth) return refuse(dc, DecodeReason::kTooDeep);
+  return decode(dc, data, length);
+}
+
+int32_t Asn1Value::decode(DecodeContext& dc, const uint8_t* data, int32_t length) {
+  if (!data) return kMalformed;
+  return decodeBinary(dc, data, length);
 }
 
 int32_t Asn1Value::decode(const uint8_t* data, int32_t length, TextCodec textDecoder,
@@ -243,9 +257,10 @@ int32_t Asn1Value::decode(const uint8_t* data, int32_t length, TextCodec textDec
       return decode(data, length, textDecoder, kFormatText);
     }
   }
+  DecodeContext dc = DecodeContext::ofScopes();
   if (format != kFormatArmoured && format != kFormatText) {
     if (!data) return kMalformed;
-    return decodeBinary(data, length);
+    return decodeBinary(dc, data, length);
   }
   const uint8_t* text = data;
   int64_t textLength = length;
@@ -266,27 +281,27 @@ int32_t Asn1Value::decode(const uint8_t* data, int32_t length, TextCodec textDec
       textDecoder(text, static_cast<int32_t>(textLength), work.data(), &produced);
   if (status != 0) return status;
   if (produced < 0 || produced > textLength) return kMalformed;
-  return decodeBinary(work.data(), produced);
+  return decodeBinary(dc, work.data(), produced);
 }
 
-int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
+int32_t Asn1Value::decodeBinary(DecodeContext& dc, const uint8_t* data, int32_t length) {
   readCursor_ = data;
   int64_t available = length;
   int32_t status;
   int32_t total = 0;  // the whole element's size, its explicit wrapper included
   if (isExplicit()) {
-    status = readHeader(available, true, &total);
+    status = readHeader(available, true, &total, dc.options);
     if (status != 0) return status;
     available = outerTag_.length;
   }
   if (!isHolder()) {
-    status = readHeader(available, false, isExplicit() ? nullptr : &total);
+    status = readHeader(available, false, isExplicit() ? nullptr : &total, dc.options);
     if (status != 0) {
       ParsedHeader header;
       int32_t contents = 0;
-      if (status == kMalformed && !isExplicit() &&
-          DiagnosticScope::cutsAt(data, available, &header, &contents))
-        return decodeCut(nullptr, nullptr, header, contents);
+      if (status == kMalformed && !isExplicit() && dc.diagnostics &&
+          dc.diagnostics->cutsAt(data, available, &header, &contents))
+        return decodeCut(dc, nullptr, nullptr, header, contents);
       return status;
     }
     remaining_ = tag_.length;
@@ -296,20 +311,20 @@ int32_t Asn1Value::decodeBinary(const uint8_t* data, int32_t length) {
     remaining_ = size;
     if (!isExplicit()) total = size;
   }
-  status = decodeContents(nullptr);
+  status = decodeContents(dc, nullptr);
   if (status != 0) return status;
-  if (ElementSpanScope* spans = ElementSpanScope::active()) spans->noteDecoded(*this, data, total);
+  if (dc.spans) dc.spans->noteDecoded(*this, data, total);
   return 0;
 }
 
-int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
+int32_t Asn1Value::decodeChild(DecodeContext& dc, Asn1Value* child, Asn1Value* context) {
   const bool optional = child->isOptional();
   if (remaining_ <= 0) {
     if (remaining_ < 0) return kMalformed;
     if (!optional) {
-      if (DiagnosticScope* diagnostics = DiagnosticScope::active())
-        diagnostics->noteChildFailure(*this, *child, readCursor_, kMalformed,
-                                      DecodeReason::kMissingComponent);
+      if (dc.diagnostics)
+        dc.diagnostics->noteChildFailure(*this, *child, readCursor_, kMalformed,
+                                         DecodeReason::kMissingComponent);
       return kMalformed;
     }
     child->setPresent(false);
@@ -325,13 +340,13 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
     child->setPresent(false);
     return 0;
   }
-  DepthGuard depth;
+  DepthGuard depth(dc);
   int32_t consumed = 0;
   int32_t status = kMalformed;
   if (!depth.exceeded()) {
     child->readCursor_ = readCursor_;
     if (plain) {
-      status = child->readHeaderInline<false>(remaining_, &consumed);
+      status = child->readHeaderInline<false>(remaining_, &consumed, dc.options);
       if (status == 0) child->remaining_ = child->tag_.length;
     } else if (child->isHolder() && !child->isExplicit() && !child->isContextTagged()) {
       // An untagged holder reads the element itself.
@@ -339,12 +354,12 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
       status = size < 0 ? kMalformed : 0;
       child->remaining_ = consumed = size < 0 ? kMalformed : static_cast<int32_t>(size);
     } else {
-      status = child->readHeader(remaining_, child->isExplicit(), &consumed);
+      status = child->readHeader(remaining_, child->isExplicit(), &consumed, dc.options);
       if (status == 0) {
         if (!child->isHolder()) {
           // Explicit: the inner header is read within the wrapper's
           // contents only.
-          status = child->readHeader(child->outerTag_.length, false);
+          status = child->readHeader(child->outerTag_.length, false, nullptr, dc.options);
           const int64_t element =
               static_cast<int64_t>(child->tag_.length) + child->tag_.headerSize();
           if (status == 0 && child->outerTag_.length != element) status = kMalformed;
@@ -358,17 +373,17 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
         }
       }
     }
-    if (status == 0) status = child->decodeContents(context);
+    if (status == 0) status = child->decodeContents(dc, context);
   }
   if (status != 0) {
-    if (DiagnosticScope* diagnostics = DiagnosticScope::active()) {
+    if (DiagnosticScope* diagnostics = dc.diagnostics) {
       // An element beyond the end of its container where that is the end
       // of the input: its header was refused, so it is read again, cut.
       ParsedHeader header;
       int32_t contents = 0;
       if (status == kMalformed && !depth.exceeded() &&
-          DiagnosticScope::cutsAt(readCursor_, remaining_, &header, &contents))
-        return decodeCut(child, context, header, contents);
+          diagnostics->cutsAt(readCursor_, remaining_, &header, &contents))
+        return decodeCut(dc, child, context, header, contents);
       diagnostics->noteChildFailure(*this, *child, readCursor_, status,
                                     depth.exceeded() ? DecodeReason::kTooDeep
                                                      : DecodeReason::kNone);
@@ -383,15 +398,14 @@ int32_t Asn1Value::decodeChild(Asn1Value* child, Asn1Value* context) {
   // they stood, and noting every element would cost more room than the
   // tree itself on a name of many small attributes.
   if (isHolder())
-    if (ElementSpanScope* spans = ElementSpanScope::active())
-      spans->noteDecoded(*child, readCursor_, consumed);
+    if (dc.spans) dc.spans->noteDecoded(*child, readCursor_, consumed);
   readCursor_ += consumed;
   remaining_ -= consumed;
   return 0;
 }
 
-int32_t Asn1Value::decodeCut(Asn1Value* child, Asn1Value* context, const ParsedHeader& header,
-                             int32_t contents) {
+int32_t Asn1Value::decodeCut(DecodeContext& dc, Asn1Value* child, Asn1Value* context,
+                             const ParsedHeader& header, int32_t contents) {
   Asn1Value* value = child ? child : this;
   const uint8_t* at = readCursor_;  // the element's, a child's or this root's
   const int64_t needed = header.elementSize();
@@ -402,7 +416,7 @@ int32_t Asn1Value::decodeCut(Asn1Value* child, Asn1Value* context, const ParsedH
   if (value->isHolder() && !value->isExplicit() && !value->isContextTagged()) {
     value->remaining_ = header.headerSize + contents;
   } else {
-    status = value->readHeader(needed, value->isExplicit());
+    status = value->readHeader(needed, value->isExplicit(), nullptr, dc.options);
     if (status == 0) {
       if (value->isExplicit()) {
         value->outerTag_.length = contents;
@@ -410,13 +424,14 @@ int32_t Asn1Value::decodeCut(Asn1Value* child, Asn1Value* context, const ParsedH
         ParsedHeader inner;
         int32_t innerContents = contents;
         const bool innerCut = !Asn1Cursor(value->readCursor_, contents).peekElement(&inner) &&
-                              DiagnosticScope::cutsAt(value->readCursor_, contents, &inner,
-                                                      &innerContents);
-        if (innerCut) DiagnosticScope::active()->cancelCut();
+                              dc.diagnostics->cutsAt(value->readCursor_, contents, &inner,
+                                                     &innerContents);
+        if (innerCut) dc.diagnostics->cancelCut();
         if (value->isHolder()) {
           value->remaining_ = contents;
         } else {
-          status = value->readHeader(innerCut ? inner.elementSize() : contents, false);
+          status = value->readHeader(innerCut ? inner.elementSize() : contents, false, nullptr,
+                                     dc.options);
           if (innerCut) value->tag_.length = innerContents;
           value->remaining_ = value->tag_.length;
         }
@@ -426,8 +441,8 @@ int32_t Asn1Value::decodeCut(Asn1Value* child, Asn1Value* context, const ParsedH
       }
     }
   }
-  if (status == 0) (void)value->decodeContents(context);
-  DiagnosticScope::active()->noteTruncated(child ? this : nullptr, *value, at, needed);
+  if (status == 0) (void)value->decodeContents(dc, context);
+  dc.diagnostics->noteTruncated(child ? this : nullptr, *value, at, needed);
   if (!child || !child->isOptional()) return kMalformed;
   child->setPresent(false);
   return 0;
@@ -459,7 +474,8 @@ int32_t Asn1Value::copyFrom(Asn1Value* other) {
     if (remaining_ < 0) return kMalformed;
   }
   const bool wildcard = isWildcard();
-  const int32_t status = decodeContents(nullptr);
+  DecodeContext dc = DecodeContext::ofScopes();
+  const int32_t status = decodeContents(dc, nullptr);
   if (wildcard) {
     tag_.number = other->tag_.number;
     if (other->isConstructed()) setConstructed(true);

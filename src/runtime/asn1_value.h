@@ -12,6 +12,7 @@
 #include "runtime/asn1_errors.h"
 #include "runtime/asn1_tag.h"
 #include "runtime/byte_string.h"
+#include "runtime/decode_context.h"
 #include "runtime/text_codec.h"
 
 namespace velt {
@@ -59,7 +60,7 @@ class Asn1Value {
   virtual ~Asn1Value() = default;                                   // slot 0
   virtual int32_t computeLength();                                  // slot 1
   virtual const char* render(ByteString& text, int indent) = 0;     // slot 2
-  [[nodiscard]] virtual int32_t decodeContents(Asn1Value* context) = 0;  // slot 3
+  [[nodiscard]] virtual int32_t decodeContents(DecodeContext& dc, Asn1Value* context) = 0;  // slot 3
   virtual void encodeContents() = 0;                                // slot 4
 
   // Flags.
@@ -107,7 +108,9 @@ class Asn1Value {
   void setRemaining(int32_t n) { remaining_ = n; }
 
   // Header codec.
-  [[nodiscard]] int32_t readHeader(int64_t available, bool outer, int32_t* total = nullptr);
+  // The full profile's options keep a wildcard's class (runtime/decode_profile.h).
+  [[nodiscard]] int32_t readHeader(int64_t available, bool outer, int32_t* total = nullptr,
+                                   DecodeOptions options = {});
   void writeHeader(bool outer);
   // Header size plus content length of the element at readCursor, parsed
   // within available octets; kMalformed when it does not parse or does not
@@ -128,10 +131,14 @@ class Asn1Value {
   }
   int32_t writeChild(Asn1Value* child);
 
-  // Decoding.
+  // Decoding, with the context of the thread's scopes (DecodeContext::ofScopes).
   [[nodiscard]] int32_t decode(const uint8_t* data, int32_t length, TextCodec textDecoder = nullptr,
                                int format = kFormatBinary);
-  [[nodiscard]] int32_t decodeChild(Asn1Value* child, Asn1Value* context);
+  // Decodes binary data with the context given: its options, its scopes,
+  // and its depth, the depth this value sits at in a larger decode (0: the
+  // root), which the nesting bound counts too.
+  [[nodiscard]] int32_t decode(DecodeContext& dc, const uint8_t* data, int32_t length);
+  [[nodiscard]] int32_t decodeChild(DecodeContext& dc, Asn1Value* child, Asn1Value* context);
 
   // Decodes binary data as this value would be decoded as a component depth
   // levels below the root of a larger decode (0: as the root): the nesting
@@ -157,19 +164,19 @@ class Asn1Value {
   }
 
  protected:
-  [[nodiscard]] int32_t decodeBinary(const uint8_t* data, int32_t length);
+  [[nodiscard]] int32_t decodeBinary(DecodeContext& dc, const uint8_t* data, int32_t length);
   // readHeader, inline for the decoding of components, for the value's own
   // header (kOuter false) or its explicit wrapper's.
   template <bool kOuter>
-  [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total);
+  [[nodiscard]] int32_t readHeaderInline(int64_t available, int32_t* total, DecodeOptions options);
   // kMalformed, with the reason a diagnosis gives the failure
   // (runtime/decode_diagnostics.h): for the faults a header does not show.
-  [[nodiscard]] int32_t refuse(DecodeReason reason) const;
+  [[nodiscard]] int32_t refuse(const DecodeContext& dc, DecodeReason reason) const;
   // The decode of a value (child, or this value itself for nullptr) whose
   // element, with header at the cursor, runs past the end of a diagnosed
   // input: read cut at that end, as far as the input goes, then failed as
   // truncated (runtime/decode_diagnostics.h). Out of line: failures only.
-  [[nodiscard]] int32_t decodeCut(Asn1Value* child, Asn1Value* context,
+  [[nodiscard]] int32_t decodeCut(DecodeContext& dc, Asn1Value* child, Asn1Value* context,
                                   const ParsedHeader& header, int32_t contents);
 
   // A bit of flags_ beside the five flags that a subclass keeps its own

@@ -80,24 +80,10 @@ const char** takeNames(size_t n) {
   return new const char*[n];  // may throw
 }
 
-const NameRun* findOrMakeRunByHash(const char* const* former, uint32_t formerCount,
-                                   const char* const* added, size_t count);
-
-// The run found last: the same type is often made many times in a row
-// (the elements of a list), and then no hash is needed.
-std::atomic<const NameRun*> gLastRun{nullptr};
-
+// The run of these names after former, found by its hash (no state but the
+// published runs, which every thread reads alike), or made.
 const NameRun* findOrMakeRun(const char* const* former, uint32_t formerCount,
                              const char* const* added, size_t count) {
-  const NameRun* last = gLastRun.load(std::memory_order_acquire);
-  if (last && isRun(last, former, formerCount, added, count)) return last;
-  const NameRun* run = findOrMakeRunByHash(former, formerCount, added, count);
-  gLastRun.store(run, std::memory_order_release);
-  return run;
-}
-
-const NameRun* findOrMakeRunByHash(const char* const* former, uint32_t formerCount,
-                                   const char* const* added, size_t count) {
   const size_t h = runHash(former, added, count);
   for (size_t i = 0; i < kRunSlots; ++i) {
     const NameRun* run = gRunSlots[(h + i) & (kRunSlots - 1)].load(std::memory_order_acquire);

@@ -217,8 +217,8 @@ void DiagnosticScope::start(const uint8_t* at, int32_t code, Why why) {
 
 bool DiagnosticScope::cutsAt(const uint8_t* at, int64_t available, ParsedHeader* header,
                              int32_t* contents) {
-  DiagnosticScope* scope = tActive;
-  if (!scope || available <= 0) return false;
+  DiagnosticScope* scope = this;
+  if (available <= 0) return false;
   const uint8_t* end = scope->input_ + scope->length_;
   if (at < scope->input_ || at >= end || at + available != end) return false;
   if (at != scope->input_ && scope->cutDepth_ == 0) return false;

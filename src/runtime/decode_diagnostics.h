@@ -1,10 +1,12 @@
-// Where a decode failed. While a DiagnosticScope is active on the thread,
-// every failing child of decodeChild is noted as the failure unwinds: the
+// Where a decode failed. While a DiagnosticScope describes a decode (its
+// DecodeContext's diagnostics: the scope active on the thread when the
+// decode started without a context), every failing child of decodeChild is
+// noted as the failure unwinds: the
 // innermost element that failed gives the code and its offset in the input,
 // and each enclosing value adds the failing component's name (or "[i]" for
 // the i-th element of a list) in front. Nothing is noted on success, and
-// without a scope the runtime does no more than read one thread-local
-// pointer on the failure path.
+// without a scope the runtime does no more than test the context's pointer
+// on the failure path.
 //
 // An optional component whose decoding fails is taken as absent; its note is
 // kept, so that when its parent then fails (content left over, no CHOICE
@@ -88,7 +90,8 @@ class DiagnosticScope {
   // root is not root's: then the root itself is named (path "", offset 0).
   DecodeFailure failure(const Asn1Value& root, int32_t code);
 
-  // The scope of this thread, or nullptr.
+  // The scope of this thread, or nullptr: what a decode started without a
+  // context reports to (DecodeContext::ofScopes).
   static DiagnosticScope* active() { return tActive; }
   // decodeChild: child of parent failed with status; at is the element's
   // (or, for a missing component, the end of the parent's contents')
@@ -99,20 +102,19 @@ class DiagnosticScope {
 
   // A value found a fault its header does not show (content left over, no
   // alternative for the element at at); the note of its failure gives it.
-  static void noteFault(DecodeReason reason, const Asn1Value& value, const uint8_t* at) {
-    if (DiagnosticScope* scope = tActive) scope->pending_ = Pending{reason, &value, at};
+  void noteFault(DecodeReason reason, const Asn1Value& value, const uint8_t* at) {
+    pending_ = Pending{reason, &value, at};
   }
 
   // Whether the element at at, whose header was refused within the
   // available octets before its container's end, is read again with its
   // contents cut at the end of the input (Asn1Value::decodeCut): a scope
-  // is active, the header parses within the octets (into header) and its
+  // describes the decode, the header parses within the octets (into header) and its
   // contents do not fit them, the octets reach the end of the input, and
   // the element is the input's first or inside one so cut. contents is
   // then the length of what is left. Each element so cut is given to
   // noteTruncated once its decode ends.
-  static bool cutsAt(const uint8_t* at, int64_t available, ParsedHeader* header,
-                     int32_t* contents);
+  bool cutsAt(const uint8_t* at, int64_t available, ParsedHeader* header, int32_t* contents);
   // An element read cut (cutsAt) has been decoded as far as the input goes:
   // it fails as truncated, needing needed octets; parent is nullptr for
   // the root of the decode.

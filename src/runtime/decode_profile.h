@@ -7,9 +7,10 @@
 // any size, DSA parameters, name attributes of any type and parameters of
 // any shape, each wildcard element keeping its class.
 //
-// The layout walk (runtime/layout_walk.h) and the identifier's content rule
-// take the profile as an argument, in DecodeOptions. The tree still reads a
-// per-thread setting, changed only through a scope, where it decides.
+// The layout walk (runtime/layout_walk.h), the identifier's content rule and
+// the tree's decode (in its DecodeContext, runtime/decode_context.h) take
+// the profile as an argument, in DecodeOptions. A decode started without a
+// context takes the thread's setting, changed only through a scope.
 #pragma once
 
 #include "runtime/fast_tls.h"
@@ -32,8 +33,8 @@ namespace detail {
 extern thread_local DecodeProfile tDecodeProfile VELT_FAST_TLS;
 }  // namespace detail
 
-inline bool fullProfileActive() { return detail::tDecodeProfile == DecodeProfile::kFull; }
-// The options of this thread's scope, for the tree's reads of them.
+// The options of this thread's scope, for a decode started without a
+// context.
 inline DecodeOptions scopedDecodeOptions() { return DecodeOptions{detail::tDecodeProfile}; }
 
 // Sets the profile of this thread for the scope's lifetime and puts the

@@ -1,5 +1,7 @@
-// Where decoded elements lie in the input. While an ElementSpanScope is
-// active on the thread, decodeChild notes every value a holder (an open
+// Where decoded elements lie in the input. While an ElementSpanScope takes a
+// decode's notes (its DecodeContext's spans: the scope active on the thread
+// when the decode started without a context), decodeChild notes every value
+// a holder (an open
 // type, a CHOICE) decoded successfully as its inner value, and the decoding
 // entry its root: the octets of the value's
 // own element (its header as it stood, non-minimal lengths included, and
@@ -9,7 +11,7 @@
 //
 // Only elements inside the scope's input are noted (a text input's decoded
 // octets, which die with the decode, are not). Without a scope the runtime
-// does no more than test one thread-local pointer per decoded element.
+// does no more than test the context's pointer per decoded element.
 #pragma once
 
 #include <cstddef>
@@ -38,14 +40,15 @@ class ElementSpanScope {
   ElementSpanScope(const ElementSpanScope&) = delete;
   ElementSpanScope& operator=(const ElementSpanScope&) = delete;
 
-  // The scope of this thread, or nullptr.
+  // The scope of this thread, or nullptr: where a decode started without a
+  // context notes (DecodeContext::ofScopes), and what readers after it ask.
   static ElementSpanScope* active() { return tActive; }
 
   // decodeChild, or the decode of a root: value was decoded from the
   // consumed octets at at (its explicit wrapper included, when it has
   // one). A value noted again (decoded a second time) keeps the latest.
   // Out of line, so that the decode without a scope carries no more than
-  // the test of active().
+  // the test of the context's pointer.
   void noteDecoded(const Asn1Value& value, const uint8_t* at, int32_t consumed);
 
   // The octets value was decoded from while this scope was active; empty

@@ -12,20 +12,28 @@
 //     tree accepts, its arc count the note);
 //   - a SEQUENCE its ComponentTable; SEQUENCE OF / SET OF their element
 //     type (ListOf::ElementType) and identifier;
-//   - a CHOICE its table of alternatives, or T::takesIdentifier(octet) for
-//     a CHOICE of primitives that makes only the chosen one;
+//   - a CHOICE its table of alternatives, tagged or not; a CHOICE that makes
+//     only the chosen alternative its TaggedAlternatives (by context tag
+//     number) or T::takesIdentifier(octet) (a CHOICE of primitives; an open
+//     type of any one element);
 //   - an identifier-and-open-type pair (TypeAndValue) its table and an
 //     OpenTypeLayout, which hands the choice of the value's type to the
-//     type's factory (algorithm parameters: the factory's type for the
-//     identifier, in whatever valid form, walked by its own table).
+//     type's factory (algorithm parameters, attribute values: the factory's
+//     type for the identifier, in whatever valid form, walked by its own
+//     table); an open type keyed otherwise a ContentsLayout.
+//
+// Tags are the rows': explicit wrappers around any value, holders
+// included; implicit tags in place of a leaf's, a structure's or a CHOICE's
+// own (around the chosen alternative, as the tree reads a tagged holder).
 //
 // The walk follows every header form the tree reads, through the one cursor
 // (runtime/asn1_cursor.h): identifiers of up to three octets, compared by
 // class, form and the number they carry; lengths of any count of octets,
-// longer than needed or not; 0x80, read as the length 0. Where it refuses
-// it says why (WalkRefusal): kMalformed where the tree refuses the input too
-// (tests/support/scan_agreement.h holds the two to it), another reason where
-// it cannot decide and the caller decodes the tree, which gives the answer.
+// longer than needed or not; 0x80, read as the length 0. Where it refuses,
+// the tree refuses the input too (WalkRefusal::kMalformed), and where it
+// vouches, the tree decodes it with the octets recorded; the records golden
+// test (tests/api/records_golden_test.cpp) and the exported functions'
+// corpus hold the two to it.
 //
 // Recorders: the walk calls rec.at(MemberTag<&T::member>{}, element) for
 // each component it has read, and walks the component's own components with
@@ -115,6 +123,23 @@ struct RecordsNothing {
 template <typename T>
 struct OpenTypeLayout;
 
+// A CHOICE that makes only its chosen alternative, picked by the context
+// tag number of the element (GeneralName), gives the types of its
+// alternatives in the order of that number, each [n] IMPLICIT:
+//   template <> struct TaggedAlternatives<T> { using Types = std::tuple<...>; };
+// The tree's decode makes its alternatives from the same list.
+template <typename T>
+struct TaggedAlternatives;
+
+// A type whose contents the rows alone do not say, as a component after an
+// open type's key that is no identifier (an X.400 extension attribute's
+// value, chosen by the integer before it), walks them itself:
+//   static bool walk(LayoutWalk&, const WalkElement& element, int32_t depth);
+// element is the type's own, read and taken; depth its nesting depth.
+// Nothing inside it is recorded.
+template <typename T>
+struct ContentsLayout;
+
 // A nesting depth known at compile time (see layout::walkContents).
 template <int32_t kDepth>
 using FixedDepth = std::integral_constant<int32_t, kDepth>;
@@ -176,6 +201,9 @@ struct HasContentRule : std::false_type {};
 template <typename T>
 struct HasContentRule<T, std::void_t<decltype(&T::contentsAccepted)>> : std::true_type {};
 
+// A holder of one element it takes by its identifier alone: a CHOICE of
+// primitives that makes only the chosen one (DirectoryString), an open type
+// of any one element (UninterpretedValue). Its element is one level below it.
 template <typename T, typename = void>
 struct IsPrimitiveChoice : std::false_type {};
 template <typename T>
@@ -189,6 +217,24 @@ struct IsList<T, std::void_t<typename T::ElementType>> : std::true_type {};
 template <typename T>
 constexpr bool kIsTableChoice = HasComponentTable<T>::value && std::is_base_of_v<Asn1Choice, T>;
 
+template <typename T, typename = void>
+struct HasTaggedAlternatives : std::false_type {};
+template <typename T>
+struct HasTaggedAlternatives<T, std::void_t<typename TaggedAlternatives<T>::Types>>
+    : std::true_type {};
+
+template <typename T, typename = void>
+struct HasContentsLayout : std::false_type {};
+template <typename T>
+struct HasContentsLayout<T, std::void_t<decltype(&ContentsLayout<T>::walk)>> : std::true_type {};
+
+// Whether an implicit tag in place of T's own takes the constructed form
+// only: a SEQUENCE's, a SET's or a list's, whose own tag is constructed. A
+// primitive's, and a holder's, whose contents are then the element it
+// holds, take either form, as the tree's header check does.
+template <typename T>
+constexpr bool kConstructedOnly = std::is_base_of_v<Asn1Sequence, T>;
+
 template <typename T>
 using RowsOf = std::remove_const_t<decltype(ComponentTable<T>::kRows)>;
 template <typename T>
@@ -198,6 +244,8 @@ constexpr auto kMemberOf = std::tuple_element_t<kIndex, RowsOf<T>>::kMember;
 template <typename T, size_t kIndex>
 using MemberValue =
     typename MemberPointerTraits<std::remove_cv_t<decltype(kMemberOf<T, kIndex>)>>::ValueType;
+template <typename T, size_t kIndex>
+constexpr ComponentTag kTagOf = std::get<kIndex>(ComponentTable<T>::kRows).tag;
 
 // The identifier octet of a context tag: primitive or constructed.
 constexpr uint8_t contextIdentifier(int number, bool constructed) {
@@ -207,14 +255,40 @@ constexpr uint8_t contextIdentifier(int number, bool constructed) {
 template <typename T>
 VELT_CURSOR_INLINE bool takes(uint8_t identifier);
 
+// Whether an element whose first identifier octet is identifier may be a
+// Value tagged kNumber (untagged when negative), explicitly or implicitly:
+// untagged, as Value itself takes it; explicitly, the constructed wrapper
+// only; implicitly, the tag in place of Value's own, in the forms the tree
+// takes (kConstructedOnly).
+template <typename Value, int kNumber, bool kExplicit>
+VELT_CURSOR_INLINE bool tagTakes(uint8_t identifier) {
+  if constexpr (kNumber < 0) {
+    return takes<Value>(identifier);
+  } else {
+    static_assert(kNumber < 31, "the walk takes tag numbers below 31");
+    constexpr uint8_t constructed = contextIdentifier(kNumber, true);
+    if constexpr (kExplicit || kConstructedOnly<Value>) return identifier == constructed;
+    return identifier == constructed || identifier == contextIdentifier(kNumber, false);
+  }
+}
+
+// The Value inside an element that tagTakes<Value, kNumber, kExplicit>
+// took, into value: the element itself where the tag is Value's own or in
+// its place; else the one element that fills the wrapper exactly. The tree
+// reads a wrapper's element in any header form where a holder takes it (a
+// CHOICE, an open type), but compares the wrapper's length with the
+// shortest header of any other value, so that only that header is taken.
+template <typename Value, int kNumber, bool kExplicit>
+VELT_CURSOR_INLINE bool untag(LayoutWalk& walk, const WalkElement& outer, WalkElement* value);
+
 template <typename T, size_t kIndex>
 VELT_CURSOR_INLINE bool alternativesTake(uint8_t identifier) {
   if constexpr (kIndex == kRowCount<T>) {
     return false;
   } else {
-    static_assert(std::get<kIndex>(ComponentTable<T>::kRows).tag.number < 0,
-                  "the walk takes untagged alternatives");
-    return takes<MemberValue<T, kIndex>>(identifier) || alternativesTake<T, kIndex + 1>(identifier);
+    constexpr ComponentTag tag = kTagOf<T, kIndex>;
+    return tagTakes<MemberValue<T, kIndex>, tag.number, tag.isExplicit>(identifier) ||
+           alternativesTake<T, kIndex + 1>(identifier);
   }
 }
 
@@ -225,6 +299,11 @@ template <typename T>
 VELT_CURSOR_INLINE bool takes(uint8_t identifier) {
   if constexpr (kIsTableChoice<T>) {
     return alternativesTake<T, 0>(identifier);
+  } else if constexpr (HasTaggedAlternatives<T>::value) {
+    // Alternative n is [n] IMPLICIT, of either form here; its own rule on
+    // the form is checked once it is picked.
+    constexpr size_t count = std::tuple_size_v<typename TaggedAlternatives<T>::Types>;
+    return (identifier & 0xC0) == 0x80 && (identifier & 0x1F) < count;
   } else if constexpr (IsPrimitiveChoice<T>::value) {
     return T::takesIdentifier(identifier);
   } else {
@@ -256,63 +335,46 @@ VELT_CURSOR_INLINE bool within(LayoutWalk& walk, int32_t depth) {
 template <typename T, typename Rec, typename Depth>
 inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth);
 
+template <typename Value, int kNumber, bool kExplicit>
+VELT_CURSOR_INLINE bool untag(LayoutWalk& walk, const WalkElement& outer, WalkElement* value) {
+  constexpr bool holder = std::is_base_of_v<Asn1Holder, Value>;
+  if constexpr (kNumber < 0 || (!kExplicit && !holder)) {
+    *value = outer;
+    return true;
+  } else {
+    Asn1Cursor inner(outer.contents.data, outer.contents.size);
+    if (!readElement(walk, inner, value)) return false;
+    if (!inner.empty() || !takes<Value>(value->identifier))
+      return walk.refuse(WalkRefusal::kMalformed);
+    if constexpr (!holder) {
+      if (value->headerSize != 1 + lengthFieldSize(value->contents.size))
+        return walk.refuse(WalkRefusal::kMalformed);
+    }
+    return true;
+  }
+}
+
 // One component of a SEQUENCE: absent, or read, checked and recorded.
 template <typename T, size_t kIndex, typename Rec, typename Depth>
 VELT_CURSOR_INLINE bool walkRow(LayoutWalk& walk, Asn1Cursor& cursor, Rec& rec, Depth depth) {
   constexpr auto row = std::get<kIndex>(ComponentTable<T>::kRows);
   constexpr auto member = kMemberOf<T, kIndex>;
   using Value = MemberValue<T, kIndex>;
-  constexpr bool optional = row.presence != Presence::kRequired;
+  constexpr int number = row.tag.number;
+  constexpr bool isExplicit = row.tag.isExplicit;
+  // An OPTIONAL component whose tag is another is absent, as the tree's
+  // decodeChild rules it out.
+  if constexpr (row.presence != Presence::kRequired) {
+    if (!tagTakes<Value, number, isExplicit>(nextIdentifier(cursor))) return true;
+  }
+  WalkElement outer;
+  if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &outer)) return false;
+  if (!tagTakes<Value, number, isExplicit>(outer.identifier))
+    return walk.refuse(WalkRefusal::kMalformed);
   WalkElement e;
-  if constexpr (row.tag.number < 0) {
-    // An OPTIONAL component whose tag is another is absent, as the tree's
-    // decodeChild rules it out.
-    if constexpr (optional) {
-      if (!takes<Value>(nextIdentifier(cursor))) return true;
-    }
-    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
-    if (!takes<Value>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
-  } else if constexpr (row.tag.isExplicit) {
-    static_assert(row.tag.number < 31, "the walk takes tag numbers below 31");
-    // The tree checks the header size inside a wrapper only for a value of
-    // its own header, not for a holder's.
-    static_assert(!std::is_base_of_v<Asn1Holder, Value>,
-                  "the walk takes explicitly tagged values that are not holders");
-    constexpr uint8_t wrapper = contextIdentifier(row.tag.number, true);
-    if constexpr (optional) {
-      if (nextIdentifier(cursor) != wrapper) return true;
-    }
-    WalkElement outer;
-    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &outer)) return false;
-    if (outer.identifier != wrapper) return walk.refuse(WalkRefusal::kMalformed);
-    // One element that fills the wrapper exactly, with the shortest header
-    // for its length: the tree compares the wrapper's length with the
-    // minimal size of the element it holds.
-    Asn1Cursor inner(outer.contents.data, outer.contents.size);
-    if (!readElement(walk, inner, &e)) return false;
-    if (!inner.empty() || e.headerSize != 1 + lengthFieldSize(e.contents.size) ||
-        !takes<Value>(e.identifier))
-      return walk.refuse(WalkRefusal::kMalformed);
-  } else {
-    // Implicitly tagged: the tag in place of the leaf's own, in either
-    // form, as the tree takes it; the contents are the leaf's, unchecked.
-    static_assert(row.tag.number < 31, "the walk takes tag numbers below 31");
-    static_assert(!HasContentRule<Value>::value && !HasComponentTable<Value>::value,
-                  "the walk takes implicitly tagged leaves without a content rule");
-    constexpr uint8_t primitive = contextIdentifier(row.tag.number, false);
-    constexpr uint8_t constructed = contextIdentifier(row.tag.number, true);
-    if constexpr (optional) {
-      const uint8_t next = nextIdentifier(cursor);
-      if (next != primitive && next != constructed) return true;
-    }
-    if (!within(walk, deeper(depth)) || !readElement(walk, cursor, &e)) return false;
-    if (e.identifier != primitive && e.identifier != constructed)
-      return walk.refuse(WalkRefusal::kMalformed);
-  }
-  if constexpr (row.tag.number < 0 || row.tag.isExplicit) {
-    auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value>(walk, e, inner, deeper(depth))) return false;
-  }
+  if (!untag<Value, number, isExplicit>(walk, outer, &e)) return false;
+  auto inner = rec.inside(MemberTag<member>{});
+  if (!walkContents<Value>(walk, e, inner, deeper(depth))) return false;
   rec.at(MemberTag<member>{}, e);
   return true;
 }
@@ -331,11 +393,15 @@ VELT_CURSOR_INLINE bool walkAlternative(LayoutWalk& walk, WalkElement& e, Rec& r
   } else {
     using Value = MemberValue<T, kIndex>;
     constexpr auto member = kMemberOf<T, kIndex>;
-    if (!takes<Value>(e.identifier)) return walkAlternative<T, kIndex + 1>(walk, e, rec, depth);
+    constexpr ComponentTag tag = kTagOf<T, kIndex>;
+    if (!tagTakes<Value, tag.number, tag.isExplicit>(e.identifier))
+      return walkAlternative<T, kIndex + 1>(walk, e, rec, depth);
     if (!within(walk, deeper(depth))) return false;
+    WalkElement value;
+    if (!untag<Value, tag.number, tag.isExplicit>(walk, e, &value)) return false;
     auto inner = rec.inside(MemberTag<member>{});
-    if (!walkContents<Value>(walk, e, inner, deeper(depth))) return false;
-    rec.at(MemberTag<member>{}, e);
+    if (!walkContents<Value>(walk, value, inner, deeper(depth))) return false;
+    rec.at(MemberTag<member>{}, value);
     return true;
   }
 }
@@ -390,15 +456,48 @@ VELT_CURSOR_INLINE bool walkTypeAndValue(LayoutWalk& walk, WalkElement& e, Rec& 
          OpenTypeLayout<T>::walkValue(walk, cursor, key, rec, depthCount(depth));
 }
 
+// The element of a CHOICE of TaggedAlternatives, taken by it: the
+// alternative its tag number picks, [n] IMPLICIT in place of the
+// alternative's own tag, in the forms that alternative takes. Nothing
+// inside is recorded.
+template <typename T, size_t kIndex, typename Depth>
+VELT_CURSOR_INLINE bool walkTaggedAlternative(LayoutWalk& walk, const WalkElement& e, Depth depth) {
+  using Value = std::tuple_element_t<kIndex, typename TaggedAlternatives<T>::Types>;
+  constexpr int number = static_cast<int>(kIndex);
+  if (!tagTakes<Value, number, false>(e.identifier)) return walk.refuse(WalkRefusal::kMalformed);
+  if (!within(walk, deeper(depth))) return false;
+  WalkElement value;
+  if (!untag<Value, number, false>(walk, e, &value)) return false;
+  RecordsNothing nothing;
+  return walkContents<Value>(walk, value, nothing, deeper(depth));
+}
+
+template <typename T, typename Depth, size_t... kIndex>
+inline bool walkTaggedAlternatives(LayoutWalk& walk, const WalkElement& e, Depth depth,
+                                   std::index_sequence<kIndex...>) {
+  using Walker = bool (*)(LayoutWalk&, const WalkElement&, Depth);
+  static constexpr Walker kAlternatives[] = {&walkTaggedAlternative<T, kIndex, Depth>...};
+  // The tag number is below the count: takes<T> checked it.
+  return kAlternatives[e.identifier & 0x1F](walk, e, depth);
+}
+
 // The contents of an element already read and taken as a T.
 template <typename T, typename Rec, typename Depth>
 inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth) {
   if constexpr (std::is_base_of_v<TypeAndValue, T>) {
     return walkTypeAndValue<T>(walk, e, rec, depth);
+  } else if constexpr (HasContentsLayout<T>::value) {
+    (void)rec;
+    return ContentsLayout<T>::walk(walk, e, depthCount(depth));
   } else if constexpr (IsList<T>::value) {
     return walkList<T>(walk, e, rec, depth);
   } else if constexpr (kIsTableChoice<T>) {
     return walkAlternative<T, 0>(walk, e, rec, depth);
+  } else if constexpr (HasTaggedAlternatives<T>::value) {
+    (void)rec;
+    return walkTaggedAlternatives<T>(
+        walk, e, depth,
+        std::make_index_sequence<std::tuple_size_v<typename TaggedAlternatives<T>::Types>>());
   } else if constexpr (HasComponentTable<T>::value) {
     Asn1Cursor cursor(e.contents.data, e.contents.size);
     if (!walkRows<T>(walk, cursor, rec, depth, std::make_index_sequence<kRowCount<T>>()))
@@ -407,6 +506,12 @@ inline bool walkContents(LayoutWalk& walk, WalkElement& e, Rec& rec, Depth depth
   } else if constexpr (HasContentRule<T>::value) {
     return T::contentsAccepted(e.contents.data, e.contents.size, &e.note, walk.options()) ||
            walk.refuse(WalkRefusal::kMalformed);
+  } else if constexpr (IsPrimitiveChoice<T>::value) {
+    // The element the holder holds, one level below it; its contents are
+    // those of a string or of any value, unchecked.
+    (void)e;
+    (void)rec;
+    return within(walk, deeper(depth));
   } else {
     (void)walk;
     (void)e;

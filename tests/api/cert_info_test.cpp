@@ -365,17 +365,16 @@ TEST_F(CertInfoTest, NameValueTexts) {
 }
 
 // An attribute of a certificate request's structures (pkiPublicationInfo,
-// which takes no slot): a name that holds one goes to the tree, and fills
-// its record as it would without.
+// which takes no slot): a name that holds one fills its record as it would
+// without (such a name once went to the tree).
 Bytes requestStructureRdn() {
   return der::set({der::seq({der::oid("1.3.6.1.5.5.7.5.1.3"), der::hex("30 03 02 01 00")})});
 }
 
 // A name with an attribute type written longer than needed (55 04 80 05 is
 // 2.5.4.5) fills its record exactly as the same name in the shortest form:
-// read in place, where the type is looked up by its text, and through the
-// tree (a pkiPublicationInfo attribute beside it); a type in the longer form still
-// finds its slot.
+// where the type is looked up by its text, and beside a pkiPublicationInfo
+// attribute; a type in the longer form still finds its slot.
 TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
   const Bytes longSerialType = der::tlv(0x06, der::hex("55 04 80 05"));
   const Bytes longCommonNameType = der::tlv(0x06, der::hex("55 04 80 03"));

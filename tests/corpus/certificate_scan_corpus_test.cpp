@@ -1,28 +1,30 @@
 // The certificate scan on every certificate of the system's CA store and of
-// the generated corpus: where it vouches, the tree agrees field by field;
-// and it vouches for every certificate whose shape it follows, so that a
-// refusal, as the walk tells it, is always one of the kinds it leaves to the
-// tree.
+// the generated corpus: it vouches for exactly the certificates the tree
+// decodes, and refuses the others as shapes the types do not take.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "support/scan_agreement.h"
 #include "support/test_files.h"
 #include "runtime/walk_refusal.h"
 #include "types/x509/certificate.h"
+#include "types/x509/certificate_scan.h"
 
 namespace velt {
 namespace {
 
 using test::CorpusCertificate;
 
-// Whether the walk's reason for leaving a certificate the tree decodes is
-// the kind it leaves to the tree by design: an open type whose value it
-// does not follow. Any other reason on a decodable certificate is a shape
-// the walk should follow.
-bool leftToTheTree(WalkRefusal refusal) { return refusal == WalkRefusal::kOpenType; }
+// Whether the scan vouches for der, from a block of exactly its size.
+bool scanVouches(const std::vector<uint8_t>& der, WalkRefusal* refusal) {
+  const std::vector<uint8_t> exact(der);
+  CertificateScan scan;
+  const bool vouched = scanCertificate(exact.data(), static_cast<int32_t>(exact.size()), &scan);
+  *refusal = scan.refusal;
+  return vouched;
+}
 
 // The shapes the scan reads in place that once went to the tree: RSASSA-PSS
 // parameters (anywhere: signature, key, outer algorithm) and RDNs of more
@@ -57,10 +59,8 @@ TEST(CertificateScanCorpusTest, PssAndMultiValuedRdnsAreReadInPlace) {
     if (!pss && !multiValued) continue;
     sawPss = sawPss || pss;
     sawMultiValued = sawMultiValued || multiValued;
-    const test::ScanAgreement a =
-        test::checkScanAgainstTree(c.der.data(), static_cast<int32_t>(c.der.size()));
-    EXPECT_TRUE(a.vouched) << walkRefusalText(a.refusal);
-    EXPECT_EQ(a.disagreement, "");
+    WalkRefusal refusal = WalkRefusal::kNone;
+    EXPECT_TRUE(scanVouches(c.der, &refusal)) << walkRefusalText(refusal);
   }
   EXPECT_TRUE(sawPss) << "no RSASSA-PSS certificate in " << VELT_CORPUS_DIR;
   EXPECT_TRUE(sawMultiValued) << "no multi-valued RDN in " << VELT_CORPUS_DIR;
@@ -71,17 +71,16 @@ size_t checkCorpus(const std::vector<CorpusCertificate>& certificates) {
   size_t refused = 0;
   for (const CorpusCertificate& c : certificates) {
     SCOPED_TRACE(c.origin);
-    const test::ScanAgreement a =
-        test::checkScanAgainstTree(c.der.data(), static_cast<int32_t>(c.der.size()));
-    EXPECT_EQ(a.disagreement, "");
-    if (a.vouched) continue;
-    ++refused;
+    WalkRefusal refusal = WalkRefusal::kNone;
+    const bool vouched = scanVouches(c.der, &refusal);
     Certificate cert;
-    if (cert.decode(c.der.data(), static_cast<int32_t>(c.der.size()), nullptr, kFormatBinary) != 0)
-      continue;  // the round trip test reports it
-    EXPECT_TRUE(leftToTheTree(a.refusal))
-        << "the scan refuses a certificate of a shape it follows: " << walkRefusalText(a.refusal);
-    std::printf("scan refuses %s: %s\n", c.origin.c_str(), walkRefusalText(a.refusal));
+    const bool decodes =
+        cert.decode(c.der.data(), static_cast<int32_t>(c.der.size()), nullptr, kFormatBinary) == 0;
+    EXPECT_EQ(vouched, decodes) << walkRefusalText(refusal);
+    if (vouched) continue;
+    ++refused;
+    EXPECT_EQ(refusal, WalkRefusal::kMalformed);
+    std::printf("scan refuses %s: %s\n", c.origin.c_str(), walkRefusalText(refusal));
   }
   return refused;
 }

@@ -1,8 +1,8 @@
 // The handle's key usage and basic constraints decoders give, for every
 // extension value, what decoding the value into the tree's own types gives:
 // the same code, the same integer, the same raw octets and record bytes,
-// whichever road (the scan or the tree) opened the certificate, on repeated
-// calls and for every buffer size.
+// whatever the certificate's subject holds, on repeated calls and for every
+// buffer size.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,19 +24,23 @@ using der::Bytes;
 
 int32_t size32(const Bytes& b) { return static_cast<int32_t>(b.size()); }
 
-// The two roads to a handle: the default certificate, which the scan
-// vouches for, and the same with a subject attribute of a certificate
-// request's structures (pkiPublicationInfo), whose value the scan leaves
-// to the tree.
-enum class Road { kScan, kTree };
+// The two subjects of the certificates: the default one, and one of an
+// attribute of a certificate request's structures (pkiPublicationInfo),
+// whose value the scan reads as its own type (such a certificate once went
+// to the tree). The scan vouches for both.
+enum class Subject { kPlain, kRequestStructure };
 
-const Bytes kSubjectForTheTree =
+const Bytes kRequestStructureSubject =
     der::seq({der::set({der::seq({der::oid("1.3.6.1.5.5.7.5.1.3"), der::hex("30 03 02 01 00")})})});
 
-Bytes certificateWith(const Bytes& extension, Road road) {
+const char* subjectName(Subject subject) {
+  return subject == Subject::kPlain ? "plain subject" : "subject of a request structure";
+}
+
+Bytes certificateWith(const Bytes& extension, Subject subject) {
   der::CertificateParts parts;
   parts.extensions = der::extensions({der::extension("1.2.3.4", {}, der::hex("05 00")), extension});
-  if (road == Road::kTree) parts.subject = kSubjectForTheTree;
+  if (subject == Subject::kRequestStructure) parts.subject = kRequestStructureSubject;
   return parts.build();
 }
 
@@ -211,16 +215,15 @@ const ValueRow kBasicConstraintsValues[] = {
 };
 
 TEST(DecoderAgreementTest, KeyUsage) {
-  for (Road road : {Road::kScan, Road::kTree}) {
-    SCOPED_TRACE(road == Road::kScan ? "scan road" : "tree road");
+  for (Subject subject : {Subject::kPlain, Subject::kRequestStructure}) {
+    SCOPED_TRACE(subjectName(subject));
     for (const ValueRow& row : kKeyUsageValues) {
       SCOPED_TRACE(row.name);
       const Bytes value = der::hex(row.value);
       const Bytes certificate =
-          certificateWith(der::extension("2.5.29.15", der::boolean(true), value), road);
+          certificateWith(der::extension("2.5.29.15", der::boolean(true), value), subject);
       CertificateScan scan;
-      ASSERT_EQ(scanCertificate(certificate.data(), size32(certificate), &scan),
-                road == Road::kScan);
+      ASSERT_TRUE(scanCertificate(certificate.data(), size32(certificate), &scan));
       Handle handle(certificate);
       ASSERT_EQ(handle.status(), VELT_OK);
       expectKeyUsageAgrees(handle.get(), treeKeyUsage(value));
@@ -230,7 +233,7 @@ TEST(DecoderAgreementTest, KeyUsage) {
   }
 }
 
-// Row by row on both roads, so that a value is also answered again on this
+// Row by row with both subjects, so that a value is also answered again on this
 // thread in a handle of its own; and once more after all of them.
 TEST(DecoderAgreementTest, BasicConstraints) {
   for (int pass = 0; pass < 2; ++pass) {
@@ -238,9 +241,9 @@ TEST(DecoderAgreementTest, BasicConstraints) {
     for (const ValueRow& row : kBasicConstraintsValues) {
       SCOPED_TRACE(row.name);
       const Bytes value = der::hex(row.value);
-      for (Road road : {Road::kScan, Road::kTree}) {
-        SCOPED_TRACE(road == Road::kScan ? "scan road" : "tree road");
-        const Bytes certificate = certificateWith(der::extension("2.5.29.19", {}, value), road);
+      for (Subject subject : {Subject::kPlain, Subject::kRequestStructure}) {
+        SCOPED_TRACE(subjectName(subject));
+        const Bytes certificate = certificateWith(der::extension("2.5.29.19", {}, value), subject);
         Handle handle(certificate);
         ASSERT_EQ(handle.status(), VELT_OK);
         expectBasicConstraintsAgree(handle.get(), treeBasicConstraints(value));
@@ -292,13 +295,13 @@ TEST(DecoderAgreementTest, IdentifierForms) {
                  der::extension("1.5.29.19", {}, der::hex("30 00"))}),
        KeyUsageOutcome{}, ConstraintsOutcome{}},
   };
-  for (Road road : {Road::kScan, Road::kTree}) {
-    SCOPED_TRACE(road == Road::kScan ? "scan road" : "tree road");
+  for (Subject subject : {Subject::kPlain, Subject::kRequestStructure}) {
+    SCOPED_TRACE(subjectName(subject));
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
       der::CertificateParts parts;
       parts.extensions = der::explicitTag(3, der::tlv(0x30, row.extensions));
-      if (road == Road::kTree) parts.subject = kSubjectForTheTree;
+      if (subject == Subject::kRequestStructure) parts.subject = kRequestStructureSubject;
       Handle handle(parts.build());
       ASSERT_EQ(handle.status(), VELT_OK);
       expectKeyUsageAgrees(handle.get(), row.keyUsage);

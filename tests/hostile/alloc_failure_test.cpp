@@ -27,10 +27,10 @@ constexpr int32_t kNoMemory = VELT_E_NO_MEMORY;
 // UTF-8 and BMP strings, contents above the inline size (serial number, key
 // usage bits, path length), PSS parameters built with their defaults, a long
 // extension identifier, and the real certificate from OpenSSL. The summary
-// reads the first one through its tree (an issuer attribute of a
-// certificate request's type), the second in place
-// (its long UTF-8 and BMP names need more room than the stack gives), and
-// the third in place without allocating.
+// reads every one in place: the first (an issuer attribute of a certificate
+// request's type among them) and the third without allocating, the second
+// allocating (its long UTF-8 and BMP names need more room than the stack
+// gives).
 std::vector<Bytes> certificates() {
   std::vector<Bytes> out;
   CertParts p;
@@ -51,9 +51,8 @@ std::vector<Bytes> certificates() {
                      seq({hex("01 01 FF"), integer(cat({{0x00}, Bytes(19, 0x01)}))})),
            seq({tlv(0x06, longId), octetString(Bytes(40, 0x61))}),
            extension(kSubjectKeyId, false, octetString(Bytes(20, 0x14)))}));
-  // The summary reads RSA-PSS parameters in place; an issuer attribute of a
-  // certificate request's structures (pkiPublicationInfo) sends the whole
-  // certificate to the tree, which then decodes the parameters itself.
+  // The summary reads RSA-PSS parameters in place, and an issuer attribute
+  // of a certificate request's structures (pkiPublicationInfo) too.
   const Bytes issuer = p.issuer;
   p.issuer = name({attribute(kCountryName, printable("CN")),
                    attribute("1.3.6.1.5.5.7.5.1.3", hex("30 03 02 01 00"))});
@@ -205,8 +204,8 @@ TEST(AllocationFailures, CertInfoSurvivesEveryFailure) {
       }
     }
   }
-  // The tree and the in-place conversions allocate; the hooks must see it.
-  EXPECT_EQ(allocating, 2) << "the hooks saw the allocations of " << allocating
+  // The in-place conversions of long names allocate; the hooks must see it.
+  EXPECT_EQ(allocating, 1) << "the hooks saw the allocations of " << allocating
                            << " certificates' calls";
 }
 

@@ -1,17 +1,19 @@
-// The certificate scan against the Certificate tree: whenever the scan
-// vouches for an input, the tree decodes it and holds the same octets in
-// every field the scan notes. Refusing is always allowed; the table pins
-// where the scan must refuse and where it must follow the tree.
+// The certificate scan against the Certificate tree: the scan vouches for
+// an input exactly when the tree decodes it (the exported functions answer
+// from the scan alone), and what it notes is pinned here field by field
+// where it matters; the records golden test holds the exported functions'
+// outputs. The table pins where the scan must refuse and where it must
+// follow the tree.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hostile/hostile_der.h"
 #include "support/hex.h"
-#include "support/scan_agreement.h"
 #include "support/test_files.h"
 #include "types/x509/certificate.h"
 #include "types/x509/certificate_scan.h"
@@ -22,20 +24,21 @@ namespace {
 using test::Bytes;
 namespace h = hostile;
 
-// Scans der (from a block of exactly its size), and when the scan says yes,
-// expects the tree to decode it with every noted field equal. Returns the
-// scan's answer.
-bool expectScanAgreesWithTree(const Bytes& der) {
-  const Bytes exact(der);
-  const test::ScanAgreement a =
-      test::checkScanAgainstTree(exact.data(), static_cast<int32_t>(exact.size()));
-  EXPECT_EQ(a.disagreement, "") << "input " << test::toHex(der);
-  return a.vouched;
-}
-
 bool treeDecodes(const Bytes& der) {
   auto cert = std::make_unique<Certificate>();
   return cert->decode(der.data(), static_cast<int32_t>(der.size()), nullptr, kFormatBinary) == 0;
+}
+
+// Scans der (from a block of exactly its size) and expects the scan to
+// vouch for it exactly when the tree decodes it, refusing it otherwise as
+// a shape the types do not take. Returns the scan's answer.
+bool expectScanDecidesAsTree(const Bytes& der) {
+  const Bytes exact(der);
+  CertificateScan scan;
+  const bool vouched = scanCertificate(exact.data(), static_cast<int32_t>(exact.size()), &scan);
+  EXPECT_EQ(vouched, treeDecodes(der)) << "input " << test::toHex(der);
+  EXPECT_EQ(scan.refusal, vouched ? WalkRefusal::kNone : WalkRefusal::kMalformed);
+  return vouched;
 }
 
 Bytes sampleCertificate() {
@@ -47,7 +50,7 @@ Bytes sampleCertificate() {
 TEST(CertificateScanTest, SampleIsScannedAndAgrees) {
   const Bytes der = sampleCertificate();
   ASSERT_FALSE(der.empty());
-  EXPECT_TRUE(expectScanAgreesWithTree(der));
+  EXPECT_TRUE(expectScanDecidesAsTree(der));
   // A few fields pinned, so that the agreement is not between two empty
   // walks: GeneralizedTime notAfter, a BMPString and a two-attribute RDN.
   CertificateScan scan;
@@ -69,8 +72,8 @@ TEST(CertificateScanTest, SampleIsScannedAndAgrees) {
 }
 
 TEST(CertificateScanTest, BuiltCertificatesAreScannedAndAgree) {
-  EXPECT_TRUE(expectScanAgreesWithTree(h::CertParts().build()));
-  EXPECT_TRUE(expectScanAgreesWithTree(h::sampleCertificate()));
+  EXPECT_TRUE(expectScanDecidesAsTree(h::CertParts().build()));
+  EXPECT_TRUE(expectScanDecidesAsTree(h::sampleCertificate()));
 }
 
 // Lists longer than the scan notes: 30 extensions, and the noted ones the
@@ -84,52 +87,27 @@ TEST(CertificateScanTest, LongExtensionListAgrees) {
   h::CertParts parts;
   parts.extensions = h::extensionsField(list);
   const Bytes der = parts.build();
-  EXPECT_TRUE(expectScanAgreesWithTree(der));
+  EXPECT_TRUE(expectScanDecidesAsTree(der));
   CertificateScan scan;
   ASSERT_TRUE(scanCertificate(der.data(), static_cast<int32_t>(der.size()), &scan));
   EXPECT_EQ(scan.extensionCount, 30);
   EXPECT_FALSE(scan.notedExtensions.complete);
 }
 
-// The check itself reports a field the scan got wrong.
-TEST(CertificateScanTest, CheckReportsAWrongField) {
-  const Bytes der = sampleCertificate();
-  ASSERT_FALSE(der.empty());
-  const int32_t n = static_cast<int32_t>(der.size());
-  CertificateScan scan;
-  ASSERT_TRUE(scanCertificate(der.data(), n, &scan));
-  Certificate cert;
-  ASSERT_EQ(cert.decode(der.data(), n, nullptr, kFormatBinary), 0);
-  ASSERT_EQ(test::compareScanWithTree(scan, cert, der.data(), n), "");
-  CertificateScan wrong = scan;
-  --wrong.serialNumber.size;
-  wrong.notAfter.identifier = 0x17;
-  ++wrong.extensionCount;
-  wrong.subject.size = n;                                  // past the end of the input
-  wrong.issuerAttributes.items[1].valueIdentifier = 0x13;  // a UTF8String in the sample
-  wrong.issuerAttributes.complete = false;
-  const std::string report = test::compareScanWithTree(wrong, cert, der.data(), n);
-  EXPECT_NE(report.find("serialNumber"), std::string::npos) << report;
-  EXPECT_NE(report.find("notAfter identifier"), std::string::npos) << report;
-  EXPECT_NE(report.find("extensionCount"), std::string::npos) << report;
-  EXPECT_NE(report.find("subject: span outside"), std::string::npos) << report;
-  EXPECT_NE(report.find("issuer attribute 1 (noted) identifier"), std::string::npos) << report;
-  EXPECT_NE(report.find("issuer noted complete"), std::string::npos) << report;
-}
-
-// Every truncation and every octet changed four ways: the scan may refuse
-// any of them, but what it vouches for must agree.
+// Every truncation and every octet changed four ways: the scan vouches for
+// each exactly when the tree decodes it.
 void expectMutationsAgree(const Bytes& der) {
   int failures = 0;
   int vouched = 0;
   auto check = [&](const Bytes& input, const std::string& what) {
     const Bytes exact(input);
-    const test::ScanAgreement a =
-        test::checkScanAgainstTree(exact.data(), static_cast<int32_t>(exact.size()));
-    if (a.vouched) ++vouched;
-    if (a.disagreement.empty() || failures >= 10) return;
+    CertificateScan scan;
+    const bool scanned = scanCertificate(exact.data(), static_cast<int32_t>(exact.size()), &scan);
+    if (scanned) ++vouched;
+    if (scanned == treeDecodes(input) || failures >= 10) return;
     ++failures;
-    ADD_FAILURE() << what << ":\n" << a.disagreement << "input " << test::toHex(input);
+    ADD_FAILURE() << what << ": the scan " << (scanned ? "vouches" : "refuses")
+                  << ", the tree the other way\ninput " << test::toHex(input);
   };
   for (size_t n = 0; n < der.size(); ++n)
     check(Bytes(der.begin(), der.begin() + static_cast<std::ptrdiff_t>(n)),
@@ -273,7 +251,7 @@ TEST(CertificateScanTest, NestedParametersAgreeAtTheirDepthInTheCertificate) {
       for (int levels = 8; levels <= 14; ++levels) {
         SCOPED_TRACE(testing::Message() << "place " << p << ", levels " << levels);
         const Bytes der = places[p](nestedPssAlgorithm(levels, core));
-        vouched = expectScanAgreesWithTree(der) || vouched;
+        vouched = expectScanDecidesAsTree(der) || vouched;
         refused = !treeDecodes(der) || refused;
       }
     }
@@ -515,8 +493,7 @@ std::vector<Row> subtleShapes() {
       {"attribute value a NumericString", withSubject({commonName("12 03 31 32 33")}), false,
        false},
       // Attributes of the certificate request's types, whose values are
-      // no DirectoryString: a UTF8String and a key info are read in place,
-      // the other structures left to the tree.
+      // no DirectoryString: each read in place as its own type.
       {"attribute of a certificate-request type (regToken)",
        withSubject({h::attribute(kRegToken, hex("0C 01 61"))}), true, true},
       {"regToken with the UTF8String's identifier in long form",
@@ -546,8 +523,12 @@ std::vector<Row> subtleShapes() {
        false, false},
       {"protocolEncrKey a UTF8String",
        withSubject({h::attribute("1.3.6.1.5.5.7.5.1.6", hex("0C 01 61"))}), false, false},
-      {"pkiPublicationInfo, left to the tree",
-       withSubject({h::attribute("1.3.6.1.5.5.7.5.1.3", hex("30 03 02 01 00"))}), false, true},
+      {"pkiPublicationInfo",
+       withSubject({h::attribute("1.3.6.1.5.5.7.5.1.3", hex("30 03 02 01 00"))}), true, true},
+      {"pkiPublicationInfo of a location of no alternative",
+       withSubject({h::attribute("1.3.6.1.5.5.7.5.1.3",
+                                 hex("30 0C 02 01 01 30 07 30 05 02 01 00 89 00"))}),
+       false, false},
       // Identifiers valid but longer than needed: the factories find them
       // by their arcs, as the tree's do.
       {"attribute type not in the shortest form",
@@ -656,20 +637,11 @@ std::vector<Row> subtleShapes() {
 
 // The scan reads TBSCertificate by the tree's own component table, so the
 // two cannot part; the shapes pin the rules the walk takes from the types.
-// Where the walk refuses what the tree decodes, it says so by one of the
-// kinds it leaves to the tree, never as a shape the type does not take.
 TEST(CertificateScanTest, SubtleShapes) {
   for (const Row& row : subtleShapes()) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(treeDecodes(row.der), row.treeDecodes) << test::toHex(row.der);
-    EXPECT_EQ(expectScanAgreesWithTree(row.der), row.scanSaysYes) << test::toHex(row.der);
-    CertificateScan scan;
-    const bool vouched =
-        scanCertificate(row.der.data(), static_cast<int32_t>(row.der.size()), &scan);
-    EXPECT_EQ(vouched, scan.refusal == WalkRefusal::kNone);
-    if (!vouched && row.treeDecodes) {
-      EXPECT_NE(scan.refusal, WalkRefusal::kMalformed) << test::toHex(row.der);
-    }
+    EXPECT_EQ(expectScanDecidesAsTree(row.der), row.scanSaysYes) << test::toHex(row.der);
   }
 }
 
@@ -684,7 +656,11 @@ TEST(CertificateScanTest, RefusalKinds) {
       {"sample", sampleCertificate(), WalkRefusal::kNone},
       {"attribute of a certificate-request structure (pkiPublicationInfo)",
        withSubject({h::attribute("1.3.6.1.5.5.7.5.1.3", hex("30 03 02 01 00"))}),
-       WalkRefusal::kOpenType},
+       WalkRefusal::kNone},
+      {"pkiPublicationInfo of a location of no alternative",
+       withSubject({h::attribute("1.3.6.1.5.5.7.5.1.3",
+                                 hex("30 0C 02 01 01 30 07 30 05 02 01 00 89 00"))}),
+       WalkRefusal::kMalformed},
       {"attribute type empty", withSubject({hex("30 05 06 00 0C 01 61")}),
        WalkRefusal::kMalformed},
       {"critical, length 2", withExtension("06 03 55 1D 0F 01 02 00 FF 04 04 03 02 05 A0"),

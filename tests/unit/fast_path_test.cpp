@@ -61,7 +61,8 @@ ChildOutcome viaDecodeChild(const std::vector<uint8_t>& in, int kind, bool optio
   Asn1Sequence parent;
   parent.setReadCursor(in.data());
   parent.setRemaining(static_cast<int32_t>(in.size()));
-  const int32_t status = parent.decodeChild(&child, nullptr);
+  DecodeContext dc;
+  const int32_t status = parent.decodeChild(dc, &child, nullptr);
   return {status, static_cast<int32_t>(parent.readCursor() - in.data()), child.isPresent(),
           status == 0 ? child.contentLength() : -1};
 }
@@ -75,7 +76,8 @@ ChildOutcome viaReadHeader(const std::vector<uint8_t>& in, int kind, bool option
   int32_t status = child.readHeader(static_cast<int64_t>(in.size()), false, &total);
   if (status == 0) {
     child.setRemaining(child.tag().length);
-    status = child.decodeContents(nullptr);
+    DecodeContext dc;
+    status = child.decodeContents(dc, nullptr);
   }
   if (status != 0) {
     if (optional) return {0, 0, false, child.contentLength()};

@@ -2,6 +2,7 @@
 // each expecting its reason's code; the rows where openssl verify's rules
 // agree are put to it as well.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,10 +84,15 @@ std::string pem(const Bytes& der) {
 
 #ifdef VELT_OPENSSL_PROGRAM
 // openssl verify's verdict on the same chain at the same time, for the
-// server purpose and the name.
+// server purpose and the name. The files lie in a folder of this run's own,
+// since every build's tests write the shared temporary folder at once.
 bool opensslAccepts(const Pki& p) {
-  const std::string dir = ::testing::TempDir();
-  auto write = [&dir](const std::string& file, const Bytes& der) {
+  static const std::string dir = [] {
+    std::string pattern = ::testing::TempDir() + "/velt_path_faults_XXXXXX";
+    const char* made = ::mkdtemp(pattern.data());
+    return std::string(made ? made : ::testing::TempDir());
+  }();
+  auto write = [](const std::string& file, const Bytes& der) {
     const std::string path = dir + "/" + file;
     FILE* f = std::fopen(path.c_str(), "w");
     const std::string text = pem(der);

@@ -8,10 +8,12 @@ std::unique_ptr<Asn1Value> AlgorithmParameters::newValue(Asn1Value* context) {
   // Only an OBJECT IDENTIFIER can select parameters; the SEQUENCE hands over
   // the component before the open type, which is "w_type".
   if (!context) return nullptr;
-  const auto& algorithm = *static_cast<Asn1ObjectId*>(context);
-  if (fullProfileActive() && remaining() > 0)
-    return newFullProfileParameters(algorithm, readCursor()[0]);
-  return newAlgorithmParameters(algorithm);
+  return newAlgorithmParameters(*static_cast<Asn1ObjectId*>(context));
+}
+
+std::unique_ptr<Asn1Value> AlgorithmParameters::newFullProfileValue(Asn1Value* context) {
+  if (!context || remaining() <= 0) return newValue(context);
+  return newFullProfileParameters(*static_cast<Asn1ObjectId*>(context), readCursor()[0]);
 }
 
 //   AlgorithmIdentifier ::= SEQUENCE {

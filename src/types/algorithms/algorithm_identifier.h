@@ -22,6 +22,7 @@ class AlgorithmParameters : public Asn1OpenType {
   // algorithm that takes no parameters here (the DSA entries) or when there
   // is no context.
   std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+  std::unique_ptr<Asn1Value> newFullProfileValue(Asn1Value* context) override;
 };
 
 // A new, empty parameter value for the algorithm with this dashed text, or

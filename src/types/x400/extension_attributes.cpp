@@ -1,5 +1,9 @@
 #include "types/x400/extension_attributes.h"
 
+#include <array>
+#include <tuple>
+#include <utility>
+
 #include "primitives/asn1_string.h"
 #include "types/x400/extension_values.h"
 
@@ -37,38 +41,49 @@ const char* const kTypeNames[kExtensionAttributeTypeNames] = {
 };
 
 using ValueConstructor = std::unique_ptr<Asn1Value> (*)();
+// Walks the one element that fills an attribute's value wrapper, of the
+// value type, depth levels below the root.
+using ValueWalker = bool (*)(LayoutWalk&, const WalkElement&, int32_t depth);
 
-template <typename T>
+template <size_t kIndex>
+using ValueType = std::tuple_element_t<kIndex, ExtensionAttributeValueTypes>;
+
+template <size_t kIndex>
 std::unique_ptr<Asn1Value> construct() {
-  return std::make_unique<T>();
+  return std::make_unique<ValueType<kIndex>>();
+}
+
+template <size_t kIndex>
+bool walkValue(LayoutWalk& walk, const WalkElement& element, int32_t depth) {
+  if (!layout::takes<ValueType<kIndex>>(element.identifier))
+    return walk.refuse(WalkRefusal::kMalformed);
+  WalkElement value = element;
+  RecordsNothing nothing;
+  return layout::walkContents<ValueType<kIndex>>(walk, value, nothing, depth);
+}
+
+struct ValueEntry {
+  ValueConstructor construct;
+  ValueWalker walk;
+};
+
+template <size_t... kIndex>
+constexpr std::array<ValueEntry, sizeof...(kIndex)> valueEntries(std::index_sequence<kIndex...>) {
+  return {{{construct<kIndex>, walkValue<kIndex>}...}};
 }
 
 // Indexed by type - 1.
-const ValueConstructor kValueConstructors[kExtensionAttributeValueTypes] = {
-    construct<Asn1PrintableString>,             // 1 common-name
-    construct<Asn1TeletexString>,               // 2 teletex-common-name
-    construct<Asn1TeletexString>,               // 3 teletex-organization-name
-    construct<TeletexPersonalName>,             // 4 teletex-personal-name
-    construct<TeletexOrganizationalUnitNames>,  // 5 teletex-organizational-unit-names
-    construct<TeletexDomainDefinedAttributes>,  // 6 teletex-domain-defined-attributes
-    construct<Asn1PrintableString>,             // 7 pds-name
-    construct<PhysicalDeliveryCountryName>,     // 8 physical-delivery-country-name
-    construct<PostalCode>,                      // 9 postal-code
-    construct<PdsParameter>,                    // 10 physical-delivery-office-name
-    construct<PdsParameter>,                    // 11 physical-delivery-office-number
-    construct<PdsParameter>,                    // 12 extension-OR-address-components
-    construct<PdsParameter>,                    // 13 physical-delivery-personal-name
-    construct<PdsParameter>,                    // 14 physical-delivery-organization-name
-    construct<PdsParameter>,                    // 15 extension-physical-delivery-address-components
-    construct<UnformattedPostalAddress>,        // 16 unformatted-postal-address
-    construct<PdsParameter>,                    // 17 street-address
-    construct<PdsParameter>,                    // 18 post-office-box-address
-    construct<PdsParameter>,                    // 19 poste-restante-address
-    construct<PdsParameter>,                    // 20 unique-postal-name
-    construct<PdsParameter>,                    // 21 local-postal-attributes
-    construct<ExtendedNetworkAddress>,          // 22 extended-network-address
-    construct<TerminalType>,                    // 23 terminal-type
-};
+constexpr auto kValueEntries =
+    valueEntries(std::make_index_sequence<std::tuple_size_v<ExtensionAttributeValueTypes>>());
+static_assert(kValueEntries.size() == kExtensionAttributeValueTypes, "one entry per value type");
+
+// The entry of a type value, or nullptr for a type without a value.
+const ValueEntry* valueEntry(int32_t type) {
+  // One unsigned comparison rejects 0, the negative types and those above 23.
+  const uint32_t index = static_cast<uint32_t>(type) - 1u;
+  if (index >= static_cast<uint32_t>(kExtensionAttributeValueTypes)) return nullptr;
+  return &kValueEntries[index];
+}
 
 }  // namespace
 
@@ -78,10 +93,8 @@ const char* extensionAttributeTypeName(int32_t type) {
 }
 
 std::unique_ptr<Asn1Value> newExtensionAttributeValue(int32_t type) {
-  // One unsigned comparison rejects 0, the negative types and those above 23.
-  const uint32_t index = static_cast<uint32_t>(type) - 1u;
-  if (index >= static_cast<uint32_t>(kExtensionAttributeValueTypes)) return nullptr;
-  return kValueConstructors[index]();
+  const ValueEntry* entry = valueEntry(type);
+  return entry ? entry->construct() : nullptr;
 }
 
 std::unique_ptr<Asn1Value> ExtensionAttributeValue::newValue(Asn1Value* context) {
@@ -93,5 +106,39 @@ std::unique_ptr<Asn1Value> ExtensionAttributeValue::newValue(Asn1Value* context)
 }
 
 ExtensionAttribute::ExtensionAttribute() { declareTable(*this); }
+
+namespace {
+
+// The type's contents, as the walk records them for the value's choice.
+struct TypeRecorder : RecordsNothing {
+  using RecordsNothing::at;
+  void at(MemberTag<layout::kMemberOf<ExtensionAttribute, 0>>, const WalkElement& e) {
+    type = e.contents;
+  }
+  OctetSpan type;
+};
+
+}  // namespace
+
+bool ContentsLayout<ExtensionAttribute>::walk(LayoutWalk& walk, const WalkElement& element,
+                                              int32_t depth) {
+  Asn1Cursor cursor(element.contents.data, element.contents.size);
+  TypeRecorder recorder;
+  if (!layout::walkRow<ExtensionAttribute, 0>(walk, cursor, recorder, depth)) return false;
+  // The value: [1] around one element in any header form (the open type is
+  // a holder), of the type the integer's value picks, one level below the
+  // wrapper's.
+  constexpr ComponentTag tag = layout::kTagOf<ExtensionAttribute, 1>;
+  WalkElement outer;
+  WalkElement value;
+  if (!layout::within(walk, depth + 1) || !layout::readElement(walk, cursor, &outer)) return false;
+  if (!layout::tagTakes<ExtensionAttributeValue, tag.number, tag.isExplicit>(outer.identifier) ||
+      !layout::untag<ExtensionAttributeValue, tag.number, tag.isExplicit>(walk, outer, &value))
+    return walk.refuse(WalkRefusal::kMalformed);
+  const ValueEntry* entry = valueEntry(Asn1Integer::toIntOf(recorder.type.data, recorder.type.size));
+  if (!entry || !layout::within(walk, depth + 2) || !entry->walk(walk, value, depth + 2))
+    return walk.refuse(WalkRefusal::kMalformed);
+  return cursor.empty() || walk.refuse(WalkRefusal::kMalformed);
+}
 
 }  // namespace velt

@@ -11,6 +11,7 @@
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
 #include "runtime/asn1_sequence.h"
+#include "runtime/layout_walk.h"
 
 namespace velt {
 
@@ -40,6 +41,9 @@ class ExtensionAttributeValue : public Asn1OpenType {
   ExtensionAttributeValue() = default;
   // None without a preceding integer type, or for a type without a value.
   std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+  // Its wrapper holds any one element, as the in-place walk reads it; the
+  // element is then walked as the factory's type (ContentsLayout below).
+  static bool takesIdentifier(uint8_t /*identifier*/) { return true; }
 };
 
 //   ExtensionAttribute ::= SEQUENCE {
@@ -64,6 +68,13 @@ struct ComponentTable<ExtensionAttribute> {
   static constexpr auto kRows =
       std::make_tuple(Row<&ExtensionAttribute::type_>{"xtension_attribute_type", implicitTag(0)},
                       Row<&ExtensionAttribute::value_>{"xtension_attribute_value", explicitTag(1)});
+};
+
+// In place, the value is walked as the factory's type for the integer
+// before it (extension_attributes.cpp), which the rows alone do not say.
+template <>
+struct ContentsLayout<ExtensionAttribute> {
+  static bool walk(LayoutWalk& walk, const WalkElement& element, int32_t depth);
 };
 
 //   ExtensionAttributes ::= SET OF ExtensionAttribute

@@ -5,6 +5,8 @@
 // type (type 23). Types 1, 2, 3 and 7 are plain strings.
 #pragma once
 
+#include <tuple>
+
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_string.h"
@@ -270,5 +272,32 @@ class TerminalType : public Asn1NamedInteger {
  public:
   TerminalType() : Asn1NamedInteger(terminalTypeName) {}
 };
+
+// The value types by extension attribute type, types 1 to 23 in order:
+// what the value factory makes and what the in-place walk reads.
+using ExtensionAttributeValueTypes = std::tuple<
+    Asn1PrintableString,             // 1 common-name
+    Asn1TeletexString,               // 2 teletex-common-name
+    Asn1TeletexString,               // 3 teletex-organization-name
+    TeletexPersonalName,             // 4 teletex-personal-name
+    TeletexOrganizationalUnitNames,  // 5 teletex-organizational-unit-names
+    TeletexDomainDefinedAttributes,  // 6 teletex-domain-defined-attributes
+    Asn1PrintableString,             // 7 pds-name
+    PhysicalDeliveryCountryName,     // 8 physical-delivery-country-name
+    PostalCode,                      // 9 postal-code
+    PdsParameter,                    // 10 physical-delivery-office-name
+    PdsParameter,                    // 11 physical-delivery-office-number
+    PdsParameter,                    // 12 extension-OR-address-components
+    PdsParameter,                    // 13 physical-delivery-personal-name
+    PdsParameter,                    // 14 physical-delivery-organization-name
+    PdsParameter,                    // 15 extension-physical-delivery-address-components
+    UnformattedPostalAddress,        // 16 unformatted-postal-address
+    PdsParameter,                    // 17 street-address
+    PdsParameter,                    // 18 post-office-box-address
+    PdsParameter,                    // 19 poste-restante-address
+    PdsParameter,                    // 20 unique-postal-name
+    PdsParameter,                    // 21 local-postal-attributes
+    ExtendedNetworkAddress,          // 22 extended-network-address
+    TerminalType>;                   // 23 terminal-type
 
 }  // namespace velt

@@ -1,10 +1,12 @@
 #include "types/x509/attribute_value_factory.h"
 
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "primitives/asn1_string.h"
 #include "primitives/object_id_key.h"
+#include "runtime/layout_walk.h"
 #include "types/crmf/cert_request.h"
 #include "types/crmf/pki_archive_options.h"
 #include "types/crmf/pki_publication_info.h"
@@ -22,39 +24,59 @@ std::unique_ptr<Asn1Value> make() {
 }
 
 using Maker = std::unique_ptr<Asn1Value> (*)();
+// Walks one element of the row's type at the cursor, depth levels below the
+// root; null for a DirectoryString, whose caller walks it and records it.
+using Walker = bool (*)(LayoutWalk&, Asn1Cursor&, int32_t depth);
+
+template <typename T>
+bool walkOne(LayoutWalk& walk, Asn1Cursor& cursor, int32_t depth) {
+  RecordsNothing nothing;
+  return walkElement<T>(walk, cursor, nothing, depth);
+}
 
 struct AttributeRow {
   std::string_view dashedType;
   Maker make;
+  Walker walk;
 };
+
+// The row of an attribute whose value is a T: the value made for the tree
+// and walked in place, both from the one type.
+template <typename T>
+constexpr AttributeRow valueOf(std::string_view dashedType) {
+  if constexpr (std::is_same_v<T, DirectoryString> || std::is_same_v<T, EmailAddressString>)
+    return {dashedType, make<T>, nullptr};
+  else
+    return {dashedType, make<T>, walkOne<T>};
+}
 
 // Compared in order; the first equal text decides, DirectoryString otherwise.
 // Each row knows its text's length, so most rows are passed over without
 // looking at their text.
 // The registration controls and infos are those of certificate requests.
 constexpr AttributeRow kAttributeRows[] = {
-    {"1-2-840-113549-1-9-1", make<EmailAddressString>},  // emailAddress
-    {"2-5-4-41", make<DirectoryString>},                 // name
-    {"2-5-4-4", make<DirectoryString>},                  // surname
-    {"2-5-4-42", make<DirectoryString>},                 // givenName
-    {"2-5-4-43", make<DirectoryString>},                 // initials
-    {"2-5-4-44", make<DirectoryString>},                 // generationQualifier
-    {"2-5-4-3", make<DirectoryString>},                  // commonName
-    {"2-5-4-7", make<DirectoryString>},                  // localityName
-    {"2-5-4-8", make<DirectoryString>},                  // stateOrProvinceName
-    {"2-5-4-10", make<DirectoryString>},                 // organizationName
-    {"2-5-4-11", make<DirectoryString>},                 // organizationalUnitName
-    {"2-5-4-12", make<DirectoryString>},                 // title
-    {"2-5-4-46", make<DirectoryString>},                 // dnQualifier
-    {"2-5-4-6", make<DirectoryString>},                  // countryName
-    {"1-3-6-1-5-5-7-5-1-1", make<Asn1UTF8String>},       // id-regCtrl-regToken
-    {"1-3-6-1-5-5-7-5-1-2", make<Asn1UTF8String>},       // id-regCtrl-authenticator
-    {"1-3-6-1-5-5-7-5-1-3", make<PKIPublicationInfo>},   // id-regCtrl-pkiPublicationInfo
-    {"1-3-6-1-5-5-7-5-1-4", make<PKIArchiveOptions>},    // id-regCtrl-pkiArchiveOptions
-    {"1-3-6-1-5-5-7-5-1-5", make<CertId>},               // id-regCtrl-oldCertID
-    {"1-3-6-1-5-5-7-5-1-6", make<SubjectPublicKeyInfo>}, // id-regCtrl-protocolEncrKey
-    {"1-3-6-1-5-5-7-5-2-1", make<Asn1UTF8String>},       // id-regInfo-utf8Pairs
-    {"1-3-6-1-5-5-7-5-2-2", make<CertRequest>},          // id-regInfo-certReq
+    valueOf<EmailAddressString>("1-2-840-113549-1-9-1"),  // emailAddress
+    valueOf<DirectoryString>("2-5-4-41"),                 // name
+    valueOf<DirectoryString>("2-5-4-4"),                  // surname
+    valueOf<DirectoryString>("2-5-4-42"),                 // givenName
+    valueOf<DirectoryString>("2-5-4-43"),                 // initials
+    valueOf<DirectoryString>("2-5-4-44"),                 // generationQualifier
+    valueOf<DirectoryString>("2-5-4-3"),                  // commonName
+    valueOf<DirectoryString>("2-5-4-7"),                  // localityName
+    valueOf<DirectoryString>("2-5-4-8"),                  // stateOrProvinceName
+    valueOf<DirectoryString>("2-5-4-10"),                 // organizationName
+    valueOf<DirectoryString>("2-5-4-11"),                 // organizationalUnitName
+    valueOf<DirectoryString>("2-5-4-12"),                 // title
+    valueOf<DirectoryString>("2-5-4-46"),                 // dnQualifier
+    valueOf<DirectoryString>("2-5-4-6"),                  // countryName
+    valueOf<Asn1UTF8String>("1-3-6-1-5-5-7-5-1-1"),       // id-regCtrl-regToken
+    valueOf<Asn1UTF8String>("1-3-6-1-5-5-7-5-1-2"),       // id-regCtrl-authenticator
+    valueOf<PKIPublicationInfo>("1-3-6-1-5-5-7-5-1-3"),   // id-regCtrl-pkiPublicationInfo
+    valueOf<PKIArchiveOptions>("1-3-6-1-5-5-7-5-1-4"),    // id-regCtrl-pkiArchiveOptions
+    valueOf<CertId>("1-3-6-1-5-5-7-5-1-5"),               // id-regCtrl-oldCertID
+    valueOf<SubjectPublicKeyInfo>("1-3-6-1-5-5-7-5-1-6"), // id-regCtrl-protocolEncrKey
+    valueOf<Asn1UTF8String>("1-3-6-1-5-5-7-5-2-1"),       // id-regInfo-utf8Pairs
+    valueOf<CertRequest>("1-3-6-1-5-5-7-5-2-2"),          // id-regInfo-certReq
 };
 
 // The rows' texts as keys, made on first use, in row order.
@@ -139,20 +161,20 @@ bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n, int32_t arc
   return true;
 }
 
-AttributeValueKind attributeValueKind(const uint8_t* octets, int32_t n, int32_t arcCount) {
+bool walkAttributeValue(LayoutWalk& walk, Asn1Cursor& rest, OctetSpan type, int32_t arcCount,
+                        int32_t depth) {
   const std::vector<ObjectIdKey>& keys = attributeKeys();
   int i = -1;
   if (arcCount == 0) {
-    i = ObjectIdKey::findFirstCanonical(keys.data(), keys.size(), octets, n);
+    i = ObjectIdKey::findFirstCanonical(keys.data(), keys.size(), type.data, type.size);
   } else {
     for (size_t k = 0; k < keys.size() && i < 0; ++k)
-      if (keys[k].matchesOctets(octets, n, arcCount)) i = static_cast<int>(k);
+      if (keys[k].matchesOctets(type.data, type.size, arcCount)) i = static_cast<int>(k);
   }
-  if (i < 0 || takesDirectoryString(kAttributeRows[i])) return AttributeValueKind::kDirectoryString;
-  const Maker maker = kAttributeRows[i].make;
-  if (maker == make<Asn1UTF8String>) return AttributeValueKind::kUtf8String;
-  if (maker == make<SubjectPublicKeyInfo>) return AttributeValueKind::kPublicKeyInfo;
-  return AttributeValueKind::kStructure;
+  // Not asked for a DirectoryString: the caller walks those values itself.
+  const Walker walker = i < 0 ? nullptr : kAttributeRows[i].walk;
+  if (!walker) return walk.refuse(WalkRefusal::kMalformed);
+  return walker(walk, rest, depth);
 }
 
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType) {

@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "primitives/asn1_object_id.h"
+#include "runtime/asn1_cursor.h"
 #include "runtime/asn1_value.h"
+#include "runtime/octet_span.h"
 
 namespace velt {
+
+class LayoutWalk;
 
 std::unique_ptr<Asn1Value> newAttributeValue(const char* dashedType);
 // The same for a decoded identifier, compared without formatting its text
@@ -36,12 +40,13 @@ inline bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
 // identifier.
 bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n, int32_t arcCount);
 
-// What the factory gives for an identifier's content octets (valid; of
-// arcCount arcs when not in the shortest form, 0 when they are), as the
-// in-place read of a name tells the values apart: a DirectoryString (or its
-// emailAddress variant), a UTF8String, a SubjectPublicKeyInfo, or another
-// structure of the certificate request's controls and infos.
-enum class AttributeValueKind : uint8_t { kDirectoryString, kUtf8String, kPublicKeyInfo, kStructure };
-AttributeValueKind attributeValueKind(const uint8_t* octets, int32_t n, int32_t arcCount);
+// Walks one element of the type the factory gives for an identifier's
+// content octets (valid; of arcCount arcs when not in the shortest form, 0
+// when they are) at the cursor, depth levels below the root, as the tree
+// decodes it: the same type, walked by its own table (runtime/layout_walk.h).
+// Not for a type the factory gives a DirectoryString for, which is refused:
+// the in-place read of a name walks and records those values itself.
+[[nodiscard]] bool walkAttributeValue(LayoutWalk& walk, Asn1Cursor& rest, OctetSpan type,
+                                      int32_t arcCount, int32_t depth);
 
 }  // namespace velt

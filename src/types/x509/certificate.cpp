@@ -11,8 +11,8 @@ void SignedValue::setSignedValue(Asn1Value* v) {
   list_.components[0] = v;
 }
 
-int32_t CertificateVersion::checkContents() {
-  if (fullProfileActive() && (tag_.length != 1 || readCursor_[0] > 2)) return kMalformed;
+int32_t CertificateVersion::checkContents(const DecodeContext& dc) {
+  if (dc.fullProfile() && (tag_.length != 1 || readCursor_[0] > 2)) return kMalformed;
   return 0;
 }
 

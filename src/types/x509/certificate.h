@@ -40,7 +40,7 @@ class CertificateVersion : public Asn1Integer {
   const char* render(ByteString& text, int indent) override;
   // The full profile (runtime/decode_profile.h) takes v1, v2 and v3 only;
   // the record profile takes any INTEGER.
-  [[nodiscard]] int32_t checkContents() override;
+  [[nodiscard]] int32_t checkContents(const DecodeContext& dc) override;
 };
 
 // Time ::= CHOICE { utcTime UTCTime, generalTime GeneralizedTime }

@@ -2,15 +2,13 @@
 // a shape the Certificate tree decodes, and notes where the fields that the
 // exported functions read lie, without building the tree.
 //
-// The scan only vouches for what it is sure of. When it says yes, decoding
-// the same octets into a Certificate succeeds, and every field noted here
-// holds the octets the tree's value would hold. When it says no because the
-// input is not a shape the types take (kMalformed), decoding it fails too:
-// the walk reads every header form the tree reads, algorithm parameters by
-// their own types' component tables, the tree's content rules and its
-// nesting bound. When it says no for another reason, the input is well
-// formed in a way the scan does not follow (attribute values with a type of
-// their own), and the caller decodes the tree, which gives the answer.
+// The scan vouches for exactly the certificates the tree decodes. When it
+// says yes, decoding the same octets into a Certificate succeeds, and every
+// field noted here holds the octets the tree's value would hold. When it
+// says no (kMalformed), decoding them fails too: the walk reads every header
+// form the tree reads, the open types' values (algorithm parameters,
+// attribute values) by their own types' component tables, the tree's
+// content rules and its nesting bound.
 //
 // The spans point into the scanned octets, which must outlive them.
 #pragma once
@@ -96,8 +94,7 @@ struct CertificateScan {
   // needed, and readers look those up by their text.
   bool identifiersShortest = true;
   // Why the scan did not vouch (kNone when it did). kMalformed: the tree
-  // refuses the input too, so the exported functions answer it without one;
-  // any other reason leaves the input to the tree.
+  // refuses the input too, so the exported functions answer it without one.
   WalkRefusal refusal = WalkRefusal::kNone;
 };
 

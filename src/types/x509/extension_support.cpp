@@ -16,7 +16,8 @@ int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length) {
   ParsedHeader header;
   if (!Asn1Cursor(octets, static_cast<int64_t>(length)).peekHeader(&header)) return kMalformed;
   if (header.elementSize() < static_cast<int64_t>(length)) {
-    DiagnosticScope::noteFault(DecodeReason::kTrailingOctets, value, octets + header.elementSize());
+    if (DiagnosticScope* diagnostics = DiagnosticScope::active())
+      diagnostics->noteFault(DecodeReason::kTrailingOctets, value, octets + header.elementSize());
     return kMalformed;
   }
   if (header.elementSize() != static_cast<int64_t>(length)) return kMalformed;
@@ -41,7 +42,7 @@ bool integerToInt64(const Asn1Integer& value, int64_t* out) {
   return true;
 }
 
-int32_t BoundedInteger::checkContents() {
+int32_t BoundedInteger::checkContents(const DecodeContext& /*dc*/) {
   const int32_t n = tag_.length;
   if (n <= 0) return kMalformed;
   const uint8_t* p = readCursor_;

@@ -26,7 +26,7 @@ namespace velt {
 class BoundedInteger : public Asn1Integer {
  public:
   BoundedInteger(int64_t minimum, int64_t maximum) : minimum_(minimum), maximum_(maximum) {}
-  [[nodiscard]] int32_t checkContents() override;
+  [[nodiscard]] int32_t checkContents(const DecodeContext& dc) override;
   // The decoded value; meaningful once a decode has succeeded.
   int64_t value() const;
 
@@ -47,14 +47,16 @@ class NonNegativeInteger : public BoundedInteger {
 class UninterpretedValue : public Asn1OpenType {
  public:
   std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+  // Any one element, as the in-place walk takes it.
+  static bool takesIdentifier(uint8_t /*identifier*/) { return true; }
 };
 
 // SEQUENCE SIZE (1..MAX) OF Element: an empty list does not decode.
 template <typename Element, typename Base = Asn1SequenceOf>
 class NonEmptyListOf : public ListOf<Element, Base> {
  public:
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override {
-    const int32_t status = ListOf<Element, Base>::decodeContents(context);
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override {
+    const int32_t status = ListOf<Element, Base>::decodeContents(dc, context);
     if (status != 0) return status;
     return this->decodedCount() == 0 ? kMalformed : 0;
   }

@@ -11,9 +11,9 @@ EDIPartyName::EDIPartyName() { declareTable(*this); }
 
 namespace {
 
-template <typename T>
+template <size_t kIndex>
 std::unique_ptr<Asn1Value> makeAlternative() {
-  return std::make_unique<T>();
+  return std::make_unique<std::tuple_element_t<kIndex, TaggedAlternatives<GeneralName>::Types>>();
 }
 
 struct GeneralNameAlternative {
@@ -24,17 +24,20 @@ struct GeneralNameAlternative {
 
 // In the order of the CHOICE: the index is the context tag number.
 const GeneralNameAlternative kGeneralNameAlternatives[] = {
-    {"otherName", makeAlternative<OtherName>, false},
-    {"rfc822Name", makeAlternative<Asn1IA5String>, true},
-    {"dNSName", makeAlternative<Asn1IA5String>, true},
-    {"x400Address", makeAlternative<ORAddress>, false},
-    {"directoryName", makeAlternative<Name>, false},
-    {"ediPartyName", makeAlternative<EDIPartyName>, false},
-    {"uniformResourceIdentifier", makeAlternative<Asn1IA5String>, true},
-    {"iPAddress", makeAlternative<Asn1OctetString>, true},
-    {"registeredID", makeAlternative<Asn1ObjectId>, true},
+    {"otherName", makeAlternative<0>, false},
+    {"rfc822Name", makeAlternative<1>, true},
+    {"dNSName", makeAlternative<2>, true},
+    {"x400Address", makeAlternative<3>, false},
+    {"directoryName", makeAlternative<4>, false},
+    {"ediPartyName", makeAlternative<5>, false},
+    {"uniformResourceIdentifier", makeAlternative<6>, true},
+    {"iPAddress", makeAlternative<7>, true},
+    {"registeredID", makeAlternative<8>, true},
 };
 constexpr int kGeneralNameAlternativeCount = 9;
+static_assert(std::tuple_size_v<TaggedAlternatives<GeneralName>::Types> ==
+                  kGeneralNameAlternativeCount,
+              "one row per alternative type");
 
 }  // namespace
 
@@ -61,16 +64,16 @@ const char* GeneralName::render(ByteString& text, int indent) {
   return renderAlternative(text, indent, kGeneralNameAlternatives[chosen_].name);
 }
 
-int32_t GeneralName::decodeContents(Asn1Value* /*context*/) {
+int32_t GeneralName::decodeContents(DecodeContext& dc, Asn1Value* /*context*/) {
   // Every alternative is context-tagged with its index; the element's tag
   // picks the one that can take it.
   int32_t number = 0;
   uint8_t classAndForm = 0;
   if (!peekElementTag(&number, &classAndForm)) return kMalformed;
-  if ((classAndForm & 0xC0) != kClassContext) return refuse(DecodeReason::kUnexpectedTag);
+  if ((classAndForm & 0xC0) != kClassContext) return refuse(dc, DecodeReason::kUnexpectedTag);
   Asn1Value* alternative = choose(number);
-  if (!alternative) return refuse(DecodeReason::kUnexpectedTag);
-  return decodeAlternative(alternative);
+  if (!alternative) return refuse(dc, DecodeReason::kUnexpectedTag);
+  return decodeAlternative(dc, alternative);
 }
 
 bool GeneralName::rulesOutAlternatives(uint8_t identifier) const {

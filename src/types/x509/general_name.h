@@ -2,12 +2,15 @@
 // usage bit string.
 #pragma once
 
+#include <tuple>
+
 #include "primitives/asn1_bit_string.h"
 #include "primitives/asn1_integer.h"
 #include "primitives/asn1_object_id.h"
 #include "primitives/asn1_string.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_sequence.h"
+#include "runtime/layout_walk.h"
 #include "types/x400/or_address.h"
 #include "types/x509/extension_support.h"
 #include "types/x509/name.h"
@@ -76,7 +79,7 @@ class GeneralName : public Asn1DeferredChoice {
   GeneralName() = default;
   ~GeneralName() override;
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   bool rulesOutAlternatives(uint8_t identifier) const override;
   const char* chosenName() const override;
 
@@ -108,6 +111,14 @@ class GeneralName : public Asn1DeferredChoice {
   void destroyChosen();
 
   int chosen_ = -1;
+};
+
+// The alternatives' types, in the order of their tag numbers: what the tree
+// makes for the element's tag and what the in-place walk reads it as.
+template <>
+struct TaggedAlternatives<GeneralName> {
+  using Types = std::tuple<OtherName, Asn1IA5String, Asn1IA5String, ORAddress, Name, EDIPartyName,
+                           Asn1IA5String, Asn1OctetString, Asn1ObjectId>;
 };
 
 // CertId ::= SEQUENCE { issuer GeneralName, serialNumber INTEGER }

@@ -28,7 +28,7 @@ class TwoAlternativeChoice : public Asn1DeferredChoice {
   TwoAlternativeChoice() = default;
   ~TwoAlternativeChoice() override { delete inner_; }
 
-  [[nodiscard]] int32_t decodeContents(Asn1Value* /*context*/) override {
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* /*context*/) override {
     int32_t number = 0;
     uint8_t classAndForm = 0;
     if (!peekElementTag(&number, &classAndForm) || number > 30) return kUnexpectedTag;
@@ -44,7 +44,7 @@ class TwoAlternativeChoice : public Asn1DeferredChoice {
     inner_ = nullptr;
     second_ = identifier == Alternatives::kSecondIdentifier;
     setInner(made.release());
-    return decodeAlternative(inner_);
+    return decodeAlternative(dc, inner_);
   }
   bool rulesOutAlternatives(uint8_t identifier) const override {
     return identifier != Alternatives::kFirstIdentifier &&

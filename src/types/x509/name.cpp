@@ -79,16 +79,16 @@ const char* DirectoryString::render(ByteString& text, int indent) {
   return renderAlternative(text, indent, kDirectoryAlternatives[i].name);
 }
 
-int32_t DirectoryString::decodeContents(Asn1Value* /*context*/) {
+int32_t DirectoryString::decodeContents(DecodeContext& dc, Asn1Value* /*context*/) {
   // The element's tag picks the one alternative that can take it; each is
   // a universal primitive string.
   int32_t number = 0;
   uint8_t classAndForm = 0;
   if (!peekElementTag(&number, &classAndForm)) return kMalformed;
-  if (classAndForm != 0) return refuse(DecodeReason::kUnexpectedTag);
+  if (classAndForm != 0) return refuse(dc, DecodeReason::kUnexpectedTag);
   Asn1String* alternative = choose(number);
-  if (!alternative) return refuse(DecodeReason::kUnexpectedTag);
-  return decodeAlternative(alternative);
+  if (!alternative) return refuse(dc, DecodeReason::kUnexpectedTag);
+  return decodeAlternative(dc, alternative);
 }
 
 bool DirectoryString::rulesOutAlternatives(uint8_t identifier) const {
@@ -136,11 +136,15 @@ EmailAddressString::EmailAddressString() { choose(kTagIa5String); }
 
 std::unique_ptr<Asn1Value> AttributeValue::newValue(Asn1Value* context) {
   if (!context) return nullptr;
-  std::unique_ptr<Asn1Value> value = newAttributeValue(*static_cast<Asn1ObjectId*>(context));
+  return newAttributeValue(*static_cast<Asn1ObjectId*>(context));
+}
+
+std::unique_ptr<Asn1Value> AttributeValue::newFullProfileValue(Asn1Value* context) {
+  std::unique_ptr<Asn1Value> value = newValue(context);
   // The full profile reads a value of any type, its class and tag kept,
   // where the attribute's own type certainly does not take it (a
   // NumericString or a SEQUENCE where a DirectoryString is expected).
-  if (fullProfileActive() && remaining() > 0 && value && valueRulesOut(*value, readCursor()[0]))
+  if (remaining() > 0 && value && valueRulesOut(*value, readCursor()[0]))
     value = std::make_unique<Asn1AnyValue>();
   return value;
 }

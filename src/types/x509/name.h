@@ -28,7 +28,7 @@ class DirectoryString : public Asn1DeferredChoice {
   DirectoryString();
   ~DirectoryString() override;
   const char* render(ByteString& text, int indent) override;
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   bool rulesOutAlternatives(uint8_t identifier) const override;
   const char* chosenName() const override;
 
@@ -95,6 +95,7 @@ class EmailAddressString : public DirectoryString {
 class AttributeValue : public Asn1OpenType {
  public:
   std::unique_ptr<Asn1Value> newValue(Asn1Value* context) override;
+  std::unique_ptr<Asn1Value> newFullProfileValue(Asn1Value* context) override;
 };
 
 // AttributeTypeAndValue ::= SEQUENCE { type AttributeType, value AttributeValue }
@@ -147,11 +148,10 @@ struct ComponentTable<Name> {
 // for: rest, the pair's contents after the type key (the type's contents and
 // note, see walkTypeAndValue), read to their end as the tree decodes them
 // (types/x509/attribute_value_layout.cpp). All by value, so that the
-// caller's key and cursor stay in registers on the common road. A UTF8String and
-// a SubjectPublicKeyInfo are walked in place; the other structures of the
-// certificate request's controls and infos are refused with kOpenType, for
-// the tree to decide. Nothing of the value is recorded: no NameRecord slot
-// shows an attribute of such a type.
+// caller's key and cursor stay in registers on the common road. Each value
+// (a UTF8String, a key info, the certificate request's structures) is walked
+// in place as the factory's type for it. Nothing of the value is recorded:
+// no NameRecord slot shows an attribute of such a type.
 bool walkOtherAttributeValue(LayoutWalk& walk, OctetSpan rest, OctetSpan type, int32_t typeNote,
                              int32_t depth);
 

@@ -6,8 +6,8 @@ namespace velt {
 
 SemanticsInformation::SemanticsInformation() { declareTable(*this); }
 
-int32_t SemanticsInformation::decodeContents(Asn1Value* context) {
-  const int32_t status = Asn1Sequence::decodeContents(context);
+int32_t SemanticsInformation::decodeContents(DecodeContext& dc, Asn1Value* context) {
+  const int32_t status = Asn1Sequence::decodeContents(dc, context);
   if (status != 0) return status;
   // Either component may be left out, not both.
   return semanticsIdentifier.isPresent() || nameRegistrationAuthorities.isPresent() ? 0

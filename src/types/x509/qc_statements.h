@@ -31,7 +31,7 @@ constexpr const char kQcType[] = "0-4-0-1862-1-6";
 class SemanticsInformation : public Asn1Sequence {
  public:
   SemanticsInformation();
-  [[nodiscard]] int32_t decodeContents(Asn1Value* context) override;
+  [[nodiscard]] int32_t decodeContents(DecodeContext& dc, Asn1Value* context) override;
   Asn1ObjectId semanticsIdentifier;
   GeneralNames nameRegistrationAuthorities;
 };
