@@ -48,3 +48,12 @@ if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
   velt_set_warnings(velt_tool_unit_tests)
   gtest_discover_tests(velt_tool_unit_tests DISCOVERY_MODE PRE_TEST)
 endif()
+
+# velt info and velt lint on files of revocation lists, against the golden
+# files of tests/golden/crl.
+if(TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING AND Python3_Interpreter_FOUND)
+  add_test(NAME velt_crl_cli
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cli/test_crl_cli.py $<TARGET_FILE:velt_tool>)
+  set_tests_properties(velt_crl_cli PROPERTIES
+    ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 120)
+endif()

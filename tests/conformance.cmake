@@ -20,3 +20,12 @@ if(VELT_DEBIAN_PYTHON AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
     COMMAND ${VELT_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/make-deviant-certificates.py
       --tool $<TARGET_FILE:velt_tool> --out ${CMAKE_CURRENT_BINARY_DIR}/deviant-certificates)
 endif()
+
+# Revocation lists (`velt info --json`) against pyca/cryptography: the
+# openssl fixtures of tests/data/crl and lists the test builds with pyca.
+if(VELT_DEBIAN_PYTHON AND TARGET velt_tool AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME crl_vs_pyca
+    COMMAND ${VELT_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/conformance/crl_vs_pyca.py
+      $<TARGET_FILE:velt_tool> ${CMAKE_SOURCE_DIR}/tests/data/crl
+      ${CMAKE_SOURCE_DIR}/schema/certificate.schema.json)
+endif()

@@ -14,7 +14,7 @@ if(TARGET velt_python AND TARGET velt_tool)
     "VELT_CORPUS_DIR=${VELT_CORPUS_DIR}"
     "VELT_SCRATCH_DIR=${CMAKE_CURRENT_BINARY_DIR}/python-scratch"
     "TZ=UTC")
-  foreach(suite module inspect input scan dask lint objects verify ocsp)
+  foreach(suite module inspect input scan dask lint objects verify ocsp crl)
     if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/python/test_${suite}.py)
       add_test(NAME python_${suite}
         COMMAND ${VELT_PYTHON_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/python/test_${suite}.py -v)

@@ -26,3 +26,12 @@ if(TARGET velt_tool)
       ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 120)
   endif()
 endif()
+
+# verify --crl on the revocation list fixtures of tests/data/crl.
+if(TARGET velt_tool AND Python3_Interpreter_FOUND)
+  add_test(NAME velt_revocation_cli
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/verify/test_revocation_cli.py
+      $<TARGET_FILE:velt_tool>)
+  set_tests_properties(velt_revocation_cli PROPERTIES
+    ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;PYTHONIOENCODING=utf-8" TIMEOUT 120)
+endif()

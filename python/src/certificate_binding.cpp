@@ -358,13 +358,7 @@ void defineExtensions(py::module_& m) {
 }
 
 py::object extensionsOf(const CertificateObject& c) {
-  return cached(c.extensions, [&c] {
-    const auto& extensions = certificateOf(c).extensions;
-    py::tuple items(extensions.size());
-    for (size_t i = 0; i < extensions.size(); ++i)
-      PyTuple_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i), extensionObject(c.owner, extensions[i]).release().ptr());
-    return objectOf(ExtensionsObject{std::move(items)});
-  });
+  return cached(c.extensions, [&c] { return extensionsObject(c.owner, certificateOf(c).extensions); });
 }
 
 py::object derOf(const CertificateObject& c) {
@@ -466,6 +460,13 @@ void defineCertificate(py::module_& m) {
 
 py::object certificateObject(std::shared_ptr<HeldCertificate> held) {
   return objectOf(CertificateObject{std::move(held), {}, {}, {}, {}});
+}
+
+py::object extensionsObject(const Owner& owner, const std::vector<model::Extension>& extensions) {
+  py::tuple items(extensions.size());
+  for (size_t i = 0; i < extensions.size(); ++i)
+    PyTuple_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i), extensionObject(owner, extensions[i]).release().ptr());
+  return objectOf(ExtensionsObject{std::move(items)});
 }
 
 const Owner* certificateOwner(py::handle object) {

@@ -107,9 +107,15 @@ void defineLintFunctions(py::module_& m) {
       "lints",
       [] {
         py::list out;
-        for (const velt::lint::LintInfo& l : velt::lint::lints()) {
+        // The certificate lints, then the revocation list lints.
+        const size_t certificateLints = velt::lint::lints().size();
+        std::vector<velt::lint::LintInfo> all = velt::lint::lints();
+        all.insert(all.end(), velt::lint::crlLints().begin(), velt::lint::crlLints().end());
+        for (size_t i = 0; i < all.size(); ++i) {
+          const velt::lint::LintInfo& l = all[i];
           py::dict row;
           row["name"] = textOf(l.name);
+          row["kind"] = textOf(i < certificateLints ? "certificate" : "crl");
           row["family"] = textOf(velt::lint::familyName(l.family));
           row["source"] = textOf(l.source);
           row["citation"] = textOf(l.citation);
@@ -120,7 +126,8 @@ void defineLintFunctions(py::module_& m) {
         }
         return out;
       },
-      "Every lint written, in name order: the rows `velt lint --list --json` gives, as dicts.");
+      "Every lint written, the certificate lints then the revocation list lints, each in name "
+      "order: the rows `velt lint --list --json` gives, as dicts.");
   m.def(
       "chosen_lints",
       [](const py::object& include) {

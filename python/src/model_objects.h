@@ -98,6 +98,9 @@ pybind11::list viewsOf(const Owner& owner, const std::vector<T>& items) {
 // parts made when first read. For the module's loaders and its scan.
 pybind11::object certificateObject(std::shared_ptr<HeldCertificate> held);
 
+// A list of extensions (a certificate's, a revocation list's or its
+// entry's), as a velt.model.Extensions.
+pybind11::object extensionsObject(const Owner& owner, const std::vector<model::Extension>& extensions);
 // The holder of a velt.model.Certificate's model; nullptr when object is
 // no Certificate.
 const Owner* certificateOwner(pybind11::handle object);

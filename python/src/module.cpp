@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "certificate_files.h"
+#include "crl_binding.h"
 #include "input_file.h"
 #include "inspect_binding.h"
 #include "json_to_python.h"
@@ -28,4 +29,5 @@ PYBIND11_MODULE(_velt, m) {
   velt_python::defineOcspResponse(m);
   velt_python::defineObjectClasses(m);
   velt_python::defineVerifyFunctions(m);
+  velt_python::defineCrlClasses(m);
 }

@@ -9,6 +9,7 @@
 
 #include "certificate_document.h"
 #include "certificate_files.h"
+#include "crl_binding.h"
 #include "inspect/request_json.h"
 #include "json_to_python.h"
 #include "model_objects.h"
@@ -42,6 +43,7 @@ struct Outcome {
   std::shared_ptr<HeldCertificate> certificate;
   std::shared_ptr<HeldRequest> request;
   std::shared_ptr<HeldOcsp> ocsp;
+  std::shared_ptr<HeldCrl> crl;
   velt::inspect::DecodeError error;
   std::string kind;  // the entry's kind word ("" for what the layer names none)
 };
@@ -56,6 +58,12 @@ void conclude(Inspection& inspection, Outcome& out) {
   if (inspection.ocspResponse) {
     out.ocsp = std::make_shared<HeldOcsp>();
     out.ocsp->response = std::move(*inspection.ocspResponse);
+    return;
+  }
+  if (inspection.object == velt::files::PkiObject::kCrl) {
+    out.crl = std::make_shared<HeldCrl>();
+    out.crl->crl = std::move(inspection.crl);
+    out.crl->fingerprints = std::move(inspection.fingerprints);
     return;
   }
   if (inspection.object == velt::files::PkiObject::kCertificateRequest) {
@@ -86,11 +94,12 @@ py::dict errorDetail(const velt::inspect::DecodeError& e) {
   return detail;
 }
 
-// A Certificate, a Request, or (code, message, path, offset, detail).
+// A Certificate, a Request, a Crl, or (code, message, path, offset, detail).
 py::object outcomeObject(Outcome& out) {
   if (out.certificate) return certificateObject(std::move(out.certificate));
   if (out.request) return py::cast(std::move(out.request));
   if (out.ocsp) return ocspResponseObject(std::move(out.ocsp));
+  if (out.crl) return crlObject(std::move(out.crl));
   const velt::inspect::DecodeError& e = out.error;
   return py::make_tuple(e.code, e.message, e.path, e.offset, errorDetail(e));
 }
@@ -134,10 +143,10 @@ py::tuple inspectObjects(const py::bytes& data) {
     for (size_t i = 0; i < found.items.size(); ++i) {
       try {
         // A certificate takes its digests when asked for; a request's
-        // document holds them.
+        // and a list's documents hold them.
         Inspection inspection;
         inspectItem(found.items[i], inspection,
-                    found.items[i].object == velt::files::PkiObject::kCertificateRequest);
+                    found.items[i].object != velt::files::PkiObject::kNone);
         conclude(inspection, outcomes[i]);
       } catch (const std::bad_alloc&) {
         outOfMemory(outcomes[i]);

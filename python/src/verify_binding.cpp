@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "crl_binding.h"
 #include "model_objects.h"
 
 #if VELT_PYTHON_VERIFY
@@ -74,8 +75,16 @@ py::tuple verify(const py::handle& leaf, const py::iterable& intermediates,
                  const py::iterable& roots, const std::optional<std::string>& name,
                  const std::optional<int64_t>& at, const std::string& purpose,
                  const std::vector<std::string>& ekus, const std::vector<std::string>& keyUsages,
-                 const std::optional<int64_t>& maxDepth) {
-  const velt::verify::Options options = optionsOf(name, at, purpose, ekus, keyUsages, maxDepth);
+                 const std::optional<int64_t>& maxDepth, const py::iterable& crls) {
+  velt::verify::Options options = optionsOf(name, at, purpose, ekus, keyUsages, maxDepth);
+  // The lists' models, held while the verifier reads them.
+  std::vector<std::shared_ptr<const HeldCrl>> lists;
+  for (const py::handle c : crls) {
+    const std::shared_ptr<const HeldCrl>* held = crlHolder(c);
+    if (!held) throw py::type_error("velt.verify takes velt Crl objects as crls");
+    lists.push_back(*held);
+    options.crls.push_back(&(*held)->crl);
+  }
   Given first, pool, anchors;
   take(leaf, first);
   for (const py::handle c : intermediates) take(c, pool);
@@ -112,11 +121,11 @@ void defineVerifyFunctions(py::module_& m) {
 #if VELT_PYTHON_VERIFY
   m.def("verify", &verify, py::arg("leaf"), py::arg("intermediates"), py::arg("roots"),
         py::arg("name"), py::arg("at"), py::arg("purpose"), py::arg("ekus"), py::arg("key_usages"),
-        py::arg("max_depth"),
-        "Path validation of leaf through intermediates to one of roots (Certificates).");
+        py::arg("max_depth"), py::arg("crls"),
+        "Path validation of leaf through intermediates to one of roots (Certificates), "
+        "against the revocation lists crls (Crls).");
   m.attr("has_verify") = true;
-  // The verifier takes no revocation lists yet.
-  m.attr("verify_takes_crls") = false;
+  m.attr("verify_takes_crls") = true;
 #else
   m.attr("has_verify") = false;
   m.attr("verify_takes_crls") = false;

@@ -24,6 +24,7 @@ velt.record(data), velt.cert_info(data), velt.extensions(data).
 
 from . import model, oid
 from ._certificate import load, load_der, load_file, load_pem
+from ._crl import Crl, RevokedCertificate, load_crl
 from .model import (
     Algorithm,
     Attribute,
@@ -78,6 +79,9 @@ __all__ = [
     "load_pem",
     "OcspResponse",
     "load_ocsp_response",
+    "Crl",
+    "RevokedCertificate",
+    "load_crl",
     "lints",
     "model",
     "oid",

@@ -40,6 +40,7 @@ from .model import (
     Algorithm as Algorithm,
     Attribute as Attribute,
     Certificate as Certificate,
+    Crl as Crl,
     Deviation as Deviation,
     Extension as Extension,
     Extensions as Extensions,
@@ -47,6 +48,7 @@ from .model import (
     LintResult as LintResult,
     Name as Name,
     PublicKey as PublicKey,
+    RevokedCertificate as RevokedCertificate,
 )
 
 class Request:
@@ -85,6 +87,7 @@ def load_objects(data: _Data, errors: Literal["raise"] = ...) -> List[Union[Cert
 def load_objects(data: _Data, errors: Literal["collect"]) -> List[Union[Certificate, Request, OcspResponse, DecodeError]]: ...
 
 def load_der(data: _Data) -> Certificate: ...
+def load_crl(data: _Data) -> Crl: ...
 @overload
 def load_pem(data: _Data, errors: Literal["raise"] = ...) -> List[Certificate]: ...
 @overload

@@ -29,12 +29,15 @@ from .model import (
     SubjectInformationAccess as SubjectInformationAccess,
     SubjectKeyIdentifier as SubjectKeyIdentifier, TLSFeature as TLSFeature, UserNotice as UserNotice,
     X400Address as X400Address,
+    Crl as Crl, RevokedCertificate as RevokedCertificate,
+    RevokedCertificates as RevokedCertificates,
 )
 
 # A decode error: (code, message, path, offset, detail).
 _Refusal = Tuple[int, str, str, int, Dict[str, Any]]
 
 def inspect(der: bytes) -> Union[Certificate, _Refusal]: ...
+def inspect_crl(data: bytes) -> Union[Crl, _Refusal]: ...
 from . import Request as Request
 def inspect_request(der: bytes) -> Union[Request, _Refusal]: ...
 def inspect_objects(data: bytes) -> Tuple[str, List[Tuple[int, int, Union[Certificate, Request, OcspResponse, _Refusal], str]]]: ...
@@ -76,7 +79,7 @@ has_verify: bool
 verify_takes_crls: bool
 def verify(leaf: Certificate, intermediates: List[Certificate], roots: List[Certificate],
            name: Optional[str], at: Optional[int], purpose: str, ekus: List[str],
-           key_usages: List[str], max_depth: Optional[int]
+           key_usages: List[str], max_depth: Optional[int], crls: List[Crl]
            ) -> Union[Tuple[bool, List[Certificate]], Tuple[bool, List[Tuple[str, str, str, str, int]]]]: ...
 class OcspResponse:
     kind: str

@@ -147,6 +147,15 @@ def _names(value, what):
     return out
 
 
+def _crls(items):
+    from ._crl import Crl, load_crl
+
+    out = []
+    for item in items:
+        out.append(item if isinstance(item, Crl) else load_crl(item))
+    return out
+
+
 def verify(leaf, intermediates=(), roots="system", name=None, at=None, purpose="server", eku=(),
            key_usage=(), max_depth=None, crls=()):
     """The valid chain from leaf to one of roots, as a list of Certificate,
@@ -161,14 +170,13 @@ def verify(leaf, intermediates=(), roots="system", name=None, at=None, purpose="
     "client" or "any"; eku the extended key usages the leaf must name
     ("serverAuth", ... or dotted identifiers); key_usage the key usages it
     must have ("digitalSignature", ...); max_depth the intermediates
-    allowed. crls: revocation lists are not taken yet, NotImplementedError
-    for any.
+    allowed. crls: revocation lists (Crl, or DER or PEM octets of one)
+    each path is checked against, as `velt verify --crl` does (complete
+    lists; delta and indirect ones are passed over).
 
     Raises VerificationError (a ValueError) with .reasons when no path is
     valid.
     """
-    if list(crls):
-        raise NotImplementedError("velt.verify does not check revocation lists yet")
     if not _velt.has_verify:
         raise NotImplementedError("this build of velt has no path validation")
     given = _certificates(leaf, "leaf")
@@ -179,7 +187,7 @@ def verify(leaf, intermediates=(), roots="system", name=None, at=None, purpose="
         raise TypeError("max_depth takes an int or None")
     valid, out = _velt.verify(given[0], pool, _roots(roots), _reference_name(name),
                               _unix_seconds(at), purpose, _names(eku, "eku"),
-                              _names(key_usage, "key_usage"), max_depth)
+                              _names(key_usage, "key_usage"), max_depth, _crls(crls))
     if valid:
         return out
     raise VerificationError(Reason(*r) for r in out)

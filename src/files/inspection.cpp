@@ -4,6 +4,8 @@
 
 #include "files/ocsp_entry.h"
 #include "inspect/certificate_json.h"
+#include "inspect/crl_inspector.h"
+#include "inspect/crl_json.h"
 #include "inspect/inspector.h"
 #include "inspect/ocsp_json.h"
 #include "inspect/request_inspector.h"
@@ -31,6 +33,16 @@ int32_t inspectRequestItem(const CertificateItem& item, Inspection& out,
   return 0;
 }
 
+// The inspection of a revocation list, with the digests of its octets.
+int32_t inspectCrlItem(const CertificateItem& item, Inspection& out,
+                       FingerprintFunction fingerprints) {
+  const int32_t status =
+      velt::inspect::inspectCertificateList(item.der.data(), item.der.size(), out.crl, &out.error);
+  if (status != 0) return status;
+  if (fingerprints) out.fingerprints = fingerprints(out.crl.der.data(), out.crl.der.size());
+  return 0;
+}
+
 }  // namespace
 
 void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFunction fingerprints,
@@ -51,6 +63,14 @@ void inspectItem(const CertificateItem& item, Inspection& out, FingerprintFuncti
   out.ocspResponse.reset();
   if (item.object == PkiObject::kOcspResponse) {
     inspectOcspItem(item, out);
+    return;
+  }
+  if (item.object == PkiObject::kCrl) {
+    if (inspectCrlItem(item, out, fingerprints) != 0) {
+      if (!item.fromPem) out.error.offset += static_cast<int64_t>(item.offset);
+      return;
+    }
+    out.parsed = true;
     return;
   }
   if (item.object == PkiObject::kCertificateRequest) {
@@ -102,7 +122,9 @@ void writeLogEntry(velt::inspect::JsonWriter& json, const std::optional<LogEntry
 }  // namespace
 
 void writeParsedMembers(velt::inspect::JsonWriter& json, const Inspection& inspection) {
-  if (inspection.object == PkiObject::kCertificateRequest)
+  if (inspection.object == PkiObject::kCrl)
+    velt::inspect::writeCrlMembers(json, inspection.crl, &inspection.fingerprints);
+  else if (inspection.object == PkiObject::kCertificateRequest)
     velt::inspect::writeRequestMembers(json, inspection.request, &inspection.fingerprints,
                                        inspection.signatureValid);
   else if (inspection.ocspResponse)

@@ -11,6 +11,7 @@
 #include "files/certificates.h"
 #include "files/code_meanings.h"
 #include "inspect/json_writer.h"
+#include "velt/inspect/crl.h"
 #include "velt/inspect/model.h"
 #include "velt/inspect/ocsp.h"
 #include "velt/inspect/request.h"
@@ -30,6 +31,7 @@ struct Inspection {
   PkiObject object = PkiObject::kNone;
   velt::inspect::Certificate certificate;
   velt::inspect::Request request;
+  velt::inspect::Crl crl;  // kCrl
   std::optional<bool> signatureValid;  // a request's, when checked
   std::optional<LogEntry> logEntry;    // the entry's (CertificateItem::logEntry)
   velt::inspect::Fingerprints fingerprints;

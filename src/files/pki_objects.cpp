@@ -103,6 +103,7 @@ bool readsObject(PkiObject object) {
   switch (object) {
     case PkiObject::kCertificateRequest: return true;
     case PkiObject::kOcspResponse: return true;
+    case PkiObject::kCrl: return true;
     default: return false;
   }
 }

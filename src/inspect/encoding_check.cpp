@@ -511,13 +511,13 @@ std::string pathText(const RootPath& path) {
   return text;
 }
 
-void nameToBeSigned(std::string& path) {
+void nameToBeSigned(std::string& path, std::string_view name) {
   // The signed wrapper names its first component generically; in a
   // certificate it is the tbsCertificate.
   constexpr std::string_view kSigned = "signed";
   if (path.compare(0, kSigned.size(), kSigned) == 0 &&
       (path.size() == kSigned.size() || path[kSigned.size()] == '.'))
-    path.replace(0, kSigned.size(), "tbsCertificate");
+    path.replace(0, kSigned.size(), name);
 }
 
 }  // namespace velt::inspect

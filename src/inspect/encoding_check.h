@@ -67,7 +67,8 @@ void checkEncoding(const Asn1Value& root, const EncodingOrigin& origin, Deviatio
                    WalkFindings* findings);
 
 // Whether the path starts with the signed wrapper's first component, which
-// a certificate names tbsCertificate; if so it is renamed in place.
-void nameToBeSigned(std::string& path);
+// a certificate names tbsCertificate (a revocation list tbsCertList); if so
+// it is renamed in place.
+void nameToBeSigned(std::string& path, std::string_view name = "tbsCertificate");
 
 }  // namespace velt::inspect

@@ -349,22 +349,38 @@ bool namesAt(velt::GeneralNames& tree, size_t i, const char* name, GeneralNames&
   return namesOf(tree, indexPath(i) + "." + name, out, failure);
 }
 
+}  // namespace
+
+bool distributionPointNameOf(velt::DistributionPointName& name, const std::string& where,
+                             Rare<GeneralNames>& fullName, Rare<Name>& nameRelativeToCRLIssuer,
+                             ConversionError& failure) {
+  Asn1Value* chosen = name.inner();
+  if (chosen && chosen->tagNumber() == 0) {
+    GeneralNames names;
+    if (!namesOf(static_cast<velt::GeneralNames&>(*chosen), where + "fullName", names, failure))
+      return false;
+    fullName = std::move(names);
+  } else if (chosen) {
+    Name rdn;
+    rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
+    nameRelativeToCRLIssuer = std::move(rdn);
+  }
+  return true;
+}
+
+std::vector<std::string> reasonFlagNames(const velt::ReasonFlags& flags) {
+  return setBitNames(flags, reasonNames(), 9);
+}
+
+namespace {
+
 bool distributionPointOf(velt::DistributionPoint& point, size_t i, DistributionPoint& model,
                          Failure& failure) {
-  if (point.distributionPoint.isPresent()) {
-    Asn1Value* chosen = point.distributionPoint.inner();
-    if (chosen && chosen->tagNumber() == 0) {
-      GeneralNames names;
-      if (!namesAt(static_cast<velt::GeneralNames&>(*chosen), i, "fullName", names, failure))
-        return false;
-      model.fullName = std::move(names);
-    } else if (chosen) {
-      Name rdn;
-      rdnOf(static_cast<velt::RelativeDistinguishedName&>(*chosen), rdn);
-      model.nameRelativeToCRLIssuer = std::move(rdn);
-    }
-  }
-  if (point.reasons.isPresent()) model.reasons = setBitNames(point.reasons, reasonNames(), 9);
+  if (point.distributionPoint.isPresent() &&
+      !distributionPointNameOf(point.distributionPoint, indexPath(i) + ".", model.fullName,
+                               model.nameRelativeToCRLIssuer, failure))
+    return false;
+  if (point.reasons.isPresent()) model.reasons = reasonFlagNames(point.reasons);
   if (point.cRLIssuer.isPresent()) {
     GeneralNames names;
     if (!namesAt(point.cRLIssuer, i, "cRLIssuer", names, failure)) return false;
@@ -1027,11 +1043,9 @@ const KnownExtension* findKnown(std::string_view oid) {
   return nullptr;
 }
 
-// "<code> <reason> (<message>) at value.<path> (offset n)": the code, the
-// reason word and what went wrong, and where in the extension's value. A
-// check after the decode has the reason its code gives and the code's
-// meaning.
-std::string errorText(const Failure& failure) {
+}  // namespace
+
+std::string valueErrorText(const ConversionError& failure) {
   std::string reason = failure.reason;
   if (reason.empty())
     reason = failure.code == kUnexpectedTag ? "unexpected-tag"
@@ -1046,7 +1060,9 @@ std::string errorText(const Failure& failure) {
   return text;
 }
 
-}  // namespace
+bool decodeWholeValue(Asn1Value& tree, const Bytes& der, ConversionError& failure) {
+  return decodeValue(tree, der, failure);
+}
 
 bool isKnownExtension(const std::string& dottedOid) { return findKnown(dottedOid) != nullptr; }
 
@@ -1079,7 +1095,7 @@ void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check, Arena*
   if (known->read(e.der, value, failure)) {
     e.value = std::move(value);
   } else {
-    e.error = errorText(failure);
+    e.error = valueErrorText(failure);
   }
 }
 

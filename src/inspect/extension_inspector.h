@@ -11,6 +11,13 @@
 #include "velt/inspect/model.h"
 #include "inspect/deviations.h"
 #include "inspect/encoding_check.h"
+#include "inspect/general_name_inspector.h"
+
+namespace velt {
+class DistributionPointName;
+class ReasonFlags;
+class Asn1Value;
+}  // namespace velt
 
 namespace velt {
 class DirectoryAttribute;
@@ -45,6 +52,27 @@ constexpr size_t kSmallValuesRoom = 256 * 1024;
 void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check = nullptr,
                            Arena* values = nullptr);
 
+// A DistributionPointName (of a distribution point, or of a revocation
+// list's issuing distribution point) into the member of its alternative;
+// where prefixes the paths of a failure ("[2]." for a list's element).
+[[nodiscard]] bool distributionPointNameOf(velt::DistributionPointName& name,
+                                           const std::string& where,
+                                           Rare<GeneralNames>& fullName,
+                                           Rare<Name>& nameRelativeToCRLIssuer,
+                                           ConversionError& failure);
+// The RFC 5280 names of the ReasonFlags bits set.
+std::vector<std::string> reasonFlagNames(const velt::ReasonFlags& flags);
+
+// The pieces a reader of other extensions (a revocation list's) shares:
+// "<code> <reason> (<message>) at value.<path> (offset n)", the code, the
+// reason word and what went wrong, and where in the value (a check after
+// the decode has the reason its code gives and the code's meaning); and
+// the whole value der decoded into tree, which on failure failure
+// locates. The caller sets the profile, spans and arena as
+// inspectExtensionValue does.
+std::string valueErrorText(const ConversionError& failure);
+[[nodiscard]] bool decodeWholeValue(velt::Asn1Value& tree, const Bytes& der,
+                                    ConversionError& failure);
 // One Attribute {type, values} as the model gives it, each value's der a
 // range of the octets that begin at within; false, with *missing the
 // value's index, when a value holds nothing.

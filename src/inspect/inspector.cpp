@@ -443,6 +443,10 @@ void inspectExtensions(const Extensions& list, std::string_view pathHead,
 
 Bytes bitStringContents(const Asn1BitString& bits) { return bitStringOctets(bits); }
 
+bool sameAlgorithmOctets(AlgorithmIdentifier& a, AlgorithmIdentifier& b) {
+  return sameAlgorithm(a, b);
+}
+
 OctetRange firstComponentRange(const Bytes& der) { return tbsRange(der); }
 
 void decodeErrorAt(DecodeError* error, int32_t code, std::string path, int64_t offset,

@@ -76,6 +76,9 @@ Bytes bitStringContents(const Asn1BitString& bits);
 // the range is unknown or its contents do not begin with a whole element.
 OctetRange firstElementOf(const uint8_t* input, const OctetRange& range);
 
+// Whether two identifiers stood as the same identifier and parameter
+// octets in the input (a signed object's inner and outer algorithms).
+bool sameAlgorithmOctets(AlgorithmIdentifier& a, AlgorithmIdentifier& b);
 // The first component of the element der holds (a signed object's signed
 // part), within der; none when the headers give no extent.
 OctetRange firstComponentRange(const Bytes& der);

@@ -36,10 +36,12 @@ void appendQuoted(const std::string& text, std::string& out) {
 
 }  // namespace
 
-FindingsJson::FindingsJson(const std::vector<size_t>& chosen) {
+FindingsJson::FindingsJson(const std::vector<size_t>& chosen) : FindingsJson(chosen, lints()) {}
+
+FindingsJson::FindingsJson(const std::vector<size_t>& chosen, const std::vector<LintInfo>& table) {
   for (size_t k = 0; k < chosen.size(); ++k) {
     velt::inspect::JsonWriter json;
-    json.beginObject().key(lints()[chosen[k]].name).beginObject().key("result");
+    json.beginObject().key(table[chosen[k]].name).beginObject().key("result");
     memberHeads_.push_back((k ? "," : "") + json.text().substr(1) + "\"");
     for (Result r : kBare) bare_.push_back(memberHeads_.back() + resultName(r) + "\"}");
     bareSize_ += bare_[bare_.size() - kBareCount].size();

@@ -19,6 +19,8 @@ class FindingsJson {
  public:
   // chosen: indexes of lints(), in the order the findings come.
   explicit FindingsJson(const std::vector<size_t>& chosen);
+  // The same for indexes of another table (crlLints()).
+  FindingsJson(const std::vector<size_t>& chosen, const std::vector<LintInfo>& table);
 
   // Appends ,"lints":{...} to out, the text of an object still open (its
   // last member written): findings[k] is chosen[k]'s.

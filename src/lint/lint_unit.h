@@ -240,6 +240,15 @@ bool hasAttribute(const velt::inspect::Name& name, std::string_view type);
 // The code points of a UTF-8 text.
 size_t codePoints(std::string_view utf8);
 
+// The registry's pieces another object's lints (a revocation list's,
+// crl_lint_unit.h) share: "YYYY-MM-DD" as seconds ("" and 0000-01-01, no
+// bound, as fallback); the severity a failing lint's name prefix gives;
+// the selection of select() over another table of lints in name order.
+int64_t dateSeconds(std::string_view date, int64_t fallback);
+Result failureSeverity(std::string_view name);
+bool selectFrom(const std::vector<LintInfo>& all, const Selection& selection,
+                std::vector<size_t>& chosen, std::string& unknown);
+
 // The lint tables of each family's files, gathered by the registry.
 struct LintTable {
   const Lint* lints;

@@ -10,9 +10,7 @@
 #include "primitives/calendar.h"
 
 namespace velt::lint {
-namespace {
 
-// "YYYY-MM-DD" as seconds; "" and 0000-01-01 (no bound) as fallback.
 int64_t dateSeconds(std::string_view date, int64_t fallback) {
   if (date.size() != 10 || date == "0000-01-01") return fallback;
   auto number = [&](size_t at, size_t n) {
@@ -22,6 +20,8 @@ int64_t dateSeconds(std::string_view date, int64_t fallback) {
   };
   return daysFromCivil(number(0, 4), number(5, 2), number(8, 2)) * 86400;
 }
+
+namespace {
 
 // A lint of certificates (lint) or of OCSP responses (response).
 struct Entry {
@@ -62,11 +62,15 @@ const Registry& registry() {
   return kRegistry;
 }
 
+}  // namespace
+
 Result failureSeverity(std::string_view name) {
   if (name.rfind("w_", 0) == 0) return Result::kWarn;
   if (name.rfind("n_", 0) == 0) return Result::kNotice;
   return Result::kError;
 }
+
+namespace {
 
 bool knownFamily(const std::string& name, Family& family) {
   for (Family f : {Family::kRfc, Family::kCabfBr, Family::kCommunity})
@@ -104,7 +108,11 @@ const char* familyName(Family family) {
 const std::vector<LintInfo>& lints() { return registry().infos; }
 
 bool select(const Selection& selection, std::vector<size_t>& chosen, std::string& unknown) {
-  const std::vector<LintInfo>& all = lints();
+  return selectFrom(lints(), selection, chosen, unknown);
+}
+
+bool selectFrom(const std::vector<LintInfo>& all, const Selection& selection,
+                std::vector<size_t>& chosen, std::string& unknown) {
   auto indexOf = [&](const std::string& name) -> size_t {
     const auto it = std::lower_bound(all.begin(), all.end(), name,
                                      [](const LintInfo& l, const std::string& n) { return l.name < n; });

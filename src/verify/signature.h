@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "velt/inspect/crl.h"
 #include "velt/verify.h"
 
 namespace velt::verify {
@@ -18,6 +19,9 @@ enum class SignatureRules { kPath, kAnyKnown };
 // (bad-signature, unsupported-signature-algorithm,
 // weak-signature-algorithm, signature-algorithm-mismatch, bad-public-key).
 std::string checkSignature(const Certificate& subject, const Certificate& issuer,
+                           SignatureRules rules);
+// The same for a revocation list's signature.
+std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer,
                            SignatureRules rules);
 
 // The same for any signed octets (an OCSP response's ResponseData): n

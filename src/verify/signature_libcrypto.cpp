@@ -94,16 +94,23 @@ bool keyFits(int type, Scheme scheme) {
 
 }  // namespace
 
-std::string checkSignature(const Certificate& subject, const Certificate& issuer,
-                           SignatureRules rules) {
-  if (subject.innerSignatureAlgorithm) return "signature-algorithm-mismatch";
-  return checkSignedOctets(subject.signatureAlgorithm, subject.der.data() + subject.tbs.offset,
-                           subject.tbs.size, subject.signatureValue, issuer, rules);
-}
+namespace {
 
-std::string checkSignedOctets(const Algorithm& algorithm, const unsigned char* tbs, size_t n,
-                              const velt::inspect::Bytes& signature, const Certificate& issuer,
-                              SignatureRules rules) {
+// What a signed object gives its signature check: the outer algorithm
+// (and whether the signed part names another), the signed octets and the
+// signature.
+struct SignedOctets {
+  const Algorithm& algorithm;
+  bool innerDiffers;
+  const unsigned char* tbs;
+  size_t tbsSize;
+  const velt::inspect::Bytes& signature;
+};
+
+std::string checkSigned(const SignedOctets& subject, const Certificate& issuer,
+                        SignatureRules rules) {
+  if (subject.innerDiffers) return "signature-algorithm-mismatch";
+  const Algorithm& algorithm = subject.algorithm;
   const SignatureAlgorithm* known = nullptr;
   for (const SignatureAlgorithm& a : kAlgorithms)
     if (algorithm.oid == a.oid) known = &a;
@@ -161,8 +168,32 @@ std::string checkSignedOctets(const Algorithm& algorithm, const unsigned char* t
         EVP_PKEY_CTX_set_rsa_pss_saltlen(keyContext, static_cast<int>(pss->saltLength)) != 1)
       return "unsupported-signature-algorithm";
   }
-  const int ok = EVP_DigestVerify(context.get(), signature.data(), signature.size(), tbs, n);
+  const int ok = EVP_DigestVerify(context.get(), subject.signature.data(), subject.signature.size(),
+                                  subject.tbs, subject.tbsSize);
   return ok == 1 ? "" : "bad-signature";
+}
+
+}  // namespace
+
+std::string checkSignature(const Certificate& subject, const Certificate& issuer,
+                           SignatureRules rules) {
+  return checkSigned({subject.signatureAlgorithm, subject.innerSignatureAlgorithm.has_value(),
+                      subject.der.data() + subject.tbs.offset, subject.tbs.size,
+                      subject.signatureValue},
+                     issuer, rules);
+}
+
+std::string checkSignature(const velt::inspect::Crl& list, const Certificate& issuer,
+                           SignatureRules rules) {
+  return checkSigned({list.signatureAlgorithm, list.innerSignatureAlgorithm.has_value(),
+                      list.der.data() + list.tbs.offset, list.tbs.size, list.signatureValue},
+                     issuer, rules);
+}
+
+std::string checkSignedOctets(const Algorithm& algorithm, const unsigned char* tbs, size_t n,
+                              const velt::inspect::Bytes& signature, const Certificate& issuer,
+                              SignatureRules rules) {
+  return checkSigned({algorithm, false, tbs, n, signature}, issuer, rules);
 }
 
 bool selfSigned(const Certificate& certificate) {

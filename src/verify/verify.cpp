@@ -15,6 +15,7 @@
 #include "digests/fingerprints.h"
 #include "locations.h"
 #include "path_checks.h"
+#include "revocation.h"
 #include "signature.h"
 
 namespace velt::verify {
@@ -193,6 +194,11 @@ class Search {
       }
     }
     if (auto fault = checkPath(candidate, options_, now_)) {
+      fail(*candidate[fault->index], fault->code, fault->message,
+           Location{fault->path, fault->offset});
+      return;
+    }
+    if (auto fault = checkRevocation(candidate, options_.crls, now_)) {
       fail(*candidate[fault->index], fault->code, fault->message,
            Location{fault->path, fault->offset});
       return;

@@ -1943,17 +1943,20 @@ class ObjectsTest(TempDirTest):
         for name, form in (("bundle.p7b", "DER"), ("bundle-pem.p7b", "PEM")):
             with self.subTest(name):
                 rc, docs, err = self.info(name)
-                self.assertEqual(rc, 1, err)  # the CRL is not read
+                self.assertEqual(rc, 0, err)  # the CRL of the CRL set is read too
                 printed = openssl("pkcs7", "-inform", form, "-in", os.path.join(OBJECTS, name),
                                   "-print_certs")
                 theirs = [hashlib.sha256(openssl_bytes("x509", "-outform", "DER",
                                                        data=block.encode())).hexdigest()
                           for block in pem_blocks(printed)]
-                certificates = [d for d in docs if d["status"] == "parsed"]
+                certificates = [d for d in docs if d["kind"] == "certificate"]
                 self.assertEqual([d["fingerprints"]["sha256"] for d in certificates], theirs)
                 self.assertEqual([d["index"] for d in docs], [0, 1, 2])
                 self.assertEqual({d["kind"] for d in certificates}, {"certificate"})
-                self.assertEqual((docs[2]["kind"], docs[2]["error"]["reason"]), ("crl", "not-a-certificate"))
+                self.assertEqual((docs[2]["kind"], docs[2]["status"]), ("crl", "parsed"))
+                crl_block = re.search(r"-----BEGIN X509 CRL-----.*?-----END X509 CRL-----\n", printed, re.S)
+                crl_der = openssl_bytes("crl", "-outform", "DER", data=crl_block.group(0).encode())
+                self.assertEqual(docs[2]["fingerprints"]["sha256"], hashlib.sha256(crl_der).hexdigest())
         rc, [doc], err = self.info("empty.p7b")
         self.assertEqual(rc, 1)
         self.assertIn("no certificate or CRL", doc["error"]["message"])
@@ -1984,7 +1987,7 @@ class ObjectsTest(TempDirTest):
         rc, out, err = run_text(["scan", "--json", folder])
         docs = json_lines(out)
         kinds = sorted(d.get("kind", "") for d in docs if d["status"] == "parsed")
-        self.assertEqual(kinds, ["certificate"] * 5 + ["csr"] * 3 + ["precertificate"] * 2)
+        self.assertEqual(kinds, ["certificate"] * 5 + ["crl"] * 2 + ["csr"] * 3 + ["precertificate"] * 2)
         summary = json.loads(err.rstrip("\n").split("\n")[-1])["summary"]
         self.assertEqual(summary["parsed"], len(kinds))
         rc, out, err = run_text(["lint", "--json", folder])

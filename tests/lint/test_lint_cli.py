@@ -52,12 +52,15 @@ class LintCliTest(unittest.TestCase):
         code, out, _ = run("--list", "--json")
         self.assertEqual(code, 0)
         listed = [json.loads(line) for line in out.splitlines()]
-        names = {entry["name"] for entry in listed}
-        self.assertEqual(len(names), len(listed))
+        self.assertEqual(len({entry["name"] for entry in listed}), len(listed))
         for entry in listed:
-            self.assertEqual(set(entry), {"name", "family", "source", "citation", "effective",
+            self.assertEqual(set(entry), {"name", "kind", "family", "source", "citation", "effective",
                                           "ineffective", "description"})
             self.assertIn(entry["family"], {"rfc", "cabf_br", "community"})
+            self.assertIn(entry["kind"], {"certificate", "crl"})
+        # The certificates of the folder answer to the certificate lints.
+        names = {entry["name"] for entry in listed if entry["kind"] == "certificate"}
+        self.assertTrue(any(entry["kind"] == "crl" for entry in listed))
         code, out, err = run("--json", ".")
         lines = [json.loads(line) for line in out.splitlines()]
         self.assertTrue(lines)

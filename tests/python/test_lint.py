@@ -107,7 +107,8 @@ class Selection(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.cert = velt.load_file(os.path.join(EXAMPLES, "rsa.pem"))[0]
-        cls.table = velt.lints()
+        # The certificate lints: a certificate answers to those.
+        cls.table = [row for row in velt.lints() if row["kind"] == "certificate"]
 
     def test_every_lint_in_name_order_by_default(self):
         names = [row["name"] for row in self.table]
@@ -162,7 +163,8 @@ class Selection(unittest.TestCase):
             self.assertTrue(r.offset is None or r.offset >= 0)
 
     def test_table_equals_the_tool_list(self):
-        self.assertEqual(self.table, tool_json("lint", "--list"))
+        self.assertEqual(velt.lints(), tool_json("lint", "--list"))
+        self.assertEqual({row["kind"] for row in velt.lints()}, {"certificate", "crl"})
 
 
 class Rejected(unittest.TestCase):

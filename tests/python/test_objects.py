@@ -113,15 +113,16 @@ class Bundles(unittest.TestCase):
             with self.subTest(name):
                 theirs = load(data(name))
                 found = velt.load_objects(data(name), errors="collect")
-                ours = [o for o in found if not isinstance(o, velt.DecodeError)]
+                # The bundle's CRL set is read too, each list a Crl of its own.
+                ours = [o for o in found if isinstance(o, velt.Certificate)]
+                self.assertEqual([o.kind for o in found if isinstance(o, velt.Crl)], ["crl"])
                 self.assertEqual([c.der for c in ours],
                                  [c.public_bytes(serialization.Encoding.DER) for c in theirs])
                 self.assertEqual([c.serial_number for c in ours], [c.serial_number for c in theirs])
                 self.assertEqual([c.to_dict()["kind"] for c in ours], ["certificate"] * 2)
-                # The CRL after them, rejected until CRLs are read.
+                # The CRL after them, read as a list.
                 self.assertEqual(len(found), 3)
-                with self.assertRaises(velt.DecodeError):
-                    velt.load_objects(data(name))
+                self.assertEqual(len(velt.load_objects(data(name))), 3)
 
 
 class Precertificates(unittest.TestCase):

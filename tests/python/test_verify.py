@@ -306,7 +306,8 @@ class Inputs(unittest.TestCase):
                               ({"eku": ["nonsense"]}, ValueError),
                               ({"key_usage": ["signing"]}, ValueError),
                               ({"max_depth": -1}, ValueError),
-                              ({"crls": [b"crl"]}, NotImplementedError)):
+                              ({"crls": [b"crl"]}, velt.DecodeError),
+                              ({"crls": [12]}, TypeError)):
             with self.subTest(kwargs):
                 with self.assertRaises(error):
                     velt.verify(*args, **kwargs)

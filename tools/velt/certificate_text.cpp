@@ -6,6 +6,7 @@
 
 #include "inspect/value_text.h"
 #include "runtime/base64.h"
+#include "velt/crl_text.h"
 #include "velt/extension_text.h"
 #include "velt/text_layout.h"
 
@@ -217,6 +218,8 @@ std::string certificateText(const std::string& label, const Inspection& inspecti
   if (inspection.object == velt::files::PkiObject::kCertificateRequest)
     return requestText(label, inspection);
   if (inspection.ocspResponse) return ocspResponseText(label, *inspection.ocspResponse);
+  if (inspection.object == velt::files::PkiObject::kCrl)
+    return crlText(label, inspection.crl, inspection.fingerprints);
   const model::Certificate& c = inspection.certificate;
   TextLayout out;
   out.line(0, label);

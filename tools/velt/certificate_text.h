@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <vector>
+
 #include "velt/layers.h"
 #include "velt/text_layout.h"
 

@@ -186,7 +186,7 @@ constexpr const char kLintHelp[] =
     "unreadable inputs.\n";
 
 constexpr const char kVerifyHelp[] =
-    "Usage: velt verify [--json] --roots FILE|FOLDER|system [--untrusted FILE]... [--name NAME] [--at TIME] [--purpose PURPOSE] [--eku EKU]... [--key-usage USAGE]... [--max-depth N] CERT\n"
+    "Usage: velt verify [--json] --roots FILE|FOLDER|system [--untrusted FILE]... [--name NAME] [--at TIME] [--purpose PURPOSE] [--eku EKU]... [--key-usage USAGE]... [--max-depth N] [--crl FILE]... CERT\n"
     "       velt verify [--json] --issuer FILE... RESPONSE\n"
     "\n"
     "Builds every candidate path from CERT (its first certificate) through the\n"
@@ -198,7 +198,7 @@ constexpr const char kVerifyHelp[] =
     "usage (the leaf's and the issuers'), the leaf's key usage, name\n"
     "constraints (DNS, IP, email, URI, directory names), certificate policies\n"
     "(the policy tree from anyPolicy), the name (subjectAltName only, RFC 6125\n"
-    "and RFC 9525). Revocation is not checked.\n"
+    "and RFC 9525), and with --crl revocation against the complete lists given.\n"
     "\n"
     "Options:\n"
     "  --json             {\"valid\": true, \"chain\": [...]} or {\"valid\": false,\n"
@@ -216,6 +216,11 @@ constexpr const char kVerifyHelp[] =
     "  --key-usage USAGE  an RFC 5280 key usage (digitalSignature, ...) the leaf\n"
     "                     must allow (may repeat)\n"
     "  --max-depth N      intermediates allowed between CERT and the root\n"
+    "  --crl FILE         revocation lists (DER or PEM, may repeat): a path whose\n"
+    "                     certificate a list of its issuer names is not valid;\n"
+    "                     a list must verify with the issuer's key and be current\n"
+    "                     at TIME. Delta and indirect lists are not applied, and\n"
+    "                     a certificate without a list of its issuer is not checked\n"
     "  --issuer FILE      verify the OCSP response RESPONSE instead: its\n"
     "                     signature by the CA in FILE, or by a responder with\n"
     "                     OCSPSigning the CA issued (in FILE or in the\n"

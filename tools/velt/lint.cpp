@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <system_error>
+
 #include "lint/findings_json.h"
 #include "velt/commands.h"
 #include "velt/lint.h"
@@ -38,10 +41,11 @@ Result levelOf(const std::string& failOn) {
   return Result::kError;
 }
 
-std::string listJson(const LintInfo& l) {
+std::string listJson(const LintInfo& l, const char* kind) {
   JsonWriter json;
   json.beginObject();
   json.key("name").string(l.name);
+  json.key("kind").string(kind);
   json.key("family").string(velt::lint::familyName(l.family));
   json.key("source").string(l.source);
   json.key("citation").string(l.citation);
@@ -54,9 +58,14 @@ std::string listJson(const LintInfo& l) {
 
 int listLints(const Options& options) {
   std::string out;
-  for (const LintInfo& l : velt::lint::lints()) {
+  // The certificate lints, then the revocation list lints.
+  const size_t certificateLints = velt::lint::lints().size();
+  std::vector<LintInfo> all = velt::lint::lints();
+  all.insert(all.end(), velt::lint::crlLints().begin(), velt::lint::crlLints().end());
+  for (size_t i = 0; i < all.size(); ++i) {
+    const LintInfo& l = all[i];
     if (options.json) {
-      out += listJson(l);
+      out += listJson(l, i < certificateLints ? "certificate" : "crl");
       continue;
     }
     out += std::string(l.name) + "  (" + velt::lint::familyName(l.family) + ", " +
@@ -64,6 +73,24 @@ int listLints(const Options& options) {
   }
   writeOut(out);
   return kExitOk;
+}
+
+// An object's findings by severity, nothing when all pass or do not
+// apply: findings[k] is table[chosen[k]]'s.
+std::string findingsText(const std::string& label, const std::vector<Finding>& findings,
+                         const std::vector<LintInfo>& table, const std::vector<size_t>& chosen) {
+  std::string out;
+  for (Result severity : kListed)
+    for (size_t k = 0; k < findings.size(); ++k) {
+      const Finding& f = findings[k];
+      if (f.result != severity) continue;
+      const LintInfo& info = table[chosen[k]];
+      out += "  " + std::string(velt::lint::resultName(severity)) + "  " + std::string(info.name);
+      if (!f.details.empty()) out += ": " + shown(f.details);
+      if (!f.path.empty()) out += " (at " + f.path + ")";
+      out += " [" + std::string(info.citation) + "]\n";
+    }
+  return out.empty() ? out : label + ":\n" + out;
 }
 
 class LintHook : public ScanHook {
@@ -168,20 +195,8 @@ class LintHook : public ScanHook {
     lines += "}\n";
   }
 
-  // The certificate's findings by severity, nothing when all pass or do
-  // not apply.
   std::string certificateText(const std::string& label, const std::vector<Finding>& findings) const {
-    std::string out;
-    for (Result severity : kListed)
-      for (size_t k = 0; k < findings.size(); ++k) {
-        const Finding& f = findings[k];
-        if (f.result != severity) continue;
-        out += "  " + std::string(velt::lint::resultName(severity)) + "  " + std::string(info(k).name);
-        if (!f.details.empty()) out += ": " + shown(f.details);
-        if (!f.path.empty()) out += " (at " + f.path + ")";
-        out += " [" + std::string(info(k).citation) + "]\n";
-      }
-    return out.empty() ? out : label + ":\n" + out;
+    return findingsText(label, findings, velt::lint::lints(), chosen_);
   }
 
   const bool json_;
@@ -192,20 +207,121 @@ class LintHook : public ScanHook {
   bool failed_ = false;
 };
 
+
+bool named(const std::vector<LintInfo>& table, const std::string& name) {
+  for (const LintInfo& l : table)
+    if (l.name == name) return true;
+  return false;
+}
+
+// The lints chosen of one table (the certificate lints, or the list lints):
+// the names given that are of the table, the families given. Given names
+// of which none is the table's choose none of it.
+std::vector<size_t> chosenOf(const std::vector<LintInfo>& table, const Options& options,
+                             bool (*select)(const velt::lint::Selection&, std::vector<size_t>&,
+                                            std::string&)) {
+  velt::lint::Selection selection{{}, {}, options.lintSources};
+  for (const std::string& name : options.lintInclude)
+    if (named(table, name)) selection.include.push_back(name);
+  for (const std::string& name : options.lintExclude)
+    if (named(table, name)) selection.exclude.push_back(name);
+  std::vector<size_t> chosen;
+  std::string unknown;
+  if (!options.lintInclude.empty() && selection.include.empty()) return chosen;
+  if (!select(selection, chosen, unknown)) chosen.clear();
+  return chosen;
+}
+
+// The inputs that are files of revocation lists, linted here with the
+// list lints (the scan passes such files over); the other inputs are left
+// in rest for the scan.
+int lintCrlFiles(const Options& options, std::vector<std::string>& rest) {
+  ExitStatus status;
+  const std::vector<size_t> chosen = chosenOf(velt::lint::crlLints(), options, velt::lint::selectCrlLints);
+  const Result failLevel = levelOf(options.failOn);
+  const std::vector<LintInfo>& table = velt::lint::crlLints();
+  for (const std::string& input : options.inputs) {
+    std::error_code ignored;
+    if (input == "-" || !std::filesystem::is_regular_file(std::filesystem::u8path(input), ignored)) {
+      rest.push_back(input);
+      continue;
+    }
+    InputFile file = readInput(input);
+    // A file of lists alone is linted here; one that holds anything else
+    // goes to the scan whole.
+    FileCertificates found =
+        file.ok ? extractCertificates(std::move(file.bytes), velt::files::Reading::kObjects)
+                : FileCertificates();
+    bool lists = !found.items.empty();
+    for (const CertificateItem& item : found.items)
+      lists = lists && item.object == velt::files::PkiObject::kCrl;
+    if (!lists) {
+      rest.push_back(input);
+      continue;
+    }
+    const std::string name = displayName(input);
+    for (const CertificateItem& item : found.items) {
+      const std::string label =
+          found.items.size() > 1 ? shown(name) + "[" + std::to_string(item.index) + "]" : shown(name);
+      Inspection inspection;
+      inspectItem(item, inspection);
+      if (!inspection.parsed) {
+        printError(label, "rejected: " + inspection.error.message);
+        status.rejected();
+        continue;
+      }
+      const std::vector<Finding> findings = velt::lint::lintCrl(inspection.crl, chosen);
+      for (const Finding& f : findings)
+        if (atLeast(f.result, failLevel)) status.rejected();
+      if (!options.json) {
+        writeOut(findingsText(label, findings, table, chosen));
+        continue;
+      }
+      JsonWriter json;
+      json.beginObject();
+      writeJsonOrigin(json, name, item.index);
+      json.key("status").string("parsed");
+      json.key("kind").string("crl");
+      std::string line = json.text();
+      velt::lint::FindingsJson(chosen, table).append(findings, line);
+      writeOut(line + "}\n");
+    }
+  }
+  return status.value();
+}
+
 }  // namespace
 
 int runLint(const Options& options) {
   if (options.listLints) return listLints(options);
-  velt::lint::Selection selection{options.lintInclude, options.lintExclude, options.lintSources};
-  std::vector<size_t> chosen;
+  // Every name given is a certificate lint's or a list lint's; the
+  // families are checked by the certificate lints' selection.
+  for (const auto* names : {&options.lintInclude, &options.lintExclude})
+    for (const std::string& name : *names)
+      if (!named(velt::lint::lints(), name) && !named(velt::lint::crlLints(), name)) {
+        const std::string line = "velt lint: no lint or family '" + name + "'; see 'velt lint --list'\n";
+        std::fputs(line.c_str(), stderr);
+        return kExitUsageOrIo;
+      }
+  std::vector<size_t> unused;
   std::string unknown;
-  if (!velt::lint::select(selection, chosen, unknown)) {
+  if (!velt::lint::select({{}, {}, options.lintSources}, unused, unknown)) {
     const std::string line = "velt lint: no lint or family '" + unknown + "'; see 'velt lint --list'\n";
     std::fputs(line.c_str(), stderr);
     return kExitUsageOrIo;
   }
-  LintHook hook(options, std::move(chosen));
-  return runScan(options, &hook);
+  ExitStatus status;
+  std::vector<std::string> rest;
+  if (lintCrlFiles(options, rest) == kExitRejected) status.rejected();
+  // Only files of lists given: no scan.
+  if (rest.empty() && !options.inputs.empty()) return status.value();
+  Options others = options;
+  others.inputs = std::move(rest);
+  LintHook hook(others, chosenOf(velt::lint::lints(), options, velt::lint::select));
+  const int scanned = runScan(others, &hook);
+  if (scanned == kExitRejected) status.rejected();
+  if (scanned == kExitUsageOrIo) status.ioError();
+  return status.value();
 }
 
 }  // namespace velt_tool

@@ -112,7 +112,7 @@ bool parseVerifyOption(int argc, char** argv, int& i, Options& options, std::str
     else if (n == "--key-usage") options.keyUsages.push_back(value);
     else if (n == "--max-depth") options.maxDepth = value;
     else if (n == "--issuer") options.issuers.push_back(value);
-    else error = "'--crl': revocation is not checked by this version";
+    else options.crls.push_back(value);
     return true;
   }
   return false;

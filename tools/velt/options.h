@@ -40,6 +40,7 @@ struct Options {
   // verify --issuer: the CA or responder certificates an OCSP response is
   // verified with, in place of a path.
   std::vector<std::string> issuers;
+  std::vector<std::string> crls;  // verify --crl: files of revocation lists
   std::vector<std::string> inputs;
 };
 

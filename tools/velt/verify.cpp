@@ -9,6 +9,7 @@
 #include "velt/messages.h"
 #include "velt/ocsp_verify.h"
 #include "velt/verify.h"
+#include "velt/verify_crls.h"
 #include "velt/verify_inputs.h"
 
 namespace velt_tool {
@@ -137,6 +138,12 @@ int runVerify(const Options& options) {
     printError("verify", "no root certificate in '" + options.roots + "'");
     return kExitUsageOrIo;
   }
+  std::vector<velt::inspect::Crl> crls;
+  if (!readCrls(options.crls, crls, error)) {
+    printError("verify", error);
+    return kExitUsageOrIo;
+  }
+  for (const velt::inspect::Crl& crl : crls) checks.crls.push_back(&crl);
   const velt::verify::Result result = velt::verify::verify(given[0], intermediates, roots, checks);
   if (options.json) writeJson(result);
   else writeText(result);

@@ -9,14 +9,6 @@ const char* ocspResponseStatusName(int32_t value) {
   return value >= 0 && value < 7 ? kNames[value] : nullptr;
 }
 
-const char* crlReasonName(int32_t value) {
-  static const char* const kNames[] = {
-      "unspecified", "keyCompromise",        "cACompromise",    "affiliationChanged",
-      "superseded",  "cessationOfOperation", "certificateHold", nullptr,
-      "removeFromCRL", "privilegeWithdrawn", "aACompromise"};
-  return value >= 0 && value < 11 ? kNames[value] : nullptr;
-}
-
 ResponseBytes::ResponseBytes() { declareTable(*this); }
 
 OcspResponse::OcspResponse() { declareTable(*this); }

@@ -15,6 +15,7 @@
 #include "runtime/asn1_sequence.h"
 #include "types/algorithms/algorithm_identifier.h"
 #include "types/x509/certificate.h"
+#include "types/x509/crl.h"
 #include "types/x509/name.h"
 
 namespace velt {
@@ -25,11 +26,6 @@ constexpr char kOidOcspBasic[] = "1-3-6-1-5-5-7-48-1-1";
 // The name of an OCSPResponseStatus value ("successful", ...), nullptr for
 // a number the enumeration has none for.
 const char* ocspResponseStatusName(int32_t value);
-
-// CRLReason ::= ENUMERATED { unspecified (0), keyCompromise (1), ...,
-// aACompromise (10) } (RFC 5280; 7 is not used): the name of a value,
-// nullptr for any other number.
-const char* crlReasonName(int32_t value);
 
 // ResponseBytes ::= SEQUENCE {
 //   responseType OBJECT IDENTIFIER, response OCTET STRING }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velt/inspect/crl.h"
 #include "velt/inspect/model.h"
 #include "velt/lint/export.h"
 
@@ -101,5 +102,16 @@ VELT_LINT_API bool select(const Selection& selection, std::vector<size_t>& chose
 // of lints()). signatures may be nullptr.
 VELT_LINT_API std::vector<Finding> lint(const velt::inspect::Certificate& certificate,
                                         const std::vector<size_t>& chosen, const SignatureCheck* signatures);
+
+// Revocation lists (velt/inspect/crl.h) have lints of their own, in a table
+// of their own: every list lint written in name order, the selection as
+// select() makes it (indexes of crlLints()), and the chosen lints' answers
+// on a list. A lint's dates are compared with the list's thisUpdate; the
+// Baseline Requirements' list lints apply to every list.
+VELT_LINT_API const std::vector<LintInfo>& crlLints();
+VELT_LINT_API bool selectCrlLints(const Selection& selection, std::vector<size_t>& chosen,
+                                  std::string& unknown);
+VELT_LINT_API std::vector<Finding> lintCrl(const velt::inspect::Crl& crl,
+                                           const std::vector<size_t>& chosen);
 
 }  // namespace velt::lint

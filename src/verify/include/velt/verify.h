@@ -18,8 +18,9 @@
 // uniformResourceIdentifier and directoryName (constraints on other forms
 // refused when the form is present), and certificate policies (RFC 5280's
 // policy tree with the initial policy set anyPolicy and nothing inhibited
-// at the start). Revocation is not checked. The choices where the RFC
-// leaves room: src/verify/README.md.
+// at the start), and revocation against the complete revocation lists
+// given (Options::crls; delta and indirect lists are not applied). The
+// choices where the RFC leaves room: src/verify/README.md.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,10 @@
 #include <vector>
 
 #include "velt/inspect/model.h"
+
+namespace velt::inspect {
+struct Crl;
+}  // namespace velt::inspect
 
 namespace velt::verify {
 
@@ -61,6 +66,9 @@ struct Options {
   std::optional<size_t> maxDepth;
   size_t maxCandidates = kDefaultMaxCandidates;
   size_t maxSignatureChecks = kDefaultMaxSignatureChecks;
+  // Complete revocation lists (velt/inspect/crl.h) to check each path
+  // against, not owned; none: revocation is not checked.
+  std::vector<const velt::inspect::Crl*> crls;
 };
 
 // Why one candidate path (or the search itself) failed: code is one word
@@ -80,7 +88,9 @@ struct Options {
 // issuer-eku-mismatch, key-usage-mismatch, name-mismatch; and for the
 // profile: missing-extension, extension-not-allowed, extension-criticality,
 // bad-serial-number, bad-time-encoding, empty-name, weak-key,
-// unsupported-key, bad-authority-key-identifier.
+// unsupported-key, bad-authority-key-identifier; with revocation lists:
+// revoked, crl-bad-signature, crl-issuer-not-crl-signer, crl-not-yet-valid,
+// crl-expired, crl-unknown-critical-extension.
 struct Reason {
   std::string code;
   std::string message;
