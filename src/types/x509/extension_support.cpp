@@ -4,11 +4,13 @@
 
 #include "primitives/asn1_bit_string.h"
 #include "runtime/asn1_cursor.h"
+#include "runtime/decode_context.h"
 #include "runtime/decode_diagnostics.h"
 
 namespace velt {
 
-int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length) {
+int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length,
+                       DecodeOptions options) {
   if (!octets || length == 0) return kMalformed;
   if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return kMalformed;
   // The element's own extent, from its header: decode reads one element and
@@ -21,7 +23,8 @@ int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length) {
     return kMalformed;
   }
   if (header.elementSize() != static_cast<int64_t>(length)) return kMalformed;
-  return value.decode(octets, static_cast<int32_t>(length), nullptr, kFormatBinary);
+  DecodeContext dc = DecodeContext::ofScopes(options);
+  return value.decode(dc, octets, static_cast<int32_t>(length));
 }
 
 namespace {
