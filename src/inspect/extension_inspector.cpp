@@ -50,7 +50,7 @@ using Reader = bool (*)(const Bytes& der, ExtensionValue& value, Failure& failur
 template <typename T>
 bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
   DiagnosticScope diagnostics(der.data(), der.size());
-  const int32_t status = decodeComplete(tree, der.data(), der.size(), kFullProfile);
+  const int32_t status = decodeComplete(tree, der.data(), der.size(), kFullProfile, &diagnostics);
   if (status == 0) {
     if (const ValueEncodingCheck* check = failure.check)
       checkEncoding(tree, EncodingOrigin{der.data(), der.size(), check->offset, check->path},

@@ -491,6 +491,7 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
       {
         DiagnosticScope diagnostics(der, length);
         DecodeContext dc = DecodeContext::ofScopes(kFullProfile);
+        dc.diagnostics = &diagnostics;
         status = certificate.decode(dc, der, available);
         if (status != 0) {
           DecodeFailure failure = diagnostics.failure(certificate, status);

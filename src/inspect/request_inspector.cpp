@@ -119,6 +119,7 @@ int32_t inspectCertificationRequest(const uint8_t* der, size_t length, Request& 
       {
         DiagnosticScope diagnostics(der, length);
         DecodeContext dc = DecodeContext::ofScopes(kFullProfile);
+        dc.diagnostics = &diagnostics;
         const int32_t status = request.decode(dc, der, available);
         if (status != 0) {
           DecodeFailure failure = diagnostics.failure(request, status);

@@ -75,7 +75,6 @@ DecodeContext DecodeContext::ofScopes(DecodeOptions options, int32_t depth) {
   DecodeContext dc;
   dc.options = options;
   dc.depth = depth;
-  dc.diagnostics = DiagnosticScope::active();
   dc.spans = ElementSpanScope::active();
   return dc;
 }

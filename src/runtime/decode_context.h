@@ -4,9 +4,9 @@
 // where failures are described and decoded elements noted, when anywhere.
 //
 // The entry points without a context (Asn1Value::decode, decodeAtDepth,
-// copyFrom) read with the record profile and take the diagnostic and span
-// scopes registered on the thread (DiagnosticScope, ElementSpanScope), read
-// once when the decode starts; nothing below reads them again.
+// copyFrom) read with the record profile, describe no failure, and take the
+// span scope registered on the thread (ElementSpanScope), read once when the
+// decode starts; nothing below reads it again.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,8 @@ struct DecodeContext {
 
   bool fullProfile() const { return options.fullProfile(); }
 
-  // A context of the options given, at depth, with the diagnostic and span
-  // scopes active on this thread.
+  // A context of the options given, at depth, with no diagnostics and the
+  // span scope active on this thread.
   static DecodeContext ofScopes(DecodeOptions options, int32_t depth = 0);
 };
 

@@ -79,13 +79,13 @@ TEST(DecodeContextTest, TheContextsDepthCountsTowardsTheBound) {
   }
 }
 
-// A failure is described to the context's scope, not to the one active on
-// the thread (made after it, so the thread's).
-TEST(DecodeContextTest, AFailureIsDescribedToTheContextsScope) {
+// A failure is described to the context's diagnostics and to no other: one
+// made over the same input but not given, before or after, notes nothing,
+// nor does a decode started without a context.
+TEST(DecodeContextTest, AFailureIsDescribedToTheContextsDiagnosticsOnly) {
   const std::vector<uint8_t> der = fromHex("30 05 02 01 01 01 00");  // b is a BOOLEAN
   DiagnosticScope described(der.data(), der.size());
-  DiagnosticScope active(der.data(), der.size());
-  ASSERT_EQ(DiagnosticScope::active(), &active);
+  DiagnosticScope other(der.data(), der.size());
   DecodeContext dc;
   dc.diagnostics = &described;
   Pair pair;
@@ -94,9 +94,13 @@ TEST(DecodeContextTest, AFailureIsDescribedToTheContextsScope) {
   const DecodeFailure failure = described.failure(pair, status);
   EXPECT_EQ(failure.path, "b");
   EXPECT_EQ(failure.offset, 5);
-  const DecodeFailure none = active.failure(pair, status);
-  EXPECT_EQ(none.path, "");
-  EXPECT_EQ(none.offset, 0);
+  Pair plain;
+  EXPECT_EQ(plain.decode(der.data(), static_cast<int32_t>(der.size())), status);
+  for (const Pair* root : {&pair, &plain}) {
+    const DecodeFailure none = other.failure(*root, status);
+    EXPECT_EQ(none.path, "");
+    EXPECT_EQ(none.offset, 0);
+  }
 }
 
 }  // namespace

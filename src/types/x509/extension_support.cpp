@@ -10,7 +10,7 @@
 namespace velt {
 
 int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length,
-                       DecodeOptions options) {
+                       DecodeOptions options, DiagnosticScope* diagnostics) {
   if (!octets || length == 0) return kMalformed;
   if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return kMalformed;
   // The element's own extent, from its header: decode reads one element and
@@ -18,12 +18,13 @@ int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length,
   ParsedHeader header;
   if (!Asn1Cursor(octets, static_cast<int64_t>(length)).peekHeader(&header)) return kMalformed;
   if (header.elementSize() < static_cast<int64_t>(length)) {
-    if (DiagnosticScope* diagnostics = DiagnosticScope::active())
+    if (diagnostics)
       diagnostics->noteFault(DecodeReason::kTrailingOctets, value, octets + header.elementSize());
     return kMalformed;
   }
   if (header.elementSize() != static_cast<int64_t>(length)) return kMalformed;
   DecodeContext dc = DecodeContext::ofScopes(options);
+  dc.diagnostics = diagnostics;
   return value.decode(dc, octets, static_cast<int32_t>(length));
 }
 

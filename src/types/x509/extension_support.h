@@ -13,12 +13,16 @@
 
 namespace velt {
 
+class DiagnosticScope;
+
 // Decodes value from exactly length octets: kMalformed when the element does
 // not end at the last octet (trailing octets), or when length does not fit
 // the runtime's 32-bit lengths; otherwise decode's own status. The decode
-// reads with the options given.
+// reads with the options given and describes a failure to diagnostics,
+// when given.
 [[nodiscard]] int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length,
-                                     DecodeOptions options = kRecordProfile);
+                                     DecodeOptions options = kRecordProfile,
+                                     DiagnosticScope* diagnostics = nullptr);
 
 // The value of an INTEGER whose content octets fit in 64 bits, as false
 // when they do not (or are empty).
