@@ -3,8 +3,8 @@
 // attributes, one longer common name), each through VELT_GetCertInfo and
 // through a handle session (VELT_GetCertExtInit, reading every extension,
 // VELT_GetCertExtFinal), and the inspection with its JSON document (the
-// scan's certificates only: the inspection decodes the tree of every one),
-// on both roads: certificates the scan reads in
+// walk's certificates only: the inspection decodes the tree of every one),
+// on both roads: certificates the walk reads in
 // place, and the same with RSASSA-PSS parameters, which the tree decodes
 // (the handle then holds the tree until it is released, so the session's
 // peak is the handle's). Every run reports the input size, the peak heap of
@@ -45,10 +45,10 @@ namespace heap = velt::hostile::heap;
 constexpr int64_t kSmallest = 1 << 10;
 constexpr int64_t kLargest = 1 << 22;
 
-// Which road the certificates take: the scan reads the usual ones in place;
+// Which road the certificates take: the walk reads the usual ones in place;
 // RSASSA-PSS parameters (the defaults, an empty SEQUENCE) send them to the
 // tree.
-enum class Road { kScan, kTree };
+enum class Road { kWalk, kTree };
 
 CertParts baseParts(Road road) {
   CertParts parts;
@@ -185,7 +185,7 @@ void scaling(benchmark::State& state) {
   state.counters["system_us"] = (end.system - start.system) / calls;
 }
 
-// Rows named run/road/make: summary or session, scan or tree.
+// Rows named run/road/make: summary or session, walk or tree.
 #define VELT_SCALING(make, run, road)                          \
   BENCHMARK_TEMPLATE(scaling, make<Road::k##road>, run)        \
       ->Name(#run "/" #road "/" #make)                         \
@@ -194,15 +194,15 @@ void scaling(benchmark::State& state) {
       ->Unit(benchmark::kMicrosecond)                          \
       ->Complexity(benchmark::oN)
 
-VELT_SCALING(withExtensions, summary, Scan);
-VELT_SCALING(withExtensions, session, Scan);
-VELT_SCALING(withAttributes, summary, Scan);
-VELT_SCALING(withAttributes, session, Scan);
-VELT_SCALING(withLongName, summary, Scan);
-VELT_SCALING(withLongName, session, Scan);
-VELT_SCALING(withExtensions, inspection, Scan);
-VELT_SCALING(withAttributes, inspection, Scan);
-VELT_SCALING(withLongName, inspection, Scan);
+VELT_SCALING(withExtensions, summary, Walk);
+VELT_SCALING(withExtensions, session, Walk);
+VELT_SCALING(withAttributes, summary, Walk);
+VELT_SCALING(withAttributes, session, Walk);
+VELT_SCALING(withLongName, summary, Walk);
+VELT_SCALING(withLongName, session, Walk);
+VELT_SCALING(withExtensions, inspection, Walk);
+VELT_SCALING(withAttributes, inspection, Walk);
+VELT_SCALING(withLongName, inspection, Walk);
 VELT_SCALING(withExtensions, summary, Tree);
 VELT_SCALING(withExtensions, session, Tree);
 VELT_SCALING(withAttributes, summary, Tree);

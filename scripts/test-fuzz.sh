@@ -91,7 +91,7 @@ for target in $targets; do
   # kilobytes, and at 64 KiB they run three times slower for no new paths
   # (the hostile tests cover the long components).
   case $target in
-    fuzz_cert_api | fuzz_scan | fuzz_inspect | fuzz_lint | fuzz_crl) max_len=4096 ;;
+    fuzz_cert_api | fuzz_walk | fuzz_inspect | fuzz_lint | fuzz_crl) max_len=4096 ;;
     *) max_len=65536 ;;
   esac
   fuzz "$target" $max_len "$target" 10 2048

@@ -11,7 +11,7 @@
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
 #include "runtime/asn1_tag.h"
-#include "types/x509/certificate_scan.h"
+#include "types/x509/certificate_walk.h"
 #include "velt.h"
 
 using velt::ExtensionRecord;
@@ -115,7 +115,7 @@ CertExtHandle* viewExtensions(int32_t count, velt::OctetSpan source, Records& re
   return handle;
 }
 
-// The scan's records: the ones it noted, in place.
+// The walk's records: the ones it noted, in place.
 class NotedRecords {
  public:
   explicit NotedRecords(const velt::NotedExtensions& noted) : items_(noted.items) {}
@@ -128,20 +128,20 @@ class NotedRecords {
   const ExtensionRecord* items_;
 };
 
-// A scanned certificate: the extensions' records point into the list's
-// contents, which is what the handle copies. A list longer than the scan
+// A walked certificate: the extensions' records point into the list's
+// contents, which is what the handle copies. A list longer than the walk
 // noted is read again.
-CertExtHandle* viewScanned(const velt::CertificateScan& scan) {
-  if (!scan.hasExtensions) {
-    NotedRecords none(scan.notedExtensions);
+CertExtHandle* viewWalked(const velt::CertificateWalk& walk) {
+  if (!walk.hasExtensions) {
+    NotedRecords none(walk.notedExtensions);
     return viewExtensions(0, velt::OctetSpan{}, none);
   }
-  if (scan.notedExtensions.complete) {
-    NotedRecords noted(scan.notedExtensions);
-    return viewExtensions(scan.extensionCount, scan.extensions, noted);
+  if (walk.notedExtensions.complete) {
+    NotedRecords noted(walk.notedExtensions);
+    return viewExtensions(walk.extensionCount, walk.extensions, noted);
   }
-  velt::ScannedExtensions list(scan.extensions);
-  return viewExtensions(scan.extensionCount, scan.extensions, list);
+  velt::WalkedExtensions list(walk.extensions);
+  return viewExtensions(walk.extensionCount, walk.extensions, list);
 }
 
 int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
@@ -149,10 +149,10 @@ int32_t extInit(const unsigned char* data, int32_t dataLength, int32_t* count,
   if (!data || !handle) return velt::kNullArgument;
   CertExtHandle* created = nullptr;
   try {
-    // The scan vouches for exactly what the Certificate tree decodes.
-    velt::CertificateScan scan;
-    if (!velt::scanCertificate(data, dataLength, &scan)) return velt::kCertUndecodable;
-    created = viewScanned(scan);
+    // The walk vouches for exactly what the Certificate tree decodes.
+    velt::CertificateWalk walk;
+    if (!velt::walkCertificate(data, dataLength, &walk)) return velt::kCertUndecodable;
+    created = viewWalked(walk);
     if (!created) return velt::kOutOfMemory;
   } catch (const std::bad_alloc&) {
     return velt::kOutOfMemory;

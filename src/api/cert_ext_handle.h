@@ -2,14 +2,14 @@
 // VELT_GetCertExtFinal. It holds the certificate's extensions as views of
 // their identifier and value octets, and those octets itself: the handle,
 // its views and the octets are one block, made the same way whichever road
-// (the certificate scan or the decoded tree) read the certificate.
+// (the certificate walk or the decoded tree) read the certificate.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "api/worker.h"
-#include "types/x509/certificate_scan.h"
+#include "types/x509/certificate_walk.h"
 #include "velt.h"
 
 struct CertExtHandle : public velt::Worker {

@@ -17,7 +17,7 @@
 #include "primitives/scratch_buffer.h"
 #include "registry/oid_registry.h"
 #include "types/x509/name.h"
-#include "types/x509/certificate_scan.h"
+#include "types/x509/certificate_walk.h"
 #include "velt.h"
 
 namespace velt {
@@ -138,8 +138,8 @@ int slotTypeOf(const uint8_t* octets, int32_t n) {
   return ObjectIdKey::findFirstCanonical(nameSlotKeys(), kSlotTypes, octets, n);
 }
 
-// One attribute of a scanned name: its type's content octets, valid, as
-// the scan notes them (compared by their text where they are not in the
+// One attribute of a walked name: its type's content octets, valid, as
+// the walk notes them (compared by their text where they are not in the
 // shortest form), and, for a DirectoryString value (the type of every
 // attribute a NameRecord shows), its identifier octet and content octets,
 // from which it is rendered. A value of another type is read in place and
@@ -152,13 +152,13 @@ struct NameAttribute {
   int32_t valueSize = 0;
 };
 
-// The attributes the scan noted for a name.
+// The attributes the walk noted for a name.
 class NotedAttributeStream {
  public:
   explicit NotedAttributeStream(const NameAttributes& noted) : noted_(noted) {}
   bool next(NameAttribute* a) {
     if (i_ >= noted_.count) return false;
-    const ScannedAttribute& s = noted_.items[i_++];
+    const WalkedAttribute& s = noted_.items[i_++];
     a->type = s.type;
     a->typeSize = s.typeSize;
     a->valueIdentifier = s.valueIdentifier;
@@ -172,11 +172,11 @@ class NotedAttributeStream {
   int32_t i_ = 0;
 };
 
-// The attributes of a scanned name read again, for a name longer than the
-// scan notes.
-class ScannedAttributeStream {
+// The attributes of a walked name read again, for a name longer than the
+// walk notes.
+class WalkedAttributeStream {
  public:
-  explicit ScannedAttributeStream(OctetSpan rdnSequence) : attributes_(rdnSequence) {}
+  explicit WalkedAttributeStream(OctetSpan rdnSequence) : attributes_(rdnSequence) {}
   bool next(NameAttribute* a) {
     OctetSpan type;
     OctetSpan value;
@@ -192,7 +192,7 @@ class ScannedAttributeStream {
   }
 
  private:
-  ScannedAttributes attributes_;
+  WalkedAttributes attributes_;
 };
 
 // The attributes of another stream whose types may be longer than needed:
@@ -337,8 +337,8 @@ class NameRecordFiller : public Worker {
   size_t found_ = 0;
 };
 
-// Fills from a scanned name's attributes, through ShortestTypeStream where
-// the scan met identifiers longer than needed.
+// Fills from a walked name's attributes, through ShortestTypeStream where
+// the walk met identifiers longer than needed.
 template <typename Stream>
 void fillFrom(NameRecordFiller& filler, Stream& attributes, bool identifiersShortest) {
   if (identifiersShortest) {
@@ -349,8 +349,8 @@ void fillFrom(NameRecordFiller& filler, Stream& attributes, bool identifiersShor
   }
 }
 
-// Fills one NameRecord from a scanned name, exactly as the decoded name
-// would fill it: from the attributes the scan noted, or by reading the name
+// Fills one NameRecord from a walked name, exactly as the decoded name
+// would fill it: from the attributes the walk noted, or by reading the name
 // again when it has more.
 void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, bool identifiersShortest,
                     NameRecord* record) {
@@ -359,7 +359,7 @@ void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, bool ide
     NotedAttributeStream attributes(noted);
     fillFrom(filler, attributes, identifiersShortest);
   } else {
-    ScannedAttributeStream attributes(rdnSequence);
+    WalkedAttributeStream attributes(rdnSequence);
     fillFrom(filler, attributes, identifiersShortest);
   }
 }
@@ -367,7 +367,7 @@ void fillNameRecord(OctetSpan rdnSequence, const NameAttributes& noted, bool ide
 // The local calendar date of a validity time (its tag number and content
 // octets); empty when it does not convert. The text is
 // read in place: no time value is made for it.
-void writeDate(const ScannedTime& time, char* field) {
+void writeDate(const WalkedTime& time, char* field) {
   int32_t year = 0;
   int32_t month = 0;
   int32_t day = 0;
@@ -378,14 +378,14 @@ void writeDate(const ScannedTime& time, char* field) {
   putDate(field, 32, year, month, day);
 }
 
-// What the summary shows of a certificate, read from its scan.
+// What the summary shows of a certificate, read from its walk.
 struct SummaryFacts {
   bool hasVersion = false;
   int32_t version = 0;
   OctetSpan serialNumber;
   int32_t signatureId = -1;
-  ScannedTime notBefore;  // identifier 0: no time
-  ScannedTime notAfter;
+  WalkedTime notBefore;  // identifier 0: no time
+  WalkedTime notAfter;
   OctetSpan publicKey;  // BIT STRING contents
   int32_t keyAlgorithmId = -1;
 };
@@ -443,36 +443,36 @@ int32_t registryIdOfAny(OctetSpan id) {
   return OidRegistry::instance().idForText(text.data());
 }
 
-// Fills the whole CertInfoRecord from a scanned certificate.
-int32_t fillFromScan(const CertificateScan& scan, CertInfoRecord* record) {
+// Fills the whole CertInfoRecord from a walked certificate.
+int32_t fillFromWalk(const CertificateWalk& walk, CertInfoRecord* record) {
   SummaryFacts facts;
-  facts.hasVersion = scan.hasVersion;
-  facts.version = scan.hasVersion ? integerValue(scan.version) : 0;
-  facts.serialNumber = scan.serialNumber;
-  fillNameRecord(scan.issuer, scan.issuerAttributes, scan.identifiersShortest, &record->issuer);
-  fillNameRecord(scan.subject, scan.subjectAttributes, scan.identifiersShortest, &record->subject);
+  facts.hasVersion = walk.hasVersion;
+  facts.version = walk.hasVersion ? integerValue(walk.version) : 0;
+  facts.serialNumber = walk.serialNumber;
+  fillNameRecord(walk.issuer, walk.issuerAttributes, walk.identifiersShortest, &record->issuer);
+  fillNameRecord(walk.subject, walk.subjectAttributes, walk.identifiersShortest, &record->subject);
   // Identifiers longer than needed are rare: only then is the form asked.
-  const bool shortest = scan.identifiersShortest;
-  facts.signatureId = shortest ? Asn1ObjectId::registryIdOfCanonical(scan.signatureAlgorithm.data,
-                                                                     scan.signatureAlgorithm.size)
-                               : registryIdOfAny(scan.signatureAlgorithm);
-  facts.notBefore = scan.notBefore;
-  facts.notAfter = scan.notAfter;
-  facts.publicKey = scan.publicKey;
+  const bool shortest = walk.identifiersShortest;
+  facts.signatureId = shortest ? Asn1ObjectId::registryIdOfCanonical(walk.signatureAlgorithm.data,
+                                                                     walk.signatureAlgorithm.size)
+                               : registryIdOfAny(walk.signatureAlgorithm);
+  facts.notBefore = walk.notBefore;
+  facts.notAfter = walk.notAfter;
+  facts.publicKey = walk.publicKey;
   facts.keyAlgorithmId =
-      shortest ? Asn1ObjectId::registryIdOfCanonical(scan.keyAlgorithm.data, scan.keyAlgorithm.size)
-               : registryIdOfAny(scan.keyAlgorithm);
+      shortest ? Asn1ObjectId::registryIdOfCanonical(walk.keyAlgorithm.data, walk.keyAlgorithm.size)
+               : registryIdOfAny(walk.keyAlgorithm);
   return writeSummary(facts, record);
 }
 
 int32_t getCertInfo(const unsigned char* data, int32_t dataLength, CertInfoRecord* record) {
   if (!record || !data) return kNullArgument;
-  // Certificates are read in place, without a tree: the scan vouches for
+  // Certificates are read in place, without a tree: the walk vouches for
   // exactly what the Certificate tree decodes, and refuses the rest.
-  CertificateScan scan;
-  if (!scanCertificate(data, dataLength, &scan)) return kCertUndecodable;
+  CertificateWalk walk;
+  if (!walkCertificate(data, dataLength, &walk)) return kCertUndecodable;
   zeroBytes(record, sizeof *record);
-  return fillFromScan(scan, record);
+  return fillFromWalk(walk, record);
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ constexpr std::string_view kCertificateIssuer = "2.5.29.29";
 // profile, spans over its own octets, its tree on the heap.
 template <typename T, typename Fill>
 void readValue(Extension& e, Fill fill) {
-  DecodeProfileScope profile(DecodeProfile::kFull);
   ElementSpanScope spans(e.der.data(), e.der.size());
   ArenaScope heap(nullptr);
   T tree;

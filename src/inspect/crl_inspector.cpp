@@ -121,7 +121,6 @@ int32_t inspectCertificateList(const uint8_t* der, size_t length, Crl& out, Deco
       // The tree on the heap rather than in an arena: the entries die one
       // by one as they are read, and an arena would keep them all.
       ArenaScope heap(nullptr);
-      DecodeProfileScope profile(DecodeProfile::kFull);
       ElementSpanScope spans(der, length);
       velt::CertificateList list;
       EntryReader reader(out.revoked, *log, der);
@@ -129,7 +128,9 @@ int32_t inspectCertificateList(const uint8_t* der, size_t length, Crl& out, Deco
       const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
       {
         DiagnosticScope diagnostics(der, length);
-        const int32_t status = list.decode(der, available, nullptr, kFormatBinary);
+        DecodeContext dc = DecodeContext::ofScopes(kFullProfile);
+        dc.diagnostics = &diagnostics;
+        const int32_t status = list.decode(dc, der, available);
         if (status != 0) {
           if (reader.failedAt) {
             decodeErrorAt(error, status,

@@ -44,12 +44,13 @@ using Failure = ConversionError;
 // Each reader decodes one extension's value from its octets into the model.
 using Reader = bool (*)(const Bytes& der, ExtensionValue& value, Failure& failure);
 
-// Decodes the whole value; on failure the diagnostics name the component
-// and the offset where the decode stopped.
+// Decodes the whole value as the rest of the inspection reads: what RFC 5280
+// allows, wildcards keeping their class; on failure the diagnostics name the
+// component and the offset where the decode stopped.
 template <typename T>
 bool decodeValue(T& tree, const Bytes& der, Failure& failure) {
   DiagnosticScope diagnostics(der.data(), der.size());
-  const int32_t status = decodeComplete(tree, der.data(), der.size());
+  const int32_t status = decodeComplete(tree, der.data(), der.size(), kFullProfile, &diagnostics);
   if (status == 0) {
     if (const ValueEncodingCheck* check = failure.check)
       checkEncoding(tree, EncodingOrigin{der.data(), der.size(), check->offset, check->path},
@@ -1077,9 +1078,6 @@ void inspectExtensionValue(Extension& e, const ValueEncodingCheck* check, Arena*
   e.error.reset();
   const KnownExtension* known = findKnown(e.oid);
   if (!known) return;
-  // Extension values are read as the rest of the inspection reads: what
-  // RFC 5280 allows, wildcards keeping their class.
-  DecodeProfileScope profile(DecodeProfile::kFull);
   // Octet fields inside the value are taken from e.der as it stands.
   ElementSpanScope spans(e.der.data(), e.der.size());
   // A large value's tree on the heap rather than in an arena: the elements

@@ -19,7 +19,7 @@
 #include "runtime/asn1_cursor.h"
 #include "runtime/asn1_errors.h"
 #include "runtime/decode_diagnostics.h"
-#include "runtime/decode_profile.h"
+#include "runtime/decode_context.h"
 #include "runtime/element_spans.h"
 #include "types/algorithms/dss_params.h"
 #include "types/algorithms/pkcs1_params.h"
@@ -226,7 +226,7 @@ void keyOf(AlgorithmIdentifier& identifier, const Asn1BitString& key, PublicKeyI
   const bool whole = keyOctets(key, octets, n);
   if (out.type == "RSA" || out.type == "RSA-PSS") {
     RsaPublicKey rsa;
-    if (!whole || decodeComplete(rsa, octets, n) != 0) return;
+    if (!whole || decodeComplete(rsa, octets, n, kFullProfile) != 0) return;
     out.bits = bitLength(rsa.modulus);
     int64_t exponent = 0;
     if (integerToInt64(rsa.publicExponent, &exponent))
@@ -237,7 +237,7 @@ void keyOf(AlgorithmIdentifier& identifier, const Asn1BitString& key, PublicKeyI
     auto* dss = dynamic_cast<DssParms*>(identifier.parameters().inner());
     if (dss) out.bits = bitLength(dss->p);
     DsaPublicKey y;
-    if (!whole || decodeComplete(y, octets, n) != 0) return;
+    if (!whole || decodeComplete(y, octets, n, kFullProfile) != 0) return;
     DsaKey dsa;
     dsa.y = integerOf(y);
     if (const auto* parameters = std::get_if<DsaParameters>(&out.algorithm.parameters))
@@ -500,7 +500,6 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
       // together; the arena is declared first so that it outlives the tree.
       Arena arena;
       ArenaScope arenaScope(&arena);
-      DecodeProfileScope profile(DecodeProfile::kFull);
       // The model's octet fields are taken from where the tree's elements
       // stood in der.
       ElementSpanScope spans(der, length);
@@ -509,7 +508,9 @@ int32_t inspectCertificate(const uint8_t* der, size_t length, Certificate& out,
       int32_t status;
       {
         DiagnosticScope diagnostics(der, length);
-        status = certificate.decode(der, available, nullptr, kFormatBinary);
+        DecodeContext dc = DecodeContext::ofScopes(kFullProfile);
+        dc.diagnostics = &diagnostics;
+        status = certificate.decode(dc, der, available);
         if (status != 0) {
           DecodeFailure failure = diagnostics.failure(certificate, status);
           nameToBeSigned(failure.path);

@@ -162,7 +162,6 @@ struct TreeScopes {
   TreeScopes(const uint8_t* der, size_t length) : arenaScope(&arena), spans(der, length) {}
   Arena arena;
   ArenaScope arenaScope;
-  DecodeProfileScope profile{DecodeProfile::kFull};
   ElementSpanScope spans;
 };
 
@@ -177,7 +176,9 @@ int32_t decodeEnvelope(const uint8_t* der, size_t length, OcspResponse& out, Dev
   const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
   {
     DiagnosticScope diagnostics(der, length);
-    const int32_t status = envelope.decode(der, available, nullptr, kFormatBinary);
+    DecodeContext dc = DecodeContext::ofScopes(kFullProfile);
+    dc.diagnostics = &diagnostics;
+    const int32_t status = envelope.decode(dc, der, available);
     if (status != 0) {
       const DecodeFailure failure = diagnostics.failure(envelope, status);
       if (error) *error = decodeErrorOf(failure);
@@ -210,7 +211,9 @@ int32_t decodeBasic(const uint8_t* der, size_t length, const uint8_t* inner, siz
   BasicOcspResponse basic;
   {
     DiagnosticScope diagnostics(der, length);
-    const int32_t status = basic.decode(inner, static_cast<int32_t>(n), nullptr, kFormatBinary);
+    DecodeContext dc = DecodeContext::ofScopes(kFullProfile);
+    dc.diagnostics = &diagnostics;
+    const int32_t status = basic.decode(dc, inner, static_cast<int32_t>(n));
     if (status != 0) {
       DecodeFailure failure = diagnostics.failure(basic, status);
       failure.path = basicPath(failure.path);

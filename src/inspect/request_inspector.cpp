@@ -14,7 +14,7 @@
 #include "runtime/arena.h"
 #include "runtime/asn1_cursor.h"
 #include "runtime/asn1_errors.h"
-#include "runtime/decode_profile.h"
+#include "runtime/decode_context.h"
 #include "runtime/element_spans.h"
 #include "types/pkcs10/certification_request.h"
 #include "types/x509/extension_support.h"
@@ -42,7 +42,7 @@ void extensionRequestOf(velt::DirectoryAttribute& attribute, size_t index, const
   const ElementSpan span = element ? inputSpanOf(*element) : ElementSpan{};
   if (span.empty()) return;
   velt::Extensions list;
-  const int32_t status = decodeComplete(list, span.data, span.size);
+  const int32_t status = decodeComplete(list, span.data, span.size, kFullProfile);
   if (status != 0) {
     log.add(deviation::kExtensionValue, path + "[0]", span.data - input,
             "the extension request's value is no Extensions: " + std::to_string(status) + " " +
@@ -113,13 +113,14 @@ int32_t inspectCertificationRequest(const uint8_t* der, size_t length, Request& 
       // copied.
       Arena arena;
       ArenaScope arenaScope(&arena);
-      DecodeProfileScope profile(DecodeProfile::kFull);
       ElementSpanScope spans(der, length);
       velt::CertificationRequest request;
       const int32_t available = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
       {
         DiagnosticScope diagnostics(der, length);
-        const int32_t status = request.decode(der, available, nullptr, kFormatBinary);
+        DecodeContext dc = DecodeContext::ofScopes(kFullProfile);
+        dc.diagnostics = &diagnostics;
+        const int32_t status = request.decode(dc, der, available);
         if (status != 0) {
           DecodeFailure failure = diagnostics.failure(request, status);
           nameInfo(failure.path);

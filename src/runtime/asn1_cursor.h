@@ -1,6 +1,6 @@
 // Asn1Cursor: a bounded, non-owning view of encoded octets and the only
 // parser of identifier-and-length headers in the system. The tree's values,
-// the in-place reads of the exported functions and the inspection all read
+// the walks of the exported functions and the inspection all read
 // headers through it.
 //
 // Every read either succeeds and moves the cursor past what it read, or
@@ -14,7 +14,7 @@
 
 // The cursor's reads are a few instructions each and run once per element
 // of every input: they are inlined into their callers even where the
-// compiler's size estimate would keep a call (the in-place read calls them
+// compiler's size estimate would keep a call (the walk calls them
 // from small readers of its own, where a call per element would outweigh
 // the read).
 #if defined(__GNUC__) || defined(__clang__)

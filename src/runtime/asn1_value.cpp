@@ -71,11 +71,10 @@ int32_t findArmourBody(const uint8_t* text, int64_t length, int64_t* bodyStart,
 
 }  // namespace
 
-DecodeContext DecodeContext::ofScopes(int32_t depth) {
+DecodeContext DecodeContext::ofScopes(DecodeOptions options, int32_t depth) {
   DecodeContext dc;
-  dc.options = scopedDecodeOptions();
+  dc.options = options;
   dc.depth = depth;
-  dc.diagnostics = DiagnosticScope::active();
   dc.spans = ElementSpanScope::active();
   return dc;
 }
@@ -237,7 +236,7 @@ int32_t Asn1Value::writeChild(Asn1Value* child) {
 }
 
 int32_t Asn1Value::decodeAtDepth(const uint8_t* data, int32_t length, int32_t depth) {
-  DecodeContext dc = DecodeContext::ofScopes(depth);
+  DecodeContext dc = DecodeContext::ofScopes(kRecordProfile, depth);
   if (depth < 0 || depth > kMaxNestingDepth) return refuse(dc, DecodeReason::kTooDeep);
   return decode(dc, data, length);
 }
@@ -257,7 +256,7 @@ int32_t Asn1Value::decode(const uint8_t* data, int32_t length, TextCodec textDec
       return decode(data, length, textDecoder, kFormatText);
     }
   }
-  DecodeContext dc = DecodeContext::ofScopes();
+  DecodeContext dc = DecodeContext::ofScopes(kRecordProfile);
   if (format != kFormatArmoured && format != kFormatText) {
     if (!data) return kMalformed;
     return decodeBinary(dc, data, length);
@@ -474,7 +473,7 @@ int32_t Asn1Value::copyFrom(Asn1Value* other) {
     if (remaining_ < 0) return kMalformed;
   }
   const bool wildcard = isWildcard();
-  DecodeContext dc = DecodeContext::ofScopes();
+  DecodeContext dc = DecodeContext::ofScopes(kRecordProfile);
   const int32_t status = decodeContents(dc, nullptr);
   if (wildcard) {
     tag_.number = other->tag_.number;

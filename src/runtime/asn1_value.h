@@ -131,7 +131,8 @@ class Asn1Value {
   }
   int32_t writeChild(Asn1Value* child);
 
-  // Decoding, with the context of the thread's scopes (DecodeContext::ofScopes).
+  // Decoding with the record profile, no diagnostics and the thread's span
+  // scope (DecodeContext::ofScopes).
   [[nodiscard]] int32_t decode(const uint8_t* data, int32_t length, TextCodec textDecoder = nullptr,
                                int format = kFormatBinary);
   // Decodes binary data with the context given: its options, its scopes,

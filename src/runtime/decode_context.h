@@ -3,10 +3,10 @@
 // decodeChild): the options, the nesting depth of the value at hand, and
 // where failures are described and decoded elements noted, when anywhere.
 //
-// The entry points without a context (Asn1Value::decode, decodeAtDepth)
-// make one from the thread's scopes (DecodeProfileScope, DiagnosticScope,
-// ElementSpanScope), read once when the decode starts; nothing below reads
-// them again.
+// The entry points without a context (Asn1Value::decode, decodeAtDepth,
+// copyFrom) read with the record profile, describe no failure, and take the
+// span scope registered on the thread (ElementSpanScope), read once when the
+// decode starts; nothing below reads it again.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,9 @@ struct DecodeContext {
 
   bool fullProfile() const { return options.fullProfile(); }
 
-  // The context of a decode started without one, at depth: the options and
-  // scopes active on this thread.
-  static DecodeContext ofScopes(int32_t depth = 0);
+  // A context of the options given, at depth, with no diagnostics and the
+  // span scope active on this thread.
+  static DecodeContext ofScopes(DecodeOptions options, int32_t depth = 0);
 };
 
 }  // namespace velt

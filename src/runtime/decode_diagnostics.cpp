@@ -10,14 +10,8 @@
 
 namespace velt {
 
-thread_local DiagnosticScope* DiagnosticScope::tActive VELT_FAST_TLS = nullptr;
-
 DiagnosticScope::DiagnosticScope(const uint8_t* input, size_t length)
-    : input_(input), length_(length), former_(tActive) {
-  tActive = this;
-}
-
-DiagnosticScope::~DiagnosticScope() { tActive = former_; }
+    : input_(input), length_(length) {}
 
 const char* decodeReasonWord(DecodeReason reason) {
   switch (reason) {

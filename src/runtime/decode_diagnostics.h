@@ -1,8 +1,7 @@
 // Where a decode failed. While a DiagnosticScope describes a decode (its
-// DecodeContext's diagnostics: the scope active on the thread when the
-// decode started without a context), every failing child of decodeChild is
-// noted as the failure unwinds: the
-// innermost element that failed gives the code and its offset in the input,
+// DecodeContext's diagnostics, given by the caller; a decode started
+// without a context is described nowhere), every failing child of
+// decodeChild is noted as the failure unwinds: the innermost element that failed gives the code and its offset in the input,
 // and each enclosing value adds the failing component's name (or "[i]" for
 // the i-th element of a list) in front. Nothing is noted on success, and
 // without a scope the runtime does no more than test the context's pointer
@@ -31,7 +30,6 @@
 #include <vector>
 
 #include "runtime/asn1_cursor.h"
-#include "runtime/fast_tls.h"
 
 namespace velt {
 
@@ -82,7 +80,6 @@ class DiagnosticScope {
  public:
   // The input the decode reads: offsets are counted from input.
   DiagnosticScope(const uint8_t* input, size_t length);
-  ~DiagnosticScope();
   DiagnosticScope(const DiagnosticScope&) = delete;
   DiagnosticScope& operator=(const DiagnosticScope&) = delete;
 
@@ -90,9 +87,6 @@ class DiagnosticScope {
   // root is not root's: then the root itself is named (path "", offset 0).
   DecodeFailure failure(const Asn1Value& root, int32_t code);
 
-  // The scope of this thread, or nullptr: what a decode started without a
-  // context reports to (DecodeContext::ofScopes).
-  static DiagnosticScope* active() { return tActive; }
   // decodeChild: child of parent failed with status; at is the element's
   // (or, for a missing component, the end of the parent's contents')
   // position in the input. reason, when the caller knows it (a missing
@@ -153,11 +147,8 @@ class DiagnosticScope {
   // Names child in parent's note.
   void appendSegment(const Asn1Value& parent, const Asn1Value& child, const uint8_t* at);
 
-  static thread_local DiagnosticScope* tActive VELT_FAST_TLS;
-
   const uint8_t* input_;
   size_t length_;
-  DiagnosticScope* former_;
   std::vector<Segment> segments_;  // innermost first
   const Asn1Value* outermost_ = nullptr;  // the value the last segment lies in
   const uint8_t* outermostAt_ = nullptr;  // where the last segment's element stands

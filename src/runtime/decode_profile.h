@@ -10,10 +10,8 @@
 // The layout walk (runtime/layout_walk.h), the identifier's content rule and
 // the tree's decode (in its DecodeContext, runtime/decode_context.h) take
 // the profile as an argument, in DecodeOptions. A decode started without a
-// context takes the thread's setting, changed only through a scope.
+// context reads with the record profile.
 #pragma once
-
-#include "runtime/fast_tls.h"
 
 namespace velt {
 
@@ -29,27 +27,7 @@ struct DecodeOptions {
 // The exported functions' options.
 constexpr DecodeOptions kRecordProfile{DecodeProfile::kRecord};
 
-namespace detail {
-extern thread_local DecodeProfile tDecodeProfile VELT_FAST_TLS;
-}  // namespace detail
-
-// The options of this thread's scope, for a decode started without a
-// context.
-inline DecodeOptions scopedDecodeOptions() { return DecodeOptions{detail::tDecodeProfile}; }
-
-// Sets the profile of this thread for the scope's lifetime and puts the
-// former one back after.
-class DecodeProfileScope {
- public:
-  explicit DecodeProfileScope(DecodeProfile profile) : former_(detail::tDecodeProfile) {
-    detail::tDecodeProfile = profile;
-  }
-  ~DecodeProfileScope() { detail::tDecodeProfile = former_; }
-  DecodeProfileScope(const DecodeProfileScope&) = delete;
-  DecodeProfileScope& operator=(const DecodeProfileScope&) = delete;
-
- private:
-  DecodeProfile former_;
-};
+// The inspection's options.
+constexpr DecodeOptions kFullProfile{DecodeProfile::kFull};
 
 }  // namespace velt

@@ -1,4 +1,4 @@
-// The layout walk: an in-place read of an encoding by the types' own
+// The layout walk: a read of an encoding where it lies, by the types' own
 // compile-time component tables (ComponentTable, runtime/component_list.h),
 // which checks what the tree's decode would check from the headers alone and
 // tells a recorder where each component's octets lie, without building a

@@ -1,6 +1,6 @@
-// OctetSpan: a run of octets inside an input, as the in-place reads note
-// them (a pointer and a 32-bit count, so that the records of a scan stay
-// small on every platform).
+// OctetSpan: a run of octets inside an input, as the walks note them (a
+// pointer and a 32-bit count, so that the records of a walk stay small on
+// every platform).
 #pragma once
 
 #include <cstdint>

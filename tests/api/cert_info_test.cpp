@@ -375,7 +375,7 @@ Bytes requestStructureRdn() {
 // 2.5.4.5) fills its record exactly as the same name in the shortest form:
 // where the type is looked up by its text, and beside a pkiPublicationInfo
 // attribute; a type in the longer form still finds its slot.
-TEST_F(CertInfoTest, TreeAndScanFillNamesAlike) {
+TEST_F(CertInfoTest, TreeAndWalkFillNamesAlike) {
   const Bytes longSerialType = der::tlv(0x06, der::hex("55 04 80 05"));
   const Bytes longCommonNameType = der::tlv(0x06, der::hex("55 04 80 03"));
   const std::string beijing = "\xE5\x8C\x97\xE4\xBA\xAC";

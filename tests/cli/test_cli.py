@@ -1490,8 +1490,8 @@ class MemoryTest(TempDirTest):
 
     def certificate(self, attributes=0, extensions=0, pss=False):
         """A certificate of about 2 MB: many small issuer attributes or many
-        small extensions; with RSA-PSS parameters, which the in-place reading
-        leaves to the tree."""
+        small extensions; with RSA-PSS parameters, which the walk leaves to
+        the tree."""
         rsa = read("rsa.der")
         _, body, _ = der_read(rsa)
         _, tbs_body, _ = der_read(body)

@@ -12,7 +12,7 @@
 #include "support/certificate_builder.h"
 #include "support/hex.h"
 #include "types/x509/certificate.h"
-#include "types/x509/certificate_scan.h"
+#include "types/x509/certificate_walk.h"
 #include "types/x509/general_name.h"
 #include "velt.h"
 
@@ -26,8 +26,8 @@ int32_t size32(const Bytes& b) { return static_cast<int32_t>(b.size()); }
 
 // The two subjects of the certificates: the default one, and one of an
 // attribute of a certificate request's structures (pkiPublicationInfo),
-// whose value the scan reads as its own type (such a certificate once went
-// to the tree). The scan vouches for both.
+// whose value the walk reads as its own type (such a certificate once went
+// to the tree). The walk vouches for both.
 enum class Subject { kPlain, kRequestStructure };
 
 const Bytes kRequestStructureSubject =
@@ -222,8 +222,8 @@ TEST(DecoderAgreementTest, KeyUsage) {
       const Bytes value = der::hex(row.value);
       const Bytes certificate =
           certificateWith(der::extension("2.5.29.15", der::boolean(true), value), subject);
-      CertificateScan scan;
-      ASSERT_TRUE(scanCertificate(certificate.data(), size32(certificate), &scan));
+      CertificateWalk walk;
+      ASSERT_TRUE(walkCertificate(certificate.data(), size32(certificate), &walk));
       Handle handle(certificate);
       ASSERT_EQ(handle.status(), VELT_OK);
       expectKeyUsageAgrees(handle.get(), treeKeyUsage(value));
@@ -267,7 +267,7 @@ TEST(DecoderAgreementTest, IdentifierForms) {
       der::seq({der::tlv(0x06, der::hex("55 1D 80 0F")), der::octets(der::hex("03 02 01 06"))});
   const Bytes longFormConstraints =
       der::seq({der::tlv(0x06, der::hex("55 80 1D 13")), der::octets(der::hex("30 03 01 01 FF"))});
-  // More extensions than the scan notes as it reads (it reads a long list
+  // More extensions than the walk notes as it reads (it reads a long list
   // again), with the two decoders' extensions last.
   Bytes longList;
   for (int i = 0; i < 40; ++i)

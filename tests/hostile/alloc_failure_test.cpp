@@ -258,8 +258,8 @@ TEST(AllocationFailures, HandleSessionSurvivesEveryFailure) {
   }
 }
 
-// Inputs the scan refuses as shapes the types do not take are answered from
-// the scan alone: the tree would refuse them too, so none is built, and
+// Inputs the walk refuses as shapes the types do not take are answered from
+// the walk alone: the tree would refuse them too, so none is built, and
 // neither call allocates. Cut, changed and nested too deep, one per kind of
 // fault the walk tells from the tree's rules.
 TEST(AllocationFailures, MalformedCertificatesAreAnsweredWithoutATree) {

@@ -2,7 +2,7 @@
 // elements (name attributes, extensions, general names) takes at most
 // kBytesPerInputByte bytes of heap at its peak, on the roads that decode it
 // into a tree: the summary and the extension handle of a certificate the
-// in-place scan leaves to the tree (RSA-PSS parameters), and the general
+// certificate walk leaves to the tree (RSA-PSS parameters), and the general
 // names an extension's value holds; and at most
 // kInspectionBytesPerInputByte on the whole-certificate road (the
 // inspection and its JSON), for the longest list of every extension it
@@ -46,7 +46,7 @@ constexpr size_t kTargetSize = 1 << 20;
   if (!heap::countsMalloc()) GTEST_SKIP() << "the heap is not counted in this build"; \
   if (kArenaBlockPerAllocation) GTEST_SKIP() << "the arena is per allocation in this build"
 
-// RSASSA-PSS with its defaults: the scan leaves such a certificate to the
+// RSASSA-PSS with its defaults: the walk leaves such a certificate to the
 // tree.
 Bytes pssAlgorithm() { return seq({oid(kRsassaPss), seq({})}); }
 

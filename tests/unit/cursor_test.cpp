@@ -1,5 +1,5 @@
 // Tests of the bounded cursor: element reads that move only on success,
-// the header fields the in-place read decides by, offsets kept through
+// the header fields the walk decides by, offsets kept through
 // nested contents, and bounds. The header rules themselves are the rows of
 // tag_codec_test.cpp.
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST(CursorTest, ReadByIdentifier) {
   EXPECT_FALSE(cursor.readElement(0x30, &contents));
 }
 
-// What the in-place read refuses by, beside what the tree accepts.
+// What the walk refuses by, beside what the tree accepts.
 TEST(CursorTest, HeaderForms) {
   struct Row {
     const char* name;

@@ -1,7 +1,7 @@
 // The tree's decode reads what its DecodeContext says, whatever the thread's
 // scopes say: the profile of the content rules, the depth the nesting bound
 // counts from, and where a failure is described. The entry points without a
-// context take the thread's scopes.
+// context read with the record profile and take the thread's scopes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,32 +34,27 @@ int32_t decodeWith(Asn1Value& value, DecodeContext& dc, const std::vector<uint8_
 }
 
 // A UTCTime whose text is no time: the record profile keeps its octets, the
-// full profile refuses them. The context decides, not the thread's scope.
+// full profile refuses them. The context decides; a decode without one reads
+// with the record profile.
 TEST(DecodeContextTest, TheContextsProfileDecides) {
   const std::vector<uint8_t> der = fromHex("17 02 41 42");
   const struct {
     const char* what;
     DecodeProfile context;
-    DecodeProfile scoped;
     int32_t status;
   } rows[] = {
-      {"record context, record scope", DecodeProfile::kRecord, DecodeProfile::kRecord, 0},
-      {"record context, full scope", DecodeProfile::kRecord, DecodeProfile::kFull, 0},
-      {"full context, record scope", DecodeProfile::kFull, DecodeProfile::kRecord, kMalformed},
-      {"full context, full scope", DecodeProfile::kFull, DecodeProfile::kFull, kMalformed},
+      {"record context", DecodeProfile::kRecord, 0},
+      {"full context", DecodeProfile::kFull, kMalformed},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    DecodeProfileScope scope(row.scoped);
     DecodeContext dc;
     dc.options = DecodeOptions{row.context};
     Asn1UtcTime time;
     EXPECT_EQ(decodeWith(time, dc, der), row.status);
-    // Without a context, the scope's profile.
-    Asn1UtcTime scoped;
-    EXPECT_EQ(scoped.decode(der.data(), static_cast<int32_t>(der.size())),
-              row.scoped == DecodeProfile::kFull ? kMalformed : 0);
   }
+  Asn1UtcTime plain;
+  EXPECT_EQ(plain.decode(der.data(), static_cast<int32_t>(der.size())), 0);
 }
 
 // The components of a Pair sit one level below it: a Pair decoded at the
@@ -84,13 +79,13 @@ TEST(DecodeContextTest, TheContextsDepthCountsTowardsTheBound) {
   }
 }
 
-// A failure is described to the context's scope, not to the one active on
-// the thread (made after it, so the thread's).
-TEST(DecodeContextTest, AFailureIsDescribedToTheContextsScope) {
+// A failure is described to the context's diagnostics and to no other: one
+// made over the same input but not given, before or after, notes nothing,
+// nor does a decode started without a context.
+TEST(DecodeContextTest, AFailureIsDescribedToTheContextsDiagnosticsOnly) {
   const std::vector<uint8_t> der = fromHex("30 05 02 01 01 01 00");  // b is a BOOLEAN
   DiagnosticScope described(der.data(), der.size());
-  DiagnosticScope active(der.data(), der.size());
-  ASSERT_EQ(DiagnosticScope::active(), &active);
+  DiagnosticScope other(der.data(), der.size());
   DecodeContext dc;
   dc.diagnostics = &described;
   Pair pair;
@@ -99,9 +94,13 @@ TEST(DecodeContextTest, AFailureIsDescribedToTheContextsScope) {
   const DecodeFailure failure = described.failure(pair, status);
   EXPECT_EQ(failure.path, "b");
   EXPECT_EQ(failure.offset, 5);
-  const DecodeFailure none = active.failure(pair, status);
-  EXPECT_EQ(none.path, "");
-  EXPECT_EQ(none.offset, 0);
+  Pair plain;
+  EXPECT_EQ(plain.decode(der.data(), static_cast<int32_t>(der.size())), status);
+  for (const Pair* root : {&pair, &plain}) {
+    const DecodeFailure none = other.failure(*root, status);
+    EXPECT_EQ(none.path, "");
+    EXPECT_EQ(none.offset, 0);
+  }
 }
 
 }  // namespace

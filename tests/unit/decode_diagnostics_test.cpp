@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/decode_context.h"
 #include "support/hex.h"
 #include "types/x509/certificate.h"
 #include "types/x509/general_name.h"
@@ -20,7 +21,9 @@ using Bytes = std::vector<uint8_t>;
 
 DecodeFailure failureOf(Asn1Value& value, const Bytes& der) {
   DiagnosticScope scope(der.data(), der.size());
-  const int32_t status = value.decode(der.data(), static_cast<int32_t>(der.size()));
+  DecodeContext dc;
+  dc.diagnostics = &scope;
+  const int32_t status = value.decode(dc, der.data(), static_cast<int32_t>(der.size()));
   EXPECT_NE(status, 0);
   return scope.failure(value, status);
 }

@@ -90,10 +90,9 @@ TEST(LayoutWalkTest, BasicConstraintsFromItsOctets) {
   }
 }
 
-// The walk reads identifiers by the options it is given, not by the
-// thread's scope: an extension identifier with an arc of five octets (or a
-// first octet of 120) is refused by the record profile and taken, with its
-// arc count noted, by the full one, in either scope.
+// The walk reads identifiers by the options it is given: an extension
+// identifier with an arc of five octets (or a first octet of 120) is refused
+// by the record profile and taken, with its arc count noted, by the full one.
 TEST(LayoutWalkTest, IdentifierRuleFollowsTheWalksOptions) {
   struct IdRecorder : RecordsNothing {
     using RecordsNothing::at;
@@ -114,15 +113,12 @@ TEST(LayoutWalkTest, IdentifierRuleFollowsTheWalksOptions) {
     SCOPED_TRACE(row.hex);
     const std::vector<uint8_t> octets = test::fromHex(row.hex);
     const OctetSpan span{octets.data(), static_cast<int32_t>(octets.size())};
-    for (const DecodeProfile scoped : {DecodeProfile::kRecord, DecodeProfile::kFull}) {
-      DecodeProfileScope scope(scoped);
-      IdRecorder record;
-      EXPECT_EQ(walkLayout<Extension>(span, record, kRecordProfile), row.record);
-      IdRecorder full;
-      EXPECT_EQ(walkLayout<Extension>(span, full, DecodeOptions{DecodeProfile::kFull}),
-                row.fullArcs != 0);
-      EXPECT_EQ(full.arcs, row.fullArcs);
-    }
+    IdRecorder record;
+    EXPECT_EQ(walkLayout<Extension>(span, record, kRecordProfile), row.record);
+    IdRecorder full;
+    EXPECT_EQ(walkLayout<Extension>(span, full, DecodeOptions{DecodeProfile::kFull}),
+              row.fullArcs != 0);
+    EXPECT_EQ(full.arcs, row.fullArcs);
   }
 }
 

@@ -78,9 +78,9 @@ TEST(ObjectIdTest, Check) {
   }
 }
 
-// The identifier's content rule reads the profile it is given, whatever the
-// thread's scope says: the record profile refuses a first octet of 120 or
-// more and arcs of five octets, the full profile takes them.
+// The identifier's content rule reads the profile it is given: the record
+// profile refuses a first octet of 120 or more and arcs of five octets, the
+// full profile takes them.
 TEST(ObjectIdTest, ContentRuleTakesTheProfileAsAnArgument) {
   const DecodeOptions kFull{DecodeProfile::kFull};
   const struct {
@@ -99,16 +99,13 @@ TEST(ObjectIdTest, ContentRuleTakesTheProfileAsAnArgument) {
     SCOPED_TRACE(row.hex);
     const std::vector<uint8_t> o = fromHex(row.hex);
     const auto n = static_cast<int32_t>(o.size());
-    for (const DecodeProfile scoped : {DecodeProfile::kRecord, DecodeProfile::kFull}) {
-      DecodeProfileScope scope(scoped);
-      int32_t arcs = 0;
-      EXPECT_EQ(Asn1ObjectId::checkOctets(o.data(), n, &arcs, kRecordProfile), row.recordStatus);
-      arcs = 0;
-      const bool full = Asn1ObjectId::contentsAccepted(o.data(), n, &arcs, kFull);
-      EXPECT_EQ(full, row.fullArcs != 0);
-      if (full) {
-        EXPECT_EQ(arcs, row.fullArcs);
-      }
+    int32_t arcs = 0;
+    EXPECT_EQ(Asn1ObjectId::checkOctets(o.data(), n, &arcs, kRecordProfile), row.recordStatus);
+    arcs = 0;
+    const bool full = Asn1ObjectId::contentsAccepted(o.data(), n, &arcs, kFull);
+    EXPECT_EQ(full, row.fullArcs != 0);
+    if (full) {
+      EXPECT_EQ(arcs, row.fullArcs);
     }
   }
 }

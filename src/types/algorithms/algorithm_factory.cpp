@@ -131,7 +131,7 @@ int findEntryByText(const uint8_t* octets, int32_t n, int32_t arcCount) {
 }
 
 // The entry of valid identifier content octets, or -1: as
-// algorithmParameterShape finds it. Asked for every algorithm the scan
+// algorithmParameterShape finds it. Asked for every algorithm the walk
 // meets: through an index by octets for the shortest form (arcCount 0), by
 // the arcs' text otherwise.
 inline int findEntry(const uint8_t* octets, int32_t n, int32_t arcCount) {

@@ -29,7 +29,7 @@ bool attributeTakesDirectoryStringByRows(const uint8_t* octets, int32_t n);
 // Whether the factory gives a DirectoryString (or its emailAddress variant)
 // for an identifier with these content octets, non-empty and in the shortest
 // form: every type but the certificate request's controls and infos. Asked
-// for every attribute the scan reads; an identifier of a length no other
+// for every attribute the walk reads; an identifier of a length no other
 // row has (every 2.5.4 type) is answered here without a call.
 inline bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n) {
   if (n < 64 && !(kAttributeOtherTypeLengths >> n & 1)) return true;
@@ -45,7 +45,7 @@ bool attributeTakesDirectoryString(const uint8_t* octets, int32_t n, int32_t arc
 // when they are) at the cursor, depth levels below the root, as the tree
 // decodes it: the same type, walked by its own table (runtime/layout_walk.h).
 // Not for a type the factory gives a DirectoryString for, which is refused:
-// the in-place read of a name walks and records those values itself.
+// the walk of a name reads and records those values itself.
 [[nodiscard]] bool walkAttributeValue(LayoutWalk& walk, Asn1Cursor& rest, OctetSpan type,
                                       int32_t arcCount, int32_t depth);
 

@@ -1,4 +1,4 @@
-// The in-place read of a name attribute's value of a type other than
+// The walk of a name attribute's value of a type other than
 // DirectoryString (see walkOtherAttributeValue in name.h). Rare in
 // certificates: out of line, apart from the common road.
 #include "runtime/layout_walk.h"

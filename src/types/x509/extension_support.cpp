@@ -4,11 +4,13 @@
 
 #include "primitives/asn1_bit_string.h"
 #include "runtime/asn1_cursor.h"
+#include "runtime/decode_context.h"
 #include "runtime/decode_diagnostics.h"
 
 namespace velt {
 
-int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length) {
+int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length,
+                       DecodeOptions options, DiagnosticScope* diagnostics) {
   if (!octets || length == 0) return kMalformed;
   if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return kMalformed;
   // The element's own extent, from its header: decode reads one element and
@@ -16,12 +18,14 @@ int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length) {
   ParsedHeader header;
   if (!Asn1Cursor(octets, static_cast<int64_t>(length)).peekHeader(&header)) return kMalformed;
   if (header.elementSize() < static_cast<int64_t>(length)) {
-    if (DiagnosticScope* diagnostics = DiagnosticScope::active())
+    if (diagnostics)
       diagnostics->noteFault(DecodeReason::kTrailingOctets, value, octets + header.elementSize());
     return kMalformed;
   }
   if (header.elementSize() != static_cast<int64_t>(length)) return kMalformed;
-  return value.decode(octets, static_cast<int32_t>(length), nullptr, kFormatBinary);
+  DecodeContext dc = DecodeContext::ofScopes(options);
+  dc.diagnostics = diagnostics;
+  return value.decode(dc, octets, static_cast<int32_t>(length));
 }
 
 namespace {

@@ -9,13 +9,20 @@
 #include "primitives/asn1_integer.h"
 #include "runtime/asn1_holder.h"
 #include "runtime/asn1_list.h"
+#include "runtime/decode_profile.h"
 
 namespace velt {
 
+class DiagnosticScope;
+
 // Decodes value from exactly length octets: kMalformed when the element does
 // not end at the last octet (trailing octets), or when length does not fit
-// the runtime's 32-bit lengths; otherwise decode's own status.
-[[nodiscard]] int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length);
+// the runtime's 32-bit lengths; otherwise decode's own status. The decode
+// reads with the options given and describes a failure to diagnostics,
+// when given.
+[[nodiscard]] int32_t decodeComplete(Asn1Value& value, const uint8_t* octets, size_t length,
+                                     DecodeOptions options = kRecordProfile,
+                                     DiagnosticScope* diagnostics = nullptr);
 
 // The value of an INTEGER whose content octets fit in 64 bits, as false
 // when they do not (or are empty).

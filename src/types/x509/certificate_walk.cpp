@@ -3,7 +3,7 @@
 // own: the walk (runtime/layout_walk.h) reads them from the component tables
 // of certificate.h and name.h and from the open types' factories; this file
 // only says which components are noted, and where.
-#include "types/x509/certificate_scan.h"
+#include "types/x509/certificate_walk.h"
 
 #include "runtime/asn1_cursor.h"
 #include "runtime/layout_walk.h"
@@ -25,7 +25,7 @@ struct AlgorithmRecorder : RecordsNothing {
 
 // One attribute of a name, into its slot.
 struct AttributeRecorder : RecordsNothing {
-  explicit AttributeRecorder(ScannedAttribute* slot) : slot(slot) {}
+  explicit AttributeRecorder(WalkedAttribute* slot) : slot(slot) {}
   using RecordsNothing::at;
   void at(TypeKeyTag, const WalkElement& e) {
     slot->type = e.contents.data;
@@ -36,7 +36,7 @@ struct AttributeRecorder : RecordsNothing {
     slot->value = e.contents.data;
     slot->valueSize = e.contents.size;
   }
-  ScannedAttribute* slot;
+  WalkedAttribute* slot;
 };
 
 // The attributes of a name in name order, as far as they fit.
@@ -49,7 +49,7 @@ struct RdnRecorder : RecordsNothing {
     return AttributeRecorder(&past);
   }
   NameAttributes* noted;
-  ScannedAttribute past;  // an attribute beyond the noted ones
+  WalkedAttribute past;  // an attribute beyond the noted ones
 };
 
 struct NameRecorder : RecordsNothing {
@@ -64,28 +64,28 @@ struct NameRecorder : RecordsNothing {
 };
 
 struct ValidityRecorder : RecordsNothing {
-  explicit ValidityRecorder(CertificateScan* scan) : scan(scan) {}
+  explicit ValidityRecorder(CertificateWalk* out) : out(out) {}
   using RecordsNothing::at;
-  void at(MemberTag<&Validity::notBefore>, const WalkElement& e) { note(e, &scan->notBefore); }
-  void at(MemberTag<&Validity::notAfter>, const WalkElement& e) { note(e, &scan->notAfter); }
-  static void note(const WalkElement& e, ScannedTime* time) {
+  void at(MemberTag<&Validity::notBefore>, const WalkElement& e) { note(e, &out->notBefore); }
+  void at(MemberTag<&Validity::notAfter>, const WalkElement& e) { note(e, &out->notAfter); }
+  static void note(const WalkElement& e, WalkedTime* time) {
     time->identifier = e.identifier;
     time->contents = e.contents;
   }
-  CertificateScan* scan;
+  CertificateWalk* out;
 };
 
 struct KeyInfoRecorder : RecordsNothing {
-  explicit KeyInfoRecorder(CertificateScan* scan) : scan(scan) {}
+  explicit KeyInfoRecorder(CertificateWalk* out) : out(out) {}
   using RecordsNothing::at;
   using RecordsNothing::inside;
   AlgorithmRecorder inside(MemberTag<&SubjectPublicKeyInfo::algorithm>) {
-    return AlgorithmRecorder(&scan->keyAlgorithm);
+    return AlgorithmRecorder(&out->keyAlgorithm);
   }
   void at(MemberTag<&SubjectPublicKeyInfo::subjectPublicKey>, const WalkElement& e) {
-    scan->publicKey = e.contents;
+    out->publicKey = e.contents;
   }
-  CertificateScan* scan;
+  CertificateWalk* out;
 };
 
 // One extension as the handle keeps it; an absent criticality is FALSE.
@@ -109,89 +109,89 @@ struct ExtensionRecorder : RecordsNothing {
 
 // The extensions in order, as far as they fit, and their count.
 struct ExtensionsRecorder : RecordsNothing {
-  explicit ExtensionsRecorder(CertificateScan* scan) : scan(scan) {}
+  explicit ExtensionsRecorder(CertificateWalk* out) : out(out) {}
   ExtensionRecorder element() {
-    NotedExtensions& noted = scan->notedExtensions;
-    const int32_t i = scan->extensionCount++;
+    NotedExtensions& noted = out->notedExtensions;
+    const int32_t i = out->extensionCount++;
     if (i < NotedExtensions::kCapacity) return ExtensionRecorder(&noted.items[i]);
     noted.complete = false;
     return ExtensionRecorder(&past);
   }
-  CertificateScan* scan;
+  CertificateWalk* out;
   ExtensionRecord past;  // an extension beyond the noted ones
 };
 
 struct TbsRecorder : RecordsNothing {
-  explicit TbsRecorder(CertificateScan* scan) : scan(scan) {}
+  explicit TbsRecorder(CertificateWalk* out) : out(out) {}
   using RecordsNothing::at;
   using RecordsNothing::inside;
   void at(MemberTag<&TBSCertificate::version>, const WalkElement& e) {
-    scan->hasVersion = true;
-    scan->version = e.contents;
+    out->hasVersion = true;
+    out->version = e.contents;
   }
   void at(MemberTag<&TBSCertificate::serialNumber>, const WalkElement& e) {
-    scan->serialNumber = e.contents;
+    out->serialNumber = e.contents;
   }
   NameRecorder inside(MemberTag<&TBSCertificate::issuer>) {
-    return NameRecorder(&scan->issuerAttributes);
+    return NameRecorder(&out->issuerAttributes);
   }
-  void at(MemberTag<&TBSCertificate::issuer>, const WalkElement& e) { scan->issuer = e.contents; }
-  ValidityRecorder inside(MemberTag<&TBSCertificate::validity>) { return ValidityRecorder(scan); }
+  void at(MemberTag<&TBSCertificate::issuer>, const WalkElement& e) { out->issuer = e.contents; }
+  ValidityRecorder inside(MemberTag<&TBSCertificate::validity>) { return ValidityRecorder(out); }
   NameRecorder inside(MemberTag<&TBSCertificate::subject>) {
-    return NameRecorder(&scan->subjectAttributes);
+    return NameRecorder(&out->subjectAttributes);
   }
   void at(MemberTag<&TBSCertificate::subject>, const WalkElement& e) {
-    scan->subject = e.contents;
+    out->subject = e.contents;
   }
   KeyInfoRecorder inside(MemberTag<&TBSCertificate::subjectPublicKeyInfo>) {
-    return KeyInfoRecorder(scan);
+    return KeyInfoRecorder(out);
   }
   ExtensionsRecorder inside(MemberTag<&TBSCertificate::extensions>) {
-    return ExtensionsRecorder(scan);
+    return ExtensionsRecorder(out);
   }
   void at(MemberTag<&TBSCertificate::extensions>, const WalkElement& e) {
-    scan->hasExtensions = true;
-    scan->extensions = e.contents;
+    out->hasExtensions = true;
+    out->extensions = e.contents;
   }
-  CertificateScan* scan;
+  CertificateWalk* out;
 };
 
 struct CertificateRecorder : RecordsNothing {
-  explicit CertificateRecorder(CertificateScan* scan) : scan(scan) {}
+  explicit CertificateRecorder(CertificateWalk* out) : out(out) {}
   using RecordsNothing::inside;
-  TbsRecorder inside(MemberTag<&Certificate::tbsCertificate>) { return TbsRecorder(scan); }
+  TbsRecorder inside(MemberTag<&Certificate::tbsCertificate>) { return TbsRecorder(out); }
   AlgorithmRecorder inside(MemberTag<&SignedValue::algorithm>) {
-    return AlgorithmRecorder(&scan->signatureAlgorithm);
+    return AlgorithmRecorder(&out->signatureAlgorithm);
   }
-  CertificateScan* scan;
+  CertificateWalk* out;
 };
 
 }  // namespace
 
-bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan) {
-  if (!scan) return false;
+bool walkCertificate(const uint8_t* data, int32_t length, CertificateWalk* out) {
+  if (!out) return false;
   if (!data || length < 2) {
-    scan->refusal = WalkRefusal::kMalformed;  // no header fits
+    out->refusal = WalkRefusal::kMalformed;  // no header fits
     return false;
   }
-  scan->hasVersion = false;
-  scan->hasExtensions = false;
-  scan->extensionCount = 0;
-  scan->notedExtensions.complete = true;
+  out->hasVersion = false;
+  out->hasExtensions = false;
+  out->extensionCount = 0;
+  out->notedExtensions.complete = true;
   LayoutWalk walk(kRecordProfile);
   Asn1Cursor cursor(data, length);
-  CertificateRecorder recorder(scan);
+  CertificateRecorder recorder(out);
   // Octets after the certificate are ignored, as decoding ignores them.
   const bool vouched = walkElement<Certificate>(walk, cursor, recorder);
-  scan->identifiersShortest = !walk.metLongIdentifier();
-  scan->refusal = walk.refusal();
+  out->identifiersShortest = !walk.metLongIdentifier();
+  out->refusal = walk.refusal();
   return vouched;
 }
 
-ScannedAttributes::ScannedAttributes(OctetSpan rdnSequence)
+WalkedAttributes::WalkedAttributes(OctetSpan rdnSequence)
     : rdnCursor_(rdnSequence.data), rdnEnd_(rdnSequence.data + rdnSequence.size) {}
 
-bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpan* value) {
+bool WalkedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpan* value) {
   LayoutWalk walk(kRecordProfile);
   while (cursor_ == end_) {
     if (rdnCursor_ == rdnEnd_) return false;
@@ -203,7 +203,7 @@ bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpa
     end_ = set.contents.data + set.contents.size;
   }
   Asn1Cursor attributes(cursor_, end_ - cursor_);
-  ScannedAttribute attribute{};
+  WalkedAttribute attribute{};
   AttributeRecorder recorder(&attribute);
   if (!walkElement<AttributeTypeAndValue>(walk, attributes, recorder)) return false;
   cursor_ = attributes.data();
@@ -213,7 +213,7 @@ bool ScannedAttributes::next(OctetSpan* type, uint8_t* valueIdentifier, OctetSpa
   return true;
 }
 
-bool ScannedExtensions::next(ExtensionRecord* extension) {
+bool WalkedExtensions::next(ExtensionRecord* extension) {
   if (cursor_ == end_) return false;
   Asn1Cursor list(cursor_, end_ - cursor_);
   LayoutWalk walk(kRecordProfile);

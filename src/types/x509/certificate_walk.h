@@ -1,8 +1,8 @@
-// CertificateScan: one pass over a certificate's encoding that checks it has
+// CertificateWalk: one pass over a certificate's encoding that checks it has
 // a shape the Certificate tree decodes, and notes where the fields that the
 // exported functions read lie, without building the tree.
 //
-// The scan vouches for exactly the certificates the tree decodes. When it
+// The walk vouches for exactly the certificates the tree decodes. When it
 // says yes, decoding the same octets into a Certificate succeeds, and every
 // field noted here holds the octets the tree's value would hold. When it
 // says no (kMalformed), decoding them fails too: the walk reads every header
@@ -10,7 +10,7 @@
 // attribute values) by their own types' component tables, the tree's
 // content rules and its nesting bound.
 //
-// The spans point into the scanned octets, which must outlive them.
+// The spans point into the walked octets, which must outlive them.
 #pragma once
 
 #include <cstdint>
@@ -20,18 +20,18 @@
 
 namespace velt {
 
-struct ScannedTime {
+struct WalkedTime {
   uint8_t identifier = 0;  // 0x17 UTCTime or 0x18 GeneralizedTime
   OctetSpan contents;
 };
 
-// One attribute of a scanned name: its type's identifier contents (valid,
+// One attribute of a walked name: its type's identifier contents (valid,
 // as they stand), its value's identifier octet (one of the six
 // DirectoryString alternatives) and contents. The value is noted only for a
 // type the factory gives a DirectoryString for (every type a NameRecord
 // shows); for another type (a request's regToken, say) it is left unset.
-// Plain, so that a scan's lists cost nothing until filled.
-struct ScannedAttribute {
+// Plain, so that a walk's lists cost nothing until filled.
+struct WalkedAttribute {
   const uint8_t* type;
   int32_t typeSize;
   uint8_t valueIdentifier;
@@ -39,19 +39,19 @@ struct ScannedAttribute {
   int32_t valueSize;
 };
 
-// The attributes of a scanned name in name order, noted while scanning as
-// far as they fit; a longer name is read again with ScannedAttributes.
+// The attributes of a walked name in name order, noted while walking as
+// far as they fit; a longer name is read again with WalkedAttributes.
 struct NameAttributes {
   static constexpr int32_t kCapacity = 16;
   int32_t count = 0;
   bool complete = true;  // every attribute of the name is in items
-  ScannedAttribute items[kCapacity];
+  WalkedAttribute items[kCapacity];
 };
 
-// One extension as the in-place read notes it and the handle keeps it: its
+// One extension as the walk notes it and the handle keeps it: its
 // identifier's contents (checked, in any form) and arc count, its
 // criticality and its extnValue OCTET STRING's contents. Plain, so that a
-// scan's list costs nothing until filled.
+// walk's list costs nothing until filled.
 struct ExtensionRecord {
   const uint8_t* id;
   const uint8_t* value;
@@ -64,21 +64,21 @@ struct ExtensionRecord {
   OctetSpan valueSpan() const { return OctetSpan{value, valueSize}; }
 };
 
-// The extensions of a scanned certificate in order, noted as far as they
-// fit; a longer list is read again with ScannedExtensions.
+// The extensions of a walked certificate in order, noted as far as they
+// fit; a longer list is read again with WalkedExtensions.
 struct NotedExtensions {
   static constexpr int32_t kCapacity = 24;
   bool complete = true;  // every extension is in items
   ExtensionRecord items[kCapacity];
 };
 
-struct CertificateScan {
+struct CertificateWalk {
   bool hasVersion = false;
   OctetSpan version;             // the version INTEGER's contents
   OctetSpan serialNumber;        // the serial number INTEGER's contents
   OctetSpan issuer;              // the issuer's RDNSequence contents
-  ScannedTime notBefore;
-  ScannedTime notAfter;
+  WalkedTime notBefore;
+  WalkedTime notAfter;
   OctetSpan subject;             // the subject's RDNSequence contents
   OctetSpan keyAlgorithm;        // identifier contents, valid, as they stand
   OctetSpan publicKey;           // BIT STRING contents, unused-bits octet first
@@ -93,20 +93,20 @@ struct CertificateScan {
   // attribute types) is in the shortest form; else some are longer than
   // needed, and readers look those up by their text.
   bool identifiersShortest = true;
-  // Why the scan did not vouch (kNone when it did). kMalformed: the tree
+  // Why the walk did not vouch (kNone when it did). kMalformed: the tree
   // refuses the input too, so the exported functions answer it without one.
   WalkRefusal refusal = WalkRefusal::kNone;
 };
 
-// Scans a certificate's DER encoding of length octets (octets after the
-// certificate are ignored, as decoding ignores them). True when the scan
-// vouches for it, with every field of scan set.
-[[nodiscard]] bool scanCertificate(const uint8_t* data, int32_t length, CertificateScan* scan);
+// Walks a certificate's DER encoding of length octets (octets after the
+// certificate are ignored, as decoding ignores them). True when the walk
+// vouches for it, with every field of walk set.
+[[nodiscard]] bool walkCertificate(const uint8_t* data, int32_t length, CertificateWalk* walk);
 
-// The attributes of a scanned name, in name order.
-class ScannedAttributes {
+// The attributes of a walked name, in name order.
+class WalkedAttributes {
  public:
-  explicit ScannedAttributes(OctetSpan rdnSequence);
+  explicit WalkedAttributes(OctetSpan rdnSequence);
   // The next attribute: its type's identifier contents (valid, as they
   // stand), its value's identifier octet (one of the six DirectoryString
   // alternatives) and contents; for a type of another value, 0 and no
@@ -120,10 +120,10 @@ class ScannedAttributes {
   const uint8_t* end_ = nullptr;
 };
 
-// The extensions of a scanned certificate, in order.
-class ScannedExtensions {
+// The extensions of a walked certificate, in order.
+class WalkedExtensions {
  public:
-  explicit ScannedExtensions(OctetSpan list) : cursor_(list.data), end_(list.data + list.size) {}
+  explicit WalkedExtensions(OctetSpan list) : cursor_(list.data), end_(list.data + list.size) {}
   bool next(ExtensionRecord* extension);
 
  private:

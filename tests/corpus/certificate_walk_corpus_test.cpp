@@ -1,4 +1,4 @@
-// The certificate scan on every certificate of the system's CA store and of
+// The certificate walk on every certificate of the system's CA store and of
 // the generated corpus: it vouches for exactly the certificates the tree
 // decodes, and refuses the others as shapes the types do not take.
 #include <gtest/gtest.h>
@@ -10,23 +10,23 @@
 #include "support/test_files.h"
 #include "runtime/walk_refusal.h"
 #include "types/x509/certificate.h"
-#include "types/x509/certificate_scan.h"
+#include "types/x509/certificate_walk.h"
 
 namespace velt {
 namespace {
 
 using test::CorpusCertificate;
 
-// Whether the scan vouches for der, from a block of exactly its size.
-bool scanVouches(const std::vector<uint8_t>& der, WalkRefusal* refusal) {
+// Whether the walk vouches for der, from a block of exactly its size.
+bool walkVouches(const std::vector<uint8_t>& der, WalkRefusal* refusal) {
   const std::vector<uint8_t> exact(der);
-  CertificateScan scan;
-  const bool vouched = scanCertificate(exact.data(), static_cast<int32_t>(exact.size()), &scan);
-  *refusal = scan.refusal;
+  CertificateWalk walk;
+  const bool vouched = walkCertificate(exact.data(), static_cast<int32_t>(exact.size()), &walk);
+  *refusal = walk.refusal;
   return vouched;
 }
 
-// The shapes the scan reads in place that once went to the tree: RSASSA-PSS
+// The shapes the walk reads in place that once went to the tree: RSASSA-PSS
 // parameters (anywhere: signature, key, outer algorithm) and RDNs of more
 // than one attribute.
 bool usesPss(const Certificate& cert) {
@@ -43,9 +43,9 @@ bool hasMultiValuedRdn(const Certificate& cert) {
   return false;
 }
 
-// The generated corpus holds both shapes, and the scan vouches for every
+// The generated corpus holds both shapes, and the walk vouches for every
 // certificate of them.
-TEST(CertificateScanCorpusTest, PssAndMultiValuedRdnsAreReadInPlace) {
+TEST(CertificateWalkCorpusTest, PssAndMultiValuedRdnsAreReadInPlace) {
   const std::vector<CorpusCertificate> generated = test::generatedCertificates(VELT_CORPUS_DIR);
   bool sawPss = false;
   bool sawMultiValued = false;
@@ -60,19 +60,19 @@ TEST(CertificateScanCorpusTest, PssAndMultiValuedRdnsAreReadInPlace) {
     sawPss = sawPss || pss;
     sawMultiValued = sawMultiValued || multiValued;
     WalkRefusal refusal = WalkRefusal::kNone;
-    EXPECT_TRUE(scanVouches(c.der, &refusal)) << walkRefusalText(refusal);
+    EXPECT_TRUE(walkVouches(c.der, &refusal)) << walkRefusalText(refusal);
   }
   EXPECT_TRUE(sawPss) << "no RSASSA-PSS certificate in " << VELT_CORPUS_DIR;
   EXPECT_TRUE(sawMultiValued) << "no multi-valued RDN in " << VELT_CORPUS_DIR;
 }
 
-// Checks every certificate; returns how many the scan refused.
+// Checks every certificate; returns how many the walk refused.
 size_t checkCorpus(const std::vector<CorpusCertificate>& certificates) {
   size_t refused = 0;
   for (const CorpusCertificate& c : certificates) {
     SCOPED_TRACE(c.origin);
     WalkRefusal refusal = WalkRefusal::kNone;
-    const bool vouched = scanVouches(c.der, &refusal);
+    const bool vouched = walkVouches(c.der, &refusal);
     Certificate cert;
     const bool decodes =
         cert.decode(c.der.data(), static_cast<int32_t>(c.der.size()), nullptr, kFormatBinary) == 0;
@@ -80,12 +80,12 @@ size_t checkCorpus(const std::vector<CorpusCertificate>& certificates) {
     if (vouched) continue;
     ++refused;
     EXPECT_EQ(refusal, WalkRefusal::kMalformed);
-    std::printf("scan refuses %s: %s\n", c.origin.c_str(), walkRefusalText(refusal));
+    std::printf("walk refuses %s: %s\n", c.origin.c_str(), walkRefusalText(refusal));
   }
   return refused;
 }
 
-TEST(CertificateScanCorpusTest, CaStoreAndGeneratedCorpus) {
+TEST(CertificateWalkCorpusTest, CaStoreAndGeneratedCorpus) {
   const std::vector<CorpusCertificate> store = test::caStoreCertificates(VELT_CA_STORE_DIR);
   const std::vector<CorpusCertificate> generated = test::generatedCertificates(VELT_CORPUS_DIR);
   ASSERT_FALSE(store.empty()) << "no certificates in " << VELT_CA_STORE_DIR;
@@ -94,13 +94,13 @@ TEST(CertificateScanCorpusTest, CaStoreAndGeneratedCorpus) {
   {
     SCOPED_TRACE("CA store");
     refused = checkCorpus(store);
-    std::printf("CA store: the scan vouched for %zu of %zu\n", store.size() - refused,
+    std::printf("CA store: the walk vouched for %zu of %zu\n", store.size() - refused,
                 store.size());
   }
   {
     SCOPED_TRACE("generated corpus");
     refused = checkCorpus(generated);
-    std::printf("generated corpus: the scan vouched for %zu of %zu\n", generated.size() - refused,
+    std::printf("generated corpus: the walk vouched for %zu of %zu\n", generated.size() - refused,
                 generated.size());
   }
 }

@@ -1,8 +1,8 @@
-// The certificate scan against the Certificate tree: the scan vouches for
+// The certificate walk against the Certificate tree: the walk vouches for
 // an input exactly when the tree decodes it (the exported functions answer
-// from the scan alone), and what it notes is pinned here field by field
+// from the walk alone), and what it notes is pinned here field by field
 // where it matters; the records golden test holds the exported functions'
-// outputs. The table pins where the scan must refuse and where it must
+// outputs. The table pins where the walk must refuse and where it must
 // follow the tree.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "support/hex.h"
 #include "support/test_files.h"
 #include "types/x509/certificate.h"
-#include "types/x509/certificate_scan.h"
+#include "types/x509/certificate_walk.h"
 
 namespace velt {
 namespace {
@@ -29,15 +29,15 @@ bool treeDecodes(const Bytes& der) {
   return cert->decode(der.data(), static_cast<int32_t>(der.size()), nullptr, kFormatBinary) == 0;
 }
 
-// Scans der (from a block of exactly its size) and expects the scan to
+// Walks der (from a block of exactly its size) and expects the walk to
 // vouch for it exactly when the tree decodes it, refusing it otherwise as
-// a shape the types do not take. Returns the scan's answer.
-bool expectScanDecidesAsTree(const Bytes& der) {
+// a shape the types do not take. Returns the walk's answer.
+bool expectWalkDecidesAsTree(const Bytes& der) {
   const Bytes exact(der);
-  CertificateScan scan;
-  const bool vouched = scanCertificate(exact.data(), static_cast<int32_t>(exact.size()), &scan);
+  CertificateWalk walk;
+  const bool vouched = walkCertificate(exact.data(), static_cast<int32_t>(exact.size()), &walk);
   EXPECT_EQ(vouched, treeDecodes(der)) << "input " << test::toHex(der);
-  EXPECT_EQ(scan.refusal, vouched ? WalkRefusal::kNone : WalkRefusal::kMalformed);
+  EXPECT_EQ(walk.refusal, vouched ? WalkRefusal::kNone : WalkRefusal::kMalformed);
   return vouched;
 }
 
@@ -47,22 +47,22 @@ Bytes sampleCertificate() {
   return der;
 }
 
-TEST(CertificateScanTest, SampleIsScannedAndAgrees) {
+TEST(CertificateWalkTest, SampleIsWalkedAndAgrees) {
   const Bytes der = sampleCertificate();
   ASSERT_FALSE(der.empty());
-  EXPECT_TRUE(expectScanDecidesAsTree(der));
+  EXPECT_TRUE(expectWalkDecidesAsTree(der));
   // A few fields pinned, so that the agreement is not between two empty
   // walks: GeneralizedTime notAfter, a BMPString and a two-attribute RDN.
-  CertificateScan scan;
-  ASSERT_TRUE(scanCertificate(der.data(), static_cast<int32_t>(der.size()), &scan));
-  EXPECT_TRUE(scan.hasVersion);
-  EXPECT_EQ(test::toHex(scan.serialNumber.data, static_cast<size_t>(scan.serialNumber.size)),
+  CertificateWalk walk;
+  ASSERT_TRUE(walkCertificate(der.data(), static_cast<int32_t>(der.size()), &walk));
+  EXPECT_TRUE(walk.hasVersion);
+  EXPECT_EQ(test::toHex(walk.serialNumber.data, static_cast<size_t>(walk.serialNumber.size)),
             "00 8A 2B 3C 4D 5E 6F 70 81");
-  EXPECT_EQ(scan.notBefore.identifier, 0x17);
-  EXPECT_EQ(scan.notAfter.identifier, 0x18);
-  EXPECT_TRUE(scan.hasExtensions);
-  EXPECT_GT(scan.extensionCount, 0);
-  ScannedAttributes subject(scan.subject);
+  EXPECT_EQ(walk.notBefore.identifier, 0x17);
+  EXPECT_EQ(walk.notAfter.identifier, 0x18);
+  EXPECT_TRUE(walk.hasExtensions);
+  EXPECT_GT(walk.extensionCount, 0);
+  WalkedAttributes subject(walk.subject);
   OctetSpan type;
   OctetSpan value;
   uint8_t identifier = 0;
@@ -71,14 +71,14 @@ TEST(CertificateScanTest, SampleIsScannedAndAgrees) {
   EXPECT_EQ(identifiers, (std::vector<uint8_t>{0x13, 0x1E, 0x13, 0x13, 0x13, 0x13, 0x16}));
 }
 
-TEST(CertificateScanTest, BuiltCertificatesAreScannedAndAgree) {
-  EXPECT_TRUE(expectScanDecidesAsTree(h::CertParts().build()));
-  EXPECT_TRUE(expectScanDecidesAsTree(h::sampleCertificate()));
+TEST(CertificateWalkTest, BuiltCertificatesAreWalkedAndAgree) {
+  EXPECT_TRUE(expectWalkDecidesAsTree(h::CertParts().build()));
+  EXPECT_TRUE(expectWalkDecidesAsTree(h::sampleCertificate()));
 }
 
-// Lists longer than the scan notes: 30 extensions, and the noted ones the
+// Lists longer than the walk notes: 30 extensions, and the noted ones the
 // first 24.
-TEST(CertificateScanTest, LongExtensionListAgrees) {
+TEST(CertificateWalkTest, LongExtensionListAgrees) {
   Bytes list;
   for (int k = 0; k < 30; ++k) {
     const std::string id = "1.3.6.1.4.1." + std::to_string(1000 + k);
@@ -87,26 +87,26 @@ TEST(CertificateScanTest, LongExtensionListAgrees) {
   h::CertParts parts;
   parts.extensions = h::extensionsField(list);
   const Bytes der = parts.build();
-  EXPECT_TRUE(expectScanDecidesAsTree(der));
-  CertificateScan scan;
-  ASSERT_TRUE(scanCertificate(der.data(), static_cast<int32_t>(der.size()), &scan));
-  EXPECT_EQ(scan.extensionCount, 30);
-  EXPECT_FALSE(scan.notedExtensions.complete);
+  EXPECT_TRUE(expectWalkDecidesAsTree(der));
+  CertificateWalk walk;
+  ASSERT_TRUE(walkCertificate(der.data(), static_cast<int32_t>(der.size()), &walk));
+  EXPECT_EQ(walk.extensionCount, 30);
+  EXPECT_FALSE(walk.notedExtensions.complete);
 }
 
-// Every truncation and every octet changed four ways: the scan vouches for
+// Every truncation and every octet changed four ways: the walk vouches for
 // each exactly when the tree decodes it.
 void expectMutationsAgree(const Bytes& der) {
   int failures = 0;
   int vouched = 0;
   auto check = [&](const Bytes& input, const std::string& what) {
     const Bytes exact(input);
-    CertificateScan scan;
-    const bool scanned = scanCertificate(exact.data(), static_cast<int32_t>(exact.size()), &scan);
-    if (scanned) ++vouched;
-    if (scanned == treeDecodes(input) || failures >= 10) return;
+    CertificateWalk walk;
+    const bool walked = walkCertificate(exact.data(), static_cast<int32_t>(exact.size()), &walk);
+    if (walked) ++vouched;
+    if (walked == treeDecodes(input) || failures >= 10) return;
     ++failures;
-    ADD_FAILURE() << what << ": the scan " << (scanned ? "vouches" : "refuses")
+    ADD_FAILURE() << what << ": the walk " << (walked ? "vouches" : "refuses")
                   << ", the tree the other way\ninput " << test::toHex(input);
   };
   for (size_t n = 0; n < der.size(); ++n)
@@ -129,17 +129,17 @@ void expectMutationsAgree(const Bytes& der) {
     }
   }
   EXPECT_EQ(failures, 0);
-  // Most single-octet changes inside contents leave a shape the scan follows.
+  // Most single-octet changes inside contents leave a shape the walk follows.
   EXPECT_GT(vouched, 0);
 }
 
-TEST(CertificateScanTest, MutationsOfTheSampleAgree) {
+TEST(CertificateWalkTest, MutationsOfTheSampleAgree) {
   const Bytes der = sampleCertificate();
   ASSERT_FALSE(der.empty());
   expectMutationsAgree(der);
 }
 
-TEST(CertificateScanTest, MutationsOfABuiltCertificateAgree) {
+TEST(CertificateWalkTest, MutationsOfABuiltCertificateAgree) {
   h::CertParts parts;
   // Unique identifiers and a multi-valued RDN give the mutations more shapes.
   parts.publicKeyInfo =
@@ -216,7 +216,7 @@ Bytes tbsContents(const Parts& p, const Bytes& extra = {}) {
 // the tree's nesting bound is reached. The same algorithm element sits at
 // another depth in the certificate in each of its three places (the outer
 // signature algorithm, the inner one, the key's), and the bound counts from
-// the certificate: where it refuses one of them, the scan must not vouch
+// the certificate: where it refuses one of them, the walk must not vouch
 // for the certificate.
 const char kPss[] = "1.2.840.113549.1.1.10";
 const char kMgf1[] = "1.2.840.113549.1.1.8";
@@ -229,7 +229,7 @@ Bytes nestedPssAlgorithm(int levels, const Bytes& core) {
   return algorithm;
 }
 
-TEST(CertificateScanTest, NestedParametersAgreeAtTheirDepthInTheCertificate) {
+TEST(CertificateWalkTest, NestedParametersAgreeAtTheirDepthInTheCertificate) {
   // Cores one level apart or so, so that the sweep meets the bound at
   // every depth a place can add.
   const Bytes cores[] = {
@@ -251,7 +251,7 @@ TEST(CertificateScanTest, NestedParametersAgreeAtTheirDepthInTheCertificate) {
       for (int levels = 8; levels <= 14; ++levels) {
         SCOPED_TRACE(testing::Message() << "place " << p << ", levels " << levels);
         const Bytes der = places[p](nestedPssAlgorithm(levels, core));
-        vouched = expectScanDecidesAsTree(der) || vouched;
+        vouched = expectWalkDecidesAsTree(der) || vouched;
         refused = !treeDecodes(der) || refused;
       }
     }
@@ -306,7 +306,7 @@ constexpr const char* kEmailAddress = "1.2.840.113549.1.9.1";
 struct Row {
   const char* what;
   Bytes der;
-  bool scanSaysYes;
+  bool walkSaysYes;
   bool treeDecodes;
 };
 
@@ -635,18 +635,18 @@ std::vector<Row> subtleShapes() {
   };
 }
 
-// The scan reads TBSCertificate by the tree's own component table, so the
+// The walk reads TBSCertificate by the tree's own component table, so the
 // two cannot part; the shapes pin the rules the walk takes from the types.
-TEST(CertificateScanTest, SubtleShapes) {
+TEST(CertificateWalkTest, SubtleShapes) {
   for (const Row& row : subtleShapes()) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(treeDecodes(row.der), row.treeDecodes) << test::toHex(row.der);
-    EXPECT_EQ(expectScanDecidesAsTree(row.der), row.scanSaysYes) << test::toHex(row.der);
+    EXPECT_EQ(expectWalkDecidesAsTree(row.der), row.walkSaysYes) << test::toHex(row.der);
   }
 }
 
 // Why the walk refuses: one row per kind.
-TEST(CertificateScanTest, RefusalKinds) {
+TEST(CertificateWalkTest, RefusalKinds) {
   using h::hex;
   const struct {
     const char* what;
@@ -672,11 +672,11 @@ TEST(CertificateScanTest, RefusalKinds) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    CertificateScan scan;
+    CertificateWalk walk;
     const bool vouched =
-        scanCertificate(row.der.data(), static_cast<int32_t>(row.der.size()), &scan);
+        walkCertificate(row.der.data(), static_cast<int32_t>(row.der.size()), &walk);
     EXPECT_EQ(vouched, row.refusal == WalkRefusal::kNone);
-    EXPECT_EQ(walkRefusalText(scan.refusal), std::string(walkRefusalText(row.refusal)));
+    EXPECT_EQ(walkRefusalText(walk.refusal), std::string(walkRefusalText(row.refusal)));
   }
 }
 
