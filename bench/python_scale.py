@@ -39,9 +39,10 @@ def write_bundles(folder, ders, files, per_file):
             out.write(b"".join(pems[(f * per_file + i) % len(pems)] for i in range(per_file)))
 
 
-def best(rounds, function):
+def best(rounds, function, pause=0.0):
     low = None
     for _ in range(rounds):
+        time.sleep(pause)
         start = time.perf_counter()
         function()
         elapsed = time.perf_counter() - start
@@ -74,6 +75,10 @@ def scan_rate(folder, count, workers, rounds, entries):
     return count / best(rounds, run)
 
 
+# Seconds between the cluster's rounds, outside the clock.
+_RELEASE = 2.0
+
+
 def dask_rates(folder, count, processes, rounds):
     import velt.dask
     from distributed import Client, LocalCluster
@@ -90,8 +95,11 @@ def dask_rates(folder, count, processes, rounds):
                       dashboard_address=None, scheduler_port=0) as cluster, Client(cluster):
         # A cluster's first tasks pay for loading the modules and shipping the
         # functions: one round of each figure runs before the clock starts.
-        first = (count / best(1, count_entries), count / best(1, frame))
-        return first, (count / best(rounds, count_entries), count / best(rounds, frame))
+        # A round's keys are the same as the round's before: a round started
+        # before the scheduler has released the last one's results would
+        # take them as they are, and time nothing. The pause lets it.
+        first = (count / best(1, count_entries, _RELEASE), count / best(1, frame, _RELEASE))
+        return first, (count / best(rounds, count_entries, _RELEASE), count / best(rounds, frame, _RELEASE))
 
 
 def main():

@@ -112,7 +112,7 @@ EntryKind entryKindOf(const std::string& name) {
 struct CompactEntry {
   int index = 0;
   bool found = false;        // a certificate found, not a rejected entry
-  velt::inspect::Bytes der;  // when found
+  velt::files::Octets der;   // when found: a view of the file's octets, held until it is made bytes
   int64_t offset = -1;       // where der begins in a DER file; -1 in a PEM block
   std::string text;          // when not
 };
@@ -600,9 +600,9 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
   for (size_t f = 0; f < paths.size(); ++f) {
     const ScanFile file{paths[f], named[f]};
     FileEntries entries;
+    FileCertificates found;  // the octets the entries view, until they are bytes
     {
       py::gil_scoped_release unlocked;
-      FileCertificates found;
       if (readItems(file, EntryKind::kBlock, found, entries)) {
         for (const CertificateItem& item : found.items) {
           CompactEntry entry;
@@ -614,7 +614,7 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
             continue;
           }
           entry.found = true;
-          entry.der.assign(item.der.begin(), item.der.end());
+          entry.der = item.der;
           entry.offset = item.fromPem ? -1 : static_cast<int64_t>(item.offset);
           entries.compact.push_back(std::move(entry));
         }
@@ -631,6 +631,7 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
       if (PyList_Append(out.ptr(), made.ptr()) != 0) throw py::error_already_set();
       entry = CompactEntry();
     }
+    found = FileCertificates();
   }
   return out;
 }

@@ -137,16 +137,22 @@ py::dict summaryRow(const py::object& file, const SummaryRow& row) {
   return out;
 }
 
+py::object SummaryColumns::shared(const std::string& value) {
+  auto found = shared_.find(value);
+  if (found == shared_.end()) found = shared_.emplace(value, text(value)).first;
+  return found->second;
+}
+
 void SummaryColumns::add(const py::object& file, const SummaryRow& row) {
   file_.append(file);
   index_.push_back(row.index);
   subject_.append(text(row.subject));
-  issuer_.append(text(row.issuer));
+  issuer_.append(shared(row.issuer));
   serial_.append(text(row.serial));
   notBefore_.push_back(nanoseconds(row.notBefore, row.notBeforeInContract));
   notAfter_.push_back(nanoseconds(row.notAfter, row.notAfterInContract));
-  signature_.append(text(row.signatureAlgorithm));
-  key_.append(text(row.keyAlgorithm));
+  signature_.append(shared(row.signatureAlgorithm));
+  key_.append(shared(row.keyAlgorithm));
   keyBits_.push_back(row.keyBits < 0 ? std::numeric_limits<double>::quiet_NaN()
                                      : static_cast<double>(row.keyBits));
   extensions_.push_back(row.extensions);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "certificate_document.h"
@@ -59,7 +60,13 @@ class SummaryColumns {
   pybind11::dict take();
 
  private:
+  // A text that repeats from row to row (an issuer, an algorithm's name)
+  // as one object for all its rows: fewer objects to make, and a pickled
+  // frame writes each once.
+  pybind11::object shared(const std::string& value);
+
   pybind11::list file_, subject_, issuer_, serial_, signature_, key_, sha256_;
+  std::unordered_map<std::string, pybind11::object> shared_;
   std::vector<int64_t> index_, notBefore_, notAfter_, extensions_;
   std::vector<double> keyBits_;
 };

@@ -110,18 +110,22 @@ class Entries(Sequence):
         import numpy
         import pandas
 
+        # The columns as arrays, in SUMMARY_COLUMNS' order: a frame given
+        # Series and a column list aligns them through each value as a
+        # Python object (the times as datetimes), most of its time.
         data = {}
         for name in SUMMARY_COLUMNS:
             values = self.columns[name]
             kind = _ARRAY_TYPES.get(name)
             if kind is None:
-                data[name] = pandas.Series(values, dtype="object")
+                column = numpy.empty(len(values), dtype="object")
+                column[:] = values
+                data[name] = column
             elif kind.startswith("datetime"):
-                data[name] = pandas.Series(
-                    pandas.DatetimeIndex(numpy.frombuffer(values, dtype=kind)).tz_localize("UTC"))
+                data[name] = pandas.DatetimeIndex(numpy.frombuffer(values, dtype=kind)).tz_localize("UTC")
             else:
-                data[name] = pandas.Series(numpy.frombuffer(values, dtype=kind))
-        return pandas.DataFrame(data, columns=list(SUMMARY_COLUMNS))
+                data[name] = numpy.frombuffer(values, dtype=kind)
+        return pandas.DataFrame(data, copy=False)
 
 
 def read_certificates(paths, files_per_partition=1, workers=4, lint=False):
@@ -166,12 +170,15 @@ def summary_frame(bag):
     """A dask DataFrame of summary() rows, one per parsed certificate of bag.
     A partition of read_certificates gives its columns as scanned; any other
     partition's entries (a bag filtered or mapped) are summarised one by one."""
-    import dask
     import dask.dataframe
     import pandas
 
     meta = pandas.DataFrame({c: pandas.Series(dtype=t) for c, t in SUMMARY_COLUMNS.items()})
-    frames = [dask.delayed(_partition_frame)(part) for part in bag.to_delayed()]
+    # Each partition's frame is made by the task that reads it (the bag's
+    # map fused into its read), never a task of its own: a partition would
+    # otherwise be shipped to whichever worker runs that task, pickled as
+    # its every entry's JSON text.
+    frames = bag.map_partitions(_partition_frame).to_delayed()
     return dask.dataframe.from_delayed(frames, meta=meta, verify_meta=False)
 
 
