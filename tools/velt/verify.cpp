@@ -7,7 +7,7 @@
 #include "velt/codes.h"
 #include "velt/commands.h"
 #include "velt/messages.h"
-#include "velt/ocsp_verify.h"
+#include "velt/verify_ocsp.h"
 #include "velt/verify.h"
 #include "velt/verify_crls.h"
 #include "velt/verify_inputs.h"

@@ -1,4 +1,4 @@
-#include "velt/ocsp_verify.h"
+#include "velt/verify_ocsp.h"
 
 #include <cstdio>
 #include <string>
