@@ -9,6 +9,7 @@
 #include "digests/fingerprints.h"
 #include "files/certificates.h"
 #include "inspect/crl_inspector.h"
+#include "inspect_binding.h"
 #include "certificate_document.h"
 #include "files/code_meanings.h"
 #include "inspect/crl_json.h"
@@ -249,13 +250,7 @@ py::object inspectCrlData(const py::bytes& data) {
   }
   if (out.held) return crlObject(std::move(out.held));
   const velt::inspect::DecodeError& e = out.error;
-  py::dict detail;
-  if (!e.reason.empty()) detail["reason"] = e.reason;
-  if (e.needed) detail["needed"] = *e.needed;
-  if (!e.component.empty()) detail["component"] = e.component;
-  if (!e.expected.empty()) detail["expected"] = e.expected;
-  if (!e.found.empty()) detail["found"] = e.found;
-  return py::make_tuple(e.code, e.message, e.path, e.offset, detail);
+  return py::make_tuple(e.code, e.message, e.path, e.offset, errorDetail(e));
 }
 
 }  // namespace

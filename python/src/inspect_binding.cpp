@@ -48,19 +48,6 @@ void inspectOne(std::string_view der, Outcome& out) {
   }
 }
 
-// The reason and its detail of an error, each only when set.
-py::dict errorDetail(const velt::inspect::DecodeError& e) {
-  py::dict detail;
-  if (!e.reason.empty()) detail["reason"] = e.reason;
-  if (e.needed) detail["needed"] = *e.needed;
-  if (!e.component.empty()) detail["component"] = e.component;
-  if (!e.expected.empty()) detail["expected"] = e.expected;
-  if (!e.found.empty()) detail["found"] = e.found;
-  if (e.line) detail["line"] = *e.line;
-  if (e.column) detail["column"] = *e.column;
-  return detail;
-}
-
 // A Certificate, or (code, message, path, offset, detail).
 py::object outcomeObject(Outcome& out) {
   if (out.held) return certificateObject(std::move(out.held));
@@ -116,6 +103,19 @@ py::tuple inspectData(const py::bytes& data) {
 }
 
 }  // namespace
+
+// The reason and its detail of an error, each only when set.
+py::dict errorDetail(const velt::inspect::DecodeError& e) {
+  py::dict detail;
+  if (!e.reason.empty()) detail["reason"] = e.reason;
+  if (e.needed) detail["needed"] = *e.needed;
+  if (!e.component.empty()) detail["component"] = e.component;
+  if (!e.expected.empty()) detail["expected"] = e.expected;
+  if (!e.found.empty()) detail["found"] = e.found;
+  if (e.line) detail["line"] = *e.line;
+  if (e.column) detail["column"] = *e.column;
+  return detail;
+}
 
 void defineInspectFunctions(py::module_& m) {
   m.def("inspect", &inspect, py::arg("der"),

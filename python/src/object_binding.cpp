@@ -11,6 +11,7 @@
 #include "certificate_files.h"
 #include "crl_binding.h"
 #include "inspect/request_json.h"
+#include "inspect_binding.h"
 #include "json_to_python.h"
 #include "model_objects.h"
 #include "ocsp_binding.h"
@@ -80,18 +81,6 @@ void outOfMemory(Outcome& out) {
   out = Outcome();
   out.error.code = velt::kOutOfMemory;
   out.error.message = "memory exhausted";
-}
-
-py::dict errorDetail(const velt::inspect::DecodeError& e) {
-  py::dict detail;
-  if (!e.reason.empty()) detail["reason"] = e.reason;
-  if (e.needed) detail["needed"] = *e.needed;
-  if (!e.component.empty()) detail["component"] = e.component;
-  if (!e.expected.empty()) detail["expected"] = e.expected;
-  if (!e.found.empty()) detail["found"] = e.found;
-  if (e.line) detail["line"] = *e.line;
-  if (e.column) detail["column"] = *e.column;
-  return detail;
 }
 
 // A Certificate, a Request, a Crl, or (code, message, path, offset, detail).
