@@ -204,7 +204,11 @@ TEST(NameConstraints, FormsAndTheirMatchingRules) {
       {"uri excluded", uri("https://example.com/"), uriNc("example.com", true),
        "name-constraints-violated"},
       {"uri excluded elsewhere", uri("https://example.org/"), uriNc("example.com", true), ""},
+      // A mask that is no prefix is no CIDR range: the subtree cannot be
+      // held to, as browsers and pyca/cryptography refuse it.
       {"ip non-contiguous mask", ext::san({}, {der::hex("0A 05 02 07")}),
+       ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), "name-constraints-violated"},
+      {"ip non-contiguous mask, no address to hold to it", ext::san({"example.com"}),
        ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), ""},
       {"ip outside a non-contiguous mask", ext::san({}, {der::hex("0A 05 03 07")}),
        ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), "name-constraints-violated"},
