@@ -77,9 +77,11 @@ constexpr ExtensionRule kIssuerRules[] = {
 // The curves the Baseline Requirements allow (P-256, P-384, P-521).
 constexpr const char* kSigningCurves[] = {"1.2.840.10045.3.1.7", "1.3.132.0.34", "1.3.132.0.35"};
 constexpr int32_t kMinimumRsaBits = 2048;
-// 2050-01-01T00:00:00Z: RFC 5280 4.1.2.5's change from UTCTime to
-// GeneralizedTime.
-constexpr int64_t kGeneralizedTimeFrom = 2524608000;
+// UTCTime's years, 1950 to 2049 (RFC 5280 4.1.2.5): the range
+// [kUtcTimeFrom, kGeneralizedTimeFrom) of instants, each end as seconds
+// since 1970. Outside it only GeneralizedTime can write the date.
+constexpr int64_t kUtcTimeFrom = -631152000;         // 1950-01-01T00:00:00Z
+constexpr int64_t kGeneralizedTimeFrom = 2524608000;  // 2050-01-01T00:00:00Z
 // Content octets of a serial number: 20, and one more for the leading
 // zero octet of a 20-octet value whose top bit is set.
 constexpr size_t kMaxSerialOctets = 21;
@@ -172,12 +174,13 @@ std::optional<Fault> keyFault(size_t index, const Certificate& c) {
                      (key.curve.empty() ? std::string() : " (" + key.curve + ")"));
 }
 
-// RFC 5280 4.1.2.5: UTCTime through 2049, GeneralizedTime from 2050,
-// each in Zulu time with its seconds and no fraction
-// ("YYMMDDHHMMSSZ", "YYYYMMDDHHMMSSZ").
+// RFC 5280 4.1.2.5: UTCTime for the years UTCTime can write (1950 to
+// 2049), GeneralizedTime for the others, each in Zulu time with its
+// seconds and no fraction ("YYMMDDHHMMSSZ", "YYYYMMDDHHMMSSZ").
 bool encodedAsItShould(const Time& t) {
   const size_t length = t.generalized ? 15 : 13;
-  return t.generalized == (t.unixSeconds >= kGeneralizedTimeFrom) && t.fraction.empty() &&
+  const bool utcYears = t.unixSeconds >= kUtcTimeFrom && t.unixSeconds < kGeneralizedTimeFrom;
+  return t.generalized == !utcYears && t.fraction.empty() &&
          t.text.size() == length && t.text.back() == 'Z';
 }
 

@@ -125,19 +125,20 @@ std::vector<unsigned char> octetsOf(const std::string& text) {
 }
 
 // The mask of an iPAddress constraint: "/24" as the model writes a
-// contiguous one, "/255.0.255.0" for any other; empty when it does not
-// read.
+// prefix; empty when it does not read, or is none of the prefixes RFC 5280
+// 4.2.1.10 asks for (CIDR, RFC 4632): the model writes another mask as an
+// address ("/255.0.255.0"), and browsers and pyca/cryptography refuse it.
 std::vector<unsigned char> maskOf(const std::string& text, size_t octets) {
-  if (text.find_first_not_of("0123456789") != std::string::npos)
-    return octetsOf(text).size() == octets ? octetsOf(text) : std::vector<unsigned char>();
-  if (text.empty() || text.size() > 3 || std::stoul(text) > octets * 8) return {};
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(text) > octets * 8)
+    return {};
   std::vector<unsigned char> mask(octets, 0);
   for (size_t bit = 0; bit < std::stoul(text); ++bit)
     mask[bit / 8] = static_cast<unsigned char>(mask[bit / 8] | (0x80 >> (bit % 8)));
   return mask;
 }
 
-// An address within "network/mask": the same family, and the same octets
+// An address within "network/prefix": the same family, and the same octets
 // where the mask has ones. IPv4 and IPv6 never meet: an IPv4 address is
 // outside every IPv6 subtree, an IPv4-mapped IPv6 address included.
 bool ipWithin(const std::string& address, const std::string& base, bool* unusable) {

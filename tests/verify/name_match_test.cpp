@@ -64,7 +64,9 @@ TEST(NameMatch, Rfc4518PreparationOfPrintableAndUtf8) {
 TEST(ServerIdentity, DnsWildcardsAndAddresses) {
   der::CertificateParts parts;
   parts.extensions = der::extensions(
-      {ext::san({"Host.Example", "*.wild.example", "*.com", "f*.part.example", "xn--bcher-kva.example"},
+      {ext::san({"Host.Example", "*.wild.example", "*.com", "f*.part.example", "xn--bcher-kva.example",
+                 "*.xn--bcher-kva.example", "*.UPPER.WILD.EXAMPLE", "dot.example.", "*.dotwild.example.",
+                 "a.*.example", "**.double.example", "*", "*."},
                 {der::hex("C0 00 02 01"), der::hex("20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 01")})});
   const velt::inspect::Certificate c = inspected(parts.build());
   struct Row {
@@ -78,6 +80,12 @@ TEST(ServerIdentity, DnsWildcardsAndAddresses) {
       {"192.0.2.1", true},          {"192.0.2.2", false},        {"2001:db8::1", true},
       {"2001:0db8:0::1", true},     {"other.example", false},    {"", false},
       {"bücher.example", false},
+      // A wildcard over an A-label's parent, and an A-label it stands for.
+      {"a.xn--bcher-kva.example", true},  {"xn--bcher-kva.wild.example", true},
+      // Case, the root's dot on the presented side, the wildcard's forms.
+      {"A.Upper.Wild.Example", true},     {"dot.example", true},       {"a.dotwild.example.", true},
+      {"host.example..", false},          {"a.mid.example", false},    {"ab.double.example", false},
+      {"b.example", false},               {"2001:DB8::1", true},       {"::ffff:192.0.2.1", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reference);
@@ -196,7 +204,11 @@ TEST(NameConstraints, FormsAndTheirMatchingRules) {
       {"uri excluded", uri("https://example.com/"), uriNc("example.com", true),
        "name-constraints-violated"},
       {"uri excluded elsewhere", uri("https://example.org/"), uriNc("example.com", true), ""},
+      // A mask that is no prefix is no CIDR range: the subtree cannot be
+      // held to, as browsers and pyca/cryptography refuse it.
       {"ip non-contiguous mask", ext::san({}, {der::hex("0A 05 02 07")}),
+       ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), "name-constraints-violated"},
+      {"ip non-contiguous mask, no address to hold to it", ext::san({"example.com"}),
        ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), ""},
       {"ip outside a non-contiguous mask", ext::san({}, {der::hex("0A 05 03 07")}),
        ext::nameConstraints({ext::ipName("0A 00 02 00 FF 00 FF 00")}), "name-constraints-violated"},

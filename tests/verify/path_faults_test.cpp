@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "openssl_oracle.h"
 #include "test_chains.h"
 #include "velt/verify.h"
 
@@ -70,45 +71,11 @@ Result run(const Pki& p) {
                               {inspected(build(p.root))}, p.options);
 }
 
-std::string pem(const Bytes& der) {
-  std::unique_ptr<BIO, void (*)(BIO*)> b64(BIO_new(BIO_f_base64()), BIO_free_all);
-  BIO* mem = BIO_new(BIO_s_mem());
-  BIO_push(b64.get(), mem);
-  BIO_write(b64.get(), der.data(), static_cast<int>(der.size()));
-  (void)BIO_flush(b64.get());
-  char* data = nullptr;
-  const long n = BIO_get_mem_data(mem, &data);
-  return "-----BEGIN CERTIFICATE-----\n" + std::string(data, static_cast<size_t>(n)) +
-         "-----END CERTIFICATE-----\n";
-}
-
 #ifdef VELT_OPENSSL_PROGRAM
-// openssl verify's verdict on the same chain at the same time, for the
-// server purpose and the name. The files lie in a folder of this run's own,
-// since every build's tests write the shared temporary folder at once.
+// openssl verify's verdict on the same chain at the same time.
 bool opensslAccepts(const Pki& p) {
-  static const std::string dir = [] {
-    std::string pattern = ::testing::TempDir() + "/velt_path_faults_XXXXXX";
-    const char* made = ::mkdtemp(pattern.data());
-    return std::string(made ? made : ::testing::TempDir());
-  }();
-  auto write = [](const std::string& file, const Bytes& der) {
-    const std::string path = dir + "/" + file;
-    FILE* f = std::fopen(path.c_str(), "w");
-    const std::string text = pem(der);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return path;
-  };
-  const std::string root = write("velt_root.pem", build(p.root));
-  const std::string intermediate = write("velt_intermediate.pem", build(p.intermediate));
-  const std::string leaf = write("velt_leaf.pem", build(p.leaf));
-  std::string command = std::string(VELT_OPENSSL_PROGRAM) + " verify -x509_strict -CAfile " +
-                        root + " -untrusted " + intermediate + " -attime " +
-                        std::to_string(kAt) + " -purpose sslserver -policy_check";
-  if (p.options.name) command += " -verify_hostname " + *p.options.name;
-  command += " " + leaf + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  return chains::opensslAccepts(build(p.leaf), {build(p.intermediate)}, {build(p.root)}, kAt,
+                                p.options.name);
 }
 #endif
 
@@ -173,6 +140,17 @@ const Row kRows[] = {
      "eku-mismatch", false},
     {"intermediate with anyExtendedKeyUsage",
      [](Pki& p) { p.intermediate.extensions.push_back(ext::eku({"2.5.29.37.0"})); }, "", false},
+    {"leaf without extKeyUsage",
+     [](Pki& p) { p.leaf.extensions.erase(p.leaf.extensions.begin() + 1); }, "", true},
+    {"leaf with serverAuth beside anyExtendedKeyUsage",
+     [](Pki& p) { p.leaf.extensions[1] = ext::eku({kServerAuth, "2.5.29.37.0"}); }, "", true},
+    {"leaf without keyUsage",
+     [](Pki& p) { p.leaf.extensions.erase(p.leaf.extensions.begin()); }, "", true},
+    {"root for clients only", [](Pki& p) { p.root.extensions.push_back(ext::eku({kClientAuth})); },
+     "issuer-eku-mismatch", true},
+    {"intermediate extKeyUsage critical",
+     [](Pki& p) { p.intermediate.extensions.push_back(ext::eku({kServerAuth}, true)); },
+     "extension-criticality", false},
     {"required codeSigning", [](Pki& p) { p.options.requiredEkus = {"1.3.6.1.5.5.7.3.3"}; },
      "eku-mismatch", false},
     {"required keyEncipherment", [](Pki& p) { p.options.requiredKeyUsage = kKeyEncipherment; },
