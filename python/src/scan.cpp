@@ -219,8 +219,10 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   writeDocumentMembers(json, inspection);
   if (lint.wanted()) {
     std::string document = json.take();  // the object still open
-    if (inspection.ocspResponse)
+    if (inspection.object == velt::files::PkiObject::kOcspResponse)
       lint.append(*inspection.ocspResponse, document);
+    else if (inspection.object == velt::files::PkiObject::kCrl)
+      lint.append(inspection.crl, document);
     else
       lint.append(inspection.certificate, document);
     document += '}';
@@ -430,7 +432,8 @@ class Scan {
     size_t count = 0;
     try {
       // The documents are `velt scan --json`'s, of every object; a summary's
-      // rows and the lints are of certificates alone.
+      // rows are of certificates alone, and the lints of the objects that
+      // have them.
       const velt::files::Reading reading =
           kind_ == EntryKind::kSummary ? velt::files::Reading::kCertificates
           : lint_.wanted()             ? velt::files::Reading::kLinted
