@@ -54,8 +54,11 @@ def json_loads(text: str) -> Any: ...
 
 # A partition's entries as find_block gives them: (file, index, DER, offset in
 # a DER file or None), or (file, index, JSON text, None) for a rejected one.
-FoundEntry = Tuple[str, int, Union[bytes, str], Optional[int]]
-def find_block(paths: List[str], named: List[bool]) -> List[FoundEntry]: ...
+# (file, index, DER or text, offset), or with lint a list's or response's
+# (file, index, DER, offset, kind).
+FoundEntry = Union[Tuple[str, int, Union[bytes, str], Optional[int]],
+                   Tuple[str, int, bytes, Optional[int], str]]
+def find_block(paths: List[str], named: List[bool], lint: bool = ...) -> List[FoundEntry]: ...
 # lint: False for no lints, True for every lint, else lint and family names.
 _Lint = Union[bool, str, Iterable[str]]
 def entry_texts(entries: List[FoundEntry], workers: int = ..., lint: _Lint = ...) -> List[str]: ...

@@ -105,7 +105,7 @@ class AsTheToolJudges(unittest.TestCase):
                 for e in scanned:
                     self.assertEqual(e.get("lints"), self.tool[(e["file"], e["index"])].get("lints"))
                     # The inspection's members are all there beside them.
-                    if e["status"] == "parsed":
+                    if e["status"] == "parsed" and e["kind"] in ("certificate", "precertificate"):
                         self.assertIn("subjectPublicKeyInfo", e)
 
     def test_the_signature_check_tells_the_twins_apart(self):
