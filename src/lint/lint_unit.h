@@ -232,9 +232,10 @@ bool hasAttribute(const velt::inspect::Name& name, std::string_view type);
 // The code points of a UTF-8 text.
 size_t codePoints(std::string_view utf8);
 
-// The registry's pieces another object's lints (object_lint_unit.h) share: "YYYY-MM-DD" as seconds ("" and 0000-01-01, no
-// bound, as fallback); the severity a failing lint's name prefix gives;
-// the selection of select() over another table of lints in name order.
+// The registry's pieces the other objects' lints (object_lint_unit.h)
+// share: "YYYY-MM-DD" as seconds ("" and 0000-01-01, no bound, as
+// fallback); the severity a failing lint's name prefix gives; the
+// selection of select() over another table of lints in name order.
 int64_t dateSeconds(std::string_view date, int64_t fallback);
 Result failureSeverity(std::string_view name);
 bool selectFrom(const std::vector<LintInfo>& all, const Selection& selection,

@@ -108,9 +108,9 @@ VELT_LINT_API std::vector<Finding> lint(const velt::inspect::Certificate& certif
 // certificate's lints (lints() above) never run on a list or a response,
 // nor theirs on a certificate.
 //
-// Revocation lists (velt/inspect/crl.h): every list lint written in name order, the selection as
-// select() makes it (indexes of crlLints()), and the chosen lints' answers
-// on a list. A lint's dates are compared with the list's thisUpdate; the
+// Revocation lists (velt/inspect/crl.h): every list lint written in name
+// order, the selection as select() makes it (indexes of crlLints()), and
+// the chosen lints' answers on a list. A lint's dates are compared with the list's thisUpdate; the
 // Baseline Requirements' list lints apply to every list.
 VELT_LINT_API const std::vector<LintInfo>& crlLints();
 VELT_LINT_API bool selectCrlLints(const Selection& selection, std::vector<size_t>& chosen,
