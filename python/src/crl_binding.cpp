@@ -15,6 +15,7 @@
 #include "inspect/crl_json.h"
 #include "inspect/json_writer.h"
 #include "json_to_python.h"
+#include "lint_binding.h"
 #include "model_objects.h"
 #include "runtime/asn1_errors.h"
 #include "velt/inspect/crl.h"
@@ -177,6 +178,11 @@ void defineCrl(py::module_& m) {
             return py::module_::import("hashlib").attr("new")(algorithm, bytesOf(c.held->crl.der)).attr("digest")();
           },
           py::arg("algorithm") = "sha256", "The digest of the DER octets, any algorithm hashlib knows by name.")
+      .def("lint", [](const C& c, const py::object& include) { return lintDict(c.held->crl, include); },
+           py::arg("include") = py::none(),
+           "lint(include=None): {lint name: LintResult} of the revocation list lints chosen, in name "
+           "order. include: None for every one, or lint names and families as Certificate.lint "
+           "takes them (names of other kinds' lints choose none of these).")
       .def("to_dict", [](const C& c) { return crlDict(*c.held); },
            "The JSON contract's \"crl\" object (without file, index and status): the same object as "
            "`velt info --json`. A new dict on every call.")

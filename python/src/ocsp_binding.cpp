@@ -10,6 +10,7 @@
 #include "files/inspection.h"
 #include "inspect/ocsp_inspector.h"
 #include "json_to_python.h"
+#include "lint_binding.h"
 #include "model_objects.h"
 #include "runtime/asn1_errors.h"
 
@@ -158,6 +159,11 @@ void defineOcspResponse(py::module_& m) {
           [](const Held& h) { return bytesOf(of(h).octetsOf(of(h).tbsResponseData)); },
           "the ResponseData's octets: what the signature signs")
       .def_property_readonly("deviations", [](const Held& h) { return member(h, "deviations"); })
+      .def("lint", [](const Held& h, const py::object& include) { return lintDict(of(h), include); },
+           py::arg("include") = py::none(),
+           "lint(include=None): {lint name: LintResult} of the OCSP response lints chosen, in name "
+           "order. include: None for every one, or lint names and families as Certificate.lint "
+           "takes them (names of other kinds' lints choose none of these).")
       .def(
           "to_dict", [](const Held& h) { return jsonToPython(velt::inspect::toJson(of(h))); },
           "the JSON contract's object, as `velt info --json` prints it without file and index");

@@ -111,7 +111,10 @@ EntryKind entryKindOf(const std::string& name) {
 // entry's JSON text (file, index and status included).
 struct CompactEntry {
   int index = 0;
-  bool found = false;        // a certificate found, not a rejected entry
+  bool found = false;        // an object found, not a rejected entry
+  // What it is: a certificate, or (read for the linter) a list or a
+  // response, which the entry's tuple names by its kind word.
+  velt::files::PkiObject object = velt::files::PkiObject::kNone;
   velt::files::Octets der;   // when found: a view of the file's octets, held until it is made bytes
   int64_t offset = -1;       // where der begins in a DER file; -1 in a PEM block
   std::string text;          // when not
@@ -219,8 +222,10 @@ void scanItem(const std::string& path, const CertificateItem& item, EntryKind ki
   writeDocumentMembers(json, inspection);
   if (lint.wanted()) {
     std::string document = json.take();  // the object still open
-    if (inspection.ocspResponse)
+    if (inspection.object == velt::files::PkiObject::kOcspResponse)
       lint.append(*inspection.ocspResponse, document);
+    else if (inspection.object == velt::files::PkiObject::kCrl)
+      lint.append(inspection.crl, document);
     else
       lint.append(inspection.certificate, document);
     document += '}';
@@ -430,7 +435,8 @@ class Scan {
     size_t count = 0;
     try {
       // The documents are `velt scan --json`'s, of every object; a summary's
-      // rows and the lints are of certificates alone.
+      // rows are of certificates alone, and the lints of the objects that
+      // have them.
       const velt::files::Reading reading =
           kind_ == EntryKind::kSummary ? velt::files::Reading::kCertificates
           : lint_.wanted()             ? velt::files::Reading::kLinted
@@ -594,7 +600,7 @@ class Scan {
 // after the other, without the GIL; only one file's octets are held beside
 // the entries. The entries' count is the scan's: a certificate that does not
 // decode is an entry all the same.
-py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool>& named) {
+py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool>& named, bool lint) {
   if (named.size() != paths.size()) throw py::value_error("named needs one flag per path");
   py::list out;
   for (size_t f = 0; f < paths.size(); ++f) {
@@ -603,7 +609,9 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
     FileCertificates found;  // the octets the entries view, until they are bytes
     {
       py::gil_scoped_release unlocked;
-      if (readItems(file, EntryKind::kBlock, found, entries)) {
+      // For the linter, the other objects that have lints too.
+      if (readItems(file, EntryKind::kBlock, found, entries,
+                    lint ? velt::files::Reading::kLinted : velt::files::Reading::kCertificates)) {
         for (const CertificateItem& item : found.items) {
           CompactEntry entry;
           entry.index = item.index;
@@ -614,6 +622,7 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
             continue;
           }
           entry.found = true;
+          entry.object = item.object;
           entry.der = item.der;
           entry.offset = item.fromPem ? -1 : static_cast<int64_t>(item.offset);
           entries.compact.push_back(std::move(entry));
@@ -627,7 +636,10 @@ py::list findBlock(const std::vector<std::string>& paths, const std::vector<bool
                                                     entry.der.size()))
                              : textObject(entry.text);
       py::object offset = entry.offset < 0 ? py::object(py::none()) : py::object(py::int_(entry.offset));
-      py::tuple made = py::make_tuple(path, entry.index, value, offset);
+      py::tuple made = entry.object == velt::files::PkiObject::kNone
+                           ? py::make_tuple(path, entry.index, value, offset)
+                           : py::make_tuple(path, entry.index, value, offset,
+                                            textObject(velt::files::objectKind(entry.object)));
       if (PyList_Append(out.ptr(), made.ptr()) != 0) throw py::error_already_set();
       entry = CompactEntry();
     }
@@ -649,10 +661,17 @@ std::vector<FoundEntry> foundEntries(const py::list& entries) {
   std::vector<FoundEntry> out(entries.size());
   for (size_t i = 0; i < out.size(); ++i) {
     const py::tuple entry = entries[i].cast<py::tuple>();
-    if (entry.size() != 4) throw py::value_error("an entry is (file, index, DER or text, offset)");
+    if (entry.size() != 4 && entry.size() != 5)
+      throw py::value_error("an entry is (file, index, DER or text, offset[, kind])");
     if (!py::isinstance<py::bytes>(entry[2])) continue;
     FoundEntry& e = out[i];
     e.found = true;
+    if (entry.size() == 5) {
+      const std::string kind = entry[4].cast<std::string>();
+      for (velt::files::PkiObject object : {velt::files::PkiObject::kCrl, velt::files::PkiObject::kOcspResponse})
+        if (kind == velt::files::objectKind(object)) e.item.object = object;
+      if (e.item.object == velt::files::PkiObject::kNone) throw py::value_error("no entry kind '" + kind + "'");
+    }
     e.file = entry[0].cast<std::string>();
     e.item.index = entry[1].cast<int>();
     e.item.fromPem = entry[3].is_none();
@@ -728,7 +747,9 @@ py::dict summaryColumns(const py::list& entries, unsigned workers) {
   std::vector<FileEntries> made(found.size());
   std::vector<char> failed(found.size(), 0);
   onThreads(found.size(), workers, [&found, &made, &failed](size_t i) {
-    if (!found[i].found) return;
+    // Summary rows are certificates' alone (a linted partition holds lists
+    // and responses too).
+    if (!found[i].found || found[i].item.object != velt::files::PkiObject::kNone) return;
     try {
       scanItem(found[i].file, found[i].item, EntryKind::kSummary, ScanLints(), made[i]);
     } catch (const std::exception&) {
@@ -768,10 +789,12 @@ py::tuple collect(const std::vector<std::string>& inputs) {
 }  // namespace
 
 void defineScan(py::module_& m) {
-  m.def("find_block", &findBlock, py::arg("paths"), py::arg("named"),
+  m.def("find_block", &findBlock, py::arg("paths"), py::arg("named"), py::arg("lint") = false,
         "A partition of velt.dask: every entry of files already collected, found but not "
         "inspected: [(file, index, DER, offset in a DER file or None)], or (file, index, JSON "
-        "text, None) for an entry the files layer rejects.");
+        "text, None) for an entry the files layer rejects. lint: the revocation lists and OCSP "
+        "responses too, each (file, index, DER, offset, kind) with its kind (\"crl\", "
+        "\"ocsp-response\").");
   m.def("entry_texts", &entryTexts, py::arg("entries"), py::arg("workers") = 0, py::arg("lint") = false,
         "The JSON texts of find_block's entries, inspected on up to workers threads; lint: False, "
         "True (every lint) or lint and family names, whose \"lints\" member each parsed entry gets.");

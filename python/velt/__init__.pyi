@@ -108,8 +108,9 @@ def scan(paths: Union[_Path, Iterable[_Path]], workers: Optional[int] = ...,
 def scan(paths: Union[_Path, Iterable[_Path]], workers: Optional[int] = ..., *,
          entries: Literal["json"], lint: Union[bool, str, Iterable[str]] = ...) -> Iterator[str]: ...
 def split_certificates(data: _Data) -> List[bytes]: ...
-# Every lint written, in name order: name, family, source, citation,
-# effective, ineffective, description.
+# Every lint written, the certificate lints, the CRL lints, then the OCSP
+# response lints, each in name order: name, kind ("certificate", "crl",
+# "ocsp"), family, source, citation, effective, ineffective, description.
 def lints() -> List[Dict[str, str]]: ...
 
 # The record's view: what the eight exported functions give.
@@ -207,6 +208,8 @@ class OcspResponse:
     der: bytes
     tbs_response_data: bytes
     deviations: List[JsonObject]
+    # The OCSP response lints chosen, as Certificate.lint chooses them.
+    def lint(self, include: Union[None, str, Iterable[str]] = ...) -> Dict[str, LintResult]: ...
     def to_dict(self) -> JsonObject: ...
 
 def load_ocsp_response(data: _Data) -> OcspResponse: ...

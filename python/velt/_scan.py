@@ -79,7 +79,9 @@ def scan_files(files, workers=None, entries="dicts", lint=False):
         running.close()
 
 
-def find_block(files):
+def find_block(files, lint=False):
     """The entries of files already listed, found and not inspected, as
-    _velt.find_block gives them."""
-    return _velt.find_block([path for path, _ in files], [named for _, named in files])
+    _velt.find_block gives them; with lint, the other objects that have
+    lints of their own too."""
+    return _velt.find_block([path for path, _ in files], [named for _, named in files],
+                            lint=lint is not False and lint is not None)

@@ -140,8 +140,9 @@ def read_certificates(paths, files_per_partition=1, workers=4, lint=False):
     certificates on one thread, and its inspection's threads take the cores
     that other partitions leave idle meanwhile).
 
-    lint (True, or lint and family names, as velt.scan takes it) lints each
-    parsed certificate where its partition is read, on the Dask workers'
+    lint (True, or lint and family names, as velt.scan takes it) reads the
+    revocation lists and OCSP responses too, as velt.scan(lint=...) does,
+    and lints each parsed object by its kind's lints where its partition is read, on the Dask workers'
     C++ threads: its dict gets the member "lints" of `velt lint --json`. The
     names are checked here, before anything is read (ValueError).
     """
@@ -163,7 +164,7 @@ def read_certificates(paths, files_per_partition=1, workers=4, lint=False):
 
 def _read_blocks(blocks, workers, lint=False):
     files = [f for block in blocks for f in block]
-    return Entries(find_block(files), workers, lint)
+    return Entries(find_block(files, lint), workers, lint)
 
 
 def summary_frame(bag):

@@ -375,7 +375,7 @@ ContentKind classifyContent(const std::vector<uint8_t>& data) {
 bool readsIn(Reading reading, PkiObject object) {
   switch (reading) {
     case Reading::kObjects: return readsObject(object);
-    case Reading::kLinted: return object == PkiObject::kOcspResponse;
+    case Reading::kLinted: return object == PkiObject::kCrl || object == PkiObject::kOcspResponse;
     case Reading::kCertificates: break;
   }
   return false;

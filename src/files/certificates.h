@@ -58,7 +58,9 @@ class Octets {
 // certificates alone (the certificates of a PKCS #7/CMS bundle among them);
 // info, scan and the Python loaders take every object velt reads, each
 // entry with its kind (files/pki_objects.h, readsObject); the linter
-// certificates and the objects its lints judge (OCSP responses).
+// certificates and the other objects that have lints of their own
+// (revocation lists, those of PKCS #7/CMS bundles among them, and OCSP
+// responses).
 enum class Reading { kCertificates, kObjects, kLinted };
 
 // Whether a caller reading so takes an object of this kind as an entry.

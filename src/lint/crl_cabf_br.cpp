@@ -147,6 +147,6 @@ constexpr ListLint kLints[] = {
 
 }  // namespace
 
-ListLintTable cabfBrListLints() { return listTableOf(kLints); }
+ListLintTable cabfBrListLints() { return objectTableOf(kLints); }
 
 }  // namespace velt::lint

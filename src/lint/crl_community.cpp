@@ -71,6 +71,6 @@ constexpr ListLint kLints[] = {
 
 }  // namespace
 
-ListLintTable communityListLints() { return listTableOf(kLints); }
+ListLintTable communityListLints() { return objectTableOf(kLints); }
 
 }  // namespace velt::lint

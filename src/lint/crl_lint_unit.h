@@ -1,7 +1,7 @@
 // What a revocation list's lint is made of, and what it reads: the list
 // with its extensions found by type. The certificate's lint unit
-// (lint_unit.h) reads a certificate; a list's lints read this instead, and
-// share its findings, severities and selection.
+// (lint_unit.h) reads a certificate; a list's lints read this instead, in
+// the shape of every other object's lints (object_lint_unit.h).
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "lint/lint_unit.h"
+#include "lint/object_lint_unit.h"
 #include "velt/inspect/crl.h"
 
 namespace velt::lint {
@@ -41,23 +41,8 @@ class ListSubject {
   std::string entryExtensionPath(const RevokedEntry& entry, const Extension& extension) const;
 };
 
-struct ListLint {
-  LintInfo info;
-  // Whether the lint applies (NA otherwise); nullptr: always.
-  bool (*applies)(const ListSubject&);
-  // kPass, kNA, or kError for a failure, which the run turns into the
-  // severity of the lint's prefix.
-  Finding (*check)(const ListSubject&);
-};
-
-struct ListLintTable {
-  const ListLint* lints;
-  size_t count;
-};
-template <size_t N>
-constexpr ListLintTable listTableOf(const ListLint (&lints)[N]) {
-  return {lints, N};
-}
+using ListLint = ObjectLint<ListSubject>;
+using ListLintTable = ObjectLintTable<ListSubject>;
 
 // The first extension of the type among extensions with the same
 // identifier as an earlier one, nullptr when each type comes once.

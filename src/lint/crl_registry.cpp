@@ -1,36 +1,14 @@
-// The revocation list's lints in name order with their dates, their
-// selection and their run: the lint's applicability, then its dates
-// against the list's thisUpdate (NE), then its check.
-#include <algorithm>
-
+// The revocation list's lints in name order, their selection and their
+// run (object_lint_unit.h), in force by the list's thisUpdate; and what a
+// list lint reads of the list.
 #include "lint/crl_lint_unit.h"
 
 namespace velt::lint {
 namespace {
 
-struct Entry {
-  const ListLint* lint;
-  int64_t from;
-  int64_t until;
-};
-
-struct ListRegistry {
-  std::vector<Entry> entries;
-  std::vector<LintInfo> infos;
-};
-
-const ListRegistry& listRegistry() {
-  static const ListRegistry kRegistry = [] {
-    ListRegistry r;
-    for (const ListLintTable& table : {rfcListLints(), cabfBrListLints(), communityListLints()})
-      for (size_t i = 0; i < table.count; ++i)
-        r.entries.push_back({&table.lints[i], dateSeconds(table.lints[i].info.effective, INT64_MIN),
-                             dateSeconds(table.lints[i].info.ineffective, INT64_MAX)});
-    std::sort(r.entries.begin(), r.entries.end(),
-              [](const Entry& a, const Entry& b) { return a.lint->info.name < b.lint->info.name; });
-    for (const Entry& e : r.entries) r.infos.push_back(e.lint->info);
-    return r;
-  }();
+const ObjectRegistry<ListSubject>& listRegistry() {
+  static const ObjectRegistry<ListSubject> kRegistry{rfcListLints(), cabfBrListLints(),
+                                                     communityListLints()};
   return kRegistry;
 }
 
@@ -70,34 +48,14 @@ const Extension* duplicateExtension(const std::vector<Extension>& extensions) {
   return nullptr;
 }
 
-const std::vector<LintInfo>& crlLints() { return listRegistry().infos; }
+const std::vector<LintInfo>& crlLints() { return listRegistry().infos(); }
 
 bool selectCrlLints(const Selection& selection, std::vector<size_t>& chosen, std::string& unknown) {
   return selectFrom(crlLints(), selection, chosen, unknown);
 }
 
 std::vector<Finding> lintCrl(const Crl& crl, const std::vector<size_t>& chosen) {
-  const ListRegistry& r = listRegistry();
-  const ListSubject subject(crl);
-  std::vector<Finding> out(chosen.size());
-  for (size_t k = 0; k < chosen.size(); ++k) {
-    if (chosen[k] >= r.entries.size()) continue;
-    const Entry& entry = r.entries[chosen[k]];
-    const ListLint& l = *entry.lint;
-    Finding& f = out[k];
-    if (l.applies && !l.applies(subject)) {
-      f.result = Result::kNA;
-      continue;
-    }
-    const int64_t issued = crl.thisUpdate.unixSeconds;
-    if (issued < entry.from || issued >= entry.until) {
-      f.result = Result::kNE;
-      continue;
-    }
-    f = l.check(subject);
-    if (f.result == Result::kError) f.result = failureSeverity(l.info.name);
-  }
-  return out;
+  return listRegistry().run(ListSubject(crl), crl.thisUpdate.unixSeconds, chosen);
 }
 
 }  // namespace velt::lint

@@ -136,6 +136,6 @@ constexpr ListLint kLints[] = {
 
 }  // namespace
 
-ListLintTable rfcListLints() { return listTableOf(kLints); }
+ListLintTable rfcListLints() { return objectTableOf(kLints); }
 
 }  // namespace velt::lint

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "velt/inspect/model.h"
-#include "velt/inspect/ocsp.h"
 #include "velt/lint.h"
 
 namespace velt::lint {
@@ -162,13 +161,6 @@ struct Lint {
   Finding (*check)(const Subject&);
 };
 
-// A lint of OCSP responses: its row, and its check of a response (kPass,
-// kNA, or kError for a failure, as a certificate's lint).
-struct ResponseLint {
-  LintInfo info;
-  Finding (*check)(const velt::inspect::OcspResponse&);
-};
-
 inline Finding pass() { return {}; }
 inline Finding notApplicable(std::string details) {
   return {Result::kNA, std::move(details), "", -1};
@@ -240,10 +232,10 @@ bool hasAttribute(const velt::inspect::Name& name, std::string_view type);
 // The code points of a UTF-8 text.
 size_t codePoints(std::string_view utf8);
 
-// The registry's pieces another object's lints (a revocation list's,
-// crl_lint_unit.h) share: "YYYY-MM-DD" as seconds ("" and 0000-01-01, no
-// bound, as fallback); the severity a failing lint's name prefix gives;
-// the selection of select() over another table of lints in name order.
+// The registry's pieces the other objects' lints (object_lint_unit.h)
+// share: "YYYY-MM-DD" as seconds ("" and 0000-01-01, no bound, as
+// fallback); the severity a failing lint's name prefix gives; the
+// selection of select() over another table of lints in name order.
 int64_t dateSeconds(std::string_view date, int64_t fallback);
 Result failureSeverity(std::string_view name);
 bool selectFrom(const std::vector<LintInfo>& all, const Selection& selection,
@@ -274,16 +266,5 @@ LintTable cabfBrSubscriberLints();
 LintTable cabfBrOnionLints();
 // Empty when the build had no Unicode character database.
 LintTable rfcNormalizationLints();
-
-// The lints of OCSP responses (ocsp_*.cpp).
-struct ResponseLintTable {
-  const ResponseLint* lints;
-  size_t count;
-};
-template <size_t N>
-constexpr ResponseLintTable tableOf(const ResponseLint (&lints)[N]) {
-  return {lints, N};
-}
-ResponseLintTable ocspResponseLints();
 
 }  // namespace velt::lint

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "lint/lint_unit.h"
-#include "velt/lint/ocsp.h"
 #include "primitives/calendar.h"
 
 namespace velt::lint {
@@ -23,13 +22,10 @@ int64_t dateSeconds(std::string_view date, int64_t fallback) {
 
 namespace {
 
-// A lint of certificates (lint) or of OCSP responses (response).
 struct Entry {
   const Lint* lint;
   int64_t from;
   int64_t until;
-  const ResponseLint* response = nullptr;
-  const LintInfo& info() const { return lint ? lint->info : response->info; }
 };
 
 struct Registry {
@@ -48,15 +44,9 @@ const Registry& registry() {
       for (size_t i = 0; i < table.count; ++i)
         r.entries.push_back({&table.lints[i], dateSeconds(table.lints[i].info.effective, INT64_MIN),
                              dateSeconds(table.lints[i].info.ineffective, INT64_MAX)});
-    const ResponseLintTable responses = ocspResponseLints();
-    for (size_t i = 0; i < responses.count; ++i) {
-      const LintInfo& info = responses.lints[i].info;
-      r.entries.push_back({nullptr, dateSeconds(info.effective, INT64_MIN),
-                           dateSeconds(info.ineffective, INT64_MAX), &responses.lints[i]});
-    }
     std::sort(r.entries.begin(), r.entries.end(),
-              [](const Entry& a, const Entry& b) { return a.info().name < b.info().name; });
-    for (const Entry& e : r.entries) r.infos.push_back(e.info());
+              [](const Entry& a, const Entry& b) { return a.lint->info.name < b.lint->info.name; });
+    for (const Entry& e : r.entries) r.infos.push_back(e.lint->info);
     return r;
   }();
   return kRegistry;
@@ -111,6 +101,28 @@ bool select(const Selection& selection, std::vector<size_t>& chosen, std::string
   return selectFrom(lints(), selection, chosen, unknown);
 }
 
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::kCertificate: return "certificate";
+    case Kind::kCrl: return "crl";
+    case Kind::kOcsp: return "ocsp";
+  }
+  return "";
+}
+
+const std::vector<LintInfo>& lintsOf(Kind kind) {
+  switch (kind) {
+    case Kind::kCrl: return crlLints();
+    case Kind::kOcsp: return ocspLints();
+    case Kind::kCertificate: break;
+  }
+  return lints();
+}
+
+bool selectOf(Kind kind, const Selection& selection, std::vector<size_t>& chosen, std::string& unknown) {
+  return selectFrom(lintsOf(kind), selection, chosen, unknown);
+}
+
 bool selectFrom(const std::vector<LintInfo>& all, const Selection& selection,
                 std::vector<size_t>& chosen, std::string& unknown) {
   auto indexOf = [&](const std::string& name) -> size_t {
@@ -159,10 +171,6 @@ std::vector<Finding> lint(const Certificate& certificate, const std::vector<size
     if (chosen[k] >= r.entries.size()) continue;
     const Entry& entry = r.entries[chosen[k]];
     Finding& f = out[k];
-    if (!entry.lint) {  // a lint of OCSP responses
-      f.result = Result::kNA;
-      continue;
-    }
     const Lint& l = *entry.lint;
     if (l.info.family == Family::kCabfBr && !subject.tlsServer) {
       f.result = Result::kNA;
@@ -181,28 +189,6 @@ std::vector<Finding> lint(const Certificate& certificate, const std::vector<size
     // extension's own offset.
     if (f.offset < 0 && !f.path.empty()) f.offset = subject.extensionOffset(f.path);
     if (f.result == Result::kError) f.result = failureSeverity(l.info.name);
-  }
-  return out;
-}
-
-std::vector<Finding> lint(const velt::inspect::OcspResponse& response,
-                          const std::vector<size_t>& chosen) {
-  const Registry& r = registry();
-  std::vector<Finding> out(chosen.size());
-  for (size_t k = 0; k < chosen.size(); ++k) {
-    Finding& f = out[k];
-    f.result = Result::kNA;
-    if (chosen[k] >= r.entries.size()) continue;
-    const Entry& entry = r.entries[chosen[k]];
-    // A certificate's lint, or a response without the basic members.
-    if (!entry.response || !response.basic) continue;
-    const int64_t produced = response.producedAt.unixSeconds;
-    if (produced < entry.from || produced >= entry.until) {
-      f.result = Result::kNE;
-      continue;
-    }
-    f = entry.response->check(response);
-    if (f.result == Result::kError) f.result = failureSeverity(entry.info().name);
   }
   return out;
 }

@@ -643,7 +643,23 @@ class SchemaTest(TempDirTest):
         summary = json.loads(err.rstrip("\n").split("\n")[-1])
         self.assert_valid(summary, self.validator_of("scanSummary"))
         numbers = summary["summary"]
-        self.assertEqual(numbers["certificates"], len(scanned))
+        # certificates counts the certificates; objects every entry by kind
+        # (an object velt does not read, rejected without a kind, by its name).
+        def kind_of(doc):
+            if doc["status"] == "rejected" and "kind" not in doc:
+                return "other" if doc["error"].get("reason") == "not-a-certificate" else "certificate"
+            return "certificate" if doc["kind"] == "precertificate" else doc["kind"]
+        by_kind = {}
+        for doc in scanned:
+            counts = by_kind.setdefault(kind_of(doc), {"parsed": 0, "rejected": 0})
+            counts[doc["status"]] += 1
+        others = by_kind.pop("other", {"parsed": 0, "rejected": 0})
+        unread = {k: v for k, v in numbers["objects"].items() if k not in by_kind}
+        self.assertEqual({k: v for k, v in numbers["objects"].items() if k in by_kind}, by_kind)
+        self.assertEqual(sum(v["rejected"] for v in unread.values()), others["rejected"])
+        self.assertFalse(any(v["parsed"] for v in unread.values()))
+        self.assertEqual(numbers["certificates"], sum(by_kind["certificate"].values()))
+        self.assertEqual(numbers["parsed"] + numbers["rejected"], len(scanned))
         self.assertEqual(numbers["rejected"], sum(d["status"] == "rejected" for d in scanned))
         self.assertEqual(numbers["rejected"], sum(r["count"] for r in numbers["rejections"]))
 
@@ -1981,7 +1997,7 @@ class ObjectsTest(TempDirTest):
         [bad] = json_lines(out)
         self.assertEqual(bad["error"]["reason"], "not-a-certificate")
 
-    def test_scan_reads_every_object_and_lint_certificates_alone(self):
+    def test_scan_reads_every_object_and_lint_those_with_lints(self):
         folder = os.path.join(self.tmp, "objects")
         shutil.copytree(OBJECTS, folder)
         rc, out, err = run_text(["scan", "--json", folder])
@@ -1990,9 +2006,20 @@ class ObjectsTest(TempDirTest):
         self.assertEqual(kinds, ["certificate"] * 5 + ["crl"] * 2 + ["csr"] * 3 + ["precertificate"] * 2)
         summary = json.loads(err.rstrip("\n").split("\n")[-1])["summary"]
         self.assertEqual(summary["parsed"], len(kinds))
+        self.assertEqual(summary["certificates"], 7)
+        self.assertEqual(summary["objects"], {"certificate": {"parsed": 7, "rejected": 0},
+                                              "crl": {"parsed": 2, "rejected": 0},
+                                              "csr": {"parsed": 3, "rejected": 0},
+                                              "PKCS #7/CMS message": {"parsed": 0, "rejected": 1}})
+        rc, text, _ = run_text(["scan", folder])
+        self.assertIn("  certificates:         7\n  PKCS #7/CMS message:  1 (1 rejected)\n"
+                      "  crl:                  2\n  csr:                  3\n", text)
+        # The lint judges the certificates and the lists, each by its own
+        # kind's lints, and passes the requests over.
         rc, out, err = run_text(["lint", "--json", folder])
         linted = json_lines(out)
-        self.assertFalse([d for d in linted if d.get("kind") == "csr"])
+        self.assertEqual(sorted(d["kind"] for d in linted if d["status"] == "parsed"),
+                         ["certificate"] * 5 + ["crl"] * 2 + ["precertificate"] * 2)
 
 
 if __name__ == "__main__":

@@ -46,6 +46,10 @@ class Renderings(unittest.TestCase):
             with self.subTest(name):
                 code, out, err = run(*args)
                 self.assertIn(code, (0, 1), err)
+                # The lint's summary, whose timing changes from run to run,
+                # is left out.
+                if args[0] == "lint":
+                    out = out[: out.index("scanned ")]
                 self.compare(name, out)
 
 
@@ -99,11 +103,14 @@ class Inputs(unittest.TestCase):
         self.assertEqual(code, 0)
         docs = [json.loads(line) for line in out.splitlines()]
         self.assertEqual([d["kind"] for d in docs], ["certificate", "crl"])
-        # The lint of lists takes files of lists alone; the scan judges the
-        # certificates of the others.
+        # The lint judges each object of the file by its own kind's lints.
         code, out, _ = run("lint", "--json", path)
-        self.assertEqual([json.loads(line).get("kind", "certificate") for line in out.splitlines()],
-                         ["certificate"])
+        linted = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([d["kind"] for d in linted], ["certificate", "crl"])
+        listed = [json.loads(line) for line in run("lint", "--list", "--json")[1].splitlines()]
+        crl_lints = {entry["name"] for entry in listed if entry["kind"] == "crl"}
+        self.assertEqual(set(linted[1]["lints"]), crl_lints)
+        self.assertFalse(crl_lints & set(linted[0]["lints"]))
 
     def test_other_commands_still_refuse_a_list(self):
         code, out, _ = run("ext", "--json", "empty.crl.der")

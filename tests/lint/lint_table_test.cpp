@@ -28,17 +28,31 @@ std::vector<std::string> fields(const std::string& line) {
 }
 
 TEST(LintTable, NamesAreUniqueSortedAndCarryTheirSeverity) {
+  // Unique over every kind's table (the tool takes a name of any), in name
+  // order within each.
   std::set<std::string> seen;
-  std::string previous;
-  for (const LintInfo& l : lints()) {
-    SCOPED_TRACE(std::string(l.name));
-    const std::string name(l.name);
-    EXPECT_TRUE(seen.insert(name).second);
-    EXPECT_LT(previous, name);
-    previous = name;
-    EXPECT_TRUE(name.rfind("e_", 0) == 0 || name.rfind("w_", 0) == 0 || name.rfind("n_", 0) == 0);
-    EXPECT_FALSE(l.description.empty());
+  for (velt::lint::Kind kind : velt::lint::kKinds) {
+    std::string previous;
+    for (const LintInfo& l : velt::lint::lintsOf(kind)) {
+      SCOPED_TRACE(std::string(l.name));
+      const std::string name(l.name);
+      EXPECT_TRUE(seen.insert(name).second);
+      EXPECT_LT(previous, name);
+      previous = name;
+      EXPECT_TRUE(name.rfind("e_", 0) == 0 || name.rfind("w_", 0) == 0 || name.rfind("n_", 0) == 0);
+      EXPECT_FALSE(l.description.empty());
+    }
   }
+}
+
+// The catalogue's kind column for each kind of object the linter judges.
+const char* catalogueKind(velt::lint::Kind kind) {
+  switch (kind) {
+    case velt::lint::Kind::kCertificate: return "Certificate";
+    case velt::lint::Kind::kCrl: return "RevocationList";
+    case velt::lint::Kind::kOcsp: return "OcspResponse";
+  }
+  return "";
 }
 
 TEST(LintTable, RowsAgreeWithTheCatalogue) {
@@ -48,30 +62,49 @@ TEST(LintTable, RowsAgreeWithTheCatalogue) {
   std::ifstream in(path);
   if (!in) GTEST_SKIP() << "no catalogue at " << path;
   std::map<std::string, std::vector<std::string>> rows;
-  size_t certificateLints = 0;
+  std::map<std::string, size_t> catalogued;  // by the catalogue's kind
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#' || line.rfind("name\t", 0) == 0) continue;
     std::vector<std::string> f = fields(line);
     ASSERT_GE(f.size(), 7u) << line;
-    if (f[1] == "Certificate") ++certificateLints;
+    ++catalogued[f[1]];
     rows[f[0]] = f;
   }
-  EXPECT_EQ(certificateLints, 314u);
-  for (const LintInfo& l : lints()) {
-    SCOPED_TRACE(std::string(l.name));
-    const auto it = rows.find(std::string(l.name));
-    ASSERT_NE(it, rows.end()) << "not in the catalogue";
-    const std::vector<std::string>& f = it->second;
-    EXPECT_EQ(f[1], "Certificate");
-    EXPECT_EQ(f[2], familyName(l.family));
-    EXPECT_EQ(f[3], l.source);
-    EXPECT_EQ(f[4], l.citation);
-    EXPECT_EQ(f[5], l.effective);
-    EXPECT_EQ(f[6], l.ineffective);
+  // What the catalogue holds, so that a catalogue grown or cut shows here.
+  EXPECT_EQ(catalogued["Certificate"], 314u);
+  EXPECT_EQ(catalogued["RevocationList"], 18u);
+  EXPECT_EQ(catalogued["OcspResponse"], 1u);
+  // Every kind's table holds the catalogue's lints of that kind and no
+  // other, each with the catalogue's family, source, citation and dates.
+  for (velt::lint::Kind kind : velt::lint::kKinds) {
+    SCOPED_TRACE(velt::lint::kindName(kind));
+    const std::string expectedKind = catalogueKind(kind);
+    for (const LintInfo& l : velt::lint::lintsOf(kind)) {
+      SCOPED_TRACE(std::string(l.name));
+      const auto it = rows.find(std::string(l.name));
+      ASSERT_NE(it, rows.end()) << "not in the catalogue";
+      const std::vector<std::string>& f = it->second;
+      EXPECT_EQ(f[1], expectedKind);
+      EXPECT_EQ(f[2], familyName(l.family));
+      EXPECT_EQ(f[3], l.source);
+      EXPECT_EQ(f[4], l.citation);
+      EXPECT_EQ(f[5], l.effective);
+      EXPECT_EQ(f[6], l.ineffective);
+    }
+    // The catalogue's lints of the kind not written yet, by name.
+    std::string missing;
+    for (const auto& [name, f] : rows) {
+      if (f[1] != expectedKind) continue;
+      bool written = false;
+      for (const LintInfo& l : velt::lint::lintsOf(kind)) written = written || l.name == name;
+      if (!written) missing += " " + name;
+    }
+    std::cout << "[ lints    ] " << velt::lint::lintsOf(kind).size() << " of the catalogue's "
+              << catalogued[expectedKind] << " " << velt::lint::kindName(kind) << " lints written"
+              << (missing.empty() ? "" : "; not yet:" + missing) << "\n";
   }
-  std::cout << "[ lints    ] " << lints().size() << " of the catalogue's " << certificateLints
-            << " certificate lints written\n";
+  EXPECT_EQ(&velt::lint::lintsOf(velt::lint::Kind::kCertificate), &lints());
 }
 
 TEST(LintSelection, ByNameAndFamily) {

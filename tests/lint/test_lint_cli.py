@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """velt lint as a user runs it: the text and JSON renderings against golden
-files, every lint answering for every parsed certificate, the list, the
-summary line, and the exit statuses.
+files, every lint answering for every parsed object of its kind
+(certificates, revocation lists, OCSP responses, in files, folders, mixed
+files and bundles), the list, the summary line, and the exit statuses.
 
 Usage: test_lint_cli.py VELT EXAMPLES GOLDEN [--update]
 """
@@ -16,6 +17,10 @@ VELT, EXAMPLES, GOLDEN = (os.path.abspath(p) for p in sys.argv[1:4])
 UPDATE = "--update" in sys.argv[4:]
 SAMPLES = ["ca.pem", "rsa.pem", "v1.der", "many-ext.pem"]
 RESULTS = {"pass", "NA", "NE", "notice", "warn", "error", "fatal"}
+DATA = os.path.join(os.path.dirname(EXAMPLES), "tests", "data")
+# The lint kind of --list that judges an object of each kind of the output.
+LINT_KIND = {"certificate": "certificate", "precertificate": "certificate", "crl": "crl",
+             "ocsp-response": "ocsp"}
 
 
 def run(*args):
@@ -57,22 +62,85 @@ class LintCliTest(unittest.TestCase):
             self.assertEqual(set(entry), {"name", "kind", "family", "source", "citation", "effective",
                                           "ineffective", "description"})
             self.assertIn(entry["family"], {"rfc", "cabf_br", "community"})
-            self.assertIn(entry["kind"], {"certificate", "crl"})
-        # The certificates of the folder answer to the certificate lints.
-        names = {entry["name"] for entry in listed if entry["kind"] == "certificate"}
-        self.assertTrue(any(entry["kind"] == "crl" for entry in listed))
+            self.assertIn(entry["kind"], {"certificate", "crl", "ocsp"})
+        names = {kind: {entry["name"] for entry in listed if entry["kind"] == kind}
+                 for kind in ("certificate", "crl", "ocsp")}
+        self.assertEqual({kind: bool(n) for kind, n in names.items()},
+                         {"certificate": True, "crl": True, "ocsp": True})
+        # The certificates of the folder answer to the certificate lints, and
+        # to those alone.
         code, out, err = run("--json", ".")
         lines = [json.loads(line) for line in out.splitlines()]
         self.assertTrue(lines)
         for line in lines:
             self.assertEqual(line["status"], "parsed", line["file"])
-            self.assertEqual(set(line["lints"]), names, line["file"])
+            self.assertEqual(line["kind"], "certificate", line["file"])
+            self.assertEqual(set(line["lints"]), names["certificate"], line["file"])
             for result in line["lints"].values():
                 self.assertIn(result["result"], RESULTS)
         summary = json.loads(err.splitlines()[-1])["summary"]
-        self.assertEqual(set(summary["lints"]), names)
-        for counts in summary["lints"].values():
-            self.assertEqual(sum(counts.values()), len(lines))
+        self.assertEqual(set(summary["lints"]), set().union(*names.values()))
+        for name in names["certificate"]:
+            self.assertEqual(sum(summary["lints"][name].values()), len(lines))
+        for name in names["crl"] | names["ocsp"]:
+            self.assertEqual(sum(summary["lints"][name].values()), 0)
+
+    def test_every_kind_in_files_folders_and_bundles(self):
+        """Lists and responses in a folder, in a file beside a certificate and
+        in a PKCS #7 bundle: each judged by its own kind's lints."""
+        listed = [json.loads(line) for line in run("--list", "--json")[1].splitlines()]
+        names = {}
+        for entry in listed:
+            names.setdefault(entry["kind"], set()).add(entry["name"])
+        with tempfile.TemporaryDirectory() as folder:
+            def read(*parts):
+                with open(os.path.join(*parts), "rb") as f:
+                    return f.read()
+
+            def write(name, octets):
+                path = os.path.join(folder, name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
+                    f.write(octets)
+
+            write("ca.pem", read(EXAMPLES, "ca.pem"))
+            write("lists/full.crl.pem", read(DATA, "crl", "full.crl.pem"))
+            write("lists/v1.crl.der", read(DATA, "crl", "v1.crl.der"))
+            write("mixed.pem", read(EXAMPLES, "ca.pem") + read(DATA, "crl", "full.crl.pem"))
+            write("responses/late.der", read(DATA, "ocsp", "this-update-after-produced-at.der"))
+            bundle = subprocess.run(["openssl", "crl2pkcs7", "-in", os.path.join(DATA, "crl", "full.crl.pem"),
+                                     "-certfile", os.path.join(DATA, "crl", "ca.pem"), "-outform", "DER"],
+                                    check=True, capture_output=True).stdout
+            write("bundles/chain.p7b", bundle)
+            code, out, err = run("--json", "-j", "2", folder)
+            lines = [json.loads(line) for line in out.splitlines()]
+            got = sorted((os.path.relpath(line["file"], folder), line["index"], line["kind"]) for line in lines)
+            self.assertEqual(got, [
+                ("bundles/chain.p7b", 0, "certificate"), ("bundles/chain.p7b", 1, "crl"),
+                ("ca.pem", 0, "certificate"),
+                ("lists/full.crl.pem", 0, "crl"), ("lists/v1.crl.der", 0, "crl"),
+                ("mixed.pem", 0, "certificate"), ("mixed.pem", 1, "crl"),
+                ("responses/late.der", 0, "ocsp-response")])
+            for line in lines:
+                self.assertEqual(line["status"], "parsed")
+                self.assertEqual(set(line["lints"]), names[LINT_KIND[line["kind"]]], line["file"])
+            late = [line for line in lines if line["kind"] == "ocsp-response"][0]
+            self.assertEqual(late["lints"]["e_this_update_not_after_produced_at"]["result"], "error")
+            self.assertEqual(code, 1)  # the late response's error
+            summary = json.loads(err.splitlines()[-1])["summary"]
+            counted = {kind: sum(1 for line in lines if LINT_KIND[line["kind"]] == kind) for kind in names}
+            for kind, kind_names in names.items():
+                for name in kind_names:
+                    self.assertEqual(sum(summary["lints"][name].values()), counted[kind], name)
+            self.assertEqual(summary["certificates"], 3)
+            self.assertEqual(summary["objects"], {"certificate": {"parsed": 3, "rejected": 0},
+                                                  "crl": {"parsed": 4, "rejected": 0},
+                                                  "ocsp-response": {"parsed": 1, "rejected": 0}})
+            # The text names each object's findings under its label.
+            code, out, _ = run("-j", "1", "--include", "e_this_update_not_after_produced_at",
+                               os.path.join(folder, "responses"))
+            self.assertIn("late.der:\n  error  e_this_update_not_after_produced_at: ", out)
+            self.assertIn("  lints:                1 (0 found nothing)\n", out)
 
     def test_schema(self):
         try:
@@ -87,9 +155,13 @@ class LintCliTest(unittest.TestCase):
             shape["$ref"] = "#/$defs/" + definition
             return jsonschema.Draft202012Validator(shape)
 
-        _, out, err = run("--json", ".")
+        _, out, err = run("--json", ".", os.path.join(DATA, "crl", "full.crl.pem"),
+                          os.path.join(DATA, "ocsp", "good-by-ca.der"))
+        kinds = set()
         for line in out.splitlines():
             validator("lintCertificate").validate(json.loads(line))
+            kinds.add(json.loads(line)["kind"])
+        self.assertEqual(kinds, {"certificate", "crl", "ocsp-response"})
         validator("scanSummary").validate(json.loads(err.splitlines()[-1]))
         _, out, _ = run("--list", "--json")
         for line in out.splitlines():

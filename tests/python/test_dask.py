@@ -72,6 +72,26 @@ class OnALocalCluster(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "no_such_lint"):
             velt.dask.read_certificates(EXAMPLES, lint="no_such_lint")
 
+    def test_the_workers_lint_lists_and_responses_as_the_scan_does(self):
+        from velt_test_support import EXAMPLES
+
+        data = os.path.join(os.path.dirname(EXAMPLES), "tests", "data")
+        inputs = [os.path.join(data, "crl"), os.path.join(data, "ocsp")]
+        entries = velt.dask.read_certificates(inputs, lint=True).compute()
+        self.assertEqual(entries, list(velt.scan(inputs, lint=True)))
+        kinds = {e["kind"] for e in entries if e["status"] == "parsed"}
+        self.assertEqual(kinds, {"certificate", "crl", "ocsp-response"})
+        table = {}
+        for row in velt.lints():
+            table.setdefault(row["kind"], set()).add(row["name"])
+        for e in entries:
+            if e["status"] == "parsed":
+                wanted = {"crl": "crl", "ocsp-response": "ocsp"}.get(e["kind"], "certificate")
+                self.assertEqual(set(e["lints"]), table[wanted], e["file"])
+        # The summary frame of a linted bag has the certificates' rows alone.
+        frame = velt.dask.summary_frame(velt.dask.read_certificates(inputs, lint=True)).compute()
+        self.assertEqual(len(frame), sum(1 for e in entries if e.get("kind") == "certificate"))
+
     def test_the_bag_holds_what_the_scan_gives(self):
         expected = list(velt.scan(self.folder))
         self.assertGreaterEqual(len(expected), FILES * CERTIFICATES_PER_FILE)

@@ -1,5 +1,5 @@
-"""The linter from Python: Certificate.lint, velt.scan(lint=...) and the
-lints' table, each the same answers as `velt lint --json` for the samples,
+"""The linter from Python: Certificate.lint, Crl.lint, OcspResponse.lint,
+velt.scan(lint=...) over every kind and the lints' table, each the same answers as `velt lint --json` for the samples,
 the corpus and certificates made here (the self-signed decision over
 libcrypto, as the tool's)."""
 
@@ -12,6 +12,7 @@ import velt
 from velt_test_support import CORPUS, EXAMPLES, TOOL, scratch, tool_json
 
 FAMILIES = ("rfc", "cabf_br", "community")
+DATA = os.path.join(os.path.dirname(EXAMPLES), "tests", "data")
 
 
 def member(result):
@@ -63,7 +64,8 @@ class AsTheToolJudges(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.twins = name_twins()
-        cls.inputs = [EXAMPLES] + ([CORPUS] if CORPUS else []) + cls.twins
+        cls.inputs = ([EXAMPLES] + ([CORPUS] if CORPUS else []) + cls.twins +
+                      [os.path.join(DATA, "crl"), os.path.join(DATA, "ocsp")])
         cls.tool = {}
         for path in cls.inputs:
             cls.tool.update(tool_lints(path))
@@ -71,13 +73,25 @@ class AsTheToolJudges(unittest.TestCase):
     def test_certificate_lint_equals_the_tool_for_every_certificate(self):
         checked = 0
         for (file, index), entry in self.tool.items():
-            if entry["status"] != "parsed":
+            if entry["status"] != "parsed" or entry["kind"] not in ("certificate", "precertificate"):
                 continue
             cert = velt.load_file(file)[index]
             ours = {name: member(result) for name, result in cert.lint().items()}
             self.assertEqual(ours, entry["lints"], "%s #%d" % (file, index))
             checked += 1
         self.assertGreater(checked, 20 if CORPUS else 10)
+
+    def test_list_and_response_lint_equal_the_tool(self):
+        kinds = set()
+        for (file, index), entry in self.tool.items():
+            if entry["status"] != "parsed" or entry["kind"] in ("certificate", "precertificate"):
+                continue
+            with open(file, "rb") as f:
+                found = velt.load_objects(f.read())[index]
+            ours = {name: member(result) for name, result in found.lint().items()}
+            self.assertEqual(ours, entry["lints"], "%s #%d" % (file, index))
+            kinds.add(entry["kind"])
+        self.assertEqual(kinds, {"crl", "ocsp-response"})
 
     def test_scan_lints_equal_the_tool_entries(self):
         for entries in ("dicts", "json"):
@@ -91,7 +105,7 @@ class AsTheToolJudges(unittest.TestCase):
                 for e in scanned:
                     self.assertEqual(e.get("lints"), self.tool[(e["file"], e["index"])].get("lints"))
                     # The inspection's members are all there beside them.
-                    if e["status"] == "parsed":
+                    if e["status"] == "parsed" and e["kind"] in ("certificate", "precertificate"):
                         self.assertIn("subjectPublicKeyInfo", e)
 
     def test_the_signature_check_tells_the_twins_apart(self):
@@ -164,7 +178,7 @@ class Selection(unittest.TestCase):
 
     def test_table_equals_the_tool_list(self):
         self.assertEqual(velt.lints(), tool_json("lint", "--list"))
-        self.assertEqual({row["kind"] for row in velt.lints()}, {"certificate", "crl"})
+        self.assertEqual({row["kind"] for row in velt.lints()}, {"certificate", "crl", "ocsp"})
 
 
 class Rejected(unittest.TestCase):

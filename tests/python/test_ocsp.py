@@ -154,9 +154,14 @@ class OracleTest(unittest.TestCase):
             expected = "error" if path == target else "pass"
             self.assertEqual(entry["lints"]["e_this_update_not_after_produced_at"]["result"],
                              expected, path)
-        # A certificate of the same folder: the response lint does not apply.
-        self.assertEqual(by_file["ca.pem"]["lints"]["e_this_update_not_after_produced_at"]["result"],
-                         "NA")
+        # A certificate of the same folder has the certificate lints alone:
+        # the response lint chooses none of them.
+        self.assertEqual(by_file["ca.pem"]["lints"], {})
+        # OcspResponse.lint, by the same table.
+        late = velt.load_ocsp_response(read_bytes(target))
+        self.assertEqual(late.lint()["e_this_update_not_after_produced_at"].result, "error")
+        self.assertEqual(set(late.lint()), {l["name"] for l in velt.lints() if l["kind"] == "ocsp"})
+        self.assertEqual(late.lint("cabf_br"), {})
         # Summary rows are certificates' only.
         rows = list(velt.scan([DATA], entries="summary"))
         self.assertEqual(sorted(os.path.basename(r["file"]) for r in rows),

@@ -1,18 +1,15 @@
-// velt lint: every certificate under the given paths judged by the chosen
-// lints, on all cores, through scan's walk; and velt lint --list.
+// velt lint: every object with lints under the given paths (certificates,
+// revocation lists, OCSP responses) judged by the chosen lints of its kind,
+// on all cores, through scan's walk; and velt lint --list.
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-#include <system_error>
-
 #include "lint/findings_json.h"
 #include "velt/commands.h"
 #include "velt/lint.h"
-#include "velt/lint/ocsp.h"
 #include "velt/messages.h"
 #include "velt/scan_hook.h"
 #include "signatures/own_key.h"
@@ -22,8 +19,11 @@ namespace velt_tool {
 namespace {
 
 using velt::lint::Finding;
+using velt::lint::Kind;
 using velt::lint::LintInfo;
 using velt::lint::Result;
+
+constexpr size_t kKindCount = sizeof velt::lint::kKinds / sizeof velt::lint::kKinds[0];
 
 constexpr size_t kResults = 7;  // pass, NA, NE, notice, warn, error, fatal
 using Counts = std::vector<std::array<uint64_t, kResults>>;
@@ -58,19 +58,18 @@ std::string listJson(const LintInfo& l, const char* kind) {
 
 int listLints(const Options& options) {
   std::string out;
-  // The certificate lints, then the revocation list lints.
-  const size_t certificateLints = velt::lint::lints().size();
-  std::vector<LintInfo> all = velt::lint::lints();
-  all.insert(all.end(), velt::lint::crlLints().begin(), velt::lint::crlLints().end());
-  for (size_t i = 0; i < all.size(); ++i) {
-    const LintInfo& l = all[i];
-    if (options.json) {
-      out += listJson(l, i < certificateLints ? "certificate" : "crl");
-      continue;
+  // The certificate lints, then the revocation list lints, then the
+  // response lints.
+  for (Kind kind : velt::lint::kKinds)
+    for (const LintInfo& l : velt::lint::lintsOf(kind)) {
+      if (options.json) {
+        out += listJson(l, velt::lint::kindName(kind));
+        continue;
+      }
+      out += std::string(l.name) + "  (" + velt::lint::kindName(kind) + ", " +
+             velt::lint::familyName(l.family) + ", " + std::string(l.citation) + ")\n    " +
+             std::string(l.description) + "\n";
     }
-    out += std::string(l.name) + "  (" + velt::lint::familyName(l.family) + ", " +
-           std::string(l.citation) + ")\n    " + std::string(l.description) + "\n";
-  }
   writeOut(out);
   return kExitOk;
 }
@@ -93,18 +92,66 @@ std::string findingsText(const std::string& label, const std::vector<Finding>& f
   return out.empty() ? out : label + ":\n" + out;
 }
 
+bool named(const std::vector<LintInfo>& table, const std::string& name) {
+  for (const LintInfo& l : table)
+    if (l.name == name) return true;
+  return false;
+}
+
+// The lints chosen of one kind's table: the names given that are of the
+// table, the families given. Given names of which none is the table's
+// choose none of it.
+std::vector<size_t> chosenOf(Kind kind, const Options& options) {
+  const std::vector<LintInfo>& table = velt::lint::lintsOf(kind);
+  velt::lint::Selection selection{{}, {}, options.lintSources};
+  for (const std::string& name : options.lintInclude)
+    if (named(table, name)) selection.include.push_back(name);
+  for (const std::string& name : options.lintExclude)
+    if (named(table, name)) selection.exclude.push_back(name);
+  std::vector<size_t> chosen;
+  std::string unknown;
+  if (!options.lintInclude.empty() && selection.include.empty()) return chosen;
+  if (!velt::lint::selectOf(kind, selection, chosen, unknown)) chosen.clear();
+  return chosen;
+}
+
+// The kind of lints an entry read for the linter answers to
+// (files::readsIn, Reading::kLinted).
+Kind lintKindOf(const Inspection& inspection) {
+  if (inspection.object == velt::files::PkiObject::kCrl) return Kind::kCrl;
+  if (inspection.object == velt::files::PkiObject::kOcspResponse) return Kind::kOcsp;
+  return Kind::kCertificate;
+}
+
+// One kind's lints as the run uses them: those chosen, their JSON pieces,
+// and their tallies.
+struct KindLints {
+  explicit KindLints(Kind of, const Options& options)
+      : kind(of),
+        table(velt::lint::lintsOf(of)),
+        chosen(chosenOf(of, options)),
+        json(chosen, table) {}
+  Kind kind;
+  const std::vector<LintInfo>& table;
+  std::vector<size_t> chosen;
+  velt::lint::FindingsJson json;
+};
+
 class LintHook : public ScanHook {
  public:
-  LintHook(const Options& options, std::vector<size_t> chosen)
+  explicit LintHook(const Options& options)
       : json_(options.json),
         failLevel_(levelOf(options.failOn)),
-        chosen_(std::move(chosen)),
-        findingsJson_(chosen_),
-        counts_(chosen_.size()) {}
+        kinds_{KindLints(Kind::kCertificate, options), KindLints(Kind::kCrl, options),
+               KindLints(Kind::kOcsp, options)} {
+    for (size_t i = 0; i < kKindCount; ++i) counts_[i].resize(kinds_[i].chosen.size());
+  }
 
   class LintWorker : public Worker {
    public:
-    explicit LintWorker(const LintHook& hook) : hook_(hook), counts(hook.chosen_.size()) {}
+    explicit LintWorker(const LintHook& hook) : hook_(hook) {
+      for (size_t i = 0; i < kKindCount; ++i) counts[i].resize(hook.kinds_[i].chosen.size());
+    }
 
     void certificate(const CertificateContext& context, int index, const Inspection& inspection,
                      std::string& lines) override {
@@ -115,23 +162,28 @@ class LintHook : public ScanHook {
           printError(context.label(), context.rejection("rejected", inspection.error));
         return;
       }
-      const std::vector<Finding> findings =
-          inspection.ocspResponse
-              ? velt::lint::lint(*inspection.ocspResponse, hook_.chosen_)
-              : velt::lint::lint(inspection.certificate, hook_.chosen_,
-                                 velt::signatures::ownKeyCheck());
-      for (size_t k = 0; k < findings.size(); ++k) {
-        ++counts[k][static_cast<size_t>(findings[k].result)];
-        if (atLeast(findings[k].result, hook_.failLevel_)) failed = true;
+      const size_t k = static_cast<size_t>(lintKindOf(inspection));
+      const KindLints& kind = hook_.kinds_[k];
+      std::vector<Finding> findings;
+      switch (kind.kind) {
+        case Kind::kCrl: findings = velt::lint::lintCrl(inspection.crl, kind.chosen); break;
+        case Kind::kOcsp: findings = velt::lint::lintOcsp(*inspection.ocspResponse, kind.chosen); break;
+        case Kind::kCertificate:
+          findings = velt::lint::lint(inspection.certificate, kind.chosen, velt::signatures::ownKeyCheck());
+          break;
+      }
+      for (size_t i = 0; i < findings.size(); ++i) {
+        ++counts[k][i][static_cast<size_t>(findings[i].result)];
+        if (atLeast(findings[i].result, hook_.failLevel_)) failed = true;
       }
       if (hook_.json_)
-        hook_.appendCertificateJson(context.file, index, findings, lines);
+        hook_.appendObjectJson(context.file, index, inspection, kind, findings, lines);
       else
-        lines += hook_.certificateText(context.label(), findings);
+        lines += findingsText(context.label(), findings, kind.table, kind.chosen);
     }
 
     const LintHook& hook_;
-    Counts counts;
+    std::array<Counts, kKindCount> counts;
     bool failed = false;
   };
 
@@ -139,20 +191,23 @@ class LintHook : public ScanHook {
 
   void merge(Worker& worker) override {
     const auto& w = static_cast<LintWorker&>(worker);
-    for (size_t k = 0; k < counts_.size(); ++k)
-      for (size_t r = 0; r < kResults; ++r) counts_[k][r] += w.counts[k][r];
+    for (size_t i = 0; i < kKindCount; ++i)
+      for (size_t k = 0; k < counts_[i].size(); ++k)
+        for (size_t r = 0; r < kResults; ++r) counts_[i][k][r] += w.counts[i][k][r];
     failed_ = failed_ || w.failed;
   }
 
-  // "lints": {NAME: {"pass": n, "NA": n, ...}} for every lint chosen.
+  // "lints": {NAME: {"pass": n, "NA": n, ...}} for every lint chosen, of
+  // every kind (the names of the kinds' tables are apart).
   void summaryMembers(JsonWriter& json) const override {
     json.key("lints").beginObject();
-    for (size_t k = 0; k < chosen_.size(); ++k) {
-      json.key(info(k).name).beginObject();
-      for (size_t r = 0; r < kResults; ++r)
-        json.key(velt::lint::resultName(static_cast<Result>(r))).number(static_cast<int64_t>(counts_[k][r]));
-      json.endObject();
-    }
+    for (size_t i = 0; i < kKindCount; ++i)
+      for (size_t k = 0; k < kinds_[i].chosen.size(); ++k) {
+        json.key(kinds_[i].table[kinds_[i].chosen[k]].name).beginObject();
+        for (size_t r = 0; r < kResults; ++r)
+          json.key(velt::lint::resultName(static_cast<Result>(r))).number(static_cast<int64_t>(counts_[i][k][r]));
+        json.endObject();
+      }
     json.endObject();
   }
 
@@ -160,149 +215,66 @@ class LintHook : public ScanHook {
   std::string summaryText() const override {
     std::string out;
     size_t quiet = 0;
-    for (size_t k = 0; k < chosen_.size(); ++k) {
-      uint64_t found = 0;
-      for (Result r : kListed) found += counts_[k][static_cast<size_t>(r)];
-      if (found == 0) {
-        ++quiet;
-        continue;
+    size_t chosen = 0;
+    for (size_t i = 0; i < kKindCount; ++i)
+      for (size_t k = 0; k < kinds_[i].chosen.size(); ++k) {
+        ++chosen;
+        uint64_t found = 0;
+        for (Result r : kListed) found += counts_[i][k][static_cast<size_t>(r)];
+        if (found == 0) {
+          ++quiet;
+          continue;
+        }
+        out += "    " + std::string(kinds_[i].table[kinds_[i].chosen[k]].name) + ":";
+        for (size_t r = 0; r < kResults; ++r)
+          if (counts_[i][k][r])
+            out += " " + std::to_string(counts_[i][k][r]) + " " + velt::lint::resultName(static_cast<Result>(r));
+        out += "\n";
       }
-      out += "    " + std::string(info(k).name) + ":";
-      for (size_t r = 0; r < kResults; ++r)
-        if (counts_[k][r])
-          out += " " + std::to_string(counts_[k][r]) + " " + velt::lint::resultName(static_cast<Result>(r));
-      out += "\n";
-    }
-    return "  lints:                " + std::to_string(chosen_.size()) + " (" +
-           std::to_string(quiet) + " found nothing)\n" + out;
+    return "  lints:                " + std::to_string(chosen) + " (" + std::to_string(quiet) +
+           " found nothing)\n" + out;
   }
 
   bool failed() const override { return failed_; }
 
  private:
-  const LintInfo& info(size_t k) const { return velt::lint::lints()[chosen_[k]]; }
-
-  // The certificate's line, appended to lines: the lints' member from
-  // pieces made once (lint/findings_json.h).
-  void appendCertificateJson(const std::string& file, int index, const std::vector<Finding>& findings,
-                             std::string& lines) const {
+  // The object's line, appended to lines: its kind, then the lints' member
+  // from pieces made once (lint/findings_json.h).
+  void appendObjectJson(const std::string& file, int index, const Inspection& inspection,
+                        const KindLints& kind, const std::vector<Finding>& findings,
+                        std::string& lines) const {
     JsonWriter json;
     json.beginObject();
     writeJsonOrigin(json, file, index);
     json.key("status").string("parsed");
+    json.key("kind").string(velt::files::kindOf(inspection));
     lines += json.text();
-    findingsJson_.append(findings, lines);
+    kind.json.append(findings, lines);
     lines += "}\n";
-  }
-
-  std::string certificateText(const std::string& label, const std::vector<Finding>& findings) const {
-    return findingsText(label, findings, velt::lint::lints(), chosen_);
   }
 
   const bool json_;
   const Result failLevel_;
-  const std::vector<size_t> chosen_;
-  const velt::lint::FindingsJson findingsJson_;
-  Counts counts_;
+  const std::array<KindLints, kKindCount> kinds_;
+  std::array<Counts, kKindCount> counts_;
   bool failed_ = false;
 };
-
-
-bool named(const std::vector<LintInfo>& table, const std::string& name) {
-  for (const LintInfo& l : table)
-    if (l.name == name) return true;
-  return false;
-}
-
-// The lints chosen of one table (the certificate lints, or the list lints):
-// the names given that are of the table, the families given. Given names
-// of which none is the table's choose none of it.
-std::vector<size_t> chosenOf(const std::vector<LintInfo>& table, const Options& options,
-                             bool (*select)(const velt::lint::Selection&, std::vector<size_t>&,
-                                            std::string&)) {
-  velt::lint::Selection selection{{}, {}, options.lintSources};
-  for (const std::string& name : options.lintInclude)
-    if (named(table, name)) selection.include.push_back(name);
-  for (const std::string& name : options.lintExclude)
-    if (named(table, name)) selection.exclude.push_back(name);
-  std::vector<size_t> chosen;
-  std::string unknown;
-  if (!options.lintInclude.empty() && selection.include.empty()) return chosen;
-  if (!select(selection, chosen, unknown)) chosen.clear();
-  return chosen;
-}
-
-// The inputs that are files of revocation lists, linted here with the
-// list lints (the scan passes such files over); the other inputs are left
-// in rest for the scan.
-int lintCrlFiles(const Options& options, std::vector<std::string>& rest) {
-  ExitStatus status;
-  const std::vector<size_t> chosen = chosenOf(velt::lint::crlLints(), options, velt::lint::selectCrlLints);
-  const Result failLevel = levelOf(options.failOn);
-  const std::vector<LintInfo>& table = velt::lint::crlLints();
-  for (const std::string& input : options.inputs) {
-    std::error_code ignored;
-    if (input == "-" || !std::filesystem::is_regular_file(std::filesystem::u8path(input), ignored)) {
-      rest.push_back(input);
-      continue;
-    }
-    InputFile file = readInput(input);
-    // A file of lists alone is linted here; one that holds anything else
-    // goes to the scan whole.
-    FileCertificates found =
-        file.ok ? extractCertificates(std::move(file.bytes), velt::files::Reading::kObjects)
-                : FileCertificates();
-    bool lists = !found.items.empty();
-    for (const CertificateItem& item : found.items)
-      lists = lists && item.object == velt::files::PkiObject::kCrl;
-    if (!lists) {
-      rest.push_back(input);
-      continue;
-    }
-    const std::string name = displayName(input);
-    for (const CertificateItem& item : found.items) {
-      const std::string label =
-          found.items.size() > 1 ? shown(name) + "[" + std::to_string(item.index) + "]" : shown(name);
-      Inspection inspection;
-      inspectItem(item, inspection);
-      if (!inspection.parsed) {
-        printError(label, "rejected: " + inspection.error.message);
-        status.rejected();
-        continue;
-      }
-      const std::vector<Finding> findings = velt::lint::lintCrl(inspection.crl, chosen);
-      for (const Finding& f : findings)
-        if (atLeast(f.result, failLevel)) status.rejected();
-      if (!options.json) {
-        writeOut(findingsText(label, findings, table, chosen));
-        continue;
-      }
-      JsonWriter json;
-      json.beginObject();
-      writeJsonOrigin(json, name, item.index);
-      json.key("status").string("parsed");
-      json.key("kind").string("crl");
-      std::string line = json.text();
-      velt::lint::FindingsJson(chosen, table).append(findings, line);
-      writeOut(line + "}\n");
-    }
-  }
-  return status.value();
-}
 
 }  // namespace
 
 int runLint(const Options& options) {
   if (options.listLints) return listLints(options);
-  // Every name given is a certificate lint's or a list lint's; the
-  // families are checked by the certificate lints' selection.
+  // Every name given is a lint of one kind or another; the families are
+  // checked by the certificate lints' selection.
   for (const auto* names : {&options.lintInclude, &options.lintExclude})
-    for (const std::string& name : *names)
-      if (!named(velt::lint::lints(), name) && !named(velt::lint::crlLints(), name)) {
-        const std::string line = "velt lint: no lint or family '" + name + "'; see 'velt lint --list'\n";
-        std::fputs(line.c_str(), stderr);
-        return kExitUsageOrIo;
-      }
+    for (const std::string& name : *names) {
+      bool known = false;
+      for (Kind kind : velt::lint::kKinds) known = known || named(velt::lint::lintsOf(kind), name);
+      if (known) continue;
+      const std::string line = "velt lint: no lint or family '" + name + "'; see 'velt lint --list'\n";
+      std::fputs(line.c_str(), stderr);
+      return kExitUsageOrIo;
+    }
   std::vector<size_t> unused;
   std::string unknown;
   if (!velt::lint::select({{}, {}, options.lintSources}, unused, unknown)) {
@@ -310,18 +282,8 @@ int runLint(const Options& options) {
     std::fputs(line.c_str(), stderr);
     return kExitUsageOrIo;
   }
-  ExitStatus status;
-  std::vector<std::string> rest;
-  if (lintCrlFiles(options, rest) == kExitRejected) status.rejected();
-  // Only files of lists given: no scan.
-  if (rest.empty() && !options.inputs.empty()) return status.value();
-  Options others = options;
-  others.inputs = std::move(rest);
-  LintHook hook(others, chosenOf(velt::lint::lints(), options, velt::lint::select));
-  const int scanned = runScan(others, &hook);
-  if (scanned == kExitRejected) status.rejected();
-  if (scanned == kExitUsageOrIo) status.ioError();
-  return status.value();
+  LintHook hook(options);
+  return runScan(options, &hook);
 }
 
 }  // namespace velt_tool

@@ -68,6 +68,20 @@ struct Rejections {
   std::string example;  // the first certificate in name order rejected so
 };
 
+// The entries of one kind of object: read, and rejected.
+struct KindCount {
+  size_t parsed = 0;
+  size_t rejected = 0;
+};
+
+// The summary's word for an entry's kind: "certificate" (precertificates
+// among them), "crl", "csr", "ocsp-response"; for an object velt does not
+// read, which comes rejected, its name ("private key", ...).
+std::string kindWord(velt::files::PkiObject object) {
+  const char* kind = velt::files::objectKind(object);
+  return *kind ? kind : velt::files::pkiObjectWord(object);
+}
+
 struct Tally {
   size_t files = 0;
   size_t skipped = 0;             // files in folders passed over
@@ -78,6 +92,13 @@ struct Tally {
   size_t unreadableFolders = 0;  // folders that could not be listed, never walked
   size_t parsed = 0;
   std::map<Reason, Rejections> rejected;
+  std::map<std::string, KindCount> kinds;  // every entry, by kindWord
+
+  // The certificates' entries (parsed plus rejected).
+  size_t certificates() const {
+    const auto it = kinds.find("certificate");
+    return it == kinds.end() ? 0 : it->second.parsed + it->second.rejected;
+  }
 
   size_t rejectedCount() const {
     size_t n = 0;
@@ -102,6 +123,10 @@ struct Tally {
     unreadableFiles += other.unreadableFiles;
     unreadableFolders += other.unreadableFolders;
     parsed += other.parsed;
+    for (const auto& entry : other.kinds) {
+      kinds[entry.first].parsed += entry.second.parsed;
+      kinds[entry.first].rejected += entry.second.rejected;
+    }
     for (const auto& entry : other.rejected) {
       Rejections& r = rejected[entry.first];
       if (r.count == 0 || entry.second.example < r.example) r.example = entry.second.example;
@@ -280,10 +305,13 @@ class Scanner {
         // written in parts rather than held whole.
         if (lines.size() >= kLinesHeld) flush(fileIndex, lines);
       }
+      KindCount& ofKind = tally.kinds[kindWord(item.object)];
       if (inspection.parsed) {
         ++tally.parsed;
+        ++ofKind.parsed;
         continue;
       }
+      ++ofKind.rejected;
       const velt::inspect::DecodeError& e = inspection.error;
       // The group's message is the code's meaning: the error's own tells
       // details (the octets a truncated element needs) of one certificate.
@@ -387,13 +415,20 @@ std::string rejectionsText(const Tally& t) {
 }
 
 std::string summaryText(const Tally& t, double seconds) {
-  const size_t certificates = t.parsed + t.rejectedCount();
+  const size_t entries = t.parsed + t.rejectedCount();
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.3f", seconds);
   std::string out = "scanned " + std::to_string(t.files) + " files";
   if (t.skipped) out += " (" + std::to_string(t.skipped) + " passed over)";
   out += " in " + std::string(elapsed) + " s\n";
-  out += summaryLine("certificates", std::to_string(certificates));
+  out += summaryLine("certificates", std::to_string(t.certificates()));
+  // The other objects read, by kind, when there were any.
+  for (const auto& entry : t.kinds) {
+    if (entry.first == "certificate") continue;
+    std::string value = std::to_string(entry.second.parsed + entry.second.rejected);
+    if (entry.second.rejected) value += " (" + std::to_string(entry.second.rejected) + " rejected)";
+    out += summaryLine(entry.first, value);
+  }
   out += summaryLine("parsed", std::to_string(t.parsed));
   out += summaryLine("rejected", std::to_string(t.rejectedCount()));
   out += rejectionsText(t);
@@ -408,7 +443,7 @@ std::string summaryText(const Tally& t, double seconds) {
   if (t.unreadableFiles) out += summaryLine("unreadable files", std::to_string(t.unreadableFiles));
   if (t.unreadableFolders)
     out += summaryLine("unreadable folders", std::to_string(t.unreadableFolders));
-  out += summaryLine("rate", rateText(certificates, seconds) + " certificates/s");
+  out += summaryLine("rate", rateText(entries, seconds) + " certificates/s");
   return out;
 }
 
@@ -425,7 +460,15 @@ std::string summaryJson(const Tally& t, double seconds, const ScanHook* hook) {
     json.key(entry.first).number(static_cast<int64_t>(entry.second));
   json.endObject();
   json.key("duplicates").number(static_cast<int64_t>(t.duplicates));
-  json.key("certificates").number(static_cast<int64_t>(t.parsed + t.rejectedCount()));
+  json.key("certificates").number(static_cast<int64_t>(t.certificates()));
+  json.key("objects").beginObject();
+  for (const auto& entry : t.kinds) {
+    json.key(entry.first).beginObject();
+    json.key("parsed").number(static_cast<int64_t>(entry.second.parsed));
+    json.key("rejected").number(static_cast<int64_t>(entry.second.rejected));
+    json.endObject();
+  }
+  json.endObject();
   json.key("parsed").number(static_cast<int64_t>(t.parsed));
   json.key("rejected").number(static_cast<int64_t>(t.rejectedCount()));
   json.key("rejections").beginArray();

@@ -18,6 +18,7 @@
 
 #include "velt/inspect/crl.h"
 #include "velt/inspect/model.h"
+#include "velt/inspect/ocsp.h"
 #include "velt/lint/export.h"
 
 namespace velt::lint {
@@ -103,15 +104,37 @@ VELT_LINT_API bool select(const Selection& selection, std::vector<size_t>& chose
 VELT_LINT_API std::vector<Finding> lint(const velt::inspect::Certificate& certificate,
                                         const std::vector<size_t>& chosen, const SignatureCheck* signatures);
 
-// Revocation lists (velt/inspect/crl.h) have lints of their own, in a table
-// of their own: every list lint written in name order, the selection as
-// select() makes it (indexes of crlLints()), and the chosen lints' answers
-// on a list. A lint's dates are compared with the list's thisUpdate; the
+// Each kind of object the linter judges has a table of its own: a
+// certificate's lints (lints() above) never run on a list or a response,
+// nor theirs on a certificate.
+//
+// Revocation lists (velt/inspect/crl.h): every list lint written in name
+// order, the selection as select() makes it (indexes of crlLints()), and
+// the chosen lints' answers on a list. A lint's dates are compared with the list's thisUpdate; the
 // Baseline Requirements' list lints apply to every list.
 VELT_LINT_API const std::vector<LintInfo>& crlLints();
 VELT_LINT_API bool selectCrlLints(const Selection& selection, std::vector<size_t>& chosen,
                                   std::string& unknown);
 VELT_LINT_API std::vector<Finding> lintCrl(const velt::inspect::Crl& crl,
                                            const std::vector<size_t>& chosen);
+
+// OCSP responses (velt/inspect/ocsp.h), in the same shape: their lints, the
+// selection (indexes of ocspLints()) and their answers, in force by the
+// response's producedAt; NA on a response without the basic members.
+VELT_LINT_API const std::vector<LintInfo>& ocspLints();
+VELT_LINT_API bool selectOcspLints(const Selection& selection, std::vector<size_t>& chosen,
+                                   std::string& unknown);
+VELT_LINT_API std::vector<Finding> lintOcsp(const velt::inspect::OcspResponse& response,
+                                            const std::vector<size_t>& chosen);
+
+// The kinds of object, each with its table, for a caller that goes through
+// them all: the table and the selection of a kind.
+enum class Kind : uint8_t { kCertificate, kCrl, kOcsp };
+constexpr Kind kKinds[] = {Kind::kCertificate, Kind::kCrl, Kind::kOcsp};
+// "certificate", "crl", "ocsp".
+VELT_LINT_API const char* kindName(Kind kind);
+VELT_LINT_API const std::vector<LintInfo>& lintsOf(Kind kind);
+VELT_LINT_API bool selectOf(Kind kind, const Selection& selection, std::vector<size_t>& chosen,
+                            std::string& unknown);
 
 }  // namespace velt::lint

@@ -2,12 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "lint/lint_unit.h"
+#include "lint/ocsp_lint_unit.h"
 
 namespace velt::lint {
 namespace {
-
-using velt::inspect::OcspResponse;
 
 // RFC 6960, section 2.4: thisUpdate is the time the status given was known
 // to be correct, producedAt the time the responder signed the response; a
@@ -24,15 +22,15 @@ Finding thisUpdateNotAfterProducedAt(const OcspResponse& response) {
   return pass();
 }
 
-const ResponseLint kLints[] = {
+constexpr ResponseLint kLints[] = {
     {{"e_this_update_not_after_produced_at", Family::kRfc, "RFC6960", "RFC 6960: 2.4",
       "2013-06-01", "",
       "In each single response, thisUpdate is not later than the response's producedAt"},
-     thisUpdateNotAfterProducedAt},
+     hasBasicResponse, thisUpdateNotAfterProducedAt},
 };
 
 }  // namespace
 
-ResponseLintTable ocspResponseLints() { return tableOf(kLints); }
+ResponseLintTable rfcResponseLints() { return objectTableOf(kLints); }
 
 }  // namespace velt::lint
