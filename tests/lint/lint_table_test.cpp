@@ -58,19 +58,24 @@ TEST(LintTable, RowsAgreeWithTheCatalogue) {
     rows[f[0]] = f;
   }
   EXPECT_EQ(certificateLints, 314u);
+  // The one table holds the OCSP responses' lints too; each row's kind is
+  // the catalogue's, and every certificate lint of the catalogue is written.
+  size_t writtenCertificateLints = 0;
   for (const LintInfo& l : lints()) {
     SCOPED_TRACE(std::string(l.name));
     const auto it = rows.find(std::string(l.name));
     ASSERT_NE(it, rows.end()) << "not in the catalogue";
     const std::vector<std::string>& f = it->second;
-    EXPECT_EQ(f[1], "Certificate");
+    EXPECT_TRUE(f[1] == "Certificate" || f[1] == "OcspResponse") << f[1];
+    if (f[1] == "Certificate") ++writtenCertificateLints;
     EXPECT_EQ(f[2], familyName(l.family));
     EXPECT_EQ(f[3], l.source);
     EXPECT_EQ(f[4], l.citation);
     EXPECT_EQ(f[5], l.effective);
     EXPECT_EQ(f[6], l.ineffective);
   }
-  std::cout << "[ lints    ] " << lints().size() << " of the catalogue's " << certificateLints
+  EXPECT_EQ(writtenCertificateLints, certificateLints);
+  std::cout << "[ lints    ] " << writtenCertificateLints << " of the catalogue's " << certificateLints
             << " certificate lints written\n";
 }
 
