@@ -3,6 +3,7 @@
 // address label is a Tor onion address, and a version 2 address, which
 // only the EV Guidelines' method validates, stands in EV certificates only
 // and carries the descriptor of its service's key.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -176,33 +177,34 @@ Finding torServiceDescriptors(const Subject& s) {
   for (const GeneralName& n : san->names)
     if (n.kind == GeneralName::Kind::kDnsName && onionKind(n.text) != OnionKind::kNone)
       named.push_back(onionService(n.text));
+  // Sorted, so that a certificate of many names and many descriptors costs
+  // no more than sorting them.
+  std::sort(named.begin(), named.end());
   std::vector<std::string> described;
   for (size_t i = 0; i < descriptors->hashes.size(); ++i) {
     const TorServiceDescriptors::Hash& hash = descriptors->hashes[i];
-    const std::string at = s.path(*e, ".extnValue[" + std::to_string(i) + "]");
+    // The path is made only for a finding: a list may hold many descriptors.
+    auto at = [&](const char* member) { return s.path(*e, ".extnValue[" + std::to_string(i) + "]" + member); };
     const std::string_view host = uriHost(hash.onionUri);
     if (onionKind(host) == OnionKind::kNone)
-      return failure("onionURI \"" + hash.onionUri + "\" names no .onion host", at + ".onionURI");
+      return failure("onionURI \"" + hash.onionUri + "\" names no .onion host", at(".onionURI"));
     std::string service = onionService(host);
-    bool inNames = false;
-    for (const std::string& n : named) inNames = inNames || n == service;
-    if (!inNames)
+    if (!std::binary_search(named.begin(), named.end(), service))
       return failure("onionURI \"" + hash.onionUri + "\" names a service the alternative names do not",
-                     at + ".onionURI");
+                     at(".onionURI"));
     const DescriptorHash* algorithm = descriptorHash(hash.algorithm.oid);
     if (!algorithm)
-      return failure("the hash algorithm " + hash.algorithm.oid + " is none of SHA-1 and SHA-2", at + ".algorithm");
+      return failure("the hash algorithm " + hash.algorithm.oid + " is none of SHA-1 and SHA-2", at(".algorithm"));
     if (hash.hashBits != algorithm->bits)
       return failure("a " + std::to_string(hash.hashBits) + "-bit hash for " + algorithm->name + ", whose hashes have " +
                          std::to_string(algorithm->bits),
-                     at + ".subjectPublicKeyHash");
+                     at(".subjectPublicKeyHash"));
     described.push_back(std::move(service));
   }
+  std::sort(described.begin(), described.end());
   return eachOnionName(s, [&described](const std::string& name, OnionKind kind, const std::string& path) {
-    if (kind != OnionKind::kVersion2) return pass();
-    const std::string service = onionService(name);
-    for (const std::string& d : described)
-      if (d == service) return pass();
+    if (kind != OnionKind::kVersion2 || std::binary_search(described.begin(), described.end(), onionService(name)))
+      return pass();
     return failure("\"" + name + "\" has no TorServiceDescriptorHash for its service", path);
   });
 }
