@@ -32,6 +32,9 @@ What it writes (NAME.der, and NAME.txt with --tool):
   resources     an Ed25519 key; IP address and AS identifier delegation,
                 subject directory attributes, an IP address block that does
                 not decode
+  onion         a version 2 onion name in an EV certificate with its service
+                descriptors (SHA-256, and SHA-1 with NULL parameters) and a
+                descriptor extension that does not decode
   deviations    read with departures from DER and the syntax: a length in
                 long form, critical FALSE encoded, characters outside
                 PrintableString and IA5String, a UTCTime without seconds, a
@@ -380,6 +383,27 @@ def resources_certificate():
     ], serial=0x100B)
 
 
+def onion_certificate():
+    onion = "3g2upl4pq6kufc4m.onion"
+    subject = simple_name(("2.5.4.6", printable("US")), ("2.5.4.3", utf8(onion)))
+    # The hashes of a key's DER, as a CA computes them for the service's
+    # descriptor; the key is the certificate's own here.
+    key = ec_key()
+    public_key = key
+    descriptors = seq(
+        seq(utf8("https://" + onion), algorithm("2.16.840.1.101.3.4.2.1"),
+            bits(hashlib.sha256(public_key).digest())),
+        seq(utf8("http://www." + onion + ":8080/"), algorithm("1.3.14.3.2.26", null()),
+            bits(hashlib.sha1(public_key).digest())))
+    return certificate(algorithm(ECDSA_SHA256), subject, key, [
+        extension("2.5.29.17", seq(context(2, onion.encode()), context(2, ("www." + onion).encode()))),
+        extension("2.5.29.32", seq(seq(oid("2.23.140.1.1")))),
+        extension("2.23.140.1.31", descriptors),
+        # A descriptor list of no descriptor: the extension's error.
+        extension("2.23.140.1.31", seq()),
+    ], serial=0x100C, signature_length=72)
+
+
 def many_extensions_certificate():
     subject = simple_name(("2.5.4.6", printable("CN")), ("2.5.4.11", utf8("Extensions")),
                           ("2.5.4.3", utf8("many.example.com")))
@@ -487,6 +511,7 @@ CERTIFICATES = {
     "rejected": rejected_certificate,
     "private-ext": private_extensions_certificate,
     "resources": resources_certificate,
+    "onion": onion_certificate,
 }
 
 

@@ -400,6 +400,24 @@ void defineListValues(py::module_& m) {
     sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->capabilities); });
     c.def_property_readonly("capabilities", [](const V& v) { return viewsOf(v.owner, v->capabilities); });
   }
+  {
+    using V = View<model::TorServiceDescriptors::Hash>;
+    RawClass<V>(m, "velt.model.TorServiceDescriptorHash",
+                "onion_uri, algorithm (Algorithm), subject_public_key_hash (the BIT STRING's octets "
+                "after its unused-bits octet), hash_bits (its length in bits).")
+        .def_property_readonly("onion_uri", [](const V& v) { return textOf(v->onionUri); })
+        .def_property_readonly("algorithm", [](const V& v) { return viewOf(v.owner, v->algorithm); })
+        .def_property_readonly("subject_public_key_hash", [](const V& v) { return bytesOf(v->subjectPublicKeyHash); })
+        .def_property_readonly("hash_bits", [](const V& v) { return v->hashBits; });
+  }
+  {
+    using V = View<model::TorServiceDescriptors>;
+    RawClass<V> c(m, "velt.model.TorServiceDescriptors", "A sequence of TorServiceDescriptorHash.");
+    sequenceOf(c, [](const V& v) { return viewsOf(v.owner, v->hashes); });
+    c.def_property_readonly("hashes", [](const V& v) { return viewsOf(v.owner, v->hashes); });
+    c.def("to_dict", [](const V& v) { return extensionValueDict(model::ExtensionValue(*v)); },
+          "The extension's value as Certificate.to_dict() and `velt info --json` give it.");
+  }
 }
 
 void defineResourceValues(py::module_& m) {

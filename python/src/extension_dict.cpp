@@ -253,6 +253,16 @@ struct ValueDict {
       return out;
     });
   }
+  py::object operator()(const model::TorServiceDescriptors& v) const {
+    return listDict(v.hashes, [](const model::TorServiceDescriptors::Hash& hash) {
+      py::dict out;
+      out["onionURI"] = textOf(hash.onionUri);
+      out["algorithm"] = algorithmDict(hash.algorithm);
+      out["subjectPublicKeyHash"] = hexOf(hash.subjectPublicKeyHash);
+      out["hashBits"] = py::int_(hash.hashBits);
+      return out;
+    });
+  }
   py::object operator()(const model::IpAddressBlocks& v) const {
     return listDict(v.families, [](const model::IpAddressFamily& family) {
       py::dict out;

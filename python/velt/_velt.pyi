@@ -28,6 +28,8 @@ from .model import (
     SubjectDirectoryAttributes as SubjectDirectoryAttributes,
     SubjectInformationAccess as SubjectInformationAccess,
     SubjectKeyIdentifier as SubjectKeyIdentifier, TLSFeature as TLSFeature, UserNotice as UserNotice,
+    TorServiceDescriptorHash as TorServiceDescriptorHash,
+    TorServiceDescriptors as TorServiceDescriptors,
     X400Address as X400Address,
     Crl as Crl, RevokedCertificate as RevokedCertificate,
     RevokedCertificates as RevokedCertificates,

@@ -65,6 +65,8 @@ from ._velt import (
     SubjectInformationAccess,
     SubjectKeyIdentifier,
     TLSFeature,
+    TorServiceDescriptorHash,
+    TorServiceDescriptors,
     UserNotice,
     X400Address,
 )
@@ -78,6 +80,7 @@ EXTENSION_VALUE_CLASSES = (
     PolicyMappings, PrecertificatePoison, PrivateKeyUsagePeriod, QCStatements,
     SignedCertificateTimestamps, SMIMECapabilities, SubjectAlternativeName,
     SubjectDirectoryAttributes, SubjectInformationAccess, SubjectKeyIdentifier, TLSFeature,
+    TorServiceDescriptors,
 )
 
 __all__ = sorted(name for name in dir() if name[0].isupper())

@@ -105,6 +105,7 @@ class ExtensionOID:
     MS_APPLICATION_POLICIES = "1.3.6.1.4.1.311.21.10"  # msApplicationPolicies
     ENTRUST_VERSION_INFO = "1.2.840.113533.7.65.0"  # entrustVersionInfo
     SMIME_CAPABILITIES = "1.2.840.113549.1.9.15"  # smimeCapabilities
+    TOR_SERVICE_DESCRIPTOR = "2.23.140.1.31"  # torServiceDescriptor
     # The names pyca/cryptography gives some of them.
     SUBJECT_ALTERNATIVE_NAME = SUBJECT_ALT_NAME
     ISSUER_ALTERNATIVE_NAME = ISSUER_ALT_NAME

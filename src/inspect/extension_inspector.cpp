@@ -1,5 +1,6 @@
 #include "inspect/extension_inspector.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -33,6 +34,7 @@
 #include "types/x509/smime_capabilities.h"
 #include "types/x509/subject_directory_attributes.h"
 #include "types/x509/tls_feature.h"
+#include "types/x509/tor_service_descriptor.h"
 
 namespace velt::inspect {
 namespace {
@@ -632,6 +634,32 @@ bool readTlsFeature(const Bytes& der, ExtensionValue& value, Failure& failure) {
   return true;
 }
 
+// Each descriptor's URI as text, its hash algorithm with the parameters
+// as their element, and the hash's octets with its length in bits.
+bool torDescriptorHashOf(velt::TorServiceDescriptorHash& hash, size_t i,
+                         TorServiceDescriptors::Hash& model, Failure& failure) {
+  if (!displayTextOf(&hash.onionURI, indexPath(i) + ".onionURI", model.onionUri, failure))
+    return false;
+  const NamedOid algorithm = namedOid(hash.algorithm.algorithm());
+  model.algorithm.oid = algorithm.oid;
+  model.algorithm.name = algorithm.name;
+  Asn1Value* parameters = hash.algorithm.parameters().inner();
+  if (parameters && hash.algorithm.parameters().isPresent())
+    model.algorithm.parameters = RawParameters{inputOctetsOf(*parameters)};
+  model.subjectPublicKeyHash = bitStringContents(hash.subjectPublicKeyHash);
+  model.hashBits = std::max(0, hash.subjectPublicKeyHash.significantBits());
+  return true;
+}
+
+bool readTorServiceDescriptors(const Bytes& der, ExtensionValue& value, Failure& failure) {
+  velt::TorServiceDescriptors tree;
+  TorServiceDescriptors out;
+  auto reader = readEach(tree, out.hashes, torDescriptorHashOf);
+  if (!decodeVisited(tree, tree, reader, der, failure)) return false;
+  value = std::move(out);
+  return true;
+}
+
 // The names of the Netscape certificate type bits 0 to 7.
 const char* const kNetscapeCertTypeNames[] = {
     "sslClient", "sslServer", "smime", "objectSigning", "reserved", "sslCA", "smimeCA",
@@ -1036,6 +1064,7 @@ constexpr KnownExtension kKnown[] = {
     {"2.16.840.1.113730.1.13", readNetscapeComment},
     {"1.3.6.1.4.1.311.20.2", readCertificateTemplateName},
     {"1.3.6.1.4.1.311.21.7", readCertificateTemplate},
+    {"2.23.140.1.31", readTorServiceDescriptors},
 };
 
 const KnownExtension* findKnown(std::string_view oid) {

@@ -362,6 +362,18 @@ struct ValueWriter {
     writeArray(json, v.statements,
                [this](const QcStatement& statement) { writeStatement(json, statement); });
   }
+  void operator()(const TorServiceDescriptors& v) const {
+    writeArray(json, v.hashes, [this](const TorServiceDescriptors::Hash& hash) {
+      json.beginObject();
+      json.key("onionURI").string(hash.onionUri);
+      json.key("algorithm");
+      writeAlgorithm(json, hash.algorithm);
+      json.key("subjectPublicKeyHash");
+      writeHex(json, hash.subjectPublicKeyHash);
+      json.key("hashBits").number(int64_t{hash.hashBits});
+      json.endObject();
+    });
+  }
 };
 
 }  // namespace

@@ -265,6 +265,7 @@ constexpr OidNameEntry kTable[] = {
     {"1.3.6.1.4.1.311.21.10",    kExt, "msApplicationPolicies", nullptr},
     {"1.2.840.113533.7.65.0",    kExt, "entrustVersionInfo", nullptr},
     {"1.2.840.113549.1.9.15",    kExt, "smimeCapabilities", nullptr},
+    {"2.23.140.1.31",            kExt, "torServiceDescriptor", nullptr},
 
     // Qualified certificate statements (RFC 3739, ETSI EN 319 412-5), the
     // qualified certificate types and semantics (ETSI EN 319 412-1).

@@ -103,6 +103,8 @@ inline std::vector<ExtensionShape> extensionShapes() {
       {"netscapeComment", "2.16.840.1.113730.1.13", {}, hex("16 01 41"), nullptr},
       {"certificateTemplateName", "1.3.6.1.4.1.311.20.2", {}, hex("1E 02 00 41"), nullptr},
       {"certificateTemplate", "1.3.6.1.4.1.311.21.7", {}, hex("30 06 06 01 2A 02 01 01"), nullptr},
+      {"torServiceDescriptor", "2.23.140.1.31", hex("30 0A 0C 00 30 03 06 01 2A 03 01 00"), {},
+       asSequence},
   };
 }
 

@@ -223,6 +223,7 @@ size_t elementCount(const model::ExtensionValue& value) {
       return v.asnum ? v.asnum->ids.size() : 0;
     }
     size_t operator()(const model::SmimeCapabilities& v) const { return v.capabilities.size(); }
+    size_t operator()(const model::TorServiceDescriptors& v) const { return v.hashes.size(); }
     size_t operator()(...) const { return 1; }
   };
   return std::visit(Counter(), value);

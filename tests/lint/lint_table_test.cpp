@@ -103,6 +103,8 @@ TEST(LintTable, RowsAgreeWithTheCatalogue) {
     std::cout << "[ lints    ] " << velt::lint::lintsOf(kind).size() << " of the catalogue's "
               << catalogued[expectedKind] << " " << velt::lint::kindName(kind) << " lints written"
               << (missing.empty() ? "" : "; not yet:" + missing) << "\n";
+    // Every lint of the catalogue answers on every object of its kind.
+    EXPECT_TRUE(missing.empty()) << "not written:" << missing;
   }
   EXPECT_EQ(&velt::lint::lintsOf(velt::lint::Kind::kCertificate), &lints());
 }

@@ -111,6 +111,70 @@ TEST(OnionLints, Table) {
   });
 }
 
+// One TorServiceDescriptorHash: the URI, the hash algorithm and a hash of
+// bits bits.
+Bytes descriptor(const std::string& uri, const char* algorithm = "2.16.840.1.101.3.4.2.1", size_t bits = 256) {
+  return seq({tlv(0x0C, bytes(uri)), seq({oid(algorithm)}),
+              tlv(0x03, cat({Bytes{0x00}, Bytes(bits / 8, 0x5A)}))});
+}
+
+// An EV subscriber naming the services, with the descriptors given (none:
+// no descriptor extension).
+Bytes describing(std::initializer_list<Bytes> names, std::initializer_list<Bytes> descriptors) {
+  return with(subscriber(), [&](Draft& d) {
+    d.set("2.5.29.17", san(names)).set("2.5.29.32", policies("2.23.140.1.1"));
+    if (descriptors.size()) d.set("2.23.140.1.31", ext("2.23.140.1.31", false, seq(descriptors)));
+  });
+}
+
+TEST(TorServiceDescriptorLint, Table) {
+  constexpr const char* kLint = "e_ext_tor_service_descriptor_hash_invalid";
+  const std::string v2Uri = std::string("https://") + kV2;
+  runCases({
+      {"a version 2 name with its descriptor", kLint, [=] { return describing({dns(kV2)}, {descriptor(v2Uri)}); },
+       Result::kPass},
+      {"names under the service, one descriptor, a port and a path", kLint,
+       [=] {
+         return describing({dns(std::string("www.") + kV2), dns(std::string("*.") + kV2)},
+                           {descriptor(std::string("https://WWW.3G2UPL4PQ6KUFC4M.onion:443/index"))});
+       },
+       Result::kPass},
+      {"every RFC 6234 hash at its length", kLint,
+       [=] {
+         return describing({dns(kV2)}, {descriptor(v2Uri, "1.3.14.3.2.26", 160),
+                                        descriptor(v2Uri, "2.16.840.1.101.3.4.2.4", 224),
+                                        descriptor(v2Uri, "2.16.840.1.101.3.4.2.2", 384),
+                                        descriptor(v2Uri, "2.16.840.1.101.3.4.2.3", 512)});
+       },
+       Result::kPass},
+      {"a version 2 name without the extension", kLint, [] { return describing({dns(kV2)}, {}); },
+       Result::kError},
+      {"a second version 2 service without a descriptor", kLint,
+       [=] { return describing({dns(kV2), dns("abcdefghijklmnop.onion")}, {descriptor(v2Uri)}); },
+       Result::kError},
+      {"a descriptor of a service the names do not hold", kLint,
+       [=] { return describing({dns(kV2)}, {descriptor(v2Uri), descriptor("https://abcdefghijklmnop.onion")}); },
+       Result::kError},
+      {"a descriptor whose URI is no .onion", kLint,
+       [=] { return describing({dns(kV2)}, {descriptor(v2Uri), descriptor("https://example.com")}); },
+       Result::kError},
+      {"a hash algorithm outside RFC 6234", kLint,
+       [=] { return describing({dns(kV2)}, {descriptor(v2Uri, "1.2.840.113549.2.5", 128)}); }, Result::kError},
+      {"a hash shorter than its algorithm's", kLint,
+       [=] { return describing({dns(kV2)}, {descriptor(v2Uri, "2.16.840.1.101.3.4.2.1", 160)}); },
+       Result::kError},
+      {"an extension that does not decode", kLint,
+       [] {
+         return with(subscriber(), [](Draft& d) {
+           d.set("2.5.29.17", san({dns(kV2)})).set("2.23.140.1.31", ext("2.23.140.1.31", false, seq({})));
+         });
+       },
+       Result::kFatal},
+      {"a version 3 name needs no descriptor", kLint, [] { return describing({dns(kV3)}, {}); }, Result::kNA},
+      {"no onion name", kLint, [] { return subscriber().build(); }, Result::kNA},
+  });
+}
+
 TEST(ReverseZoneLints, Table) {
   const std::string v6Documentation = "1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa";
   const std::string v6Public = "1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.6.8.4.1.0.0.2.ip6.arpa";

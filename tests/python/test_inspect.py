@@ -599,6 +599,23 @@ class TypedValues(unittest.TestCase):
         for base in bases:
             self.assertIsInstance(base, (ipaddress.IPv4Network, ipaddress.IPv6Network))
 
+    def test_onion_service_descriptors(self):
+        import hashlib
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "info")
+        cert = velt.load_der(open(os.path.join(golden, "onion.der"), "rb").read())
+        [decoded, broken] = [e for e in cert.extensions if e.oid == velt.oid.ExtensionOID.TOR_SERVICE_DESCRIPTOR]
+        self.assertIsNone(broken.value)
+        self.assertIn("-10405", broken.error or "")
+        value = decoded.value
+        self.assertIsInstance(value, velt.model.TorServiceDescriptors)
+        self.assertEqual([h.onion_uri for h in value],
+                         ["https://3g2upl4pq6kufc4m.onion", "http://www.3g2upl4pq6kufc4m.onion:8080/"])
+        self.assertEqual([h.algorithm.name for h in value.hashes], ["sha256", "sha1"])
+        self.assertEqual([h.hash_bits for h in value], [256, 160])
+        self.assertEqual(value[0].subject_public_key_hash, hashlib.sha256(cert.public_key.der or b"").digest())
+        [member] = [e["value"] for e in cert.to_dict()["extensions"] if e["oid"] == decoded.oid and "value" in e]
+        self.assertEqual(value.to_dict(), member)
+
     def test_parts_outlive_their_certificate(self):
         cert = velt.load_pem(example("many-ext.pem"))[0]
         value = cert.extensions["subjectAltName"].value

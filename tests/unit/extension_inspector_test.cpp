@@ -465,6 +465,36 @@ TEST(ExtensionInspectorTest, SmimeCapabilities) {
   });
 }
 
+TEST(ExtensionInspectorTest, TorServiceDescriptors) {
+  constexpr const char* kOid = "2.23.140.1.31";
+  constexpr const char* kSha256 = "2.16.840.1.101.3.4.2.1";
+  const Bytes hash = der::tlv(0x03, der::cat({der::hex("00"), Bytes(32, 0xAB)}));
+  std::string hashText;
+  for (int i = 0; i < 32; ++i) hashText += "ab";
+  auto descriptor = [](const std::string& uri, const Bytes& algorithm, const Bytes& bits) {
+    return der::seq({der::tlv(0x0C, der::bytes(uri)), algorithm, bits});
+  };
+  checkRows({
+      {"one service, sha256 without parameters", kOid,
+       der::seq({descriptor("https://3g2upl4pq6kufc4m.onion", der::algorithm(kSha256), hash)}),
+       R"([{"onionURI":"https://3g2upl4pq6kufc4m.onion","algorithm":{"oid":"2.16.840.1.101.3.4.2.1",)"
+       R"("name":"sha256","parameters":null},"subjectPublicKeyHash":")" + hashText + R"(","hashBits":256}])"},
+      {"NULL parameters and unused bits", kOid,
+       der::seq({descriptor("x.onion", der::algorithm("1.3.14.3.2.26", der::null()), der::hex("03 02 04 F0"))}),
+       R"([{"onionURI":"x.onion","algorithm":{"oid":"1.3.14.3.2.26","name":"sha1","parameters":{"der":"0500"}},)"
+       R"("subjectPublicKeyHash":"f0","hashBits":4}])"},
+      {"no descriptor", kOid, der::seq({}), "", "-10405"},
+      {"onionURI as IA5String", kOid,
+       der::seq({der::seq({der::tlv(0x16, der::bytes("x.onion")), der::algorithm(kSha256), hash})}), "",
+       "at value[0].onionURI"},
+      {"no hash", kOid, der::seq({der::seq({der::tlv(0x0C, der::bytes("x.onion")), der::algorithm(kSha256)})}),
+       "", "at value[0]"},
+      {"the hash as OCTET STRING", kOid,
+       der::seq({der::seq({der::tlv(0x0C, der::bytes("x.onion")), der::algorithm(kSha256), der::octets(Bytes(32, 1))})}),
+       "", "at value[0].subjectPublicKeyHash"},
+  });
+}
+
 TEST(ExtensionInspectorTest, QcStatements) {
   const Bytes compliance = der::seq({der::oid("0.4.0.1862.1.1")});
   checkRows({

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inspect/value_text.h"
+#include "velt/certificate_text.h"
 #include "velt/general_name_text.h"
 
 namespace velt_tool {
@@ -334,6 +335,16 @@ void appendValue(TextLayout& out, int d, const model::SubjectDirectoryAttributes
                      : "#" + velt::inspect::hexText(v.der.data() + value.der.offset, value.der.size);
       out.line(d + 1, text + " (" + std::string(value.type) + ")");
     }
+  }
+}
+
+// Each onion service's URI, then its key's hash and the hash's algorithm.
+void appendValue(TextLayout& out, int d, const model::TorServiceDescriptors& v) {
+  for (const model::TorServiceDescriptors::Hash& hash : v.hashes) {
+    out.line(d, shown(hash.onionUri));
+    appendAlgorithm(out, d + 1, "algorithm", hash.algorithm);
+    out.field(d + 1, "key hash", fieldHex(hash.subjectPublicKeyHash) + " (" +
+                                     std::to_string(hash.hashBits) + " bits)");
   }
 }
 

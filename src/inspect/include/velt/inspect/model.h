@@ -595,6 +595,20 @@ struct SubjectDirectoryAttributes {
   Bytes der;
 };
 
+// The onion service descriptors (2.23.140.1.31): for each onion service
+// the certificate names, its URI and the hash of its public key.
+// Parameters of the hash algorithm are given as their element
+// (RawParameters) when present.
+struct TorServiceDescriptors {
+  struct Hash {
+    std::string onionUri;
+    Algorithm algorithm;
+    Bytes subjectPublicKeyHash;  // the BIT STRING's octets after its unused-bits octet
+    int32_t hashBits = 0;        // the BIT STRING's length in bits
+  };
+  std::vector<Hash> hashes;
+};
+
 // std::monostate: an extension the inspection does not know, or a known one
 // whose value did not decode (then Extension::error says why).
 using ExtensionValue =
@@ -605,7 +619,7 @@ using ExtensionValue =
                  SignedCertificateTimestamps, PrecertificatePoison, TlsFeature,
                  NetscapeCertType, NetscapeComment, OcspNoCheck, CertificateTemplate,
                  CertificateTemplateName, SmimeCapabilities, QcStatements, IpAddressBlocks,
-                 AsIdentifiers, SubjectDirectoryAttributes>;
+                 AsIdentifiers, SubjectDirectoryAttributes, TorServiceDescriptors>;
 
 struct Extension {
   std::string oid;
