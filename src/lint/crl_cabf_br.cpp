@@ -123,25 +123,27 @@ Finding crlNumberInRange(const ListSubject& s) {
 
 constexpr ListLint kLints[] = {
     {{"e_cab_crl_has_valid_reason_code", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.2.2",
-      "2023-07-15", "", "Only the following CRLReasons MAY be present: 1, 3, 4, 5, 9."},
+      "2023-07-15", "", "An entry's reason code is one the Baseline Requirements allow: keyCompromise (1), "
+      "affiliationChanged (3), superseded (4), cessationOfOperation (5) or privilegeWithdrawn "
+      "(9)."},
      nullptr, allowedReasonCodes},
     {{"e_cab_crl_reason_code_not_critical", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.2.2",
-      "2012-07-01", "", "If present, CRL Reason Code extension MUST NOT be marked critical."},
+      "2012-07-01", "", "An entry's reasonCode extension is not marked critical."},
      nullptr, reasonCodeNotCritical},
     {{"e_crl_auth_key_id_only_contains_keyid", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.2.2",
-      "2024-03-15", "", "The AuthKey extension must only contain the KeyIdentifier field."},
+      "2024-03-15", "", "The list's authorityKeyIdentifier holds a keyIdentifier and nothing else."},
      hasAuthorityKeyIdentifier, keyIdentifierOnly},
     {{"e_crl_extensions_validity", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.2.2", "", "",
-      "Checks that only allowed extensions are present in a CRL and that their criticality is set "
-      "correctly."},
+      "The list carries only the extensions the Baseline Requirements allow on it, each with "
+      "the criticality they give it."},
      nullptr, allowedExtensions},
     {{"e_crl_next_update_invalid", Family::kCabfBr, "CABFBaselineRequirements",
       "Section 4.9.7 of BRs v1.8.7 (then section 7.2 since BRs v2.0.0)", "2023-07-15", "",
-      "For CRLs covering (EE|CA) certificates, nextUpdate must be at most (10 days|12 months) beyond "
-      "thisUpdate"},
+      "nextUpdate lies no more than 10 days after thisUpdate, or 12 months for a list that "
+      "covers only CA certificates."},
      hasNextUpdate, nextUpdateWithinBound},
     {{"e_crl_number_out_of_range", Family::kCabfBr, "CABFBaselineRequirements", "BRs: 7.2.2", "", "",
-      "The CRL number must be greater than or equal to 0 and less than 2^159."},
+      "The cRLNumber is not negative and below 2^159 (it fits in 20 octets)."},
      hasCrlNumber, crlNumberInRange},
 };
 

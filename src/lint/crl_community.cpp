@@ -55,17 +55,16 @@ Finding uniqueSerials(const ListSubject& s) {
 
 constexpr ListLint kLints[] = {
     {{"e_crl_no_duplicate_extensions", Family::kCommunity, "Community", "", "", "",
-      "The CRL must not include duplicate extensions."},
+      "No extension appears twice among the list's extensions."},
      nullptr, noDuplicateListExtensions},
     {{"e_crl_revocation_date_too_early", Family::kCommunity, "Community", "", "", "",
-      "The revocation time of each revoked certificate should not before the publication date of RFC "
-      "2459."},
+      "No revocation date is earlier than January 1999, when RFC 2459 first gave this profile."},
      nullptr, revocationsAfterProfile},
     {{"e_crl_revoked_certificate_crl_entry_has_no_duplicate_extensions", Family::kCommunity, "Community",
-      "", "0000-01-01", "", "The revoked certificate in the CRL must not have duplicate extensions."},
+      "", "0000-01-01", "", "No extension appears twice among an entry's extensions."},
      nullptr, noDuplicateEntryExtensions},
     {{"e_crl_unique_revoked_certificate", Family::kCommunity, "Community", "", "0000-01-01", "",
-      "The CRL must not include duplicate serial numbers in its revoked certificates list."},
+      "No serial number is listed twice among the revoked entries."},
      nullptr, uniqueSerials},
 };
 

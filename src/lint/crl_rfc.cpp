@@ -102,35 +102,34 @@ Finding nullSignatureParameters(const ListSubject& s) {
 
 constexpr ListLint kLints[] = {
     {{"e_crl_empty_revoked_certificates", Family::kRfc, "RFC5280", "RFC5280 §5.1.2.6", "2008-05-01", "",
-      "When there are no revoked certificates, the revoked certificates list MUST be absent"},
+      "A list that revokes nothing leaves revokedCertificates out instead of carrying it empty."},
      nullptr, revokedListAbsentWhenEmpty},
     {{"e_crl_has_authority_key_identifier", Family::kRfc, "RFC5280", "RFC5280 §5.2.1", "2008-05-01", "",
-      "The CRL must include Authority Key Identifier extension."},
+      "The list names the key that signed it in an authorityKeyIdentifier extension."},
      nullptr, hasAuthorityKeyIdentifier},
     {{"e_crl_has_next_update", Family::kRfc, "RFC5280", "RFC 5280: 5.1.2.5", "2008-05-01", "",
-      "Conforming CRL issuers MUST include the nextUpdate field in all CRLs."},
+      "The list says when the next one is due: nextUpdate is present."},
      nullptr, hasNextUpdate},
     {{"e_crl_has_valid_reason_code", Family::kRfc, "RFC5280", "RFC 5280: 5.3.1", "2008-05-01", "",
-      "If a CRL entry has a reason code, it MUST be in RFC5280 section 5.3.1 and SHOULD be absent "
-      "instead of using unspecified (0)"},
+      "An entry's reason code is one RFC 5280 defines, and unspecified (0) is left out rather "
+      "than stated."},
      nullptr, validReasonCodes},
     {{"e_crl_missing_crl_number", Family::kRfc, "RFC5280", "RFC5280 §5.2.3", "2008-05-01", "",
-      "CRL issuers conforming to this profile MUST include this extension in all CRLs"},
+      "The list carries a cRLNumber extension."},
      nullptr, hasCrlNumber},
     {{"e_crl_revocation_time_after_this_update", Family::kRfc, "RFC5280",
       "RFC 5280: Section 5.1.2.4 & 5.1.2.6", "2008-05-01", "",
-      "All revocation times for revoked certificates must be on or before the thisUpdate field of "
-      "the CRL."},
+      "No entry's revocation date is later than the list's thisUpdate."},
      nullptr, revokedBeforeThisUpdate},
     // The same rule as e_crl_empty_revoked_certificates, read from the
     // DER-encoding sentence of the same section.
     {{"e_crl_revoked_certificates_field_must_be_empty", Family::kRfc, "RFC5280", "RFC 5280: 5.1.2.6",
       "2008-05-01", "",
-      "When the revokedCertificates field is empty, it MUST be absent from the DER-encoded ASN.1 data "
-      "structure."},
+      "An empty revokedCertificates SEQUENCE is not encoded: the field is absent when nothing "
+      "is revoked."},
      nullptr, revokedListAbsentWhenEmpty},
     {{"e_crl_sigalgo_missing_null_params", Family::kRfc, "RFC5280", "RFC 4055 Section 6", "2008-05-01", "",
-      "Checks for mandatory NULL parameters in the SignatureAlgorithm"},
+      "The list's RSA PKCS #1 signature algorithms carry their NULL parameters."},
      signedWithRsa, nullSignatureParameters},
 };
 

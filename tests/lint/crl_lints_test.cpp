@@ -270,8 +270,10 @@ TEST(CrlLints, TableAgreesWithTheCatalogue) {
     EXPECT_EQ(f[4], l.citation);
     EXPECT_EQ(f[5], l.effective);
     EXPECT_EQ(f[6], l.ineffective);
+    // The description is the project's own words, not the catalogue's.
+    EXPECT_FALSE(l.description.empty());
     if (f.size() > 7) {
-      EXPECT_EQ(f[7], l.description);
+      EXPECT_NE(f[7], l.description);
     }
   }
 }
