@@ -24,20 +24,6 @@ namespace {
   __builtin_trap();
 }
 
-struct StreamCheck {
-  const std::string* whole = nullptr;
-  size_t offset = 0;
-  bool differs = false;
-};
-StreamCheck gStream;
-
-void comparePiece(std::string_view piece) {
-  StreamCheck& s = gStream;
-  if (s.offset + piece.size() > s.whole->size() || s.whole->compare(s.offset, piece.size(), piece) != 0)
-    s.differs = true;
-  s.offset += piece.size();
-}
-
 void writeDocument(velt::inspect::JsonWriter& json, const velt::inspect::Crl& crl) {
   json.beginObject();
   velt::inspect::writeCrlMembers(json, crl, nullptr);
@@ -54,12 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (velt::inspect::inspectCertificateList(input.data(), input.size(), crl, &error) != 0) return 0;
   velt::inspect::JsonWriter whole;
   writeDocument(whole, crl);
-  gStream = StreamCheck{&whole.text()};
-  velt::inspect::JsonWriter streamed(comparePiece);
+  velt::fuzz::expectStream(whole.text());
+  velt::inspect::JsonWriter streamed(velt::fuzz::streamPiece);
   writeDocument(streamed, crl);
   streamed.flush();
-  if (gStream.differs || gStream.offset != whole.text().size())
-    report("streamed JSON differs from the whole", std::to_string(gStream.offset));
+  if (velt::fuzz::streamDiffers()) report("streamed JSON differs from the whole", "");
   std::vector<size_t> every(velt::lint::crlLints().size());
   for (size_t i = 0; i < every.size(); ++i) every[i] = i;
   (void)velt::lint::lintCrl(crl, every);

@@ -25,23 +25,6 @@ namespace {
   __builtin_trap();
 }
 
-// The streamed document is compared piece by piece with the whole one as it
-// comes, so that it is never held.
-struct StreamCheck {
-  const std::string* whole = nullptr;
-  size_t offset = 0;
-  bool differs = false;
-};
-StreamCheck gStream;
-
-void comparePiece(std::string_view piece) {
-  StreamCheck& s = gStream;
-  if (s.offset + piece.size() > s.whole->size() ||
-      s.whole->compare(s.offset, piece.size(), piece) != 0)
-    s.differs = true;
-  s.offset += piece.size();
-}
-
 void writeDocument(velt::inspect::JsonWriter& json, const velt_tool::Inspection& inspection) {
   if (!inspection.parsed) {
     velt::inspect::writeDecodeError(json, inspection.error);
@@ -86,12 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                         &inspection.error) == 0;
   velt::inspect::JsonWriter whole;
   writeDocument(whole, inspection);
-  gStream = StreamCheck{&whole.text()};
-  velt::inspect::JsonWriter streamed(comparePiece);
+  velt::fuzz::expectStream(whole.text());
+  velt::inspect::JsonWriter streamed(velt::fuzz::streamPiece);
   writeDocument(streamed, inspection);
   streamed.flush();
-  if (gStream.differs || gStream.offset != whole.text().size())
-    report("streamed JSON differs from the whole", std::to_string(gStream.offset));
+  if (velt::fuzz::streamDiffers()) report("streamed JSON differs from the whole", "");
   if (inspection.parsed) {
     const std::string problem = velt::fuzz::checkCertificateJson(whole.text());
     if (!problem.empty()) report("invalid certificate JSON", problem);

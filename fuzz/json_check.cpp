@@ -370,5 +370,30 @@ std::string checkPlainText(std::string_view text) {
   return "";
 }
 
+namespace {
+
+struct StreamCheck {
+  const std::string* whole = nullptr;
+  size_t offset = 0;
+  bool differs = false;
+};
+// The writer's sink is a plain function: the one document being compared
+// lies here (a fuzz target runs one input at a time).
+StreamCheck gStream;
+
+}  // namespace
+
+void expectStream(const std::string& whole) { gStream = StreamCheck{&whole}; }
+
+void streamPiece(std::string_view piece) {
+  StreamCheck& s = gStream;
+  if (s.offset + piece.size() > s.whole->size() ||
+      s.whole->compare(s.offset, piece.size(), piece) != 0)
+    s.differs = true;
+  s.offset += piece.size();
+}
+
+bool streamDiffers() { return gStream.differs || gStream.offset != gStream.whole->size(); }
+
 }  // namespace fuzz
 }  // namespace velt

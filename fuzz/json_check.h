@@ -21,5 +21,13 @@ std::string checkCertificateJson(std::string_view text);
 // well-formed UTF-8: what a terminal shows as it stands.
 std::string checkPlainText(std::string_view text);
 
+// A streamed document compared piece by piece with the whole one as it
+// comes, so that it is never held: expectStream(whole), then a JsonWriter
+// whose sink is streamPiece, then streamDiffers() says whether the pieces
+// made anything but whole.
+void expectStream(const std::string& whole);
+void streamPiece(std::string_view piece);
+bool streamDiffers();
+
 }  // namespace fuzz
 }  // namespace velt

@@ -3,11 +3,7 @@
 // requirement gives; the list lints' table against the catalogue.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,50 +228,6 @@ TEST(CrlLints, FindingsNameTheEntry) {
   ASSERT_TRUE(velt::lint::selectCrlLints({{"e_crl_revocation_time_after_this_update"}, {}, {}}, chosen, unknown));
   const velt::lint::Finding f = velt::lint::lintCrl(crl, chosen)[0];
   EXPECT_EQ(f.path, "tbsCertList.revokedCertificates[1].revocationDate");
-}
-
-std::vector<std::string> fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::stringstream in(line);
-  std::string field;
-  while (std::getline(in, field, '\t')) out.push_back(field);
-  if (!line.empty() && line.back() == '\t') out.push_back("");
-  return out;
-}
-
-// Every list lint of the catalogue is written, with its family, source,
-// citation and dates.
-TEST(CrlLints, TableAgreesWithTheCatalogue) {
-  const char* named = std::getenv("VELT_LINT_CATALOGUE");
-  const std::string path = named && *named ? named : VELT_LINT_CATALOGUE;
-  std::ifstream in(path);
-  if (!in) GTEST_SKIP() << "no catalogue at " << path;
-  std::map<std::string, std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f = fields(line);
-    if (f.size() >= 7 && f[1] == "RevocationList") rows[f[0]] = f;
-  }
-  std::map<std::string, const velt::lint::LintInfo*> written;
-  for (const velt::lint::LintInfo& l : velt::lint::crlLints()) written[std::string(l.name)] = &l;
-  EXPECT_EQ(written.size(), rows.size());
-  for (const auto& [name, f] : rows) {
-    SCOPED_TRACE(name);
-    const auto it = written.find(name);
-    ASSERT_NE(it, written.end()) << "not written";
-    const velt::lint::LintInfo& l = *it->second;
-    EXPECT_EQ(f[2], velt::lint::familyName(l.family));
-    EXPECT_EQ(f[3], l.source);
-    EXPECT_EQ(f[4], l.citation);
-    EXPECT_EQ(f[5], l.effective);
-    EXPECT_EQ(f[6], l.ineffective);
-    // The description is the project's own words, not the catalogue's.
-    EXPECT_FALSE(l.description.empty());
-    if (f.size() > 7) {
-      EXPECT_NE(f[7], l.description);
-    }
-  }
 }
 
 }  // namespace

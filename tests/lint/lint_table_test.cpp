@@ -91,6 +91,11 @@ TEST(LintTable, RowsAgreeWithTheCatalogue) {
       EXPECT_EQ(f[4], l.citation);
       EXPECT_EQ(f[5], l.effective);
       EXPECT_EQ(f[6], l.ineffective);
+      // The description is the project's own words, not the catalogue's.
+      EXPECT_FALSE(l.description.empty());
+      if (f.size() > 7) {
+        EXPECT_NE(f[7], l.description);
+      }
     }
     // The catalogue's lints of the kind not written yet, by name.
     std::string missing;
