@@ -27,7 +27,7 @@ TABLES = [
     ("algorithm factory", ROOT / "src/types/algorithms/algorithm_factory.cpp",
      re.compile(r'(?:parametersOf<[^>]*>|noParameters)\("([0-9-]+)"\)')),
     ("attribute factory", ROOT / "src/types/x509/attribute_value_factory.cpp",
-     re.compile(r'\{\s*"([0-9-]+)",\s*make')),
+     re.compile(r'valueOf<[^\n]*?>\("([0-9-]+)"\)')),
 ]
 DICT = ROOT / "fuzz/dictionaries/identifiers.dict"
 INC = ROOT / "fuzz/der_identifiers.inc"
