@@ -16,7 +16,6 @@ using velt::inspect::Certificate;
 using velt::verify::Options;
 using velt::verify::Result;
 
-constexpr int64_t kAt = 1748736000;  // 2025-06-01T00:00:00Z
 
 Options at() {
   Options o;

@@ -20,11 +20,6 @@ namespace {
 using velt::verify::Options;
 using velt::verify::Result;
 
-constexpr int64_t kAt = 1748736000;  // 2025-06-01T00:00:00Z
-constexpr uint32_t kDigitalSignature = 1u << 0;
-constexpr uint32_t kKeyCertSign = 1u << 5;
-constexpr uint32_t kCrlSign = 1u << 6;
-constexpr const char* kServerAuth = "1.3.6.1.5.5.7.3.1";
 constexpr const char* kAnyPolicy = "2.5.29.32.0";
 constexpr const char* kP1 = "1.3.6.1.4.1.55555.8.1";
 constexpr const char* kP2 = "1.3.6.1.4.1.55555.8.2";

@@ -8,6 +8,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,14 @@
 namespace velt::test::chains {
 
 using der::Bytes;
+
+// The moment the chains are judged at, and the key usage bits and the
+// purpose the tests of whole paths share.
+constexpr int64_t kAt = 1748736000;  // 2025-06-01T00:00:00Z
+constexpr uint32_t kDigitalSignature = 1u << 0;
+constexpr uint32_t kKeyCertSign = 1u << 5;
+constexpr uint32_t kCrlSign = 1u << 6;
+constexpr const char* kServerAuth = "1.3.6.1.5.5.7.3.1";
 
 enum class KeyType { kRsa, kRsaPss, kEcP256, kEcP384, kEd25519, kEd448 };
 
